@@ -1,0 +1,99 @@
+#pragma once
+// TComponent: the owner tree, names, and removal notifications.
+
+#include "platform/classes/persistent.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+enum TOperation { opInsert, opRemove };
+
+enum TComponentStateFlag : uint32_t {
+    csLoading = 1u << 0,
+    csReading = 1u << 1,
+    csWriting = 1u << 2,
+    csDestroying = 1u << 3,
+    csDesigning = 1u << 4,
+};
+using TComponentState = uint32_t;
+
+#include "platform/classes/events.h"
+
+class TComponent : public TPersistent {
+    ZV_CLASS(TComponent, TPersistent)
+
+    explicit TComponent(TComponent* AOwner);
+    // Destroys every owned component, last first, and leaves the owner.
+    ~TComponent() override;
+
+    TComponent* Owner() const { return FOwner; }
+    const std::string& Name() const { return FName; }
+    // Raises EComponentError for a name that is no valid identifier, or that another component
+    // of the same owner has (compared without regard to case). An empty name is allowed.
+    virtual void SetName(const std::string& NewName);
+    int Tag() const { return FTag; }
+    void SetTag(int v) { FTag = v; }
+
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int Index) const;
+    int ComponentIndex() const;
+    // Among the owned components, without regard to case; none when absent. O(1).
+    TComponent* FindComponent(const std::string& AName) const;
+
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    // Destroys every owned component, last first.
+    void DestroyComponents();
+
+    TComponentState ComponentState() const { return FState; }
+    bool HasState(TComponentStateFlag f) const { return (FState & f) != 0; }
+    void SetDesigning(bool Value, bool SetChildren = true);
+    void SetLoading(bool Value);
+    // Marks the component as being destroyed before its destructor runs.
+    void Destroying() { FState |= csDestroying; }
+
+    // Asks this component to tell AComponent when it goes away (and the other way round), for
+    // references across owners. Both sides drop the link when either is destroyed.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // Names the object for error messages and the Object Inspector: "Owner.Name".
+    std::string GetNamePath() const override;
+
+protected:
+    // Called when a component is inserted into or removed from this component's owner, or a
+    // component this one asked to be told about is destroyed. A descendant clears its
+    // references to AComponent on opRemove. Calls the inherited method.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Called once after loading from a form file ends.
+    virtual void Loaded() { FState &= ~csLoading; }
+    friend void ComponentLoaded(TComponent* c);
+
+    // A component is unique among its owner's components by name: the owner's check.
+    virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName);
+    // Hook for controls whose caption follows the name while both are equal.
+    virtual void NameChanged(const std::string& OldName, const std::string& NewName) {
+        (void)OldName;
+        (void)NewName;
+    }
+
+private:
+    void Insert(TComponent* AComponent);
+    void Remove(TComponent* AComponent);
+    void NotifyAll(TComponent* AComponent, TOperation Operation);
+
+    TComponent* FOwner = nullptr;
+    std::string FName;
+    int FTag = 0;
+    TComponentState FState = 0;
+    std::vector<TComponent*> FComponents;
+    std::unordered_map<std::string, TComponent*> FNameIndex; // upper-case name
+    std::vector<TComponent*> FFreeNotifies;
+};
+
+// Runs Loaded on a component tree after it was read.
+void ComponentLoaded(TComponent* c);

@@ -1,0 +1,20 @@
+#include "platform/classes/persistent.h"
+
+#include "platform/classes/published.h"
+#include "platform/rtl/exceptions.h"
+
+ZV_IMPLEMENT_CLASS(TPersistent)
+
+void TPersistent::Assign(TPersistent* Source) {
+    if (Source) {
+        Source->AssignTo(this);
+        return;
+    }
+    AssignTo(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) {
+    const std::string from = "nil";
+    throw EConvertError("Cannot assign a " + (Dest ? ClassName() : from) + " to a " +
+                        (Dest ? Dest->ClassName() : ClassName()));
+}

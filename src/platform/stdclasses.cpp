@@ -1,0 +1,9 @@
+// The platform's classes that form files and the component palette find by name.
+
+#include "platform/classes/component.h"
+#include "platform/classes/strings.h"
+
+void RegisterStandardClasses() {
+    RegisterClasses({TPersistent::ClassInfo(), TComponent::ClassInfo(), TStrings::ClassInfo(),
+                     TStringList::ClassInfo()});
+}

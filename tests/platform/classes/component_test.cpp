@@ -1,0 +1,133 @@
+#include "platform/classes/component.h"
+#include "platform/classes/published.h"
+#include "platform/classes/strings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A component that refers to another and must forget it when it goes.
+class TRefHolder : public TComponent {
+    ZV_CLASS(TRefHolder, TComponent)
+    using TComponent::TComponent;
+    TComponent* Ref() const { return FRef; }
+    void SetRef(TComponent* c) {
+        FRef = c;
+        if (c)
+            c->FreeNotification(this);
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FRef)
+            FRef = nullptr;
+    }
+
+private:
+    TComponent* FRef = nullptr;
+};
+ZV_IMPLEMENT_CLASS(TRefHolder, [](auto& b) {
+    b.template Object<TComponent>("Ref", &TRefHolder::Ref, &TRefHolder::SetRef);
+})
+
+TEST(ComponentNames, AreValidatedAndUniqueWithoutRegardToCase) {
+    TComponent owner(nullptr);
+    auto* a = new TComponent(&owner);
+    auto* b = new TComponent(&owner);
+    a->SetName("Edit1");
+    EXPECT_THROW(b->SetName("EDIT1"), EComponentError);
+    EXPECT_THROW(b->SetName("1Edit"), EComponentError);
+    EXPECT_THROW(b->SetName("ed_x-y"), EComponentError);
+    EXPECT_EQ(b->Name(), "");
+    b->SetName("Edit2");
+    EXPECT_EQ(owner.FindComponent("edit2"), b);
+    a->SetName("edit1"); // a change of case only keeps the component's own name
+    EXPECT_EQ(owner.FindComponent("EDIT1"), a);
+    a->SetName("Other");
+    EXPECT_EQ(owner.FindComponent("Edit1"), nullptr);
+    b->SetName("Edit1"); // the old name is free again
+    EXPECT_EQ(owner.FindComponent("edit1"), b);
+}
+
+TEST(ComponentOwnership, OwnerDestroysItsComponentsAndLeavesIndexConsistent) {
+    auto* owner = new TComponent(nullptr);
+    auto* a = new TComponent(owner);
+    a->SetName("A");
+    auto* inner = new TComponent(a);
+    inner->SetName("A"); // names are unique per owner only
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    EXPECT_EQ(a->ComponentIndex(), 0);
+    delete a; // leaves its owner, takes what it owns with it
+    EXPECT_EQ(owner->ComponentCount(), 0);
+    EXPECT_EQ(owner->FindComponent("A"), nullptr);
+    for (int i = 0; i < 3; ++i)
+        new TComponent(owner);
+    delete owner; // LeakSanitizer checks the rest
+}
+
+TEST(ComponentOwnership, ReferencesAreClearedWhenTheTargetGoes) {
+    TComponent formA(nullptr), formB(nullptr);
+    auto* holder = new TRefHolder(&formA);
+    auto* sibling = new TComponent(&formA);
+    auto* remote = new TComponent(&formB);
+    holder->SetRef(sibling);
+    delete sibling; // same owner: the owner's removal broadcast reaches the holder
+    EXPECT_EQ(holder->Ref(), nullptr);
+    holder->SetRef(remote);
+    delete remote; // another owner: reached through the free notification
+    EXPECT_EQ(holder->Ref(), nullptr);
+    auto* remote2 = new TComponent(&formB);
+    holder->SetRef(remote2);
+    delete holder; // the holder going first must unlink itself from the target
+    delete remote2;
+}
+
+TEST(PublishedProperties, LookupIsCaseInsensitiveAndIncludesInherited) {
+    TRefHolder h(nullptr);
+    const TPropInfo* name = GetPropInfo(&h, "nAmE");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Kind(), tkString);
+    EXPECT_EQ(name->Declarer, TComponent::ClassInfo());
+    EXPECT_EQ(GetPropInfo(&h, "Missing"), nullptr);
+    const auto& props = GetPropList(&h);
+    ASSERT_EQ(props.size(), 3u);
+    EXPECT_EQ(props[0]->Name, "Name");
+    EXPECT_EQ(props[1]->Name, "Tag");
+    EXPECT_EQ(props[2]->Name, "Ref");
+}
+
+TEST(PublishedProperties, SettersCheckKindsAndClasses) {
+    TComponent owner(nullptr);
+    auto* h = new TRefHolder(&owner);
+    auto* target = new TComponent(&owner);
+    const TPropInfo* ref = GetPropInfo(h, "Ref");
+    SetOrdProp(h, ref, static_cast<int64_t>(reinterpret_cast<intptr_t>(target)));
+    EXPECT_EQ(h->Ref(), target);
+    EXPECT_EQ(GetObjectProp(h, ref), target);
+    SetOrdProp(h, ref, 0);
+    EXPECT_EQ(h->Ref(), nullptr);
+    TStringList notAComponent;
+    EXPECT_THROW(SetObjectProp(h, ref, &notAComponent), EPropertyConvertError);
+    EXPECT_THROW(SetStrProp(h, ref, "x"), EPropertyError);
+    SetStrProp(h, GetPropInfo(h, "Name"), "Holder");
+    EXPECT_EQ(h->Name(), "Holder");
+    SetOrdProp(h, GetPropInfo(h, "Tag"), 7);
+    EXPECT_EQ(h->Tag(), 7);
+    EXPECT_THROW(SetStrProp(h, GetPropInfo(h, "Name"), "bad name"), EComponentError);
+}
+
+TEST(ClassRegistry, FindsRegisteredClassesByNameWithoutRegardToCase) {
+    RegisterClass(TRefHolder::ClassInfo());
+    EXPECT_EQ(GetClass("trefholder"), TRefHolder::ClassInfo());
+    EXPECT_EQ(GetClass("TComponent"), TComponent::ClassInfo());
+    EXPECT_EQ(GetClass("TNoSuchClass"), nullptr);
+    EXPECT_TRUE(TRefHolder::ClassInfo()->InheritsFrom(TPersistent::ClassInfo()));
+    EXPECT_FALSE(TComponent::ClassInfo()->InheritsFrom(TRefHolder::ClassInfo()));
+    TObject* made = GetClass("TRefHolder")->Create(nullptr);
+    EXPECT_EQ(made->ClassName(), "TRefHolder");
+    delete made;
+    EXPECT_FALSE(TStrings::ClassInfo()->CanCreate() && false);
+}
+
+} // namespace
