@@ -1,0 +1,312 @@
+#include "platform/registry/regstore.h"
+
+#include "platform/registry/regfile.h"
+#include "platform/rtl/exceptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
+    throw ERegistryException(what + " '" + path + "': " + std::strerror(err));
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : Fd(fd) {}
+    ~FileHandle() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int Get() const { return Fd; }
+    // Closes now, so that a failing close (a write that did not reach the disk) is seen.
+    int Close() {
+        int rc = ::close(Fd);
+        Fd = -1;
+        return rc;
+    }
+
+private:
+    int Fd;
+};
+
+std::string Folder(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void MakeFolders(const std::string& dir) {
+    for (size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/')
+            continue;
+        std::string part = dir.substr(0, i);
+        // The folders hold the user's settings: private, as for any configuration folder.
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            Fail("Cannot create the folder", part, errno);
+    }
+}
+
+void ReadAll(int fd, std::string& out, const std::string& path) {
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0)
+            out.append(buf, static_cast<size_t>(n));
+        else if (n == 0)
+            return;
+        else if (errno != EINTR)
+            Fail("Cannot read the registry file", path, errno);
+    }
+}
+
+void WriteAll(int fd, std::string_view data, const std::string& path) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n >= 0)
+            data.remove_prefix(static_cast<size_t>(n));
+        else if (errno != EINTR)
+            Fail("Cannot write the registry file", path, errno);
+    }
+}
+
+uint64_t DecodeGeneration(const unsigned char* b) {
+    uint64_t g = 0;
+    for (int k = 7; k >= 0; --k)
+        g = (g << 8) | b[k];
+    return g;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buf(size > 0 ? static_cast<size_t>(size) : 16384, '\0');
+    passwd pw{}, *found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir)
+        return found->pw_dir;
+    throw ERegistryException("Cannot find the registry file: neither ZIVUZED_REGISTRY, "
+                             "XDG_CONFIG_HOME nor HOME is set");
+}
+
+} // namespace
+
+bool RegStore::Identity::operator==(const Identity& o) const {
+    if (Exists != o.Exists || Generation != o.Generation)
+        return false;
+    return !Exists || (Dev == o.Dev && Ino == o.Ino && Size == o.Size && SameTime(MTime, o.MTime) &&
+                       SameTime(CTime, o.CTime));
+}
+
+std::string RegStore::DefaultPath() {
+    if (const char* path = std::getenv("ZIVUZED_REGISTRY"); path && *path)
+        return path;
+    // A relative XDG_CONFIG_HOME is invalid and to be ignored.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+        return std::string(config) + "/zivuzed/user.reg";
+    return HomeFolder() + "/.config/zivuzed/user.reg";
+}
+
+RegStore& RegStore::ForFile(const std::string& path) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::unique_ptr<RegStore>> stores;
+    std::lock_guard guard(mutex);
+    auto& store = stores[path];
+    if (!store)
+        store = std::make_unique<RegStore>(path);
+    return *store;
+}
+
+RegStore::RegStore(std::string path) : FPath(std::move(path)) {
+    // Writes replace the file by renaming, which would put a plain file in place of a link.
+    struct stat st;
+    if (::lstat(FPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(FPath.c_str(), nullptr)) {
+            FPath = real;
+            std::free(real);
+        }
+    } else if (!FPath.empty() && FPath.front() != '/') {
+        // The same store must stay the same file when the working folder changes.
+        if (char* cwd = ::getcwd(nullptr, 0)) {
+            FPath = std::string(cwd) + "/" + FPath;
+            std::free(cwd);
+        }
+    }
+    FLockPath = FPath + ".lock";
+}
+
+RegStore::~RegStore() {
+    if (FGenerationFd >= 0)
+        ::close(FGenerationFd);
+}
+
+uint64_t RegStore::ReadGeneration() {
+    if (FGenerationFd < 0) {
+        FGenerationFd = ::open(FLockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (FGenerationFd < 0)
+            return 0; // no writer yet: the file's identity alone tells changes
+    }
+    unsigned char b[8];
+    if (::pread(FGenerationFd, b, sizeof b, 0) != static_cast<ssize_t>(sizeof b))
+        return 0;
+    return DecodeGeneration(b);
+}
+
+bool RegStore::StatFile(Identity& id) const {
+    struct stat st;
+    if (::stat(FPath.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            Fail("Cannot read the registry file", FPath, errno);
+        id.Exists = false;
+        return false;
+    }
+    id.Exists = true;
+    id.Dev = st.st_dev;
+    id.Ino = st.st_ino;
+    id.Size = st.st_size;
+    id.MTime = st.st_mtim;
+    id.CTime = st.st_ctim;
+    return true;
+}
+
+RegKey& RegStore::Current() {
+    Identity now;
+    now.Generation = ReadGeneration();
+    StatFile(now);
+    if (!FLoaded || !(now == FIdentity))
+        Load();
+    if (!FTree)
+        throw ERegistryException(FError);
+    return *FTree;
+}
+
+void RegStore::Load() {
+    FLoaded = false;
+    FTree.reset();
+    FError.clear();
+    // The generation is taken before the file is opened: a commit that lands in between then
+    // shows as a changed generation next time, never as a stale tree taken for current.
+    Identity id;
+    id.Generation = ReadGeneration();
+    FileHandle file(::open(FPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            Fail("Cannot open the registry file", FPath, errno);
+        FTree = std::make_unique<RegKey>();
+    } else {
+        struct stat st;
+        if (::fstat(file.Get(), &st) != 0)
+            Fail("Cannot read the registry file", FPath, errno);
+        id.Exists = true;
+        id.Dev = st.st_dev;
+        id.Ino = st.st_ino;
+        id.Size = st.st_size;
+        id.MTime = st.st_mtim;
+        id.CTime = st.st_ctim;
+        std::string content;
+        content.reserve(static_cast<size_t>(st.st_size));
+        ReadAll(file.Get(), content, FPath);
+        try {
+            FTree = ParseRegFile(content, FPath);
+        } catch (const ERegistryException& e) {
+            // Kept, so that an unchanged bad file is not parsed again for every call.
+            FError = e.Message;
+        }
+    }
+    FIdentity = id;
+    FLoaded = true;
+}
+
+void RegStore::Modify(const std::function<bool(RegKey&)>& change) {
+    std::lock_guard guard(FMutex);
+    int fd = ::open(FLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT) {
+        MakeFolders(Folder(FPath));
+        fd = ::open(FLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    }
+    if (fd < 0)
+        Fail("Cannot open the registry lock file", FLockPath, errno);
+    FileHandle lock(fd); // closing it releases the lock, also when this process dies
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            Fail("Cannot lock the registry lock file", FLockPath, errno);
+
+    RegKey& tree = Current();
+    bool changed;
+    try {
+        changed = change(tree);
+    } catch (...) {
+        FLoaded = false; // the change may have been half made
+        throw;
+    }
+    if (changed)
+        Commit(fd);
+}
+
+void RegStore::Commit(int lockFd) {
+    const std::string temp = FPath + ".tmp"; // one name suffices: only the lock holder writes it
+    try {
+        std::string text = FormatRegFile(*FTree);
+        struct stat st;
+        mode_t mode = ::stat(FPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+        FileHandle file(
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (file.Get() < 0)
+            Fail("Cannot create the file", temp, errno);
+        if (::fchmod(file.Get(), mode) != 0)
+            Fail("Cannot set the mode of the file", temp, errno);
+        WriteAll(file.Get(), text, temp);
+        if (::fsync(file.Get()) != 0 || file.Close() != 0)
+            Fail("Cannot write the file", temp, errno);
+        if (::rename(temp.c_str(), FPath.c_str()) != 0)
+            Fail("Cannot replace the registry file", FPath, errno);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        FLoaded = false;
+        throw;
+    }
+    // From here the new contents are in place: a failure only weakens durability or the other
+    // processes' change detection, so it does not turn the write into an error.
+    std::string folder = Folder(FPath);
+    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    unsigned char b[8] = {};
+    uint64_t generation =
+        (::pread(lockFd, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b) ? DecodeGeneration(b)
+                                                                           : 0) +
+        1;
+    for (int k = 0; k < 8; ++k)
+        b[k] = static_cast<unsigned char>(generation >> (8 * k));
+    Identity id;
+    if (::pwrite(lockFd, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b))
+        id.Generation = generation;
+    else
+        id.Generation = ReadGeneration();
+    try {
+        if (StatFile(id))
+            FIdentity = id;
+        else
+            FLoaded = false;
+    } catch (const ERegistryException&) {
+        FLoaded = false;
+    }
+}
