@@ -2,8 +2,10 @@
 
 #include "platform/classes/component.h"
 #include "platform/classes/strings.h"
+#include "platform/db/dbreg.h"
 
 void RegisterStandardClasses() {
     RegisterClasses({TPersistent::ClassInfo(), TComponent::ClassInfo(), TStrings::ClassInfo(),
                      TStringList::ClassInfo()});
+    RegisterDbClasses();
 }

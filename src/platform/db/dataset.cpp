@@ -1,0 +1,76 @@
+#include "platform/db/dataset.h"
+
+#include "platform/classes/published.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+
+TField* TFields::Fields(int Index) const {
+    if (Index < 0 || Index >= Count())
+        throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FList[static_cast<size_t>(Index)];
+}
+
+int TFields::IndexOf(const TField* Field) const {
+    const auto it = std::find(FList.begin(), FList.end(), Field);
+    return it == FList.end() ? -1 : static_cast<int>(it - FList.begin());
+}
+
+TField* TFields::FindField(std::string_view FieldName) const {
+    const auto it = std::find_if(FList.begin(), FList.end(), [FieldName](const TField* f) {
+        return SameText(f->FieldName(), FieldName);
+    });
+    return it == FList.end() ? nullptr : *it;
+}
+
+TField* TFields::FieldByName(std::string_view FieldName) const {
+    TField* field = FindField(FieldName);
+    if (!field)
+        DatabaseError("Field '" + std::string(FieldName) + "' not found", FDataSet);
+    return field;
+}
+
+ZV_IMPLEMENT_CLASS(TDataSet,
+                   [](auto& b) { b.Bool("Active", &TDataSet::Active, &TDataSet::SetActive); })
+
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataSet::~TDataSet() {
+    for (TField* field : FFields.FList)
+        field->FDataSet = nullptr;
+    FFields.FList.clear();
+}
+
+void TDataSet::GetFieldNames(TStrings* List) const {
+    if (!List)
+        return;
+    List->BeginUpdate();
+    List->Clear();
+    for (const TField* field : FFields)
+        List->Add(field->FieldName());
+    List->EndUpdate();
+}
+
+ZV_IMPLEMENT_CLASS(TTable, [](auto& b) {
+    b.Str("DatabaseName", &TTable::DatabaseName, &TTable::SetDatabaseName);
+    b.Str("TableName", &TTable::TableName, &TTable::SetTableName);
+})
+
+ZV_IMPLEMENT_CLASS(TQuery, [](auto& b) {
+    b.Str("DatabaseName", &TQuery::DatabaseName, &TQuery::SetDatabaseName);
+    b.template Object<TStrings>("SQL", &TQuery::SQL, &TQuery::SetSQL);
+})
+
+void TQuery::SetSQL(TStrings* Value) {
+    if (Value == &FSQL)
+        return;
+    if (Value)
+        FSQL.Assign(Value);
+    else
+        FSQL.Clear();
+}
+
+ZV_IMPLEMENT_CLASS(TClientDataSet, [](auto& b) {
+    b.Str("ProviderName", &TClientDataSet::ProviderName, &TClientDataSet::SetProviderName);
+})
