@@ -1,9 +1,15 @@
-# A room is one static library built from every source file under its folder.
+# A room is one library built from every source file under its folder: static, or shared when
+# SHARED is among the arguments.
 function(zv_room name dir)
+    cmake_parse_arguments(PARSE_ARGV 2 ROOM "SHARED" "" "")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    add_library(${name} STATIC ${sources})
+    if(ROOM_SHARED)
+        add_library(${name} SHARED ${sources})
+    else()
+        add_library(${name} STATIC ${sources})
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${ROOM_UNPARSED_ARGUMENTS})
 endfunction()
 
 # A test suite is one GoogleTest program built from every source file under its folder.

@@ -1,1 +1,0 @@
-// The open tools interface: abstract classes shared by the IDE and its add-ins.

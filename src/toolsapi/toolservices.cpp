@@ -1,0 +1,3 @@
+#include "toolsapi/toolservices.h"
+
+TIToolServices* ToolServices = nullptr;
