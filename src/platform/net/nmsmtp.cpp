@@ -11,7 +11,7 @@ using namespace zv::net;
 struct TNMSMTP::Session {
     CurlEasy easy = NewCurlEasy();
     char error[CURL_ERROR_SIZE] = {};
-    std::string lastReply; // the server's last reply line: the reason when it refuses
+    std::string refusal; // the server's last 4xx or 5xx reply line
 };
 
 namespace {
@@ -54,14 +54,16 @@ size_t Discard(char*, size_t, size_t size, void*) {
     return size;
 }
 
-int KeepLastReply(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+// Keeps the server's last refusal (a 4xx or 5xx reply): the reason to give when libcurl fails.
+// Replies after it, such as the 221 to the QUIT that follows a failure, do not replace it.
+int KeepRefusal(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     if (type != CURLINFO_HEADER_IN)
         return 0;
     std::string_view text(data, size);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
     text = text.substr(text.find_last_of('\n') + 1);
-    if (!text.empty())
+    if (!text.empty() && (text.front() == '4' || text.front() == '5'))
         *static_cast<std::string*>(user) = text;
     return 0;
 }
@@ -114,9 +116,9 @@ void TNMSMTP::Connect() {
     SetOpt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(TimeOut.count()));
     SetOpt(h, CURLOPT_ERRORBUFFER, session->error);
     SetOpt(h, CURLOPT_WRITEFUNCTION, Discard);
-    // The debug hook is the only way libcurl hands over the server's reply text.
-    SetOpt(h, CURLOPT_DEBUGFUNCTION, KeepLastReply);
-    SetOpt(h, CURLOPT_DEBUGDATA, &session->lastReply);
+    // The debug hook is the only way libcurl hands over the text of the server's replies.
+    SetOpt(h, CURLOPT_DEBUGFUNCTION, KeepRefusal);
+    SetOpt(h, CURLOPT_DEBUGDATA, &session->refusal);
     SetOpt(h, CURLOPT_VERBOSE, 1L);
     // libcurl has no connect-only step for SMTP that keeps the session: a NOOP does the
     // greeting, EHLO and STARTTLS and leaves the connection open for SendMail to reuse.
@@ -126,8 +128,8 @@ void TNMSMTP::Connect() {
     if (const CURLcode result = curl_easy_perform(h); result != CURLE_OK) {
         std::string message = "Could not connect to the SMTP server: ";
         message += session->error[0] ? session->error : curl_easy_strerror(result);
-        if (!session->lastReply.empty())
-            message += Cat(" (the server said: ", session->lastReply, ")");
+        if (!session->refusal.empty())
+            message += Cat(" (the server said: ", session->refusal, ")");
         throw ESocketError(message);
     }
     FSession = std::move(session);
@@ -154,7 +156,7 @@ void TNMSMTP::SendMail() {
     CURL* h = s.easy.get();
     Upload upload{text};
     s.error[0] = '\0';
-    s.lastReply.clear();
+    s.refusal.clear();
     SetOpt(h, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
     SetOpt(h, CURLOPT_NOBODY, 0L);
     SetOpt(h, CURLOPT_UPLOAD, 1L);
@@ -172,8 +174,8 @@ void TNMSMTP::SendMail() {
     if (result != CURLE_OK) {
         std::string message = "Sending the mail failed: ";
         message += s.error[0] ? s.error : curl_easy_strerror(result);
-        if (!s.lastReply.empty())
-            message += Cat(" (the server said: ", s.lastReply, ")");
+        if (!s.refusal.empty())
+            message += Cat(" (the server said: ", s.refusal, ")");
         throw ESocketError(message);
     }
 }

@@ -214,17 +214,19 @@ void WriteUnstructured(std::string& out, std::string_view name, std::string_view
         field.Token(word);
 }
 
-// The display name as a phrase: atoms when it is made of them, a quoted string when it is
-// other ASCII, else encoded words.
+bool IsAtom(std::string_view word) {
+    return !word.empty() && word.size() <= LongestToken && std::ranges::all_of(word, IsAtext) &&
+           word.find("=?") == std::string_view::npos;
+}
+
+// The display name as a phrase: atoms when it is made of them, a quoted string when it is other
+// ASCII, else atoms where they can be and encoded words for the rest.
 void WritePhrase(HeaderField& field, std::string_view name) {
+    const auto words = SplitAt(name, ' ');
     if (IsAscii(name) && name.find("=?") == std::string_view::npos) {
-        const auto atoms = SplitAt(name, ' ');
-        const bool plain = std::ranges::all_of(atoms, [](std::string_view a) {
-            return !a.empty() && std::ranges::all_of(a, IsAtext);
-        });
-        if (plain && FitsAsTokens(atoms)) {
-            for (const auto atom : atoms)
-                field.Token(atom);
+        if (std::ranges::all_of(words, IsAtom)) {
+            for (const auto word : words)
+                field.Token(word);
             return;
         }
         if (name.size() <= LongestToken) {
@@ -238,8 +240,30 @@ void WritePhrase(HeaderField& field, std::string_view name) {
             return;
         }
     }
-    for (const auto& word : EncodedWords(name))
-        field.Token(word);
+    // Each run of words that are not atoms becomes one encoded text, so that two encoded words
+    // meet only where a run is too long for one. The blank between two encoded words is to be
+    // dropped by the reader, and some readers keep it.
+    std::string run;
+    const auto encodeRun = [&] {
+        for (const auto& word : EncodedWords(run))
+            field.Token(word);
+        run.clear();
+    };
+    for (const auto word : words) {
+        if (word.empty())
+            continue;
+        if (IsAtom(word)) {
+            if (!run.empty())
+                encodeRun();
+            field.Token(word);
+        } else {
+            if (!run.empty())
+                run += ' ';
+            run.append(word);
+        }
+    }
+    if (!run.empty())
+        encodeRun();
 }
 
 void WriteAddressList(std::string& out, std::string_view name,
