@@ -1,0 +1,614 @@
+#include "host/formfile/formdoc.h"
+
+#include "host/formfile/formsyntax.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+using namespace formsyntax;
+
+// ---- syntax helpers ----------------------------------------------------------------------------
+
+bool formsyntax::IsValidDottedIdent(std::string_view s) {
+    size_t start = 0;
+    while (true) {
+        size_t dot = s.find('.', start);
+        if (!IsValidIdent(s.substr(start, dot == std::string_view::npos ? dot : dot - start)))
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
+void formsyntax::AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int formsyntax::DecodeUtf8(std::string_view s, size_t i, char32_t& cp) {
+    auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    uint8_t b0 = byte(i);
+    int len;
+    char32_t min;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size())
+        return 0;
+    for (int k = 1; k < len; ++k) {
+        uint8_t b = byte(i + k);
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+namespace {
+
+const char* KindName(FormValueKind kind) {
+    switch (kind) {
+    case FormValueKind::Integer:
+        return "an integer";
+    case FormValueKind::Float:
+        return "a float";
+    case FormValueKind::String:
+        return "a string";
+    case FormValueKind::Identifier:
+        return "an identifier";
+    case FormValueKind::Set:
+        return "a set";
+    case FormValueKind::List:
+        return "a list";
+    case FormValueKind::Collection:
+        return "a collection";
+    case FormValueKind::Binary:
+        return "binary data";
+    }
+    return "a value";
+}
+
+void CheckNesting(int depth) {
+    if (depth > FormMaxNesting)
+        throw EConvertError("form values nested deeper than " + std::to_string(FormMaxNesting) +
+                            " levels");
+}
+
+// Decodes a string literal that the reader accepted: quoted runs with '' for a quote, #n
+// character codes, and + between fragments.
+std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
+    std::string out;
+    out.reserve(lit.size());
+    char32_t high = 0; // a UTF-16 high surrogate waiting for its partner
+    auto flushHigh = [&] {
+        if (high) {
+            AppendUtf8(out, 0xFFFD);
+            high = 0;
+        }
+    };
+    size_t i = 0, n = lit.size();
+    while (i < n) {
+        char c = lit[i];
+        if (c == '\'') {
+            flushHigh();
+            ++i;
+            while (i < n) {
+                size_t q = lit.find('\'', i);
+                if (q == std::string_view::npos)
+                    q = n;
+                out.append(lit.substr(i, q - i));
+                i = q + 1;
+                if (i < n && lit[i] == '\'') {
+                    out += '\'';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+        } else if (c == '#') {
+            ++i;
+            uint32_t code = 0;
+            while (i < n && IsDigit(lit[i]))
+                code = std::min<uint32_t>(code * 10 + (lit[i++] - '0'), 0x10FFFF);
+            if (code >= 0xDC00 && code <= 0xDFFF && high) {
+                AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00));
+                high = 0;
+                continue;
+            }
+            flushHigh();
+            if (code < 0x80 || (flavour == FormFlavour::Lazarus && code < 0x100))
+                out += static_cast<char>(code);
+            else if (code >= 0xD800 && code <= 0xDBFF)
+                high = code;
+            else if (code >= 0xDC00 && code <= 0xDFFF)
+                AppendUtf8(out, 0xFFFD);
+            else
+                AppendUtf8(out, code);
+        } else {
+            ++i; // blanks and + between fragments
+        }
+    }
+    flushHigh();
+    return out;
+}
+
+} // namespace
+
+// ---- FormValue ---------------------------------------------------------------------------------
+
+struct FormValue::Detail {
+    std::string text;
+    std::vector<FormValue> items;
+    std::vector<FormCollectionItem> entries;
+};
+
+FormValue::FormValue(FormValueKind kind, std::string_view text, uint8_t flags)
+    : text_(text.data()), size_(static_cast<uint32_t>(text.size())), kind_(kind), flags_(flags) {}
+
+FormValue FormValue::Owned(FormValueKind kind, std::string text, uint8_t flags) {
+    FormValue v(kind, {}, static_cast<uint8_t>(flags | kOwned));
+    Detail& d = v.EnsureDetail();
+    d.text = std::move(text);
+    v.text_ = d.text.data();
+    v.size_ = static_cast<uint32_t>(d.text.size());
+    return v;
+}
+
+FormValue::Detail& FormValue::EnsureDetail() {
+    if (!detail_)
+        detail_ = std::make_unique<Detail>();
+    return *detail_;
+}
+
+void FormValue::SetItems(std::vector<FormValue> items) {
+    EnsureDetail().items = std::move(items);
+}
+
+void FormValue::SetEntries(std::vector<FormCollectionItem> entries) {
+    EnsureDetail().entries = std::move(entries);
+}
+
+FormValue::FormValue(const FormValue& other)
+    : text_(other.text_), size_(other.size_), kind_(other.kind_), flags_(other.flags_),
+      depth_(other.depth_) {
+    if (other.detail_) {
+        detail_ = std::make_unique<Detail>(*other.detail_);
+        if (flags_ & kOwned)
+            text_ = detail_->text.data();
+    }
+}
+
+FormValue& FormValue::operator=(const FormValue& other) {
+    if (this != &other)
+        *this = FormValue(other);
+    return *this;
+}
+
+FormValue::FormValue(FormValue&&) noexcept = default;
+FormValue& FormValue::operator=(FormValue&&) noexcept = default;
+FormValue::~FormValue() = default;
+
+FormValue FormValue::Integer(int64_t value) {
+    return Owned(FormValueKind::Integer, std::to_string(value), 0);
+}
+
+FormValue FormValue::Float(double value, char suffix) {
+    if (!std::isfinite(value))
+        throw EConvertError("a form file cannot hold the float value " + std::to_string(value));
+    if (suffix != 0 && suffix != 's' && suffix != 'c' && suffix != 'd')
+        throw EConvertError(std::string("invalid float suffix '") + suffix + "'");
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    std::string s(buf, res.ptr);
+    // The text must read back as a float, not an integer: a fraction is always present.
+    size_t e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += ".0";
+    if (e != std::string::npos) {
+        std::string exp = s.substr(e + 1);
+        if (!exp.empty() && exp[0] == '+')
+            exp.erase(0, 1);
+        mantissa += 'E' + exp;
+    }
+    if (suffix)
+        mantissa += suffix;
+    return Owned(FormValueKind::Float, std::move(mantissa), 0);
+}
+
+FormValue FormValue::String(std::string_view utf8) {
+    return Owned(FormValueKind::String, std::string(utf8), kContent);
+}
+
+FormValue FormValue::Identifier(std::string_view name) {
+    if (!IsValidDottedIdent(name))
+        throw EConvertError("'" + std::string(name) + "' is not a valid identifier");
+    return Owned(FormValueKind::Identifier, std::string(name), 0);
+}
+
+FormValue FormValue::Boolean(bool value) {
+    return Owned(FormValueKind::Identifier, value ? "True" : "False", 0);
+}
+
+FormValue FormValue::Set(const std::vector<std::string_view>& elements) {
+    FormValue v(FormValueKind::Set, {}, 0);
+    Detail& d = v.EnsureDetail();
+    d.items.reserve(elements.size());
+    for (std::string_view e : elements) {
+        if (!IsValidIdent(e))
+            throw EConvertError("'" + std::string(e) + "' is not a valid set element");
+        d.items.push_back(Identifier(e));
+    }
+    return v;
+}
+
+FormValue FormValue::List(std::vector<FormValue> items) {
+    FormValue v(FormValueKind::List, {}, 0);
+    int depth = 0;
+    for (const FormValue& item : items)
+        depth = std::max(depth, item.Nesting());
+    CheckNesting(depth + 1);
+    v.depth_ = static_cast<uint16_t>(depth + 1);
+    v.SetItems(std::move(items));
+    return v;
+}
+
+FormValue FormValue::Collection(std::vector<FormCollectionItem> items) {
+    FormValue v(FormValueKind::Collection, {}, 0);
+    int depth = 0;
+    for (const FormCollectionItem& item : items)
+        for (const FormProperty& p : item.Properties())
+            depth = std::max(depth, p.Value().Nesting());
+    CheckNesting(depth + 2);
+    v.depth_ = static_cast<uint16_t>(depth + 2);
+    v.SetEntries(std::move(items));
+    return v;
+}
+
+FormValue FormValue::Binary(std::span<const uint8_t> bytes) {
+    return Owned(FormValueKind::Binary, std::string(bytes.begin(), bytes.end()), kContent);
+}
+
+std::string_view FormValue::SourceText() const {
+    return (flags_ & kRead) ? Text() : std::string_view();
+}
+
+void FormValue::WrongKind(const char* wanted) const {
+    throw EConvertError(std::string("the form value is ") + KindName(kind_) + ", not " + wanted);
+}
+
+int64_t FormValue::AsInteger() const {
+    if (kind_ != FormValueKind::Integer)
+        WrongKind("an integer");
+    std::string_view t = Text();
+    if (!t.empty() && t[0] == '$') {
+        uint64_t u = 0;
+        for (char c : t.substr(1))
+            u = (u << 4) | static_cast<uint64_t>(HexValue(c));
+        return static_cast<int64_t>(u);
+    }
+    int64_t v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
+
+double FormValue::AsFloat() const {
+    if (kind_ == FormValueKind::Integer)
+        return static_cast<double>(AsInteger());
+    if (kind_ != FormValueKind::Float)
+        WrongKind("a float");
+    std::string_view t = Text();
+    if (!t.empty() && !IsDigit(t.back()) && t.back() != '.')
+        t.remove_suffix(1);
+    double v = 0;
+    auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (res.ec == std::errc::result_out_of_range) // Delphi's Extended reaches further
+        return (t[0] == '-' ? -1 : 1) * HUGE_VAL;
+    return v;
+}
+
+char FormValue::FloatSuffix() const {
+    if (kind_ != FormValueKind::Float)
+        WrongKind("a float");
+    char last = size_ ? text_[size_ - 1] : 0;
+    if (IsDigit(last) || last == '.')
+        return 0;
+    return static_cast<char>(last | 0x20);
+}
+
+std::string FormValue::AsString(FormFlavour flavour) const {
+    if (kind_ != FormValueKind::String)
+        WrongKind("a string");
+    if (flags_ & kContent)
+        return std::string(Text());
+    return DecodeStringLiteral(Text(), flavour);
+}
+
+std::string_view FormValue::AsIdentifier() const {
+    if (kind_ != FormValueKind::Identifier)
+        WrongKind("an identifier");
+    return Text();
+}
+
+bool FormValue::IsIdentifier(std::string_view name) const {
+    return kind_ == FormValueKind::Identifier && SameText(Text(), name);
+}
+
+std::vector<uint8_t> FormValue::AsBinary() const {
+    if (kind_ != FormValueKind::Binary)
+        WrongKind("binary data");
+    std::string_view t = Text();
+    if (flags_ & kContent)
+        return std::vector<uint8_t>(t.begin(), t.end());
+    std::vector<uint8_t> out;
+    out.reserve(t.size() / 2);
+    int high = -1;
+    for (char c : t) {
+        if (!IsHexDigit(c))
+            continue;
+        if (high < 0) {
+            high = HexValue(c);
+        } else {
+            out.push_back(static_cast<uint8_t>((high << 4) | HexValue(c)));
+            high = -1;
+        }
+    }
+    return out;
+}
+
+std::span<const FormValue> FormValue::Items() const {
+    if (kind_ != FormValueKind::Set && kind_ != FormValueKind::List)
+        WrongKind("a set or a list");
+    if (!detail_)
+        return {};
+    return detail_->items;
+}
+
+std::span<const FormCollectionItem> FormValue::CollectionItems() const {
+    if (kind_ != FormValueKind::Collection)
+        WrongKind("a collection");
+    if (!detail_)
+        return {};
+    return detail_->entries;
+}
+
+// ---- FormProperty ------------------------------------------------------------------------------
+
+FormProperty::FormProperty(std::string_view name, FormValue value)
+    : value_(std::move(value)), ownedName_(std::make_unique<std::string>(name)) {
+    if (!IsValidDottedIdent(name))
+        throw EConvertError("'" + std::string(name) + "' is not a valid property name");
+    name_ = ownedName_->data();
+    nameSize_ = static_cast<uint32_t>(ownedName_->size());
+}
+
+FormProperty::FormProperty(ReadTag, std::string_view name, FormValue value)
+    : value_(std::move(value)), name_(name.data()), nameSize_(static_cast<uint32_t>(name.size())),
+      flags_(kRead) {}
+
+FormProperty::FormProperty(const FormProperty& other)
+    : value_(other.value_), name_(other.name_), nameSize_(other.nameSize_), flags_(other.flags_) {
+    if (other.ownedName_) {
+        ownedName_ = std::make_unique<std::string>(*other.ownedName_);
+        name_ = ownedName_->data();
+    }
+}
+
+FormProperty& FormProperty::operator=(const FormProperty& other) {
+    if (this != &other)
+        *this = FormProperty(other);
+    return *this;
+}
+
+FormProperty::~FormProperty() = default;
+
+void FormProperty::SetValue(FormValue value) {
+    value_ = std::move(value);
+    flags_ |= kModified;
+}
+
+std::string_view FormProperty::SourceText() const {
+    if (!IsUnchanged())
+        return {};
+    std::string_view v = value_.SourceText();
+    return {name_, static_cast<size_t>(v.data() + v.size() - name_)};
+}
+
+// ---- FormCollectionItem ------------------------------------------------------------------------
+
+FormCollectionItem::FormCollectionItem(std::vector<FormProperty> properties,
+                                       std::optional<int32_t> index)
+    : properties_(std::move(properties)), index_(index) {}
+
+const FormProperty* FormCollectionItem::FindProperty(std::string_view name) const {
+    for (const FormProperty& p : properties_)
+        if (SameText(p.Name(), name))
+            return &p;
+    return nullptr;
+}
+
+// ---- FormObject --------------------------------------------------------------------------------
+
+FormObject::FormObject(FormObject* parent, FormObjectKind kind) : parent_(parent), kind_(kind) {}
+
+FormObject::~FormObject() = default;
+
+void FormObject::SetKind(FormObjectKind kind) {
+    kind_ = kind;
+    headerModified_ = true;
+}
+
+void FormObject::SetName(std::string_view name) {
+    if (!name.empty() && !IsValidIdent(name))
+        throw EConvertError("'" + std::string(name) + "' is not a valid component name");
+    ownedName_ = name;
+    name_ = ownedName_;
+    headerModified_ = true;
+}
+
+void FormObject::SetClassName(std::string_view className) {
+    if (!IsValidIdent(className))
+        throw EConvertError("'" + std::string(className) + "' is not a valid class name");
+    ownedClassName_ = className;
+    className_ = ownedClassName_;
+    headerModified_ = true;
+}
+
+void FormObject::SetIndex(std::optional<int32_t> index) {
+    index_ = index;
+    headerModified_ = true;
+}
+
+const FormProperty* FormObject::FindProperty(std::string_view name) const {
+    for (const FormProperty& p : properties_)
+        if (SameText(p.Name(), name))
+            return &p;
+    return nullptr;
+}
+
+FormProperty* FormObject::FindProperty(std::string_view name) {
+    return const_cast<FormProperty*>(std::as_const(*this).FindProperty(name));
+}
+
+FormProperty& FormObject::SetProperty(std::string_view name, FormValue value) {
+    if (Depth() + value.Nesting() > FormMaxNesting)
+        throw EInvalidOperation("form values nested deeper than " + std::to_string(FormMaxNesting) +
+                                " levels");
+    if (FormProperty* p = FindProperty(name)) {
+        p->SetValue(std::move(value));
+        return *p;
+    }
+    return properties_.emplace_back(name, std::move(value));
+}
+
+bool FormObject::RemoveProperty(std::string_view name) {
+    auto it = std::find_if(properties_.begin(), properties_.end(),
+                           [&](const FormProperty& p) { return SameText(p.Name(), name); });
+    if (it == properties_.end())
+        return false;
+    properties_.erase(it);
+    return true;
+}
+
+FormObject& FormObject::Child(size_t index) {
+    if (index >= children_.size())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return *children_[index];
+}
+
+const FormObject& FormObject::Child(size_t index) const {
+    return const_cast<FormObject*>(this)->Child(index);
+}
+
+FormObject* FormObject::FindChild(std::string_view name) {
+    for (auto& c : children_)
+        if (!c->name_.empty() && SameText(c->name_, name))
+            return c.get();
+    return nullptr;
+}
+
+const FormObject* FormObject::FindChild(std::string_view name) const {
+    return const_cast<FormObject*>(this)->FindChild(name);
+}
+
+FormObject& FormObject::AddChild(FormObjectKind kind, std::string_view name,
+                                 std::string_view className) {
+    if (Depth() + 1 > FormMaxNesting)
+        throw EInvalidOperation("form objects nested deeper than " +
+                                std::to_string(FormMaxNesting) + " levels");
+    std::unique_ptr<FormObject> child(new FormObject(this, kind));
+    child->SetName(name);
+    child->SetClassName(className);
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+void FormObject::RemoveChild(size_t index) {
+    if (index >= children_.size())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    children_.erase(children_.begin() + static_cast<ptrdiff_t>(index));
+}
+
+std::string_view FormObject::SourceText() const {
+    if (!IsRead())
+        return {};
+    return {begin_, static_cast<size_t>(endKeyword_ + 3 - begin_)};
+}
+
+int FormObject::Depth() const {
+    int depth = 1;
+    for (const FormObject* p = parent_; p; p = p->parent_)
+        ++depth;
+    return depth;
+}
+
+// ---- FormDocument ------------------------------------------------------------------------------
+
+FormDocument::FormDocument(FormObjectKind rootKind, std::string_view rootName,
+                           std::string_view rootClass, FormFlavour flavour,
+                           std::string_view lineBreak)
+    : root_(new FormObject(nullptr, rootKind)), lineBreak_(lineBreak), flavour_(flavour) {
+    if (lineBreak_ != "\r\n" && lineBreak_ != "\n" && lineBreak_ != "\r")
+        throw EConvertError("a form file's line break is CR LF, LF or CR");
+    root_->SetName(rootName);
+    root_->SetClassName(rootClass);
+}
+
+FormDocument::FormDocument(FormDocument&&) noexcept = default;
+FormDocument& FormDocument::operator=(FormDocument&&) noexcept = default;
+FormDocument::~FormDocument() = default;
+
+std::string_view FormDocument::Source() const {
+    return source_ ? std::string_view(*source_) : std::string_view();
+}
+
+FormTextPosition FormDocument::PositionOf(const char* at) const {
+    std::string_view s = Source();
+    if (at < s.data() || at > s.data() + s.size())
+        return {};
+    return FormPositionIn(s, static_cast<size_t>(at - s.data()));
+}
+
+FormTextPosition FormPositionIn(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    FormTextPosition pos{1, 1};
+    for (size_t i = 0; i < offset; ++i) {
+        char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++pos.Line;
+            pos.Column = 1;
+        } else if (c != '\r' && (static_cast<uint8_t>(c) & 0xC0) != 0x80) {
+            ++pos.Column; // continuation bytes of UTF-8 do not start a character
+        }
+    }
+    return pos;
+}

@@ -1,0 +1,299 @@
+#pragma once
+// The document model of a text form file (.dfm, .lfm): a tree of objects, each with its
+// properties and children in file order. A document that was read keeps the text it came from,
+// and every object and property read keeps its place in that text, so that what is left
+// untouched is written back byte for byte (see formwriter.h).
+//
+// The model knows nothing of components: class and property names are plain text here.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ranges>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The two dialects of the format share their syntax; they differ in how text is written.
+// Delphi: strings wrap at 64 characters, quotes and all non-ASCII characters as #n (UTF-16
+// code units). Lazarus: strings on one line, UTF-8 kept as it is, quotes doubled.
+enum class FormFlavour : uint8_t { Delphi, Lazarus };
+
+// `object`, `inherited` (the object comes from the ancestor form) or `inline` (a frame).
+enum class FormObjectKind : uint8_t { Object, Inherited, Inline };
+
+enum class FormValueKind : uint8_t {
+    Integer,    // 42, -7, $1F
+    Float,      // 1.5, 2.5E-3, 12.25c (currency), 45000.5d (date), 1.5s (single)
+    String,     // 'It'#39's' + ... , #13#10
+    Identifier, // True, False, nil, clWindow, Button1Click, dmData.tblOrders
+    Set,        // [akLeft, akTop]
+    List,       // ( ... )
+    Collection, // < item ... end ... >
+    Binary,     // { 0A1B ... }
+};
+
+// The deepest nesting of objects, lists, collections and collection items, counted together,
+// that is read or written. It keeps the recursive reader, writer and destructors off the end of
+// the stack for any input; no real form comes near it.
+inline constexpr int FormMaxNesting = 256;
+
+class FormProperty;
+class FormCollectionItem;
+class FormParser;
+
+// A property value. Values read from a file are views of the document's text, decoded on
+// demand; values made here own their content. A value never changes: a property changes by
+// taking another value. Accessors of the wrong kind raise EConvertError.
+class FormValue {
+public:
+    static FormValue Integer(int64_t value);
+    // suffix: 0, or 's' (single), 'c' (currency), 'd' (date). Raises EConvertError for NaN or
+    // infinity, which the format cannot hold.
+    static FormValue Float(double value, char suffix = 0);
+    static FormValue String(std::string_view utf8);
+    // A name, or a dotted reference to a component of another module (dmData.tblOrders).
+    // Raises EConvertError unless each part is a valid identifier.
+    static FormValue Identifier(std::string_view name);
+    static FormValue Boolean(bool value);
+    static FormValue Set(const std::vector<std::string_view>& elements);
+    static FormValue List(std::vector<FormValue> items);
+    static FormValue Collection(std::vector<FormCollectionItem> items);
+    static FormValue Binary(std::span<const uint8_t> bytes);
+
+    FormValue(const FormValue& other);
+    FormValue& operator=(const FormValue& other);
+    FormValue(FormValue&&) noexcept;
+    FormValue& operator=(FormValue&&) noexcept;
+    ~FormValue();
+
+    FormValueKind Kind() const { return kind_; }
+    // The value exactly as it stands in the file (with continuation lines); empty when the
+    // value was made here rather than read.
+    std::string_view SourceText() const;
+    bool IsRead() const { return (flags_ & kRead) != 0; }
+
+    int64_t AsInteger() const;
+    double AsFloat() const; // also accepts an integer
+    char FloatSuffix() const;
+    // The text as UTF-8. A character code #n above 255 is a UTF-16 code unit (pairs joined);
+    // #128..#255 is U+0080..U+00FF for Delphi and a raw byte for Lazarus, as each writes them.
+    std::string AsString(FormFlavour flavour = FormFlavour::Delphi) const;
+    std::string_view AsIdentifier() const;
+    // Identifier comparison without regard to case ("true" is True).
+    bool IsIdentifier(std::string_view name) const;
+    std::vector<uint8_t> AsBinary() const;
+    // The elements of a set (identifiers) or the items of a list.
+    std::span<const FormValue> Items() const;
+    std::span<const FormCollectionItem> CollectionItems() const;
+    // Levels of lists, collections and items below this value (0 for a scalar).
+    int Nesting() const { return depth_; }
+
+private:
+    friend class FormParser;
+    friend class FormWriterImpl;
+    struct Detail;
+
+    enum : uint8_t {
+        kRead = 1,    // text_ is the literal in the document's text
+        kOwned = 2,   // text_ points into detail_->text
+        kContent = 4, // text_ is decoded content (string bytes, binary bytes), not a literal
+    };
+
+    FormValue(FormValueKind kind, std::string_view text, uint8_t flags);
+    static FormValue Owned(FormValueKind kind, std::string text, uint8_t flags);
+    Detail& EnsureDetail();
+    void SetItems(std::vector<FormValue> items);
+    void SetEntries(std::vector<FormCollectionItem> entries);
+    std::string_view Text() const { return {text_, size_}; }
+    [[noreturn]] void WrongKind(const char* wanted) const;
+
+    const char* text_ = nullptr;
+    uint32_t size_ = 0;
+    FormValueKind kind_ = FormValueKind::Identifier;
+    uint8_t flags_ = 0;
+    uint16_t depth_ = 0;
+    std::unique_ptr<Detail> detail_; // items, collection items, owned text; none for most reads
+};
+
+// A property: a (possibly dotted) name such as Font.Name, and its value.
+class FormProperty {
+public:
+    // Raises EConvertError unless each part of the name is a valid identifier.
+    FormProperty(std::string_view name, FormValue value);
+    FormProperty(const FormProperty& other);
+    FormProperty& operator=(const FormProperty& other);
+    FormProperty(FormProperty&&) noexcept = default;
+    FormProperty& operator=(FormProperty&&) noexcept = default;
+    ~FormProperty();
+
+    std::string_view Name() const { return {name_, nameSize_}; }
+    const FormValue& Value() const { return value_; }
+    // The property is written anew on save; its neighbours are not.
+    void SetValue(FormValue value);
+
+    // Read from a file and not changed since: written back as it was read.
+    bool IsUnchanged() const { return (flags_ & (kRead | kModified)) == kRead; }
+    bool IsRead() const { return (flags_ & kRead) != 0; }
+    // "Name = value" as read; empty when the property is new or changed.
+    std::string_view SourceText() const;
+
+private:
+    friend class FormParser;
+    friend class FormWriterImpl;
+    enum : uint8_t { kRead = 1, kModified = 2 };
+    struct ReadTag {};
+    FormProperty(ReadTag, std::string_view name, FormValue value);
+
+    FormValue value_;
+    const char* name_;
+    uint32_t nameSize_;
+    uint8_t flags_ = 0;
+    std::unique_ptr<std::string> ownedName_;
+};
+
+// One `item ... end` of a collection. The optional [n] after `item` is the item's order index,
+// which Delphi reads but Free Pascal's reader does not.
+class FormCollectionItem {
+public:
+    explicit FormCollectionItem(std::vector<FormProperty> properties = {},
+                                std::optional<int32_t> index = std::nullopt);
+    std::span<const FormProperty> Properties() const { return properties_; }
+    const FormProperty* FindProperty(std::string_view name) const;
+    std::optional<int32_t> Index() const { return index_; }
+
+private:
+    std::vector<FormProperty> properties_;
+    std::optional<int32_t> index_;
+};
+
+// An object of the form: `object Name: TClass [n]`, its properties, its children, `end`.
+// Objects live in their document's tree and are made by AddChild or by reading.
+class FormObject {
+public:
+    FormObject(const FormObject&) = delete;
+    FormObject& operator=(const FormObject&) = delete;
+    ~FormObject();
+
+    FormObjectKind Kind() const { return kind_; }
+    std::string_view Name() const { return name_; } // empty for an unnamed object
+    std::string_view ClassName() const { return className_; }
+    // The [n] after the class: the position of an inherited or inline child in its ancestor.
+    std::optional<int32_t> Index() const { return index_; }
+    FormObject* Parent() const { return parent_; }
+
+    // These change the header line only; the body stays as read. Names must be valid
+    // identifiers (an empty name makes the object unnamed), else EConvertError.
+    void SetKind(FormObjectKind kind);
+    void SetName(std::string_view name);
+    void SetClassName(std::string_view className);
+    void SetIndex(std::optional<int32_t> index);
+
+    // In file order. A property changed through these spans is written anew.
+    std::span<const FormProperty> Properties() const { return properties_; }
+    std::span<FormProperty> Properties() { return properties_; }
+    // Names are compared without regard to case, as the component library does.
+    const FormProperty* FindProperty(std::string_view name) const;
+    FormProperty* FindProperty(std::string_view name);
+    // Changes the value of the property of that name, or appends it as the last property.
+    FormProperty& SetProperty(std::string_view name, FormValue value);
+    bool RemoveProperty(std::string_view name);
+
+    size_t ChildCount() const { return children_.size(); }
+    // Raises EListError for a bad index.
+    FormObject& Child(size_t index);
+    const FormObject& Child(size_t index) const;
+    auto Children() const {
+        return children_ |
+               std::views::transform(
+                   [](const std::unique_ptr<FormObject>& c) -> const FormObject& { return *c; });
+    }
+    auto Children() {
+        return children_ | std::views::transform(
+                               [](std::unique_ptr<FormObject>& c) -> FormObject& { return *c; });
+    }
+    // A direct child by name, without regard to case; none when there is no such child.
+    FormObject* FindChild(std::string_view name);
+    const FormObject* FindChild(std::string_view name) const;
+    // Appends a new object as the last child. Raises EConvertError for an invalid name or class,
+    // EInvalidOperation when the tree would nest deeper than FormMaxNesting.
+    FormObject& AddChild(FormObjectKind kind, std::string_view name, std::string_view className);
+    // Destroys the child and everything below it. Raises EListError for a bad index.
+    void RemoveChild(size_t index);
+
+    // Read from a file (not made by AddChild).
+    bool IsRead() const { return begin_ != nullptr; }
+    // Whether the header line is written as it was read.
+    bool IsHeaderUnchanged() const { return IsRead() && !headerModified_; }
+    // The whole object as read, `object` to `end`; empty for a new object.
+    std::string_view SourceText() const;
+    // Levels from the root (the root is 1).
+    int Depth() const;
+
+private:
+    friend class FormParser;
+    friend class FormDocument;
+    friend class FormWriterImpl;
+
+    FormObject(FormObject* parent, FormObjectKind kind);
+    std::string_view HeaderText() const { return {begin_, headerSize_}; }
+
+    FormObject* parent_;
+    const char* begin_ = nullptr;      // the header keyword in the document's text
+    const char* endKeyword_ = nullptr; // the `end` that closes this object
+    uint32_t headerSize_ = 0;
+    FormObjectKind kind_;
+    bool headerModified_ = false;
+    std::optional<int32_t> index_;
+    std::string_view name_;
+    std::string_view className_;
+    std::string ownedName_;
+    std::string ownedClassName_;
+    std::vector<FormProperty> properties_;
+    std::vector<std::unique_ptr<FormObject>> children_;
+};
+
+// A 1-based line and column (in characters) of the document's text.
+struct FormTextPosition {
+    int Line = 0;
+    int Column = 0;
+};
+
+// A whole form file: one root object, the text it was read from, and how to write text anew.
+// Documents are read by ReadFormText / ReadFormFile (formreader.h); this constructor makes a
+// new one. Moving a document keeps every view into its text valid.
+class FormDocument {
+public:
+    FormDocument(FormObjectKind rootKind, std::string_view rootName, std::string_view rootClass,
+                 FormFlavour flavour = FormFlavour::Delphi, std::string_view lineBreak = "\r\n");
+    FormDocument(FormDocument&&) noexcept;
+    FormDocument& operator=(FormDocument&&) noexcept;
+    ~FormDocument();
+
+    FormObject& Root() { return *root_; }
+    const FormObject& Root() const { return *root_; }
+    FormFlavour Flavour() const { return flavour_; }
+    // The line break of the text read (its first one), used for all text written anew.
+    std::string_view LineBreak() const { return lineBreak_; }
+    const std::string& FileName() const { return fileName_; }
+    // The text as read; empty for a new document.
+    std::string_view Source() const;
+    // Where a view into Source() starts.
+    FormTextPosition PositionOf(const char* at) const;
+
+private:
+    friend class FormParser;
+    friend class FormWriterImpl;
+    FormDocument() = default;
+
+    std::unique_ptr<std::string> source_;
+    std::unique_ptr<FormObject> root_;
+    std::string fileName_;
+    std::string lineBreak_;
+    FormFlavour flavour_ = FormFlavour::Delphi;
+};
+
+// A text position in a string, for error messages: 1-based line and column in characters.
+FormTextPosition FormPositionIn(std::string_view text, size_t offset);
