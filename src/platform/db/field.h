@@ -20,7 +20,7 @@
 // | TFloatField       | TNumericField  | ftFloat       | 0    | 10                             |
 // | TCurrencyField    | TFloatField    | ftCurrency    | 0    | 10                             |
 // | TBCDField         | TNumericField  | ftBCD         | 4    | Precision + 1; 10 without one  |
-// | TBooleanField     | TField         | ftBoolean     | 0    | longer display text ("False"): 5 |
+// | TBooleanField     | TField         | ftBoolean     | 0    | longer of its texts (False): 5 |
 // | TDateTimeField    | TField         | ftDateTime    | 0    | 18                             |
 // | TDateField        | TDateTimeField | ftDate        | 0    | 18                             |
 // | TTimeField        | TDateTimeField | ftTime        | 0    | 18                             |
@@ -43,8 +43,9 @@
 // | TDataSetField     | TObjectField   | ftDataSet     | 0    | 10                             |
 // | TReferenceField   | TDataSetField  | ftReference   | 0    | 10                             |
 //
-// (*) The library has no class of its own for these types; it makes a field of the parent class
-// for them. The classes exist here so that every type's name "T" + type + "Field" is a class.
+// (*) The library has no class of its own for these types: it makes a field of the parent class
+// for them, and none at all for a cursor. The classes exist here so that every type's name
+// "T" + type + "Field" names a class.
 
 #include "platform/classes/alignment.h"
 #include "platform/classes/component.h"
