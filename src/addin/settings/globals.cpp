@@ -1,0 +1,3 @@
+#include "addin/settings/globals.h"
+
+bool NoWWW = false;
