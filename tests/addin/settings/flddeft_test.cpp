@@ -3,6 +3,7 @@
 #include "addin/settings/regkeys.h"
 #include "platform/classes/component.h"
 #include "platform/classes/published.h"
+#include "platform/db/field.h"
 #include "platform/registry/registry.h"
 
 #include "regenv.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -96,6 +98,63 @@ TEST_F(FieldDefaultsTest, FindFieldTypeMatchesExactClassNamesOnly) {
     EXPECT_EQ(found.ControlClass, "TDBMemo");
     found.ControlClass = "TDBCheckBox";
     EXPECT_EQ(fieldDefaults[kString].ControlClass, "TDBMemo");
+}
+
+// Every field class of the data classes finds the entry of its own type, by name alone: a
+// TSmallintField is no TIntegerField here, and the parents that belong to no type find none.
+TEST_F(FieldDefaultsTest, RealFieldClassesFindTheirOwnType) {
+    SetFieldDefaults();
+    const TClass classes[] = {
+        TField::ClassInfo(),
+        TStringField::ClassInfo(),
+        TNumericField::ClassInfo(),
+        TIntegerField::ClassInfo(),
+        TSmallintField::ClassInfo(),
+        TWordField::ClassInfo(),
+        TAutoIncField::ClassInfo(),
+        TLargeintField::ClassInfo(),
+        TFloatField::ClassInfo(),
+        TCurrencyField::ClassInfo(),
+        TBCDField::ClassInfo(),
+        TBooleanField::ClassInfo(),
+        TDateTimeField::ClassInfo(),
+        TDateField::ClassInfo(),
+        TTimeField::ClassInfo(),
+        TBinaryField::ClassInfo(),
+        TBytesField::ClassInfo(),
+        TVarBytesField::ClassInfo(),
+        TBlobField::ClassInfo(),
+        TMemoField::ClassInfo(),
+        TGraphicField::ClassInfo(),
+        TFmtMemoField::ClassInfo(),
+        TParadoxOleField::ClassInfo(),
+        TDBaseOleField::ClassInfo(),
+        TTypedBinaryField::ClassInfo(),
+        TCursorField::ClassInfo(),
+        TFixedCharField::ClassInfo(),
+        TWideStringField::ClassInfo(),
+        TObjectField::ClassInfo(),
+        TADTField::ClassInfo(),
+        TArrayField::ClassInfo(),
+        TDataSetField::ClassInfo(),
+        TReferenceField::ClassInfo(),
+    };
+    int typed = 0;
+    for (TClass cls : classes) {
+        SCOPED_TRACE(cls->ClassName());
+        std::unique_ptr<TObject> object(cls->Create(nullptr));
+        auto* field = dynamic_cast<TField*>(object.get());
+        ASSERT_NE(field, nullptr);
+        const fieldDefault found = FindFieldType(field->ClassName());
+        const int type = field->DataType();
+        if (type >= ftString && type <= ftDataSet) {
+            EXPECT_EQ(found.TypeName, kTypeNames[type - ftString]);
+            ++typed;
+        } else {
+            EXPECT_EQ(found, fldDefault);
+        }
+    }
+    EXPECT_EQ(typed, FieldTypeCount);
 }
 
 struct StoredCase {
