@@ -167,6 +167,10 @@ bool SmtpServer::Start(const std::string& python, const SmtpServerOptions& optio
         python,       (SourceDir() / "tests/support/smtp_sink.py").string(),
         "--folder",   FFolder.Path().string(),
         "--lifetime", std::to_string(options.Lifetime.count())};
+    if (options.OfferStartTls) {
+        args.push_back("--tls");
+        args.push_back((SourceDir() / "tests/support/smtp_sink_tls.pem").string());
+    }
     for (const auto& r : options.RejectRecipients) {
         args.push_back("--reject");
         args.push_back(r);

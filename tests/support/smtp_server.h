@@ -50,7 +50,9 @@ struct SmtpMessage {
 
 struct SmtpServerOptions {
     // Refused at RCPT TO with "550 5.1.1 ... User unknown", compared without regard to case.
-    std::vector<std::string> RejectRecipients;
+    std::vector<std::string> RejectRecipients{};
+    // Offers STARTTLS, with a self-signed certificate (smtp_sink_tls.pem) that no client trusts.
+    bool OfferStartTls = false;
     std::chrono::seconds Lifetime{60};
 };
 

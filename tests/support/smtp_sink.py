@@ -6,7 +6,8 @@ connections. Each message received is saved in --folder as NNNN.eml (the DATA as
 dot-unstuffing) and NNNN.meta, written last, which holds the envelope and the message as Python's
 email package decodes it: one "key value" line per item, the value percent-encoded (for header,
 from, to and cc two such parts joined by ":"). Recipients given with --reject are refused with a
-550 reply. The server stops when its standard input closes, or after --lifetime seconds.
+550 reply. With --tls PEM (certificate and key) the server offers STARTTLS. The server stops when
+its standard input closes, or after --lifetime seconds.
 """
 
 import argparse
@@ -14,6 +15,7 @@ import asyncio
 import email
 import email.policy
 import os
+import ssl
 import sys
 import urllib.parse
 
@@ -76,14 +78,22 @@ def main():
     parser.add_argument("--folder", required=True)
     parser.add_argument("--lifetime", type=float, default=60)
     parser.add_argument("--reject", action="append", default=[])
+    parser.add_argument("--tls")
     args = parser.parse_args()
+
+    tls = None
+    if args.tls:
+        tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        tls.load_cert_chain(args.tls)
 
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     sink = Sink(args.folder, args.reject)
     server = loop.run_until_complete(
         loop.create_server(
-            lambda: SMTP(sink, hostname="sink.test", ident="test sink"), "127.0.0.1", 0
+            lambda: SMTP(sink, hostname="sink.test", ident="test sink", tls_context=tls),
+            "127.0.0.1",
+            0,
         )
     )
 

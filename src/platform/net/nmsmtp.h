@@ -30,7 +30,7 @@ public:
     std::string Host; // a host name or an IP address; blanks around it are ignored
     int Port = 25;
     // The client's identity in EHLO/HELO when not empty (blanks around it are ignored); when
-    // empty the greeting names "localhost".
+    // empty the greeting names this machine's host name.
     std::string UserID;
     TPostMessage PostMessage;
 

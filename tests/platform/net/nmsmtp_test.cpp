@@ -356,6 +356,18 @@ TEST(NMSMTP, RejectedRecipientFailsTheSendWithTheServersReason) {
     EXPECT_FALSE(server.WaitForMessages(1, 200ms));
 }
 
+TEST(NMSMTP, StartTlsOfferedIsTakenAndAnUntrustedCertificateIsNotPassedOver) {
+    SmtpServer server({.OfferStartTls = true});
+    TNMSMTP smtp;
+    Configure(smtp, server);
+
+    const std::string failure = ConnectFailure(smtp);
+
+    EXPECT_THAT(failure, HasSubstr("certificate"));
+    EXPECT_FALSE(smtp.Connected());
+    EXPECT_FALSE(server.WaitForMessages(1, 200ms));
+}
+
 TEST(NMSMTP, RefusedConnectionFailsConnectAndLeavesNoSession) {
     testsupport::RefusingPort port;
     TNMSMTP smtp;
