@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <ranges>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
@@ -104,12 +105,27 @@ std::vector<std::filesystem::path> MetaFiles(const std::filesystem::path& folder
     return files;
 }
 
-// The interpreters to try, in order. Debian's python3-aiosmtpd belongs to the system's
-// interpreter, which need not be the first python3 on the PATH.
+// The interpreters to try, in order: each python3 along the PATH. Debian's python3-aiosmtpd
+// belongs to the system's interpreter, which need not be the first one found.
 std::vector<std::string> Interpreters() {
     if (const char* chosen = std::getenv("ZV_PYTHON"); chosen && *chosen)
         return {chosen};
-    return {"python3", "/usr/bin/python3"};
+    std::vector<std::string> found;
+    const char* path = std::getenv("PATH");
+    for (const auto dir : std::views::split(std::string_view(path ? path : ""), ':')) {
+        const std::filesystem::path candidate =
+            std::filesystem::path(std::string_view(dir.begin(), dir.end())) / "python3";
+        std::error_code ec;
+        const auto real = std::filesystem::canonical(candidate, ec);
+        if (ec || access(candidate.c_str(), X_OK) != 0)
+            continue;
+        // The same interpreter reached through several links is tried once.
+        if (std::ranges::none_of(found, [&](const std::string& f) {
+                return std::filesystem::canonical(f, ec) == real;
+            }))
+            found.push_back(candidate.string());
+    }
+    return found;
 }
 
 } // namespace

@@ -157,6 +157,8 @@ void TNMSMTP::SendMail() {
     Upload upload{text};
     s.error[0] = '\0';
     s.refusal.clear();
+    SetOpt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
+    SetOpt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(TimeOut.count()));
     SetOpt(h, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
     SetOpt(h, CURLOPT_NOBODY, 0L);
     SetOpt(h, CURLOPT_UPLOAD, 1L);

@@ -167,7 +167,7 @@ TEST(NMHTTP, OnlyHttpAndHttpsAddressesAreFetched) {
     HttpServer server(HttpResponse::Text("ok"));
     const std::string port = std::to_string(server.Port());
     TNMHTTP http;
-    const std::string urls[] = {"file:///etc/hostname", "ftp://127.0.0.1:" + port + "/",
+    const std::string urls[] = {"file:///hostname", "ftp://127.0.0.1:" + port + "/",
                                 "gopher://127.0.0.1:" + port + "/"};
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
