@@ -157,11 +157,14 @@ RegStore::~RegStore() {
         ::close(FGenerationFd);
 }
 
-uint64_t RegStore::ReadGeneration() {
+uint64_t RegStore::ReadGeneration(bool mayOpen) {
     if (FGenerationFd < 0) {
-        FGenerationFd = ::open(FLockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        // Until some writer makes the lock file, the file's identity alone tells changes; a
+        // writer's first commit changes that identity too, and the load that follows opens it.
+        if (mayOpen)
+            FGenerationFd = ::open(FLockPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (FGenerationFd < 0)
-            return 0; // no writer yet: the file's identity alone tells changes
+            return 0;
     }
     unsigned char b[8];
     if (::pread(FGenerationFd, b, sizeof b, 0) != static_cast<ssize_t>(sizeof b))
@@ -188,7 +191,7 @@ bool RegStore::StatFile(Identity& id) const {
 
 RegKey& RegStore::Current() {
     Identity now;
-    now.Generation = ReadGeneration();
+    now.Generation = ReadGeneration(false);
     StatFile(now);
     if (!FLoaded || !(now == FIdentity))
         Load();
@@ -204,7 +207,7 @@ void RegStore::Load() {
     // The generation is taken before the file is opened: a commit that lands in between then
     // shows as a changed generation next time, never as a stale tree taken for current.
     Identity id;
-    id.Generation = ReadGeneration();
+    id.Generation = ReadGeneration(true);
     FileHandle file(::open(FPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
@@ -290,17 +293,14 @@ void RegStore::Commit(int lockFd) {
         ::close(dir);
     }
     unsigned char b[8] = {};
-    uint64_t generation =
-        (::pread(lockFd, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b) ? DecodeGeneration(b)
-                                                                           : 0) +
-        1;
+    uint64_t generation = ::pread(lockFd, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b)
+                              ? DecodeGeneration(b) + 1
+                              : 1;
     for (int k = 0; k < 8; ++k)
         b[k] = static_cast<unsigned char>(generation >> (8 * k));
+    (void)!::pwrite(lockFd, b, sizeof b, 0);
     Identity id;
-    if (::pwrite(lockFd, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b))
-        id.Generation = generation;
-    else
-        id.Generation = ReadGeneration();
+    id.Generation = ReadGeneration(true); // what the next check here will read
     try {
         if (StatFile(id))
             FIdentity = id;

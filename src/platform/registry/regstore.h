@@ -67,7 +67,7 @@ private:
     std::string FError;            // why it did not
 
     RegKey& Current();
-    uint64_t ReadGeneration();
+    uint64_t ReadGeneration(bool mayOpen);
     // False when the file does not exist.
     bool StatFile(Identity& id) const;
     void Load();

@@ -180,8 +180,8 @@ TEST_F(TRegistryTest, NamesMatchWithoutCaseAndKeepTheirFirstCase) {
     }
     {
         TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\vozuz zezovo's SOFT\\zivuzed\\fielddefaults\\STRING",
-                                false));
+        ASSERT_TRUE(
+            reg.OpenKey("\\SOFTWARE\\vozuz zezovo's SOFT\\zivuzed\\fielddefaults\\STRING", false));
         EXPECT_EQ(reg.ReadString("CONTROLCLASS"), "TDBEdit");
         reg.WriteString("CONTROLCLASS", "TDBMemo");
         EXPECT_THAT(reg.GetValueNames(), ElementsAre("controlClass"));
@@ -195,7 +195,8 @@ TEST_F(TRegistryTest, NamesMatchWithoutCaseAndKeepTheirFirstCase) {
     ASSERT_TRUE(reg.OpenKey(kRoot + "\\FieldDefaults\\String", false));
     EXPECT_EQ(reg.ReadString("controlclass"), "TDBMemo");
     std::string text = ReadText(StorePath);
-    EXPECT_THAT(text, HasSubstr("\\Zivuzed\\FieldDefaults\\String]\r\n\"controlClass\"=\"TDBMemo\""));
+    EXPECT_THAT(text,
+                HasSubstr("\\Zivuzed\\FieldDefaults\\String]\r\n\"controlClass\"=\"TDBMemo\""));
     EXPECT_THAT(text, HasSubstr("\\Zivuzed\\FieldDefaults\\String\\sub]"));
     EXPECT_THAT(text, Not(HasSubstr("CONTROLCLASS")));
 }
@@ -318,7 +319,9 @@ TEST_F(TRegistryTest, TextAndNamesSurviveTheFileUnchanged) {
         {"back\\slash", "name with a backslash"},
         {"q\"uote", "name with a quote"},
         {"=", "name that is an equals sign"},
-        {"\xC3\x9C" "ber", "non-ASCII name"},
+        {"\xC3\x9C"
+         "ber",
+         "non-ASCII name"},
     };
     {
         TRegistry reg;
@@ -333,7 +336,8 @@ TEST_F(TRegistryTest, TextAndNamesSurviveTheFileUnchanged) {
         EXPECT_EQ(reg.ReadString(name), text) << "value '" << name << "'";
     EXPECT_EQ(reg.GetValueNames().size(), values.size());
     EXPECT_EQ(reg.GetDataSize("Unicode"), 17);
-    EXPECT_THAT(ReadText(StorePath), HasSubstr("\"Path\"=\"C:\\\\Program Files\\\\Zivuzed\\\\\"\r\n"));
+    EXPECT_THAT(ReadText(StorePath),
+                HasSubstr("\"Path\"=\"C:\\\\Program Files\\\\Zivuzed\\\\\"\r\n"));
 }
 
 } // namespace
