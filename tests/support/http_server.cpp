@@ -2,6 +2,7 @@
 
 #include "support/ports.h"
 
+#include <cstdlib>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -187,6 +188,9 @@ HttpServer::HttpServer(HttpResponse response, HttpServerOptions options)
 
 HttpServer::HttpServer(Handler handler, HttpServerOptions options)
     : FHandler(std::move(handler)), FOptions(options), FDeadline(Clock::now() + options.Lifetime) {
+    // A proxy set in the environment would take the client's loopback requests elsewhere.
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     FListen = BindLoopback(FPort);
     FWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (FWake < 0 || listen(FListen, 16) != 0) {
