@@ -1,0 +1,216 @@
+#pragma once
+// TControl: the base of every control, with or without a window of its own. Bounds are in the
+// parent's client coordinates (a form's in screen coordinates); the parent decides where a
+// control appears, the owner when it is destroyed.
+//
+// Messages reach a control through WindowProc, a replaceable callable whose default is WndProc.
+// WndProc turns mouse messages into the library's behaviour and events (OnMouseDown, OnClick,
+// OnMouseMove, OnMouseUp, OnDblClick, popup menus); DefaultHandler is what the system's own
+// window class would do with a message (a list box selecting, an edit taking the focus).
+
+#include "platform/classes/component.h"
+#include "platform/controls/controltypes.h"
+#include "platform/controls/font.h"
+#include "platform/windows/messages.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TWinControl;
+class TCustomForm;
+class TPopupMenu;
+
+using TWndMethod = std::function<void(TMessage& Message)>;
+
+// Transient state of a control.
+enum TControlStateFlag : unsigned {
+    csLButtonDown = 1u << 0,
+    csClicked = 1u << 1,
+    csFocusing = 1u << 2,
+    csAligning = 1u << 3,
+};
+using TControlState = unsigned;
+
+class TControl : public TComponent {
+    ZV_CLASS(TControl, TComponent)
+
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* AParent);
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+
+    // The client area, (0, 0, ClientWidth, ClientHeight).
+    virtual TRect ClientRect() const;
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
+    // Screen position of the client area's top-left corner.
+    virtual TPoint ClientOrigin() const;
+    TPoint ClientToScreen(TPoint P) const;
+    TPoint ScreenToClient(TPoint P) const;
+
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool Value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible, and so is every parent up to a shown form.
+    virtual bool Showing() const;
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+    // Enabled, and so is every parent.
+    bool EnabledInChain() const;
+
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    // While set, the font follows the parent's; setting the font clears it.
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value) { FHint = Value; }
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value);
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value) { FAnchors = Value; }
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value) { FCursor = Value; }
+    // The popup menu shown on a right click; cleared when the menu goes.
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    TControlStyle ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+    TControlState ControlState() const { return FControlState; }
+
+    // Z-order among the parent's controls of the same kind (windowed or not).
+    void BringToFront();
+    void SendToBack();
+
+    // Calls WindowProc directly; exceptions pass to the caller.
+    std::int32_t Perform(std::uint32_t Msg, std::int32_t WParam, std::int32_t LParam);
+    // Every message goes through here; replace it to watch or take over messages, and keep the
+    // old value to pass messages on.
+    TWndMethod WindowProc;
+    virtual void WndProc(TMessage& Message);
+    virtual void DefaultHandler(TMessage& Message);
+
+    virtual void Click();
+    virtual void DblClick();
+    // Whether this control holds the mouse capture; a control without a window captures
+    // through its parent's.
+    bool MouseCapture() const;
+    void SetMouseCapture(bool Value);
+
+    // Nothing is drawn; kept so that code written against the library reads the same.
+    void Invalidate() {}
+    void Repaint() {}
+    void Refresh() {}
+    void Update() {}
+
+    // Identifies the control for queued input while it exists; never reused.
+    std::uint64_t LiveId() const { return FLiveId; }
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnResize;
+
+protected:
+    // Caption and Text are two names of one text; classes make public the one they have.
+    virtual std::string GetText() const { return FText; }
+    virtual void SetText(const std::string& Value);
+    std::string Caption() const { return GetText(); }
+    void SetCaption(const std::string& Value) { SetText(Value); }
+    std::string Text() const { return GetText(); }
+    // After the text changed.
+    virtual void TextChanged() {}
+    // After the font changed (or the parent's, while ParentFont is set).
+    virtual void FontChanged() {}
+    virtual void VisibleChanged() {}
+    virtual void EnabledChanged() {}
+    // After the size changed; fires OnResize.
+    virtual void Resize();
+    virtual void BoundsChanged(const TRect& Old);
+    bool AutoSize() const { return FAutoSize; }
+    virtual void SetAutoSize(bool Value);
+    // Recomputes an automatic size.
+    virtual void AdjustSize() {}
+
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The right-button release asks for the context menu; true when a popup menu took it.
+    virtual bool ContextPopup(TPoint ScreenPoint);
+
+    void NameChanged(const std::string& OldName, const std::string& NewName) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // The parent's font, colour or hint setting changed.
+    virtual void ParentFontChanged();
+    void ParentColorChanged();
+    void ParentShowHintChanged();
+    // The parent's client area changed size by (DX, DY): anchors move or stretch the control.
+    void AnchorToParentResize(int DX, int DY);
+
+    void SetControlState(TControlState Value) { FControlState = Value; }
+    void SetBoundsSilently(const TRect& R);
+
+    friend class TWinControl;
+    friend class TCustomForm;
+
+private:
+    void FontOnChange();
+    void DispatchMouse(TMessage& Message);
+
+    TWinControl* FParent = nullptr;
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    std::string FText;
+    bool FVisible = true;
+    bool FEnabled = true;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    bool FUpdatingFromParent = false;
+    TColor FColor = clWindow;
+    bool FParentColor = false;
+    std::string FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    TAlign FAlign = alNone;
+    TAnchors FAnchors = DefaultAnchors;
+    TCursor FCursor = crDefault;
+    TPopupMenu* FPopupMenu = nullptr;
+    TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+    TControlState FControlState = 0;
+    bool FAutoSize = false;
+    std::uint64_t FLiveId = 0;
+};
+
+// The form a control sits on, or none.
+TCustomForm* GetParentForm(const TControl* Control);
+// The shift state a mouse message's key flags stand for.
+TShiftState KeysToShiftState(std::int32_t Keys);
+std::int32_t ShiftStateToKeys(TShiftState Shift);

@@ -1,0 +1,212 @@
+#pragma once
+// Forms: top-level windows. A form's Left and Top are screen positions; its client area starts
+// after the frame that its border style gives it (see FormFrameMetrics) and below its menu bar.
+//
+// Life cycle: construct the form, build its controls, then call AfterConstruction() (or create
+// it with CreateForm<T>(), which does both), which runs OnCreate once; an exception there goes
+// to Application.HandleException and the form still exists. OnDestroy runs once, from
+// BeforeDestruction(): a form class whose OnDestroy handler uses its own members calls
+// BeforeDestruction() first in its destructor, else the base destructor calls it.
+//
+// Show, Hide and Close (which hides, unless OnClose says otherwise) fire OnShow and OnHide;
+// ShowModal runs a nested message loop (see TApplication) until ModalResult is set and
+// returns it. Showing activates the form: it comes to the front of its z-order band and the
+// focus goes to its ActiveControl (the first control in tab order when none is set).
+
+#include "platform/controls/canvas.h"
+#include "platform/controls/controltypes.h"
+#include "platform/controls/wincontrol.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+class TMainMenu;
+
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter,
+};
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = unsigned;
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// The frame of a form, in pixels: the border on each side and the caption bar below the top
+// border. Windows-like values at 96 pixels per inch:
+//   bsNone 0 / 0, bsSingle 3 / 19, bsSizeable 4 / 19, bsDialog 3 / 19, bsToolWindow 3 / 15,
+//   bsSizeToolWin 4 / 15. A menu bar with a visible item adds MenuBarHeight below the caption.
+struct TFormFrame {
+    int Border = 0;
+    int Caption = 0;
+};
+TFormFrame FormFrameMetrics(TFormBorderStyle Style);
+constexpr int MenuBarHeight = 19;
+
+class TScrollingWinControl : public TWinControl {
+    ZV_CLASS(TScrollingWinControl, TWinControl)
+    using TWinControl::TWinControl;
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+
+private:
+    bool FAutoScroll = true;
+};
+
+// Form state flags.
+enum TFormStateFlag : unsigned {
+    fsCreating = 1u << 0,
+    fsVisible = 1u << 1,
+    fsShowing = 1u << 2,
+    fsModal = 1u << 3,
+    fsActivated = 1u << 4,
+};
+using TFormState = unsigned;
+
+class TCustomForm : public TScrollingWinControl {
+    ZV_CLASS(TCustomForm, TScrollingWinControl)
+
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+
+    // Runs OnCreate, once.
+    void AfterConstruction();
+    // Runs OnDestroy, once; hides the form first.
+    void BeforeDestruction();
+
+    using TControl::Caption;
+    using TControl::SetCaption;
+
+    void SetVisible(bool Value) override;
+    bool Showing() const override { return Visible(); }
+    void Show();
+    void Hide();
+    // Modal: sets ModalResult to mrCancel. Otherwise asks OnCloseQuery, runs OnClose with caHide
+    // and does what it says: hide, free (later, as Release), minimize or nothing. Closing the
+    // main form terminates the application.
+    void Close();
+    bool CloseQuery();
+    // Frees the form once the messages already queued are handled.
+    void Release();
+    // Raises EInvalidOperation "Cannot make a visible window modal" for a visible, disabled or
+    // already modal form.
+    virtual int ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    TFormState FormState() const { return FFormState; }
+
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value) { FBorderIcons = Value; }
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState Value) { FWindowState = Value; }
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+    // The height of "0" in the form's font, as form files record it.
+    int TextHeight() const;
+    void SetTextHeight(int Value) { (void)Value; }
+    bool OldCreateOrder() const { return FOldCreateOrder; }
+    void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool Value) { FScaled = Value; }
+
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+    TCanvas* Canvas() const { return FCanvas.get(); }
+
+    // The active form is the one that has the keyboard.
+    bool Active() const;
+    void Activate();
+    // The control that has (or, when the form is not active, will get) the focus.
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* Control);
+    // Moves the focus to Control when the form is active, else makes it the ActiveControl.
+    void FocusControl(TWinControl* Control);
+    // Called when a control of this form receives the focus: runs OnExit up from the old
+    // control and OnEnter down to the new one. False when a handler moved the focus elsewhere.
+    bool SetFocusedControl(TWinControl* Control);
+    TWinControl* FocusedControl() const { return FFocusedControl; }
+    // The button that Enter (Default) or Escape (Cancel) clicks; none when there is none.
+    TWinControl* FindDialogKeyButton(int Key) const;
+
+    TRect ClientAreaInWindow() const override;
+    bool WindowEnabledFlag() const override { return Enabled(); }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnPaint;
+
+protected:
+    TRect NonClientInsets() const override;
+    bool IsTopLevel() const override { return true; }
+    void DefaultHandler(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    void KeyDown(int& Key, TShiftState Shift) override;
+
+private:
+    friend class TApplication;
+    void ShowingChanged(bool NowVisible);
+    void ApplyPosition();
+    void Deactivate();
+    void ActivateNextForm();
+    void DefocusControl(TWinControl* Control);
+
+    TModalResult FModalResult = mrNone;
+    TFormState FFormState = 0;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = (1u << biSystemMenu) | (1u << biMinimize) | (1u << biMaximize);
+    TFormStyle FFormStyle = fsNormal;
+    TPosition FPosition = poDesigned;
+    TWindowState FWindowState = wsNormal;
+    bool FKeyPreview = false;
+    int FPixelsPerInch = 96;
+    bool FOldCreateOrder = false;
+    bool FScaled = true;
+    TMainMenu* FMenu = nullptr;
+    std::unique_ptr<TControlCanvas> FCanvas;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    bool FCreated = false;
+    bool FDestroyed = false;
+    bool FPositioned = false;
+    bool FShowWhenLoaded = false;
+};
+
+class TForm : public TCustomForm {
+    ZV_CLASS(TForm, TCustomForm)
+    using TCustomForm::TCustomForm;
+};
+
+// Makes a form and runs its OnCreate: the usual way to create a form class.
+template <class T, class... Args> T* CreateForm(Args&&... args) {
+    T* form = new T(std::forward<Args>(args)...);
+    form->AfterConstruction();
+    return form;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Text measurement from built-in advance-width tables, so that layout is the same on every
+// machine. One table exists, for "MS Sans Serif" at height -11 (a "0" is 6 pixels wide, a line
+// 13 pixels high); every face is measured with it, scaled by the font's character height, with
+// one extra pixel per character for bold.
+
+#include "platform/windows/wintypes.h"
+
+#include <string_view>
+
+class TFont;
+
+// Width in pixels of a single line of text: each character's advance, control characters
+// counting nothing, characters outside ASCII counting as the average width.
+int TextWidthOf(const TFont& Font, std::string_view Text);
+// Height of one line of text in the font.
+int TextHeightOf(const TFont& Font);
+
+// The extent of a caption as a label draws it: lines broken at CR, LF or CR LF; with
+// ShowAccelChar an "&" marks the next character and "&&" shows one "&"; with WordWrap lines
+// are also broken at blanks to fit MaxWidth. An empty text measures as one blank, as the
+// system's text-drawing call does.
+TSize MeasureCaption(const TFont& Font, std::string_view Text, bool ShowAccelChar, bool WordWrap,
+                     int MaxWidth);

@@ -1,0 +1,132 @@
+#pragma once
+// TWinControl: a control with a window of its own. Its handle exists from construction to
+// destruction; the window is linked into the window tree while the control has a parent (a
+// form: always, as a top-level window). Child controls are kept in z-order, bottom to top:
+// graphic controls first, then windowed ones, as Controls[] lists them.
+//
+// Messages from the system arrive at MainWndProc, which runs WindowProc and hands any exception
+// to Application.HandleException, as the library's windows do.
+
+#include "platform/controls/control.h"
+#include "platform/windows/windowtree.h"
+
+#include <vector>
+
+class TWinControl : public TControl, public TWindowClient {
+    ZV_CLASS(TWinControl, TControl)
+
+    explicit TWinControl(TComponent* AOwner);
+    // Destroys the child controls first (the parent frees its children, as in the library).
+    ~TWinControl() override;
+
+    HWND Handle() const { return FHandle; }
+    bool HandleAllocated() const { return FHandle != 0; }
+
+    void SetParent(TWinControl* AParent) override;
+
+    int ControlCount() const;
+    // Graphic controls first, then windowed controls, each group bottom to top.
+    TControl* Controls(int Index) const;
+    int WinControlCount() const { return static_cast<int>(FWinControls.size()); }
+    TWinControl* WinControls(int Index) const;
+    bool ContainsControl(const TControl* Control) const;
+    // The topmost visible child (enabled unless AllowDisabled) at a client point; windowed
+    // children only with AllowWinControls.
+    TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
+
+    TRect ClientRect() const override;
+    TPoint ClientOrigin() const override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    bool Showing() const override;
+
+    // Focus.
+    bool Focused() const;
+    virtual bool CanFocus() const;
+    // Raises EInvalidOperation "Cannot focus a disabled or invisible window" when it cannot.
+    virtual void SetFocus();
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool Value) { FTabStop = Value; }
+    // Position among the parent's windowed children in tab order; -1 without a parent.
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    // This control's windowed descendants in tab order, depth first.
+    void GetTabOrderList(std::vector<TWinControl*>& List) const;
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                 bool CheckParent) const;
+    void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+    // Whether a control wants a key for itself rather than as a dialog key (Tab, Enter, Esc,
+    // arrows).
+    virtual bool WantsKey(int Key) const;
+
+    void Realign();
+
+    void WndProc(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+    // The entry point of the system's messages: runs WindowProc; exceptions go to
+    // Application.HandleException.
+    void MainWndProc(TMessage& Message);
+
+    // TWindowClient
+    TRect WindowBoundsInParent() const override { return BoundsRect(); }
+    TRect ClientAreaInWindow() const override;
+    bool WindowVisibleFlag() const override { return Visible(); }
+    bool WindowEnabledFlag() const override { return Enabled(); }
+    void DeliverMessage(TMessage& Message) override { MainWndProc(Message); }
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+
+protected:
+    // Widths of the frame around the client area (left, top, right, bottom): a sunken edge of
+    // 2 pixels for edits and lists, a form's border and caption.
+    virtual TRect NonClientInsets() const { return TRect{}; }
+    // The area that aligned children share; containers take off their frames and captions.
+    virtual void AdjustClientRect(TRect& Rect) const { (void)Rect; }
+    virtual void AlignControls(TRect& Rect);
+    // Whether a button press should take the focus (the system classes of edits, lists and
+    // buttons do; panels and forms do not).
+    virtual bool FocusOnClick() const { return false; }
+
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual void KeyDown(int& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    virtual void KeyUp(int& Key, TShiftState Shift);
+    // What the window class does with a character that got through KeyPress.
+    virtual void CharTyped(char Key) { (void)Key; }
+    // What the window class does with a key that got through KeyDown.
+    virtual void KeyPressedDown(int Key, TShiftState Shift) {
+        (void)Key;
+        (void)Shift;
+    }
+
+    void ParentFontChanged() override;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+    void BoundsChanged(const TRect& Old) override;
+
+    // The form keeps its window linked at the desktop even without a parent.
+    virtual bool IsTopLevel() const { return false; }
+    void RelinkWindow();
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* Control);
+    void RemoveControl(TControl* Control);
+    void SetZOrder(TControl* Control, bool TopMost);
+    bool RouteMouseToGraphicChild(TMessage& Message);
+    void HandleKeyMessage(TMessage& Message);
+    void LoseFocusIfContained();
+
+    HWND FHandle = 0;
+    std::vector<TControl*> FControls;       // graphic children, bottom to top
+    std::vector<TWinControl*> FWinControls; // windowed children, bottom to top
+    std::vector<TWinControl*> FTabList;     // windowed children in tab order
+    bool FTabStop = false;
+};
+
+// The control whose window this is; none for another or no window.
+TWinControl* FindControl(HWND Wnd);
