@@ -127,10 +127,17 @@ std::string RegStore::DefaultPath() {
 RegStore& RegStore::ForFile(const std::string& path) {
     static std::mutex mutex;
     static std::unordered_map<std::string, std::unique_ptr<RegStore>> stores;
+    std::string absolute = path;
+    if (!path.empty() && path.front() != '/') {
+        if (char* cwd = ::getcwd(nullptr, 0)) {
+            absolute = std::string(cwd) + "/" + path;
+            std::free(cwd);
+        }
+    }
     std::lock_guard guard(mutex);
-    auto& store = stores[path];
+    auto& store = stores[absolute];
     if (!store)
-        store = std::make_unique<RegStore>(path);
+        store = std::make_unique<RegStore>(absolute);
     return *store;
 }
 
@@ -141,12 +148,6 @@ RegStore::RegStore(std::string path) : FPath(std::move(path)) {
         if (char* real = ::realpath(FPath.c_str(), nullptr)) {
             FPath = real;
             std::free(real);
-        }
-    } else if (!FPath.empty() && FPath.front() != '/') {
-        // The same store must stay the same file when the working folder changes.
-        if (char* cwd = ::getcwd(nullptr, 0)) {
-            FPath = std::string(cwd) + "/" + FPath;
-            std::free(cwd);
         }
     }
     FLockPath = FPath + ".lock";
@@ -172,6 +173,15 @@ uint64_t RegStore::ReadGeneration(bool mayOpen) {
     return DecodeGeneration(b);
 }
 
+void RegStore::Describe(const struct stat& st, Identity& id) {
+    id.Exists = true;
+    id.Dev = st.st_dev;
+    id.Ino = st.st_ino;
+    id.Size = st.st_size;
+    id.MTime = st.st_mtim;
+    id.CTime = st.st_ctim;
+}
+
 bool RegStore::StatFile(Identity& id) const {
     struct stat st;
     if (::stat(FPath.c_str(), &st) != 0) {
@@ -180,12 +190,7 @@ bool RegStore::StatFile(Identity& id) const {
         id.Exists = false;
         return false;
     }
-    id.Exists = true;
-    id.Dev = st.st_dev;
-    id.Ino = st.st_ino;
-    id.Size = st.st_size;
-    id.MTime = st.st_mtim;
-    id.CTime = st.st_ctim;
+    Describe(st, id);
     return true;
 }
 
@@ -217,12 +222,7 @@ void RegStore::Load() {
         struct stat st;
         if (::fstat(file.Get(), &st) != 0)
             Fail("Cannot read the registry file", FPath, errno);
-        id.Exists = true;
-        id.Dev = st.st_dev;
-        id.Ino = st.st_ino;
-        id.Size = st.st_size;
-        id.MTime = st.st_mtim;
-        id.CTime = st.st_ctim;
+        Describe(st, id);
         std::string content;
         content.reserve(static_cast<size_t>(st.st_size));
         ReadAll(file.Get(), content, FPath);
@@ -298,7 +298,9 @@ void RegStore::Commit(int lockFd) {
                               : 1;
     for (int k = 0; k < 8; ++k)
         b[k] = static_cast<unsigned char>(generation >> (8 * k));
-    (void)!::pwrite(lockFd, b, sizeof b, 0);
+    // Should this fail, other processes tell the change by the file's identity alone.
+    [[maybe_unused]] bool advanced =
+        ::pwrite(lockFd, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b);
     Identity id;
     id.Generation = ReadGeneration(true); // what the next check here will read
     try {

@@ -17,12 +17,17 @@
 #include <sys/types.h>
 #include <time.h>
 
+struct stat;
+
 class RegStore {
 public:
     // $ZIVUZED_REGISTRY, else $XDG_CONFIG_HOME/zivuzed/user.reg, else
-    // $HOME/.config/zivuzed/user.reg. Raises ERegistryException when none of them is set.
+    // $HOME/.config/zivuzed/user.reg (the home folder from the user database when HOME is
+    // unset); an empty variable counts as unset. Raises ERegistryException when there is no
+    // home folder either.
     static std::string DefaultPath();
-    // The process's one store for a file; it lives as long as the process.
+    // The process's one store for a file (a relative path is taken from the working folder now);
+    // it lives as long as the process.
     static RegStore& ForFile(const std::string& path);
 
     explicit RegStore(std::string path);
@@ -47,6 +52,7 @@ public:
     void Modify(const std::function<bool(RegKey&)>& change);
 
 private:
+    // What tells that the file changed: its generation, and what stat reports of it.
     struct Identity {
         bool Exists = false;
         dev_t Dev = 0;
@@ -68,6 +74,7 @@ private:
 
     RegKey& Current();
     uint64_t ReadGeneration(bool mayOpen);
+    static void Describe(const struct stat& st, Identity& id);
     // False when the file does not exist.
     bool StatFile(Identity& id) const;
     void Load();
