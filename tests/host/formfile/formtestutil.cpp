@@ -1,0 +1,139 @@
+#include "host/formfile/formtestutil.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace formtest {
+
+ScratchDir::ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zvformXXXXXX").string();
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot make a scratch folder");
+    path_ = tmpl;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string Visible(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+} // namespace
+
+testing::AssertionResult MatchesGolden(std::string_view actual, const std::string& goldenName) {
+    std::filesystem::path golden =
+        std::filesystem::path(ZV_SOURCE_DIR) / "tests/host/formfile/goldens" / goldenName;
+    const char* update = std::getenv("ZIVUZED_UPDATE_GOLDENS");
+    if (update && std::string_view(update) == "1") {
+        WriteFile(golden, actual);
+        return testing::AssertionSuccess() << "rewrote " << goldenName;
+    }
+    if (!std::filesystem::exists(golden))
+        return testing::AssertionFailure()
+               << "no golden " << goldenName << " (ZIVUZED_UPDATE_GOLDENS=1 writes it)";
+    std::string expected = ReadFile(golden);
+    if (expected == actual)
+        return testing::AssertionSuccess();
+    auto want = Lines(expected), got = Lines(actual);
+    size_t i = 0;
+    while (i < want.size() && i < got.size() && want[i] == got[i])
+        ++i;
+    return testing::AssertionFailure()
+           << goldenName << " differs first at line " << i + 1
+           << "\n  golden: " << (i < want.size() ? Visible(want[i]) : "(end of file)")
+           << "\n  actual: " << (i < got.size() ? Visible(got[i]) : "(end of file)")
+           << "\n(ZIVUZED_UPDATE_GOLDENS=1 rewrites the golden)";
+}
+
+std::filesystem::path CheckerProgram() {
+    std::filesystem::path p = std::filesystem::path(ZV_SOURCE_DIR) / "build/tools/dfmcheck";
+    return ::access(p.c_str(), X_OK) == 0 ? p : std::filesystem::path();
+}
+
+CheckResult RunChecker(const std::vector<std::filesystem::path>& files) {
+    std::string program = CheckerProgram().string();
+    std::vector<std::string> args{program, "--print"};
+    for (const auto& f : files)
+        args.push_back(f.string());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    CheckResult result;
+    if (rc != 0) {
+        ::close(fds[0]);
+        throw std::runtime_error("cannot start " + program);
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        result.Output.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace formtest

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers of the form-file tests: files in a scratch folder, golden files, and Free Pascal's
+// reader as a checker program.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formtest {
+
+// A new folder under the system's temporary folder, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view text);
+
+// Compares text with the golden file of that name beside these tests, byte for byte, and
+// names the first line that differs. With ZIVUZED_UPDATE_GOLDENS=1 in the environment the
+// golden is rewritten instead.
+testing::AssertionResult MatchesGolden(std::string_view actual, const std::string& goldenName);
+
+// Free Pascal's form reader, built by the repository's checker script; empty when not built.
+std::filesystem::path CheckerProgram();
+
+struct CheckResult {
+    int ExitCode = -1;
+    std::string Output; // standard output and error together
+};
+
+// Runs the checker with --print on the files: "ok FILE" and the text Free Pascal writes back,
+// or "error FILE: MESSAGE".
+CheckResult RunChecker(const std::vector<std::filesystem::path>& files);
+
+// The line breaks made visible, for failure messages.
+std::string Visible(std::string_view text);
+
+} // namespace formtest
