@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -205,14 +205,48 @@ public:
     // Raises EListError for a bad index.
     FormObject& Child(size_t index);
     const FormObject& Child(size_t index) const;
-    auto Children() const {
-        return children_ |
-               std::views::transform(
-                   [](const std::unique_ptr<FormObject>& c) -> const FormObject& { return *c; });
+    // The children as objects: for (const FormObject& c : obj.Children()).
+    template <class T, class It> class ChildRange {
+    public:
+        class iterator {
+        public:
+            using value_type = T;
+            using difference_type = std::ptrdiff_t;
+            using reference = T&;
+            using pointer = T*;
+            using iterator_category = std::forward_iterator_tag;
+            iterator() = default;
+            explicit iterator(It it) : it_(it) {}
+            T& operator*() const { return **it_; }
+            T* operator->() const { return it_->get(); }
+            iterator& operator++() {
+                ++it_;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator old = *this;
+                ++it_;
+                return old;
+            }
+            bool operator==(const iterator&) const = default;
+
+        private:
+            It it_{};
+        };
+        ChildRange(It begin, It end) : begin_(begin), end_(end) {}
+        iterator begin() const { return iterator(begin_); }
+        iterator end() const { return iterator(end_); }
+        size_t size() const { return static_cast<size_t>(end_ - begin_); }
+
+    private:
+        It begin_, end_;
+    };
+    using ChildList = std::vector<std::unique_ptr<FormObject>>;
+    ChildRange<const FormObject, ChildList::const_iterator> Children() const {
+        return {children_.begin(), children_.end()};
     }
-    auto Children() {
-        return children_ | std::views::transform(
-                               [](std::unique_ptr<FormObject>& c) -> FormObject& { return *c; });
+    ChildRange<FormObject, ChildList::iterator> Children() {
+        return {children_.begin(), children_.end()};
     }
     // A direct child by name, without regard to case; none when there is no such child.
     FormObject* FindChild(std::string_view name);
@@ -252,7 +286,7 @@ private:
     std::string ownedName_;
     std::string ownedClassName_;
     std::vector<FormProperty> properties_;
-    std::vector<std::unique_ptr<FormObject>> children_;
+    ChildList children_;
 };
 
 // A 1-based line and column (in characters) of the document's text.
