@@ -144,13 +144,18 @@ void BM_ReadSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSettings)->ArgName("others")->Arg(0)->Arg(10000);
 
-// Prints the runs and, at the end, how much the other values cost.
+// Prints the runs and, at the end, how much the other values cost: by the medians when the runs
+// are repeated.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+                Times[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Times;
