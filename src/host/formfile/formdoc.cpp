@@ -197,13 +197,25 @@ void FormValue::SetEntries(std::vector<FormCollectionItem> entries) {
     EnsureDetail().entries = std::move(entries);
 }
 
+// A copy owns all it holds, so it may outlive the document it was read from; it is no longer
+// the text as read.
 FormValue::FormValue(const FormValue& other)
-    : text_(other.text_), size_(other.size_), kind_(other.kind_), flags_(other.flags_),
-      depth_(other.depth_) {
-    if (other.detail_) {
+    : text_(other.text_), size_(other.size_), kind_(other.kind_),
+      flags_(static_cast<uint8_t>(other.flags_ & ~kRead)), depth_(other.depth_) {
+    if (other.detail_)
         detail_ = std::make_unique<Detail>(*other.detail_);
-        if (flags_ & kOwned)
-            text_ = detail_->text.data();
+    bool compound = kind_ == FormValueKind::Set || kind_ == FormValueKind::List ||
+                    kind_ == FormValueKind::Collection;
+    if (compound) {
+        text_ = nullptr; // written from its items
+        size_ = 0;
+        flags_ = 0;
+    } else if (flags_ & kOwned) {
+        text_ = detail_->text.data();
+    } else {
+        EnsureDetail().text.assign(other.text_, other.size_);
+        text_ = detail_->text.data();
+        flags_ |= kOwned;
     }
 }
 
@@ -415,12 +427,11 @@ FormProperty::FormProperty(ReadTag, std::string_view name, FormValue value)
     : value_(std::move(value)), name_(name.data()), nameSize_(static_cast<uint32_t>(name.size())),
       flags_(kRead) {}
 
+// A copy is a new property: it owns its name and is written anew wherever it is put.
 FormProperty::FormProperty(const FormProperty& other)
-    : value_(other.value_), name_(other.name_), nameSize_(other.nameSize_), flags_(other.flags_) {
-    if (other.ownedName_) {
-        ownedName_ = std::make_unique<std::string>(*other.ownedName_);
-        name_ = ownedName_->data();
-    }
+    : value_(other.value_), ownedName_(std::make_unique<std::string>(other.Name())) {
+    name_ = ownedName_->data();
+    nameSize_ = other.nameSize_;
 }
 
 FormProperty& FormProperty::operator=(const FormProperty& other) {

@@ -45,8 +45,9 @@ class FormCollectionItem;
 class FormParser;
 
 // A property value. Values read from a file are views of the document's text, decoded on
-// demand; values made here own their content. A value never changes: a property changes by
-// taking another value. Accessors of the wrong kind raise EConvertError.
+// demand; values made here, and copies of any value, own their content. A value never
+// changes: a property changes by taking another value. Accessors of the wrong kind raise
+// EConvertError.
 class FormValue {
 public:
     static FormValue Integer(int64_t value);
@@ -118,7 +119,8 @@ private:
     std::unique_ptr<Detail> detail_; // items, collection items, owned text; none for most reads
 };
 
-// A property: a (possibly dotted) name such as Font.Name, and its value.
+// A property: a (possibly dotted) name such as Font.Name, and its value. A copy of a property
+// is a new property, written anew wherever it is put.
 class FormProperty {
 public:
     // Raises EConvertError unless each part of the name is a valid identifier.

@@ -118,6 +118,12 @@ private:
 
     // ---- layout of what was read ----
 
+    bool InSource(const char* p) const {
+        auto at = reinterpret_cast<uintptr_t>(p);
+        auto begin = reinterpret_cast<uintptr_t>(src_.data());
+        return at >= begin && at < begin + src_.size();
+    }
+
     std::string_view Lead(const char* at) const {
         const char* start = LeadStart(src_.data(), at);
         return {start, static_cast<size_t>(at - start)};
@@ -145,12 +151,14 @@ private:
 
         std::string inner = indent + "  ";
         for (const FormProperty& p : obj.properties_) {
-            if (p.IsUnchanged()) {
+            // A property moved in from another document is new here.
+            bool here = InSource(p.name_);
+            if (p.IsUnchanged() && here) {
                 Put(Lead(p.name_));
                 Put(p.SourceText());
                 continue;
             }
-            if (p.IsRead())
+            if (p.IsRead() && here)
                 Put(Lead(p.name_));
             else
                 NewLine(inner, 0);

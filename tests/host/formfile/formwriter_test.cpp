@@ -291,6 +291,26 @@ TEST(FormValues, CopiesOwnTheirText) {
     EXPECT_EQ(q.Value().AsIdentifier(), "clRed");
 }
 
+TEST(FormValues, CopiesOutliveTheDocumentTheyWereReadFrom) {
+    std::optional<FormDocument> doc = ReadFormText(kForm, "Unit1.dfm");
+    FormProperty sql = *doc->Root().FindChild("Query1")->FindProperty("SQL.Strings");
+    FormValue caption = doc->Root().FindProperty("Caption")->Value();
+    doc.reset();
+    EXPECT_EQ(sql.Name(), "SQL.Strings");
+    EXPECT_FALSE(sql.IsRead());
+    EXPECT_EQ(sql.Value().Items()[1].AsString(), "FROM ORDERS");
+    EXPECT_EQ(caption.AsString(), "Orders");
+    EXPECT_TRUE(caption.SourceText().empty());
+}
+
+TEST(FormEdits, PropertyMovedInFromAnotherDocumentIsWrittenAnew) {
+    FormDocument from = ReadFormText("object A: T\n      Caption   =   'x'\nend\n", "A.dfm");
+    FormDocument doc = ReadFormText(kForm, "Unit1.dfm");
+    doc.Root().Properties()[1] = std::move(from.Root().Properties()[0]);
+    EXPECT_EQ(Visible(WriteFormText(doc)),
+              Visible(Replace(kForm, "  Caption = 'Orders'", "  Caption = 'x'")));
+}
+
 // ---- goldens: new objects as the IDE writes them ------------------------------------------------
 
 void AddSampleObjects(FormObject& parent) {
