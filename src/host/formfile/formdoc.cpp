@@ -417,7 +417,9 @@ std::span<const FormCollectionItem> FormValue::CollectionItems() const {
 
 FormProperty::FormProperty(std::string_view name, FormValue value)
     : value_(std::move(value)), ownedName_(std::make_unique<std::string>(name)) {
-    if (!IsValidDottedIdent(name))
+    // A keyword where a property name belongs would end the object or start a child.
+    if (!IsValidDottedIdent(name) || KeywordIs(name, "object") || KeywordIs(name, "inherited") ||
+        KeywordIs(name, "inline") || KeywordIs(name, "end"))
         throw EConvertError("'" + std::string(name) + "' is not a valid property name");
     name_ = ownedName_->data();
     nameSize_ = static_cast<uint32_t>(ownedName_->size());
@@ -612,7 +614,8 @@ FormTextPosition FormDocument::PositionOf(const char* at) const {
 FormTextPosition FormPositionIn(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
     FormTextPosition pos{1, 1};
-    for (size_t i = 0; i < offset; ++i) {
+    size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // editors do not show a BOM
+    for (; i < offset; ++i) {
         char c = text[i];
         if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
             ++pos.Line;

@@ -123,7 +123,8 @@ private:
 // is a new property, written anew wherever it is put.
 class FormProperty {
 public:
-    // Raises EConvertError unless each part of the name is a valid identifier.
+    // Raises EConvertError unless each part of the name is a valid identifier, and for the
+    // keywords object, inherited, inline and end, which cannot name a property.
     FormProperty(std::string_view name, FormValue value);
     FormProperty(const FormProperty& other);
     FormProperty& operator=(const FormProperty& other);

@@ -230,7 +230,7 @@ TEST(FormReader, TakesLineBreaksFlavourAndBomFromTheText) {
               FormFlavour::Lazarus);
     FormDocument bom = Read("\xEF\xBB\xBF  object A: T\nend\n");
     EXPECT_EQ(bom.Root().Name(), "A");
-    EXPECT_EQ(bom.PositionOf(bom.Root().SourceText().data()).Column, 4);
+    EXPECT_EQ(bom.PositionOf(bom.Root().SourceText().data()).Column, 3);
 }
 
 TEST(FormReader, ReadsAFileAndNamesItInErrors) {

@@ -262,6 +262,9 @@ TEST(FormValues, RefusesWhatTheFormatCannotHold) {
     EXPECT_THROW(FormValue::Identifier("dm."), EConvertError);
     EXPECT_THROW(FormValue::Set({"akLeft", "1"}), EConvertError);
     EXPECT_THROW(FormProperty("Font..Name", FormValue::Integer(1)), EConvertError);
+    for (const char* keyword : {"End", "object", "INHERITED", "inline"})
+        EXPECT_THROW(FormProperty(keyword, FormValue::Integer(1)), EConvertError) << keyword;
+    EXPECT_EQ(FormProperty("End.Of", FormValue::Identifier("end")).Name(), "End.Of");
     EXPECT_THROW(FormValue::Integer(1).AsString(), EConvertError);
     EXPECT_THROW(FormValue::String("1").AsInteger(), EConvertError);
 
