@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang-format python3 python3-aiosmtpd fpc)
+          clang-format python3 python3-aiosmtpd fpc clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
