@@ -65,9 +65,9 @@ void AddFields(FormObject& root, const std::string& dataSource) {
     check.SetProperty("DataSource", FormValue::Identifier(dataSource));
 }
 
-class Corpus : public testing::TestWithParam<std::filesystem::path> {};
+class FormCorpus : public testing::TestWithParam<std::filesystem::path> {};
 
-TEST_P(Corpus, SavesByteForByteWhenUnchanged) {
+TEST_P(FormCorpus, SavesByteForByteWhenUnchanged) {
     std::string original = formtest::ReadFile(GetParam());
     FormDocument doc = ReadFormFile(GetParam());
     std::string out = WriteFormText(doc);
@@ -75,7 +75,7 @@ TEST_P(Corpus, SavesByteForByteWhenUnchanged) {
     EXPECT_TRUE(out == original);
 }
 
-TEST_P(Corpus, AddedFieldsPassFreePascalsReader) {
+TEST_P(FormCorpus, AddedFieldsPassFreePascalsReader) {
     const std::filesystem::path& file = GetParam();
     std::string original = formtest::ReadFile(file);
     FormDocument doc = ReadFormFile(file);
@@ -125,9 +125,9 @@ TEST_P(Corpus, AddedFieldsPassFreePascalsReader) {
     EXPECT_NE(r.Output.find("DataSource = " + dataSource), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Corpus, testing::ValuesIn(CorpusFiles()), TestName);
+INSTANTIATE_TEST_SUITE_P(Files, FormCorpus, testing::ValuesIn(CorpusFiles()), TestName);
 
-TEST(CorpusFiles, AreThere) {
+TEST(FormCorpusFiles, AreThere) {
     // A corpus that is not found would pass the tests above by running none of them.
     EXPECT_FALSE(CorpusFiles().empty()) << ZV_SHARED_DIR "/corpus";
 }

@@ -24,9 +24,9 @@ void PrintTo(const ValueCase& c, std::ostream* os) {
     *os << formtest::Visible(c.literal);
 }
 
-class ValueSyntax : public testing::TestWithParam<ValueCase> {};
+class FormValueSyntax : public testing::TestWithParam<ValueCase> {};
 
-TEST_P(ValueSyntax, DecodesAndKeepsItsExactText) {
+TEST_P(FormValueSyntax, DecodesAndKeepsItsExactText) {
     const ValueCase& c = GetParam();
     std::string literal = c.literal;
     FormDocument doc = Read("object A: TForm\n  P = " + literal + "\n  Q = 0\nend\n");
@@ -68,7 +68,7 @@ auto Bytes(std::vector<uint8_t> bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scalars, ValueSyntax,
+    Scalars, FormValueSyntax,
     testing::Values(
         ValueCase{"42", K::Integer, Int(42)}, ValueCase{"-7", K::Integer, Int(-7)},
         ValueCase{"$1F", K::Integer, Int(31)}, ValueCase{"$FFFFFFFFFFFFFFFF", K::Integer, Int(-1)},
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Form1.dm.tbl_2", K::Identifier, Ident("Form1.dm.tbl_2")}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Strings, ValueSyntax,
+    Strings, FormValueSyntax,
     testing::Values(
         ValueCase{"''", K::String, Str("")}, ValueCase{"'It''s'", K::String, Str("It's")},
         ValueCase{"''''", K::String, Str("'")}, ValueCase{"'It'#39's'", K::String, Str("It's")},
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"'h'#195#169'llo'", K::String, Str("h\xC3\xA9llo", FormFlavour::Lazarus)}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Compounds, ValueSyntax,
+    Compounds, FormValueSyntax,
     testing::Values(
         ValueCase{"[]", K::Set, Names({})},
         ValueCase{"[akLeft, akTop]", K::Set, Names({"akLeft", "akTop"})},
@@ -157,9 +157,9 @@ struct HeaderCase {
     std::optional<int32_t> index;
 };
 
-class HeaderSyntax : public testing::TestWithParam<HeaderCase> {};
+class FormHeaderSyntax : public testing::TestWithParam<HeaderCase> {};
 
-TEST_P(HeaderSyntax, ReadsKindNameClassAndIndex) {
+TEST_P(FormHeaderSyntax, ReadsKindNameClassAndIndex) {
     const HeaderCase& c = GetParam();
     FormDocument doc = Read(std::string("object F: TForm\n  ") + c.header + "\n  end\nend\n");
     ASSERT_EQ(doc.Root().ChildCount(), 1u);
@@ -173,7 +173,7 @@ TEST_P(HeaderSyntax, ReadsKindNameClassAndIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Headers, HeaderSyntax,
+    Headers, FormHeaderSyntax,
     testing::Values(
         HeaderCase{"object Button1: TButton", FormObjectKind::Object, "Button1", "TButton",
                    std::nullopt},
@@ -284,9 +284,9 @@ std::string NestedObjects(int depth) {
     return s;
 }
 
-class BadInput : public testing::TestWithParam<BadCase> {};
+class FormBadInput : public testing::TestWithParam<BadCase> {};
 
-TEST_P(BadInput, GivesPlaceAndExpectedToken) {
+TEST_P(FormBadInput, GivesPlaceAndExpectedToken) {
     const BadCase& c = GetParam();
     try {
         Read(c.text);
@@ -306,7 +306,7 @@ TEST_P(BadInput, GivesPlaceAndExpectedToken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BadInput,
+    Table, FormBadInput,
     testing::Values(
         BadCase{"EmptyFile", "", 1, 1, "'object', 'inherited' or 'inline'", "end of file"},
         BadCase{"NotAForm", "unit Unit1;", 1, 1, "'object', 'inherited' or 'inline'", "'unit'"},

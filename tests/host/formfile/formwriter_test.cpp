@@ -24,15 +24,15 @@ std::string Replace(std::string text, std::string_view from, std::string_view to
 
 // ---- lossless ----------------------------------------------------------------------------------
 
-class Unchanged : public testing::TestWithParam<std::string> {};
+class FormUnchanged : public testing::TestWithParam<std::string> {};
 
-TEST_P(Unchanged, ComesBackByteForByte) {
+TEST_P(FormUnchanged, ComesBackByteForByte) {
     FormDocument doc = ReadFormText(GetParam(), "Unit1.dfm");
     EXPECT_EQ(Visible(WriteFormText(doc)), Visible(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, Unchanged,
+    Layouts, FormUnchanged,
     testing::Values("object Form1: TForm1\r\n  Left = 0\r\n  Caption = 'x'\r\nend\r\n",
                     "object Form1: TForm1\n\tLeft = 0\n\n\n\tobject B: TButton\n\tend\nend",
                     "object A: T X = 1 object B: T end end",
@@ -161,9 +161,9 @@ void PrintTo(const TextCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StringRoundTrip : public testing::TestWithParam<std::tuple<TextCase, FormFlavour>> {};
+class FormStringRoundTrip : public testing::TestWithParam<std::tuple<TextCase, FormFlavour>> {};
 
-TEST_P(StringRoundTrip, ReadsBackWhatWasWritten) {
+TEST_P(FormStringRoundTrip, ReadsBackWhatWasWritten) {
     const auto& [c, flavour] = GetParam();
     FormDocument doc(FormObjectKind::Object, "Form1", "TForm1", flavour, "\n");
     doc.Root().SetProperty("S", FormValue::String(c.text));
@@ -178,7 +178,7 @@ TEST_P(StringRoundTrip, ReadsBackWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, StringRoundTrip,
+    Texts, FormStringRoundTrip,
     testing::
         Combine(testing::Values(
                     TextCase{"Empty", ""}, TextCase{"Quote", "'"}, TextCase{"Quotes", "a''b'"},
