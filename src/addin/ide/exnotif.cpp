@@ -1,0 +1,281 @@
+#include "addin/ide/exnotif.h"
+
+#include "addin/fieldlist/fldsxprt.h"
+
+#include "platform/classes/component.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+#include "toolsapi/toolservices.h"
+
+#include <algorithm>
+
+TToolsNotifier* TlNotif = nullptr;
+
+namespace {
+
+// The first module box item that is exactly Name goes, if there is one.
+void DeleteModuleItem(const std::string& Name) {
+    TStrings* items = frFieldList->ModuleItems();
+    for (int i = 0; i < items->Count(); ++i)
+        if (items->Strings(i) == Name) {
+            items->Delete(i);
+            return;
+        }
+}
+
+} // namespace
+
+// TFormNotifierList -----------------------------------------------------------------------
+
+TFormNotifierList::~TFormNotifierList() {
+    FreeAll();
+}
+
+TFormNotifier* TFormNotifierList::Items(int Index) const {
+    if (Index < 0 || Index >= Count())
+        throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FItems[static_cast<size_t>(Index)];
+}
+
+int TFormNotifierList::IndexOf(const TFormNotifier* Notifier) const {
+    auto it = std::find(FItems.begin(), FItems.end(), Notifier);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TFormNotifierList::Add(TFormNotifier* Notifier) {
+    FItems.push_back(Notifier);
+}
+
+void TFormNotifierList::Remove(const TFormNotifier* Notifier) {
+    if (auto it = std::find(FItems.begin(), FItems.end(), Notifier); it != FItems.end())
+        FItems.erase(it);
+}
+
+void TFormNotifierList::FreeAll() {
+    while (!FItems.empty()) {
+        TFormNotifier* last = FItems.back();
+        const size_t before = FItems.size();
+        last->Free();
+        // One that someone else still holds a reference to stays alive, and in the list;
+        // it is let go of, so that the walk ends.
+        if (FItems.size() == before && FItems.back() == last)
+            FItems.pop_back();
+    }
+}
+
+int TFormNotifierList::FindModuleInterface(TFormNotifier* Notifier) const {
+    TIModuleInterface* wanted = Notifier->GetModuleInterface();
+    if (!wanted)
+        return -1;
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->GetModuleInterface() == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// TFormNotifier ----------------------------------------------------------------------------
+
+TFormNotifier::~TFormNotifier() {
+    Remove();
+    ReleaseInterfaces();
+}
+
+void TFormNotifier::Notify(TNotifyCode NotifyCode) {
+    switch (NotifyCode) {
+    case ncModuleDeleted:
+        Free(); // this notifier is gone from here on
+        return;
+    case ncModuleRenamed:
+        // A module without editor interface leaves the notifier as it is.
+        if (FEditorIntf)
+            SetFileName(FEditorIntf->FileName());
+        return;
+    case ncFormModified:
+        if (frFieldList && frFieldList->GetDsNotifier() == this)
+            frFieldList->SetChanged();
+        return;
+    case ncFormSelected:
+        if (frFieldList)
+            frFieldList->SetSelNotifier(this);
+        return;
+    default:
+        return;
+    }
+}
+
+void TFormNotifier::ComponentRenamed(TComponent*, const std::string&, const std::string&) {}
+
+TIModuleInterface* TFormNotifier::GetModuleInterface() {
+    if (!FModuleIntf)
+        GetInterfaces();
+    return FModuleIntf.Get();
+}
+
+TIFormInterface* TFormNotifier::GetFormInterface() {
+    if (!FFormIntf)
+        GetInterfaces();
+    return FFormIntf.Get();
+}
+
+TIEditorInterface* TFormNotifier::GetEditorInterface() {
+    if (!FEditorIntf)
+        GetInterfaces();
+    return FEditorIntf.Get();
+}
+
+TIComponentInterface* TFormNotifier::GetComponentInterface() {
+    if (!FRootIntf)
+        GetInterfaces();
+    return FRootIntf.Get();
+}
+
+TComponent* TFormNotifier::GetComponent() {
+    TIComponentInterface* root = GetComponentInterface();
+    return root ? dynamic_cast<TComponent*>(root->GetComponentObject()) : nullptr;
+}
+
+void TFormNotifier::GetInterfaces() {
+    if (!FModuleIntf && ToolServices)
+        FModuleIntf = ToolServices->GetModuleInterface(FFileName);
+    if (!FModuleIntf)
+        return;
+    if (!FEditorIntf)
+        FEditorIntf = FModuleIntf->GetEditorInterface();
+    if (!FFormIntf)
+        FFormIntf = FModuleIntf->GetFormInterface();
+    if (FFormIntf && !FRootIntf)
+        FRootIntf = FFormIntf->GetFormComponent();
+}
+
+void TFormNotifier::ReleaseInterfaces() {
+    FRootIntf.Reset();
+    FFormIntf.Reset();
+    FEditorIntf.Reset();
+    // While registered with the module, the notifier keeps the module it is registered with.
+    if (!FInserted)
+        FModuleIntf.Reset();
+}
+
+TIModuleInterface* TFormNotifier::Insert() {
+    if (!TlNotif)
+        return nullptr;
+    if (!FModuleIntf) {
+        GetInterfaces();
+        if (!FModuleIntf)
+            return nullptr;
+    }
+    if (TlNotif->Notifiers.FindModuleInterface(this) >= 0)
+        return FModuleIntf.Get();
+    if (!FModuleIntf->AddNotifier(this))
+        return nullptr;
+    if (TlNotif->Notifiers.IndexOf(this) < 0)
+        TlNotif->Notifiers.Add(this);
+    FInserted = true;
+    return FModuleIntf.Get();
+}
+
+void TFormNotifier::Remove() {
+    if (frFieldList) {
+        DeleteModuleItem(FFormName);
+        if (frFieldList->ModuleText() == FFormName)
+            frFieldList->SetModuleText("");
+        if (frFieldList->GetDsNotifier() == this)
+            frFieldList->SetDsNotifier(nullptr);
+        if (frFieldList->GetSelNotifier() == this)
+            frFieldList->SetSelNotifier(nullptr);
+    }
+    if (FModuleIntf && TlNotif) {
+        TlNotif->Notifiers.Remove(this);
+        FModuleIntf->RemoveNotifier(this);
+    }
+    FInserted = false;
+}
+
+void TFormNotifier::SetFileName(const std::string& Name) {
+    FFileName = Name;
+    if (TComponent* root = GetComponent())
+        SetFormName(root->Name());
+}
+
+void TFormNotifier::SetFormName(const std::string& Name) {
+    if (Name == FFormName)
+        return;
+    if (frFieldList) {
+        DeleteModuleItem(FFormName);
+        if (!Name.empty())
+            frFieldList->ModuleItems()->Add(Name);
+    }
+    FFormName = Name;
+}
+
+void TFormNotifier::DiscardDuplicate() {
+    if (frFieldList && !FFormName.empty())
+        DeleteModuleItem(FFormName);
+    // Without a name, the Remove that freeing runs finds nothing of the tracked notifier's.
+    FFormName.clear();
+}
+
+// TToolsNotifier ---------------------------------------------------------------------------
+
+TToolsNotifier::TToolsNotifier() {
+    if (TlNotif)
+        throw Exception("Can create only one instance of TToolsNotifier");
+    TlNotif = this;
+    try {
+        AddUnits();
+    } catch (...) {
+        Notifiers.FreeAll();
+        TlNotif = nullptr;
+        throw;
+    }
+}
+
+TToolsNotifier::~TToolsNotifier() {
+    Notifiers.FreeAll();
+    TlNotif = nullptr;
+}
+
+void TToolsNotifier::FileNotification(TFileNotification NotifyCode, const std::string& FileName,
+                                      bool&) {
+    if (NotifyCode == fnFileOpened)
+        TrackFile(FileName);
+}
+
+void TToolsNotifier::EventNotification(TEventNotification, bool&) {}
+
+void TToolsNotifier::AddUnits() {
+    if (!ToolServices)
+        return;
+    ToolServices->EnumProjectUnits(
+        [](void*, const std::string& FileName, const std::string&, const std::string&) -> bool {
+            if (TlNotif)
+                TlNotif->TrackFile(FileName);
+            return true;
+        },
+        nullptr);
+}
+
+void TToolsNotifier::TrackFile(const std::string& FileName) {
+    auto* notifier = new TFormNotifier();
+    try {
+        notifier->SetFileName(FileName);
+        if (!notifier->Insert()) {
+            notifier->Free();
+        } else if (notifier->IsDuplicate()) {
+            notifier->DiscardDuplicate();
+            notifier->Free();
+        }
+    } catch (...) {
+        notifier->Free();
+        throw;
+    }
+}
+
+TFormNotifier* TToolsNotifier::FindFormNotifier(const std::string& Name) {
+    if (!TlNotif)
+        return nullptr;
+    for (TFormNotifier* n : TlNotif->Notifiers)
+        if (n->FormName() == Name)
+            return n;
+    return nullptr;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The form designer of one module: its root component, the ordered selection, and every change
+// made through it, each reported to the module's notifiers as "form modified".
+
+#include "host/ide/hosted.h"
+
+#include "toolsapi/components.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TComponent;
+class TObject;
+
+namespace host {
+
+class TModule;
+class TFormIntf;
+class TComponentIntf;
+class TDesignerWatch;
+
+class TFormDesigner {
+public:
+    TFormDesigner(TModule& module, TComponent& root);
+    ~TFormDesigner();
+    TFormDesigner(const TFormDesigner&) = delete;
+    TFormDesigner& operator=(const TFormDesigner&) = delete;
+
+    TModule& Module() const { return FModule; }
+    TComponent& Root() const { return FRoot; }
+    TIFormInterface* FormInterface() const;
+
+    // The selection in the order it was made. With nothing selected the root counts as the
+    // selection, as in the original designer.
+    std::vector<TComponent*> Selection() const;
+    void Select(TComponent* component);
+    void AddToSelection(TComponent* component);
+    void ClearSelection();
+
+    // The root or a component the root owns; the object is compared, never touched.
+    bool Holds(const TObject* object) const;
+    // A component the root owns, by name without regard to case.
+    TComponent* FindComponent(const std::string& name) const;
+
+    // Creates a component of the registered class; none for an unknown or abstract class, a
+    // class that is itself a form or data module, or a control on a root that has no window.
+    // The placement rules are those of TIFormInterface::CreateComponent; container none lets the
+    // selection choose.
+    TComponent* CreateComponent(const std::string& className, TComponent* container, int left,
+                                int top, int width, int height);
+    // The root itself cannot be deleted.
+    bool DeleteComponent(TComponent* component);
+    // Raises as TComponent::SetName does.
+    void RenameComponent(TComponent* component, const std::string& newName);
+    // Property changes made through the designer: see TIComponentInterface.
+    bool GetProperty(TObject* object, const TComponent* anchor, const std::string& name,
+                     TPropValue& value);
+    bool SetProperty(TObject* object, const std::string& name, const TPropValue& value);
+
+    // Brings the form's window to the front, makes this the IDE's active designer (its module's
+    // notifiers hear form selected) and selects the component.
+    void ShowAndSelect(TComponent* component);
+    // What a user's activating the form does: to the front, and form selected.
+    void Activate();
+
+    // Reports a change to the module's notifiers.
+    void Modified();
+
+    // A new interface on object, kept valid until anchor (the component the object belongs to,
+    // itself for a component) goes away.
+    IntfPtr<TIComponentInterface> InterfaceOf(TObject* object, TComponent* anchor);
+    IntfPtr<TIComponentInterface> InterfaceOf(TComponent* component);
+
+    // Called by the watcher: a component the designer knows of is being destroyed.
+    void ComponentGone(TComponent* component);
+
+private:
+    friend class TComponentIntf;
+    void Watch(TComponent* component);
+    void Forget(TComponentIntf* intf);
+    TComponent* PlacementContainer(TComponent* container) const;
+    std::string UniqueName(const std::string& className) const;
+
+    TModule& FModule;
+    TComponent& FRoot;
+    std::vector<TComponent*> FSelection;
+    std::vector<TComponentIntf*> FInterfaces; // the live ones, unowned
+    std::unique_ptr<TDesignerWatch> FWatch;
+    TKept<TFormIntf> FFormIntf;
+};
+
+} // namespace host

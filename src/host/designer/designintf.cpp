@@ -1,0 +1,113 @@
+#include "host/designer/designintf.h"
+
+#include "host/designer/controlops.h"
+#include "host/designer/designer.h"
+
+#include "platform/classes/component.h"
+
+namespace host {
+
+IntfPtr<TIComponentInterface> TFormIntf::GetFormComponent() {
+    return FDesigner ? FDesigner->InterfaceOf(&FDesigner->Root()) : nullptr;
+}
+
+IntfPtr<TIComponentInterface> TFormIntf::FindComponent(const std::string& Name) {
+    if (!FDesigner)
+        return nullptr;
+    TComponent* found = FDesigner->FindComponent(Name);
+    return found ? FDesigner->InterfaceOf(found) : nullptr;
+}
+
+IntfPtr<TIComponentInterface> TFormIntf::GetComponentFromHandle(const TObject* Object) {
+    if (!FDesigner || !FDesigner->Holds(Object))
+        return nullptr;
+    // Holds found it among the live components, so it is one.
+    auto* component = static_cast<TComponent*>(const_cast<TObject*>(Object));
+    return FDesigner->InterfaceOf(component);
+}
+
+IntfPtr<TIComponentInterface> TFormIntf::GetSelComponent(int Index) {
+    if (!FDesigner)
+        return nullptr;
+    const auto selection = FDesigner->Selection();
+    if (Index < 0 || Index >= static_cast<int>(selection.size()))
+        return nullptr;
+    return FDesigner->InterfaceOf(selection[static_cast<size_t>(Index)]);
+}
+
+int TFormIntf::GetSelCount() {
+    return FDesigner ? static_cast<int>(FDesigner->Selection().size()) : 0;
+}
+
+IntfPtr<TIComponentInterface> TFormIntf::CreateComponent(TIComponentInterface* Container,
+                                                         const std::string& ClassName, int Left,
+                                                         int Top, int Width, int Height) {
+    if (!FDesigner)
+        return nullptr;
+    TComponent* container = nullptr;
+    if (Container)
+        container = dynamic_cast<TComponent*>(Container->GetComponentObject());
+    TComponent* made = FDesigner->CreateComponent(ClassName, container, Left, Top, Width, Height);
+    return made ? FDesigner->InterfaceOf(made) : nullptr;
+}
+
+TComponentIntf::~TComponentIntf() {
+    if (FDesigner)
+        FDesigner->Forget(this);
+}
+
+TComponent* TComponentIntf::Component() const {
+    if (!FDesigner || !FObject || FObject != FAnchor || !FDesigner->Holds(FAnchor))
+        return nullptr;
+    return FAnchor;
+}
+
+bool TComponentIntf::IsControl() {
+    return controlops::IsControl(FObject);
+}
+
+bool TComponentIntf::GetProperty(const std::string& Name, TPropValue& Value) {
+    return FDesigner && FDesigner->GetProperty(FObject, FAnchor, Name, Value);
+}
+
+bool TComponentIntf::SetProperty(const std::string& Name, const TPropValue& Value) {
+    return FDesigner && FDesigner->SetProperty(FObject, Name, Value);
+}
+
+int TComponentIntf::GetChildCount() {
+    return FDesigner ? controlops::ChildCount(FObject) : 0;
+}
+
+IntfPtr<TIComponentInterface> TComponentIntf::GetChildComponent(int Index) {
+    if (!FDesigner || Index < 0 || Index >= controlops::ChildCount(FObject))
+        return nullptr;
+    TComponent* child = controlops::Child(FObject, Index);
+    return child ? FDesigner->InterfaceOf(child) : nullptr;
+}
+
+bool TComponentIntf::Select() {
+    TComponent* c = Component();
+    if (!c)
+        return false;
+    FDesigner->Select(c);
+    return true;
+}
+
+bool TComponentIntf::ShowAndSelect() {
+    TComponent* c = Component();
+    if (!c)
+        return false;
+    FDesigner->ShowAndSelect(c);
+    return true;
+}
+
+std::string TComponentIntf::GetComponentType() {
+    return FObject ? FObject->ClassName() : std::string();
+}
+
+bool TComponentIntf::Delete() {
+    TComponent* c = Component();
+    return c && FDesigner->DeleteComponent(c);
+}
+
+} // namespace host

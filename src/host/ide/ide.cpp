@@ -1,0 +1,403 @@
+#include "host/ide/ide.h"
+
+#include "host/designer/designer.h"
+#include "host/ide/package.h"
+#include "host/ide/toolservicesintf.h"
+
+#include "platform/classes/component.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TIde* TheIde = nullptr;
+
+std::string ReadIfExists(const fs::path& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Writes beside the target and renames, so that a failure never leaves half a file.
+void WriteFileAtomically(const fs::path& fileName, const std::string& text) {
+    fs::path temporary = fileName;
+    temporary += ".~tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out)
+            throw EInOutError("Cannot write file \"" + fileName.string() + "\"");
+    }
+    std::error_code ec;
+    fs::rename(temporary, fileName, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        throw EInOutError("Cannot write file \"" + fileName.string() + "\"");
+    }
+}
+
+} // namespace
+
+TIde::TIde(TIdeOptions options)
+    : FFormStore(options.FormStore ? std::move(options.FormStore)
+                                   : std::make_shared<TCodeFormStore>()) {
+    if (TheIde)
+        throw EInvalidOperation("Only one IDE can run at a time");
+    TheIde = this;
+    FToolServices = TKept<TToolServicesIntf>(new TToolServicesIntf(this));
+    ToolServices = FToolServices.Get();
+    LibraryExpertProc = [this](TIExpert* expert) { ExpertRegistered(expert); };
+    for (const fs::path& package : options.Packages) {
+        try {
+            InstallPackage(package);
+        } catch (...) {
+            // One package that fails to load keeps neither the IDE nor the others from starting.
+            HandleException(std::current_exception());
+        }
+    }
+}
+
+TIde::~TIde() {
+    CloseProject();
+    while (!FModules.empty())
+        DestroyModule(FModules.back().get());
+    while (!FPackages.empty()) {
+        UnloadPackage(*FPackages.back());
+        FPackages.pop_back();
+    }
+    FreeLooseExperts();
+    // Notifiers that outlive their add-in's experts are the add-in's leak, not the IDE's to free.
+    FToolsNotifiers.Clear();
+    LibraryExpertProc = nullptr;
+    ToolServices = nullptr;
+    FToolServices->Detach();
+    FToolServices.Drop();
+    TheIde = nullptr;
+}
+
+TIde* TIde::Instance() {
+    return TheIde;
+}
+
+TIToolServices* TIde::ToolServicesIntf() const {
+    return FToolServices.Get();
+}
+
+IntfPtr<TIMainMenuIntf> TIde::MainMenuIntf() const {
+    return nullptr;
+}
+
+fs::path TIde::ResolveFileName(const fs::path& fileName) const {
+    return host::ResolveFileName(fileName, FProject ? FProject->Folder() : fs::current_path());
+}
+
+void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
+    FFormStore = store ? std::move(store) : std::make_shared<TCodeFormStore>();
+}
+
+// Projects and modules ---------------------------------------------------------------------------
+
+void TIde::OpenProject(const fs::path& fileOrFolder, bool openUnits) {
+    const fs::path full = host::ResolveFileName(fileOrFolder, fs::current_path());
+    OpenProject(fs::is_directory(full) ? TProject::FromFolder(full) : TProject::LoadFromFile(full),
+                openUnits);
+}
+
+void TIde::OpenProject(TProject project, bool openUnits) {
+    CloseProject();
+    const std::string name = project.FileName().string();
+    if (SendFileNotification(fnProjectOpening, name))
+        return;
+    FProject = std::move(project);
+    if (openUnits) {
+        const std::vector<TProjectUnit> units = FProject->Units();
+        for (const TProjectUnit& unit : units)
+            OpenFile(unit.FileName);
+    }
+    SendFileNotification(fnProjectOpened, name);
+}
+
+void TIde::CloseProject() {
+    if (!FProject)
+        return;
+    SendFileNotification(fnProjectClosing, FProject->FileName().string());
+    // The project's files close with it, last opened first; a module that refuses to close
+    // (a notifier cancelled) is closed all the same, since its project goes.
+    while (!FModules.empty()) {
+        TModule* module = FModules.back().get();
+        module->Notify(ncModuleDeleted);
+        DestroyModule(module);
+    }
+    FProject.reset();
+}
+
+TModule* TIde::FindModule(const fs::path& fileName) const {
+    const fs::path full = ResolveFileName(fileName);
+    for (const auto& module : FModules)
+        if (module->FileName() == full)
+            return module.get();
+    return nullptr;
+}
+
+TModule* TIde::OpenFile(const fs::path& fileName) {
+    const fs::path full = ResolveFileName(fileName);
+    if (TModule* open = FindModule(full)) {
+        SendFileNotification(fnFileOpened, full.string());
+        return open;
+    }
+    TProjectUnit unit;
+    if (const TProjectUnit* listed = FProject ? FProject->FindUnit(full) : nullptr) {
+        unit = *listed;
+    } else {
+        unit.FileName = full;
+        unit.UnitName = full.stem().string();
+    }
+    if (SendFileNotification(fnFileOpening, full.string()))
+        return nullptr;
+    auto module = std::make_unique<TModule>(*this, unit, FFormStore->LoadForm(unit));
+    module->SetSource(ReadIfExists(full));
+    TModule* added = AddModule(std::move(module));
+    SendFileNotification(fnFileOpened, full.string());
+    return added;
+}
+
+TModule* TIde::OpenModule(const TProjectUnit& unit, std::unique_ptr<TComponent> root) {
+    TProjectUnit resolved = unit;
+    resolved.FileName = ResolveFileName(unit.FileName);
+    if (resolved.UnitName.empty())
+        resolved.UnitName = resolved.FileName.stem().string();
+    if (FindModule(resolved.FileName))
+        throw EInvalidOperation("Module " + resolved.FileName.string() + " is open already");
+    if (SendFileNotification(fnFileOpening, resolved.FileName.string()))
+        return nullptr;
+    TModule* added =
+        AddModule(std::make_unique<TModule>(*this, std::move(resolved), std::move(root)));
+    SendFileNotification(fnFileOpened, added->FileName().string());
+    return added;
+}
+
+TModule* TIde::AddModule(std::unique_ptr<TModule> module) {
+    FModules.push_back(std::move(module));
+    return FModules.back().get();
+}
+
+bool TIde::CloseModule(TModule* module) {
+    auto it = std::find_if(FModules.begin(), FModules.end(),
+                           [module](const auto& m) { return m.get() == module; });
+    if (it == FModules.end() || module->FClosing)
+        return false;
+    if (SendFileNotification(fnFileClosing, module->FileName().string()))
+        return false;
+    module->FClosing = true;
+    module->Notify(ncModuleDeleted);
+    DestroyModule(module);
+    return true;
+}
+
+bool TIde::CloseFile(const fs::path& fileName) {
+    TModule* module = FindModule(fileName);
+    return module && CloseModule(module);
+}
+
+void TIde::DestroyModule(TModule* module) {
+    auto it = std::find_if(FModules.begin(), FModules.end(),
+                           [module](const auto& m) { return m.get() == module; });
+    if (it == FModules.end())
+        return;
+    std::unique_ptr<TModule> doomed = std::move(*it);
+    FModules.erase(it);
+}
+
+void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
+    const fs::path oldName = module->FileName();
+    const fs::path target = newName ? ResolveFileName(*newName) : oldName;
+    const bool renamed = target != oldName;
+    if (renamed && FindModule(target))
+        throw EInvalidOperation("A module named " + target.string() + " is open already");
+    module->Notify(ncBeforeSave);
+    TProjectUnit unit = module->Unit();
+    unit.FileName = target;
+    unit.UnitName = target.stem().string();
+    if (!module->Source().empty())
+        WriteFileAtomically(target, module->Source());
+    if (TComponent* root = module->Root()) {
+        module->Notify(ncFormSaving);
+        FFormStore->SaveForm(*root, unit);
+    }
+    if (renamed) {
+        if (TProjectUnit* listed = FProject ? FProject->FindUnit(oldName) : nullptr) {
+            listed->FileName = unit.FileName;
+            listed->UnitName = unit.UnitName;
+        }
+        module->SetFileName(target);
+    }
+    module->Notify(ncAfterSave);
+    if (renamed)
+        module->Notify(ncModuleRenamed);
+}
+
+// Designers -----------------------------------------------------------------------------------
+
+TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
+    for (const auto& module : FModules)
+        if (TFormDesigner* designer = module->Designer(); designer && designer->Holds(component))
+            return designer;
+    return nullptr;
+}
+
+void TIde::DesignerActivated(TFormDesigner* designer) {
+    FActiveDesigner = designer;
+    designer->Module().Notify(ncFormSelected);
+}
+
+void TIde::DesignerGone(TFormDesigner* designer) {
+    if (FActiveDesigner == designer)
+        FActiveDesigner = nullptr;
+}
+
+// Tools notifiers ---------------------------------------------------------------------------
+
+bool TIde::AddToolsNotifier(TIAddInNotifier* notifier) {
+    return FAcceptsToolsNotifiers && FToolsNotifiers.Add(notifier);
+}
+
+bool TIde::RemoveToolsNotifier(TIAddInNotifier* notifier) {
+    return FToolsNotifiers.Remove(notifier);
+}
+
+bool TIde::SendFileNotification(TFileNotification code, const std::string& fileName) {
+    bool cancel = false;
+    FToolsNotifiers.ForEach([&](TIAddInNotifier* n) {
+        try {
+            n->FileNotification(code, fileName, cancel);
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    });
+    return cancel;
+}
+
+// Packages ---------------------------------------------------------------------------------
+
+void TIde::InstallPackage(const fs::path& fileName) {
+    const fs::path full = host::ResolveFileName(fileName, fs::current_path());
+    for (const auto& package : FPackages)
+        if (package->FileName() == full)
+            throw EInvalidOperation("Package " + full.string() + " is installed already");
+    auto package = std::make_unique<TPackage>(full);
+    FInstalling = package.get();
+    try {
+        package->CallRegister();
+    } catch (...) {
+        FInstalling = nullptr;
+        UnloadPackage(*package);
+        throw;
+    }
+    FInstalling = nullptr;
+    FPackages.push_back(std::move(package));
+    SendFileNotification(fnPackageInstalled, full.string());
+}
+
+bool TIde::UninstallPackage(const fs::path& fileName) {
+    const fs::path full = host::ResolveFileName(fileName, fs::current_path());
+    auto it = std::find_if(FPackages.begin(), FPackages.end(),
+                           [&](const auto& p) { return p->FileName() == full; });
+    if (it == FPackages.end())
+        return false;
+    SendFileNotification(fnPackageUninstalled, full.string());
+    std::unique_ptr<TPackage> package = std::move(*it);
+    FPackages.erase(it);
+    UnloadPackage(*package);
+    return true;
+}
+
+std::vector<fs::path> TIde::InstalledPackages() const {
+    std::vector<fs::path> names;
+    for (const auto& package : FPackages)
+        names.push_back(package->FileName());
+    return names;
+}
+
+void TIde::ExpertRegistered(TIExpert* expert) {
+    if (FInstalling)
+        FInstalling->Experts.push_back(expert);
+    else
+        FLooseExperts.push_back(expert);
+}
+
+void TIde::UnloadPackage(TPackage& package) {
+    while (!package.Experts.empty()) {
+        TIExpert* expert = package.Experts.back();
+        package.Experts.pop_back();
+        try {
+            expert->Free();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    }
+    DropLeftovers(package);
+}
+
+void TIde::DropLeftovers(const TPackage& package) {
+    auto belongs = [&package](const TInterface* intf) { return package.OwnsObject(intf); };
+    int dropped = static_cast<int>(FToolsNotifiers.Extract(belongs).size());
+    for (const auto& module : FModules)
+        dropped += module->DropNotifiers(belongs);
+    if (dropped > 0)
+        HandleException(std::make_exception_ptr(
+            Exception("Package " + package.FileName().filename().string() + " left " +
+                      IntToStr(dropped) + " notifier(s) registered when it was unloaded")));
+}
+
+void TIde::FreeLooseExperts() {
+    while (!FLooseExperts.empty()) {
+        TIExpert* expert = FLooseExperts.back();
+        FLooseExperts.pop_back();
+        try {
+            expert->Free();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    }
+}
+
+std::vector<TIExpert*> TIde::Experts() const {
+    std::vector<TIExpert*> all;
+    for (const auto& package : FPackages)
+        all.insert(all.end(), package->Experts.begin(), package->Experts.end());
+    all.insert(all.end(), FLooseExperts.begin(), FLooseExperts.end());
+    return all;
+}
+
+// Errors ---------------------------------------------------------------------------------------
+
+void TIde::HandleException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        if (OnError)
+            OnError(e);
+        else
+            FErrors.emplace_back(e.what());
+    } catch (...) {
+        const Exception unknown("Unknown exception");
+        if (OnError)
+            OnError(unknown);
+        else
+            FErrors.emplace_back(unknown.what());
+    }
+}
+
+} // namespace host

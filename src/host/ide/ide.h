@@ -1,0 +1,142 @@
+#pragma once
+// The stand-in IDE: the open project and its modules, the tools notifiers, the component
+// palette, the Object Inspector, the main window and its menus, and the installed packages.
+// One exists at a time; while it does, ToolServices and LibraryExpertProc are its own.
+
+#include "host/ide/hosted.h"
+#include "host/ide/notifierlist.h"
+#include "host/inspector/inspector.h"
+#include "host/palette/palette.h"
+#include "host/project/formstore.h"
+#include "host/project/module.h"
+#include "host/project/project.h"
+
+#include "toolsapi/toolservices.h"
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class TToolServicesIntf;
+class TPackage;
+class TFormDesigner;
+
+struct TIdeOptions {
+    // Opened at start, in this order; each one's Register is called.
+    std::vector<std::filesystem::path> Packages;
+    // Where forms come from; none means forms built in code (TCodeFormStore).
+    std::shared_ptr<TFormStore> FormStore;
+};
+
+class TIde {
+public:
+    explicit TIde(TIdeOptions options = {});
+    // Closes the project, then unloads the packages: each one's experts are freed before its
+    // library is closed.
+    ~TIde();
+    TIde(const TIde&) = delete;
+    TIde& operator=(const TIde&) = delete;
+
+    // The IDE that exists, or none.
+    static TIde* Instance();
+
+    // Projects. Opening one closes the open project first and opens each of its units as a
+    // module, unless told not to.
+    void OpenProject(const std::filesystem::path& fileOrFolder, bool openUnits = true);
+    void OpenProject(TProject project, bool openUnits = true);
+    void CloseProject();
+    const TProject* Project() const { return FProject ? &*FProject : nullptr; }
+
+    // Opens a file as a module, or finds it open, and tells the tools notifiers that it was
+    // opened (they hear of each open, also of a module open already). A file the project lists
+    // gets the project's form name; the form comes from the form store. None when a tools
+    // notifier cancels the opening.
+    TModule* OpenFile(const std::filesystem::path& fileName);
+    // Opens a module whose form (none for a unit without form) is built in code.
+    TModule* OpenModule(const TProjectUnit& unit, std::unique_ptr<TComponent> root);
+    // Tells the tools notifiers the file is closing (they may cancel: false), then the module's
+    // notifiers that it is deleted, then closes it.
+    bool CloseModule(TModule* module);
+    bool CloseFile(const std::filesystem::path& fileName);
+    // Saves the module, under a new name when one is given: the unit's text and, through the
+    // form store, its form. A new name tells its notifiers the module was renamed.
+    void SaveModule(TModule* module, const std::optional<std::filesystem::path>& newName = {});
+    // The open module of that file name (relative to the project's folder); none if not open.
+    TModule* FindModule(const std::filesystem::path& fileName) const;
+    const std::vector<std::unique_ptr<TModule>>& Modules() const { return FModules; }
+    std::filesystem::path ResolveFileName(const std::filesystem::path& fileName) const;
+
+    TFormStore& FormStore() const { return *FFormStore; }
+    void SetFormStore(std::shared_ptr<TFormStore> store);
+
+    // Tools notifiers. An IDE that refuses them answers every add with false.
+    bool AddToolsNotifier(TIAddInNotifier* notifier);
+    bool RemoveToolsNotifier(TIAddInNotifier* notifier);
+    int ToolsNotifierCount() const { return FToolsNotifiers.Count(); }
+    void SetAcceptsToolsNotifiers(bool accepts) { FAcceptsToolsNotifiers = accepts; }
+    // True when a notifier cancelled.
+    bool SendFileNotification(TFileNotification code, const std::string& fileName);
+
+    // Packages. Installing opens the library and calls its Register; a failure in Register
+    // frees what it registered, closes the library and raises.
+    void InstallPackage(const std::filesystem::path& fileName);
+    // Frees the package's experts, then closes its library. False when it is not installed.
+    bool UninstallPackage(const std::filesystem::path& fileName);
+    std::vector<std::filesystem::path> InstalledPackages() const;
+    // Experts registered while no package was being installed (an add-in linked in directly);
+    // freed when the IDE shuts down, or now.
+    void FreeLooseExperts();
+    // Every expert the IDE keeps, packages' and loose ones.
+    std::vector<TIExpert*> Experts() const;
+
+    // Where exceptions that escape an add-in's handlers go, like the IDE's error box; the
+    // default keeps their messages in Errors.
+    std::function<void(const std::exception&)> OnError;
+    const std::vector<std::string>& Errors() const { return FErrors; }
+    void HandleException(std::exception_ptr error);
+
+    TIToolServices* ToolServicesIntf() const;
+    // The main menu's interface; none while the IDE has no main window.
+    IntfPtr<TIMainMenuIntf> MainMenuIntf() const;
+    TComponentPalette& Palette() { return FPalette; }
+    TObjectInspector& Inspector() { return FInspector; }
+
+    // The designer whose form was activated last; none when its module has closed.
+    TFormDesigner* ActiveDesigner() const { return FActiveDesigner; }
+    // The designer whose root is the component or owns it; none when no open module holds it.
+    TFormDesigner* DesignerHolding(const TComponent* component) const;
+    // A designer's form was activated: it becomes the active designer and its module's notifiers
+    // hear form selected.
+    void DesignerActivated(TFormDesigner* designer);
+    void DesignerGone(TFormDesigner* designer);
+
+private:
+    friend class TModule;
+    void ExpertRegistered(TIExpert* expert);
+    void UnloadPackage(TPackage& package);
+    void DropLeftovers(const TPackage& package);
+    TModule* AddModule(std::unique_ptr<TModule> module);
+    void DestroyModule(TModule* module);
+
+    std::shared_ptr<TFormStore> FFormStore;
+    std::optional<TProject> FProject;
+    std::vector<std::unique_ptr<TModule>> FModules;
+    TNotifierList<TIAddInNotifier> FToolsNotifiers;
+    bool FAcceptsToolsNotifiers = true;
+    std::vector<std::unique_ptr<TPackage>> FPackages;
+    TPackage* FInstalling = nullptr;
+    std::vector<TIExpert*> FLooseExperts;
+    std::vector<std::string> FErrors;
+    TComponentPalette FPalette;
+    TObjectInspector FInspector{*this};
+    TFormDesigner* FActiveDesigner = nullptr;
+    TKept<TToolServicesIntf> FToolServices;
+};
+
+} // namespace host

@@ -1,0 +1,26 @@
+#include "host/project/formstore.h"
+
+#include "platform/classes/component.h"
+#include "platform/rtl/sysutils.h"
+
+namespace host {
+
+void TCodeFormStore::SetBuilder(const std::string& unitName, TBuilder builder) {
+    FBuilders[UpperCase(unitName)] = std::move(builder);
+}
+
+std::unique_ptr<TComponent> TCodeFormStore::LoadForm(const TProjectUnit& unit) {
+    if (auto it = FBuilders.find(UpperCase(unit.UnitName)); it != FBuilders.end())
+        return it->second(unit);
+    return unit.HasForm() ? BlankRoot(unit) : nullptr;
+}
+
+void TCodeFormStore::SaveForm(TComponent&, const TProjectUnit&) {}
+
+std::unique_ptr<TComponent> TCodeFormStore::BlankRoot(const TProjectUnit& unit) {
+    auto root = std::make_unique<TComponent>(nullptr);
+    root->SetName(unit.FormName);
+    return root;
+}
+
+} // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+// Where a module's form comes from when the module opens, and where it goes when the module is
+// saved. The form-file reader and writer plug in here; until then forms are built in code.
+
+#include "host/project/project.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class TComponent;
+
+namespace host {
+
+class TFormStore {
+public:
+    virtual ~TFormStore() = default;
+    // The root component of the unit's form with everything it owns and parents; none when the
+    // unit has no form. Raising keeps the module from opening.
+    virtual std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) = 0;
+    // Called when a module with a form is saved; unit names the file it is saved as.
+    virtual void SaveForm(TComponent& root, const TProjectUnit& unit) = 0;
+};
+
+// Forms built in code: a builder per unit name (compared without regard to case), and for a
+// unit with a declared form but no builder, an empty form or data module of the declared name.
+// Saving keeps nothing.
+class TCodeFormStore : public TFormStore {
+public:
+    using TBuilder = std::function<std::unique_ptr<TComponent>(const TProjectUnit& unit)>;
+
+    void SetBuilder(const std::string& unitName, TBuilder builder);
+
+    std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) override;
+    void SaveForm(TComponent& root, const TProjectUnit& unit) override;
+
+    // The empty root that a declared form starts as: a TDataModule or a TForm, named.
+    static std::unique_ptr<TComponent> BlankRoot(const TProjectUnit& unit);
+
+private:
+    std::map<std::string, TBuilder> FBuilders; // upper-case unit name
+};
+
+} // namespace host

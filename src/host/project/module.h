@@ -1,0 +1,81 @@
+#pragma once
+// A module: a file the IDE has open, with its editor and, when it has a form, its designer.
+
+#include "host/ide/hosted.h"
+#include "host/ide/notifierlist.h"
+#include "host/project/project.h"
+
+#include "toolsapi/modules.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TComponent;
+
+namespace host {
+
+class TIde;
+class TFormDesigner;
+class TModuleIntf;
+class TEditorIntf;
+
+class TModule {
+public:
+    // Takes the root component of the module's form (none for a unit without form).
+    TModule(TIde& ide, TProjectUnit unit, std::unique_ptr<TComponent> root);
+    // The interfaces handed out for it stay valid to release, answering with none.
+    ~TModule();
+    TModule(const TModule&) = delete;
+    TModule& operator=(const TModule&) = delete;
+
+    TIde& Ide() const { return FIde; }
+    const TProjectUnit& Unit() const { return FUnit; }
+    const std::filesystem::path& FileName() const { return FUnit.FileName; }
+    // The form or data module; none for a unit without form.
+    TComponent* Root() const { return FRoot.get(); }
+    TFormDesigner* Designer() const { return FDesigner.get(); }
+    // The unit's text as read when the module opened; empty for a module built in code.
+    const std::string& Source() const { return FSource; }
+    void SetSource(std::string text) { FSource = std::move(text); }
+
+    // The IDE's own interface objects for this module, the same for as long as it is open.
+    TIModuleInterface* ModuleInterface() const;
+    TIEditorInterface* EditorInterface() const;
+    // None for a unit without form.
+    TIFormInterface* FormInterface() const;
+
+    bool AddNotifier(TIModuleNotifier* notifier);
+    bool RemoveNotifier(TIModuleNotifier* notifier);
+    bool HasNotifier(const TIModuleNotifier* notifier) const;
+    int NotifierCount() const { return FNotifiers.Count(); }
+    // A module that refuses notifiers answers every add with false.
+    bool AcceptsNotifiers() const { return FAcceptsNotifiers; }
+    void SetAcceptsNotifiers(bool accepts) { FAcceptsNotifiers = accepts; }
+
+    // Tells every registered notifier; each may unregister or free itself meanwhile.
+    void Notify(TNotifyCode code);
+    void NotifyComponentRenamed(TComponent* component, const std::string& oldName,
+                                const std::string& newName);
+
+    // The notifiers for which belongs holds, dropped without being told: what a package left
+    // registered when it is unloaded.
+    int DropNotifiers(const std::function<bool(const TInterface*)>& belongs);
+
+private:
+    friend class TIde;
+    void SetFileName(const std::filesystem::path& fileName);
+
+    TIde& FIde;
+    TProjectUnit FUnit;
+    std::unique_ptr<TComponent> FRoot;
+    std::string FSource;
+    std::unique_ptr<TFormDesigner> FDesigner;
+    TNotifierList<TIModuleNotifier> FNotifiers;
+    bool FAcceptsNotifiers = true;
+    bool FClosing = false;
+    TKept<TModuleIntf> FModuleIntf;
+    TKept<TEditorIntf> FEditorIntf;
+};
+
+} // namespace host

@@ -1,0 +1,287 @@
+#include "host/project/project.h"
+
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadTextFile(const fs::path& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EInOutError("Cannot open file \"" + fileName.string() + "\"");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+
+// The tokens of Pascal source that a project file's header and uses clause are made of. Brace
+// comments are tokens too, since the uses clause keeps each unit's form in one.
+class TPascalScanner {
+public:
+    enum TKind { tkEnd, tkIdent, tkString, tkComment, tkSymbol };
+    struct TToken {
+        TKind Kind = tkEnd;
+        std::string Text;
+        int Line = 1;
+    };
+
+    TPascalScanner(std::string_view text, std::string fileName)
+        : FText(text), FFileName(std::move(fileName)) {}
+
+    TToken Next() {
+        SkipBlanks();
+        TToken t;
+        t.Line = FLine;
+        if (FPos >= FText.size())
+            return t;
+        const char c = FText[FPos];
+        if (c == '{') {
+            const size_t close = FText.find('}', FPos + 1);
+            if (close == std::string_view::npos)
+                Fail(t.Line, "unterminated comment");
+            t.Kind = tkComment;
+            t.Text = std::string(FText.substr(FPos + 1, close - FPos - 1));
+            Advance(close + 1);
+        } else if (c == '(' && Peek(1) == '*') {
+            const size_t close = FText.find("*)", FPos + 2);
+            if (close == std::string_view::npos)
+                Fail(t.Line, "unterminated comment");
+            Advance(close + 2);
+            return Next();
+        } else if (c == '/' && Peek(1) == '/') {
+            const size_t eol = FText.find('\n', FPos);
+            Advance(eol == std::string_view::npos ? FText.size() : eol);
+            return Next();
+        } else if (c == '\'') {
+            t.Kind = tkString;
+            size_t i = FPos + 1;
+            for (;;) {
+                if (i >= FText.size() || FText[i] == '\n')
+                    Fail(t.Line, "unterminated string");
+                if (FText[i] == '\'') {
+                    if (i + 1 < FText.size() && FText[i + 1] == '\'') {
+                        t.Text += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                t.Text += FText[i++];
+            }
+            Advance(i + 1);
+        } else if (IsIdentStart(c)) {
+            t.Kind = tkIdent;
+            size_t i = FPos;
+            while (i < FText.size() && IsIdentChar(FText[i]))
+                ++i;
+            t.Text = std::string(FText.substr(FPos, i - FPos));
+            Advance(i);
+        } else {
+            t.Kind = tkSymbol;
+            t.Text = std::string(1, c);
+            Advance(FPos + 1);
+        }
+        return t;
+    }
+
+    [[noreturn]] void Fail(int line, const std::string& problem) const {
+        throw EProjectError(FFileName + "(" + IntToStr(line) + "): " + problem);
+    }
+
+private:
+    char Peek(size_t ahead) const {
+        return FPos + ahead < FText.size() ? FText[FPos + ahead] : '\0';
+    }
+    void Advance(size_t to) {
+        FLine +=
+            static_cast<int>(std::count(FText.begin() + static_cast<std::ptrdiff_t>(FPos),
+                                        FText.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
+        FPos = to;
+    }
+    void SkipBlanks() {
+        size_t i = FPos;
+        while (i < FText.size() && std::isspace(static_cast<unsigned char>(FText[i])))
+            ++i;
+        Advance(i);
+    }
+
+    std::string_view FText;
+    std::string FFileName;
+    size_t FPos = 0;
+    int FLine = 1;
+};
+
+// "Form1" or "DataModule2: TDataModule".
+void ReadFormComment(const std::string& comment, TProjectUnit& unit) {
+    const size_t colon = comment.find(':');
+    unit.FormName = Trim(comment.substr(0, colon));
+    unit.FormKind = colon == std::string::npos ? std::string() : Trim(comment.substr(colon + 1));
+}
+
+// The path as the project file writes it, with the original's backslashes.
+fs::path UnitPath(const std::string& written) {
+    std::string path = written;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The name of the root object that a form file's first line declares:
+// "object Form1: TForm1", "inherited Form2: TForm2".
+std::string FormNameInFormFile(const fs::path& formFile) {
+    std::ifstream in(formFile);
+    std::string word, name;
+    if (!(in >> word >> name))
+        return {};
+    if (!SameText(word, "object") && !SameText(word, "inherited") && !SameText(word, "inline"))
+        return {};
+    if (const size_t colon = name.find(':'); colon != std::string::npos)
+        name.resize(colon);
+    return IsValidIdent(name) ? name : std::string();
+}
+
+bool DeclaresDataModule(const fs::path& unitFile) {
+    std::ifstream in(unitFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string source = UpperCase(text.str());
+    source.erase(std::remove_if(source.begin(), source.end(),
+                                [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                 source.end());
+    return source.find("=CLASS(TDATAMODULE)") != std::string::npos;
+}
+
+} // namespace
+
+bool TProjectUnit::IsDataModule() const {
+    return SameText(FormKind, "TDataModule");
+}
+
+fs::path ResolveFileName(const fs::path& name, const fs::path& folder) {
+    fs::path full = name.is_absolute() ? name : folder / name;
+    if (!full.is_absolute())
+        full = fs::absolute(full);
+    return full.lexically_normal();
+}
+
+TProject TProject::LoadFromFile(const fs::path& fileName) {
+    return Parse(ReadTextFile(fileName), fileName);
+}
+
+TProject TProject::Parse(std::string_view text, const fs::path& fileName) {
+    TProject project;
+    project.FFileName = ResolveFileName(fileName, fs::current_path());
+    project.FFolder = project.FFileName.parent_path();
+    project.FName = project.FFileName.stem().string();
+
+    TPascalScanner scanner(text, fileName.filename().string());
+    using T = TPascalScanner;
+    auto next = [&] {
+        T::TToken t;
+        do
+            t = scanner.Next();
+        while (t.Kind == T::tkComment);
+        return t;
+    };
+
+    T::TToken t = next();
+    if (t.Kind != T::tkIdent || !(SameText(t.Text, "program") || SameText(t.Text, "library") ||
+                                  SameText(t.Text, "package")))
+        scanner.Fail(t.Line, "'program' expected");
+    t = next();
+    if (t.Kind != T::tkIdent)
+        scanner.Fail(t.Line, "project name expected");
+    project.FName = t.Text;
+    t = next();
+    if (t.Kind != T::tkSymbol || t.Text != ";")
+        scanner.Fail(t.Line, "';' expected");
+
+    t = next();
+    if (t.Kind != T::tkIdent || !SameText(t.Text, "uses"))
+        return project; // a project without units of its own
+
+    for (;;) {
+        t = next();
+        if (t.Kind != T::tkIdent)
+            scanner.Fail(t.Line, "unit name expected");
+        TProjectUnit unit;
+        unit.UnitName = t.Text;
+        std::optional<fs::path> path;
+        // The form's comment, if any, comes after the path and before the separator.
+        t = scanner.Next();
+        if (t.Kind == T::tkIdent && SameText(t.Text, "in")) {
+            t = scanner.Next();
+            if (t.Kind != T::tkString)
+                scanner.Fail(t.Line, "file name expected after 'in'");
+            path = UnitPath(t.Text);
+            t = scanner.Next();
+        }
+        while (t.Kind == T::tkComment) {
+            if (!t.Text.starts_with('$'))
+                ReadFormComment(t.Text, unit);
+            t = scanner.Next();
+        }
+        // A unit without a path is one of the library's, not the project's.
+        if (path) {
+            unit.FileName = ResolveFileName(*path, project.FFolder);
+            project.FUnits.push_back(std::move(unit));
+        }
+        if (t.Kind == T::tkSymbol && t.Text == ";")
+            break;
+        if (t.Kind != T::tkSymbol || t.Text != ",")
+            scanner.Fail(t.Line, "',' or ';' expected");
+    }
+    return project;
+}
+
+TProject TProject::FromFolder(const fs::path& folder) {
+    TProject project;
+    project.FFolder = ResolveFileName(folder, fs::current_path());
+    project.FFileName = project.FFolder;
+    project.FName = project.FFolder.filename().string();
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::directory_iterator(project.FFolder))
+        if (entry.is_regular_file() && SameText(entry.path().extension().string(), ".pas"))
+            sources.push_back(entry.path());
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& source : sources) {
+        TProjectUnit unit;
+        unit.UnitName = source.stem().string();
+        unit.FileName = source.lexically_normal();
+        for (const char* ext : {".dfm", ".lfm"}) {
+            fs::path formFile = source;
+            formFile.replace_extension(ext);
+            if (fs::exists(formFile)) {
+                unit.FormName = FormNameInFormFile(formFile);
+                break;
+            }
+        }
+        if (unit.HasForm() && DeclaresDataModule(source))
+            unit.FormKind = "TDataModule";
+        project.FUnits.push_back(std::move(unit));
+    }
+    return project;
+}
+
+TProjectUnit* TProject::FindUnit(const fs::path& fileName) {
+    auto it = std::find_if(FUnits.begin(), FUnits.end(),
+                           [&](const TProjectUnit& u) { return u.FileName == fileName; });
+    return it == FUnits.end() ? nullptr : &*it;
+}
+
+} // namespace host

@@ -1,0 +1,242 @@
+#include "host/ide/ide.h"
+
+#include "host/designer/designer.h"
+#include "host/ide/recorders.h"
+#include "support/paths.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using hosttest::TRecordingModuleNotifier;
+using hosttest::TRecordingToolsNotifier;
+
+std::string ReadFile(const fs::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A project of three units on disk: a form, a data module with a table, a unit without form.
+class IdeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(Dir / "Orders.dpr") << "program Orders;\nuses\n"
+                                             "  Forms,\n"
+                                             "  Main in 'Main.pas' {frmMain},\n"
+                                             "  Data in 'Data.pas' {dmData: TDataModule},\n"
+                                             "  Util in 'Util.pas';\nbegin\nend.\n";
+        std::ofstream(Dir / "Main.pas") << "unit Main;\n";
+        std::ofstream(Dir / "Util.pas") << "unit Util;\n";
+        Store->SetBuilder("Data", [](const host::TProjectUnit& unit) {
+            auto root = host::TCodeFormStore::BlankRoot(unit);
+            auto* table = new TTable(root.get());
+            table->SetName("tblOrders");
+            return root;
+        });
+        Ide.emplace(host::TIdeOptions{.Packages = {}, .FormStore = Store});
+    }
+    void TearDown() override {
+        Ide.reset();
+        EXPECT_EQ(host::HandedOutReferences(), 0);
+    }
+    fs::path Unit(const char* name) const { return Dir / name; }
+
+    testsupport::TempDir Dir;
+    std::shared_ptr<host::TCodeFormStore> Store = std::make_shared<host::TCodeFormStore>();
+    std::optional<host::TIde> Ide;
+};
+
+TEST_F(IdeTest, OneIdeAtATimeAndItsGlobalsGoWithIt) {
+    EXPECT_EQ(ToolServices, Ide->ToolServicesIntf());
+    EXPECT_TRUE(LibraryExpertProc);
+    EXPECT_THROW(host::TIde second, EInvalidOperation);
+    Ide.reset();
+    EXPECT_EQ(ToolServices, nullptr);
+    EXPECT_FALSE(LibraryExpertProc);
+}
+
+TEST_F(IdeTest, ProjectOpensItsUnitsAndEnumeratesThemInOrder) {
+    IntfPtr<TRecordingToolsNotifier> tools(new TRecordingToolsNotifier);
+    ASSERT_TRUE(ToolServices->AddNotifier(tools.Get()));
+    Ide->OpenProject(Dir / "Orders.dpr");
+    using C = TFileNotification;
+    EXPECT_EQ(tools->Codes(),
+              (std::vector<C>{fnProjectOpening, fnFileOpening, fnFileOpened, fnFileOpening,
+                              fnFileOpened, fnFileOpening, fnFileOpened, fnProjectOpened}));
+    EXPECT_EQ(tools->Events[2].FileName, Unit("Main.pas").string());
+
+    std::vector<std::string> seen;
+    auto collect = [](void* param, const std::string& fileName, const std::string& unitName,
+                      const std::string& formName) {
+        static_cast<std::vector<std::string>*>(param)->push_back(fileName + "|" + unitName + "|" +
+                                                                 formName);
+        return true;
+    };
+    EXPECT_TRUE(ToolServices->EnumProjectUnits(collect, &seen));
+    EXPECT_EQ(seen, (std::vector<std::string>{Unit("Main.pas").string() + "|Main|frmMain",
+                                              Unit("Data.pas").string() + "|Data|dmData",
+                                              Unit("Util.pas").string() + "|Util|"}));
+    int visits = 0;
+    ToolServices->EnumProjectUnits(
+        [](void* param, const std::string&, const std::string&, const std::string&) {
+            ++*static_cast<int*>(param);
+            return false;
+        },
+        &visits);
+    EXPECT_EQ(visits, 1);
+    ToolServices->RemoveNotifier(tools.Get());
+}
+
+TEST_F(IdeTest, ModuleByFileNameAnswersForOpenModulesOnlyWithOneObjectEach) {
+    Ide->OpenProject(Dir / "Orders.dpr", /*openUnits=*/false);
+    EXPECT_FALSE(ToolServices->GetModuleInterface(Unit("Main.pas").string()));
+    Ide->OpenFile("Main.pas"); // relative to the project's folder
+    auto a = ToolServices->GetModuleInterface(Unit("Main.pas").string());
+    auto b = ToolServices->GetModuleInterface("Main.pas");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.Get(), b.Get());
+    EXPECT_EQ(a->GetEditorInterface()->FileName(), Unit("Main.pas").string());
+    auto form = a->GetFormInterface();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->GetFormComponent()->GetComponentType(), "TComponent");
+
+    Ide->OpenFile(Unit("Util.pas"));
+    auto util = ToolServices->GetModuleInterface(Unit("Util.pas").string());
+    ASSERT_TRUE(util);
+    EXPECT_FALSE(util->GetFormInterface()); // a unit without form
+    EXPECT_EQ(Ide->FindModule("Util.pas")->Source(), "unit Util;\n");
+    EXPECT_GT(host::HandedOutReferences(), 0);
+}
+
+TEST_F(IdeTest, ClosingTellsTheModuleAndLeavesHeldInterfacesAnsweringNone) {
+    Ide->OpenProject(Dir / "Orders.dpr");
+    auto module = ToolServices->GetModuleInterface("Data.pas");
+    auto editor = module->GetEditorInterface();
+    auto form = module->GetFormInterface();
+    auto table = form->FindComponent("TBLORDERS");
+    ASSERT_TRUE(table);
+    std::vector<TNotifyCode> codes;
+    std::vector<std::string> renames;
+    // One notifier frees itself inside the call, as module tracking does; the other stays.
+    auto* leaving = new TRecordingModuleNotifier(&codes, &renames);
+    leaving->OnDeleted = [&module](TRecordingModuleNotifier* self) {
+        module->RemoveNotifier(self);
+        self->Free();
+    };
+    IntfPtr<TRecordingModuleNotifier> staying(new TRecordingModuleNotifier(&codes, &renames));
+    ASSERT_TRUE(module->AddNotifier(leaving));
+    ASSERT_TRUE(module->AddNotifier(staying.Get()));
+    ASSERT_TRUE(module->AddNotifier(staying.Get())); // once registered, twice is once
+
+    IntfPtr<TRecordingToolsNotifier> tools(new TRecordingToolsNotifier);
+    tools->CancelOn = {fnFileClosing};
+    ToolServices->AddNotifier(tools.Get());
+    EXPECT_FALSE(Ide->CloseFile("Data.pas"));
+    EXPECT_TRUE(codes.empty());
+    tools->CancelOn.clear();
+    const int live = LiveInterfaceCount();
+    EXPECT_TRUE(Ide->CloseFile("Data.pas"));
+    EXPECT_EQ(codes, (std::vector<TNotifyCode>{ncModuleDeleted, ncModuleDeleted}));
+    EXPECT_EQ(LiveInterfaceCount(), live - 1); // the leaving notifier is gone, nothing else
+
+    EXPECT_FALSE(ToolServices->GetModuleInterface("Data.pas"));
+    EXPECT_FALSE(module->GetEditorInterface());
+    EXPECT_FALSE(module->GetFormInterface());
+    EXPECT_FALSE(module->AddNotifier(staying.Get()));
+    EXPECT_EQ(editor->FileName(), "");
+    EXPECT_FALSE(form->GetFormComponent());
+    EXPECT_EQ(table->GetComponentObject(), nullptr);
+    EXPECT_FALSE(table->Select());
+    ToolServices->RemoveNotifier(tools.Get());
+}
+
+TEST_F(IdeTest, SavingUnderANewNameWritesTheUnitAndTellsTheModule) {
+    Ide->OpenProject(Dir / "Orders.dpr");
+    auto module = ToolServices->GetModuleInterface("Main.pas");
+    std::vector<TNotifyCode> codes;
+    std::vector<std::string> renames;
+    IntfPtr<TRecordingModuleNotifier> n(new TRecordingModuleNotifier(&codes, &renames));
+    module->AddNotifier(n.Get());
+
+    Ide->SaveModule(Ide->FindModule("Main.pas"));
+    EXPECT_EQ(codes, (std::vector<TNotifyCode>{ncBeforeSave, ncFormSaving, ncAfterSave}));
+    codes.clear();
+    Ide->SaveModule(Ide->FindModule("Main.pas"), fs::path("MainForm.pas"));
+    EXPECT_EQ(codes,
+              (std::vector<TNotifyCode>{ncBeforeSave, ncFormSaving, ncAfterSave, ncModuleRenamed}));
+    EXPECT_EQ(module->GetEditorInterface()->FileName(), Unit("MainForm.pas").string());
+    EXPECT_EQ(ReadFile(Unit("MainForm.pas")), "unit Main;\n");
+    EXPECT_FALSE(ToolServices->GetModuleInterface("Main.pas"));
+    EXPECT_EQ(ToolServices->GetModuleInterface("MainForm.pas").Get(), module.Get());
+    EXPECT_EQ(Ide->Project()->Units()[0].FileName, Unit("MainForm.pas"));
+    EXPECT_THROW(Ide->SaveModule(Ide->FindModule("MainForm.pas"), fs::path("Util.pas")),
+                 EInvalidOperation);
+    module->RemoveNotifier(n.Get());
+}
+
+TEST_F(IdeTest, RefusalsAreAnsweredWithFalse) {
+    Ide->OpenProject(Dir / "Orders.dpr");
+    IntfPtr<TRecordingToolsNotifier> tools(new TRecordingToolsNotifier);
+    Ide->SetAcceptsToolsNotifiers(false);
+    EXPECT_FALSE(ToolServices->AddNotifier(tools.Get()));
+    Ide->SetAcceptsToolsNotifiers(true);
+    EXPECT_TRUE(ToolServices->AddNotifier(tools.Get()));
+    EXPECT_TRUE(ToolServices->RemoveNotifier(tools.Get()));
+    EXPECT_FALSE(ToolServices->RemoveNotifier(tools.Get()));
+
+    std::vector<TNotifyCode> codes;
+    std::vector<std::string> renames;
+    IntfPtr<TRecordingModuleNotifier> n(new TRecordingModuleNotifier(&codes, &renames));
+    Ide->FindModule("Util.pas")->SetAcceptsNotifiers(false);
+    EXPECT_FALSE(ToolServices->GetModuleInterface("Util.pas")->AddNotifier(n.Get()));
+}
+
+TEST_F(IdeTest, AFailingNotifierIsReportedAndTheOthersStillHear) {
+    struct TThrowing : TRecordingToolsNotifier {
+        void FileNotification(TFileNotification, const std::string&, bool&) override {
+            throw EConvertError("bad notifier");
+        }
+    };
+    IntfPtr<TThrowing> bad(new TThrowing);
+    IntfPtr<TRecordingToolsNotifier> good(new TRecordingToolsNotifier);
+    ToolServices->AddNotifier(bad.Get());
+    ToolServices->AddNotifier(good.Get());
+    Ide->OpenFile(Unit("Util.pas"));
+    EXPECT_EQ(good->Codes(), (std::vector<TFileNotification>{fnFileOpening, fnFileOpened}));
+    EXPECT_EQ(Ide->Errors(), (std::vector<std::string>{"bad notifier", "bad notifier"}));
+    ToolServices->RemoveNotifier(bad.Get());
+    ToolServices->RemoveNotifier(good.Get());
+}
+
+TEST_F(IdeTest, PaletteIsServedAsLibraryModules) {
+    std::vector<std::string> pages;
+    int dataAccess = -1;
+    for (int m = 0; m < ToolServices->GetModuleCount(); ++m) {
+        pages.push_back(ToolServices->GetModuleName(m));
+        if (pages.back() == "Data Access")
+            dataAccess = m;
+    }
+    ASSERT_GE(dataAccess, 0);
+    std::vector<std::string> classes;
+    for (int c = 0; c < ToolServices->GetComponentCount(dataAccess); ++c)
+        classes.push_back(ToolServices->GetComponentName(dataAccess, c));
+    EXPECT_EQ(classes,
+              (std::vector<std::string>{"TDataSource", "TTable", "TQuery", "TClientDataSet"}));
+    EXPECT_EQ(ToolServices->GetComponentName(dataAccess, 99), "");
+    EXPECT_EQ(ToolServices->GetComponentCount(-1), 0);
+    EXPECT_EQ(ToolServices->GetModuleName(ToolServices->GetModuleCount()), "");
+
+    Ide->Palette().RegisterComponent("Samples", "TDataSource");
+    EXPECT_EQ(ToolServices->GetModuleName(ToolServices->GetModuleCount() - 1), "Samples");
+}
+
+} // namespace
