@@ -115,6 +115,12 @@ void NewsStep() {
     GetNews();
 }
 
+void SetNewsCheck(bool Wanted) {
+    NoWWW = !Wanted;
+    if (const auto reg = OpenAddInKey())
+        Quietly([&] { reg->WriteBool(kLookingForUpdates, Wanted); });
+}
+
 void GetWww(const std::string& Query, std::string& Reply) {
     if (NoWWW)
         return;

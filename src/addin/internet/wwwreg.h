@@ -14,6 +14,11 @@ std::string NewsScriptUrl();
 // as wanted), then runs GetNews.
 void NewsStep();
 
+// The window's switch of the news check (its "Look for updates in Internet" command, whose check
+// mark is Wanted): NoWWW follows at once, and Wanted is stored for the next start, when the check
+// runs. A failure to store it is quiet.
+void SetNewsCheck(bool Wanted);
+
 // Asks the news service what is new since the last check and offers the home page when the
 // answer is news. Failures of the registry and of the request are quiet; only the offer dialog
 // can raise.

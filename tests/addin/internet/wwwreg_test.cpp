@@ -282,3 +282,48 @@ TEST(NewsHomeUrl, OnlyARepliesStartingWithNewsOffersAnAddress) {
 }
 
 } // namespace
+
+namespace {
+
+using NewsSwitch = newstest::NewsTest;
+
+std::optional<int> StoredSwitch() {
+    TRegistry reg;
+    if (!reg.OpenKey(ZivuzedKey, false) || !reg.ValueExists("LookingForUpdates"))
+        return std::nullopt;
+    return reg.ReadInteger("LookingForUpdates");
+}
+
+TEST_F(NewsSwitch, EachChangeSetsNoWWWAndIsStoredForTheNextStart) {
+    SetNewsCheck(false);
+    EXPECT_TRUE(NoWWW);
+    EXPECT_EQ(StoredSwitch(), 0);
+
+    SetNewsCheck(true);
+    EXPECT_FALSE(NoWWW);
+    EXPECT_EQ(StoredSwitch(), 1);
+
+    SetNewsCheck(false);
+    HttpServer server(HttpResponse::Text(""));
+    UseNewsServer(server.Url(kScript));
+    NoWWW = false; // as at the next load
+    NewsStep();
+    EXPECT_TRUE(NoWWW);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(NewsSwitch, AStoreThatCannotBeWrittenStillChangesNoWWW) {
+    {
+        std::ofstream out(Dir / "user.reg", std::ios::binary);
+        out << "[HKEY_CURRENT_USER\n";
+    }
+    const std::string bytes = StoreBytes();
+
+    EXPECT_NO_THROW(SetNewsCheck(false));
+    EXPECT_TRUE(NoWWW);
+    EXPECT_NO_THROW(SetNewsCheck(true));
+    EXPECT_FALSE(NoWWW);
+    EXPECT_EQ(StoreBytes(), bytes);
+}
+
+} // namespace
