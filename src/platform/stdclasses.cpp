@@ -2,10 +2,12 @@
 
 #include "platform/classes/component.h"
 #include "platform/classes/strings.h"
+#include "platform/controls/registration.h"
 #include "platform/db/dbreg.h"
 
 void RegisterStandardClasses() {
     RegisterClasses({TPersistent::ClassInfo(), TComponent::ClassInfo(), TStrings::ClassInfo(),
                      TStringList::ClassInfo()});
     RegisterDbClasses();
+    RegisterControlClasses();
 }

@@ -73,6 +73,9 @@ class TApplication : public TComponent {
 
     // A message box through the message presenter; returns the Id of the answer.
     int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags = MB_OK);
+    // Shows a prepared box: through the presenter, else on the standard error stream, answered
+    // with its default button.
+    int PresentMessage(const TMessageBoxRequest& Request);
 
     // Nested modal loops running now.
     int ModalLevel() const { return FModalLevel; }
@@ -89,6 +92,8 @@ class TApplication : public TComponent {
     TMessageEvent OnMessage;
 
 private:
+    friend class TCustomForm;
+    void FormDestroyed(TCustomForm* Form);
     bool DispatchOne(TQueuedMessage& Entry);
     bool WaitForInput();
 

@@ -157,6 +157,8 @@ protected:
     virtual void BoundsChanged(const TRect& Old);
     bool AutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool Value);
+    // Sets the flag without sizing now, as constructors do.
+    void InitAutoSize(bool Value) { FAutoSize = Value; }
     // Recomputes an automatic size.
     virtual void AdjustSize() {}
 
@@ -170,14 +172,13 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // The parent's font, colour or hint setting changed.
-    virtual void ParentFontChanged();
+    void ParentFontChanged();
     void ParentColorChanged();
     void ParentShowHintChanged();
     // The parent's client area changed size by (DX, DY): anchors move or stretch the control.
     void AnchorToParentResize(int DX, int DY);
 
     void SetControlState(TControlState Value) { FControlState = Value; }
-    void SetBoundsSilently(const TRect& R);
 
     friend class TWinControl;
     friend class TCustomForm;
@@ -185,6 +186,7 @@ protected:
 private:
     void FontOnChange();
     void DispatchMouse(TMessage& Message);
+    void PropagateToChildren(void (TControl::*Change)());
 
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -208,6 +210,11 @@ private:
     bool FAutoSize = false;
     std::uint64_t FLiveId = 0;
 };
+
+// The control that holds the mouse capture: a windowed control holding the system's capture,
+// or a graphic control capturing through its parent's window; none when nobody does.
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
 
 // The form a control sits on, or none.
 TCustomForm* GetParentForm(const TControl* Control);

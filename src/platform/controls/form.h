@@ -146,9 +146,6 @@ class TCustomForm : public TScrollingWinControl {
     // The button that Enter (Default) or Escape (Cancel) clicks; none when there is none.
     TWinControl* FindDialogKeyButton(int Key) const;
 
-    TRect ClientAreaInWindow() const override;
-    bool WindowEnabledFlag() const override { return Enabled(); }
-
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
@@ -168,15 +165,19 @@ protected:
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& Action);
-    void KeyDown(int& Key, TShiftState Shift) override;
 
 private:
     friend class TApplication;
+    friend class TWinControl;
     void ShowingChanged(bool NowVisible);
     void ApplyPosition();
     void Deactivate();
     void ActivateNextForm();
-    void DefocusControl(TWinControl* Control);
+    void SetWindowFocus();
+    // A control that holds or contains the focus is going away (Removing) or can no longer
+    // have it.
+    void DefocusControl(TWinControl* Control, bool Removing);
+    void CloseModal();
 
     TModalResult FModalResult = mrNone;
     TFormState FFormState = 0;
@@ -193,6 +194,7 @@ private:
     std::unique_ptr<TControlCanvas> FCanvas;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
+    int FFocusCount = 0;
     bool FCreated = false;
     bool FDestroyed = false;
     bool FPositioned = false;

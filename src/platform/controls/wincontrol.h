@@ -57,6 +57,13 @@ class TWinControl : public TControl, public TWindowClient {
     // Whether a control wants a key for itself rather than as a dialog key (Tab, Enter, Esc,
     // arrows).
     virtual bool WantsKey(int Key) const;
+    // Whether this control takes a dialog key (Enter, Escape) that reached the form while
+    // Focused has the focus: a default or cancel button does.
+    virtual bool AnswersDialogKey(int Key, const TWinControl* Focused) const {
+        (void)Key;
+        (void)Focused;
+        return false;
+    }
 
     void Realign();
 
@@ -103,7 +110,6 @@ protected:
         (void)Shift;
     }
 
-    void ParentFontChanged() override;
     void VisibleChanged() override;
     void EnabledChanged() override;
     void BoundsChanged(const TRect& Old) override;
@@ -119,7 +125,7 @@ private:
     void SetZOrder(TControl* Control, bool TopMost);
     bool RouteMouseToGraphicChild(TMessage& Message);
     void HandleKeyMessage(TMessage& Message);
-    void LoseFocusIfContained();
+    void LoseFocusIfContained(bool Removing);
 
     HWND FHandle = 0;
     std::vector<TControl*> FControls;       // graphic children, bottom to top

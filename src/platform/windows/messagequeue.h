@@ -1,6 +1,8 @@
 #pragma once
-// The main thread's message queue: posted window messages and queued input actions, in the
-// order they were posted. Posting is safe from any thread; taking happens on the main thread.
+// The main thread's message queue: posted window messages and queued input actions. As in the
+// system, posted messages are taken before input: what a handler posts is handled before the
+// next input already waiting. Each kind keeps its order. Posting is safe from any thread;
+// taking happens on the main thread.
 
 #include "platform/windows/messages.h"
 #include "platform/windows/wintypes.h"
@@ -27,8 +29,8 @@ class TMessageQueue {
 public:
     void Post(HWND Window, const TMessage& Message);
     void PostAction(std::string Description, std::function<void()> Action);
-    // Puts an entry at the front, to be taken next (the system's own follow-ups of an input).
-    void PostFront(TQueuedMessage Entry);
+    // A call queued like a posted message, ahead of waiting input (a form's Release).
+    void PostCall(std::string Description, std::function<void()> Action);
     bool Take(TQueuedMessage& Entry);
     bool Empty() const;
     std::size_t Count() const;
@@ -39,8 +41,9 @@ public:
 
 private:
     mutable std::mutex FLock;
-    std::condition_variable FPosted;
-    std::deque<TQueuedMessage> FEntries;
+    std::condition_variable FArrived;
+    std::deque<TQueuedMessage> FPosted;
+    std::deque<TQueuedMessage> FInput;
 };
 
 TMessageQueue& MessageQueue();

@@ -84,6 +84,9 @@ constexpr std::int32_t HTCAPTION = 2;
 constexpr std::int32_t HTBORDER = 18;
 
 // Virtual key codes.
+constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_MBUTTON = 0x04;
 constexpr int VK_BACK = 0x08;
 constexpr int VK_TAB = 0x09;
 constexpr int VK_RETURN = 0x0D;

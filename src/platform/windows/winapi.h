@@ -5,6 +5,7 @@
 #include "platform/windows/cursors.h"
 #include "platform/windows/devicecontext.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/keystate.h"
 #include "platform/windows/messages.h"
 #include "platform/windows/sendmessage.h"
 #include "platform/windows/windowtree.h"

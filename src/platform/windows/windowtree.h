@@ -72,9 +72,13 @@ void PlaceWindowAbove(HWND Wnd, HWND Sibling);
 void SetWindowTopMost(HWND Wnd, bool TopMost);
 bool IsWindowTopMost(HWND Wnd);
 
-// Visible: its own flag and every ancestor's. Enabled: its own flag, as in the system.
+// Visible: its own flag and every ancestor's. Enabled: its own flag and the system's switch.
 bool IsWindowVisible(HWND Wnd);
 bool IsWindowEnabled(HWND Wnd);
+// The system's own switch, which a modal loop uses to disable the other top-level windows;
+// a control's Enabled is its own flag, and a window takes input only when both allow it.
+// Returns whether the window was disabled by the switch before.
+bool EnableWindow(HWND Wnd, bool Enable);
 
 // The deepest visible, enabled window under a screen point. The topmost visible top-level
 // window containing the point is found first and returned even when it is disabled (input to

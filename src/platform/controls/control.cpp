@@ -1,0 +1,499 @@
+#include "platform/controls/control.h"
+
+#include "platform/classes/published.h"
+#include "platform/controls/form.h"
+#include "platform/controls/liveobjects.h"
+#include "platform/controls/menu.h"
+#include "platform/controls/wincontrol.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/windows/capture.h"
+
+ZV_IMPLEMENT_CLASS(TControl, [](auto& b) {
+    b.Int("Left", &TControl::Left, &TControl::SetLeft).NoDefault();
+    b.Int("Top", &TControl::Top, &TControl::SetTop).NoDefault();
+    b.Int("Width", &TControl::Width, &TControl::SetWidth).NoDefault();
+    b.Int("Height", &TControl::Height, &TControl::SetHeight).NoDefault();
+    b.Int("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault);
+    b.Str("Hint", &TControl::Hint, &TControl::SetHint);
+})
+
+namespace {
+
+// A graphic control holding the capture through its parent's window.
+TControl* GCaptureControl = nullptr;
+
+} // namespace
+
+TControl* GetCaptureControl() {
+    TWinControl* holder = FindControl(GetCapture());
+    if (!holder)
+        return nullptr;
+    if (GCaptureControl && GCaptureControl->Parent() == holder)
+        return GCaptureControl;
+    return holder;
+}
+
+void SetCaptureControl(TControl* Control) {
+    ReleaseCapture();
+    GCaptureControl = nullptr;
+    if (!Control)
+        return;
+    auto* window = dynamic_cast<TWinControl*>(Control);
+    if (!window) {
+        if (!Control->Parent())
+            return;
+        GCaptureControl = Control;
+        window = Control->Parent();
+    }
+    SetCapture(window->Handle());
+}
+
+TCustomForm* GetParentForm(const TControl* Control) {
+    if (!Control)
+        return nullptr;
+    while (Control->Parent())
+        Control = Control->Parent();
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Control));
+}
+
+TShiftState KeysToShiftState(std::int32_t Keys) {
+    TShiftState s = 0;
+    if (Keys & MK_SHIFT)
+        s |= ssShift;
+    if (Keys & MK_CONTROL)
+        s |= ssCtrl;
+    if (Keys & MK_LBUTTON)
+        s |= ssLeft;
+    if (Keys & MK_RBUTTON)
+        s |= ssRight;
+    if (Keys & MK_MBUTTON)
+        s |= ssMiddle;
+    return s;
+}
+
+std::int32_t ShiftStateToKeys(TShiftState Shift) {
+    std::int32_t k = 0;
+    if (Shift & ssShift)
+        k |= MK_SHIFT;
+    if (Shift & ssCtrl)
+        k |= MK_CONTROL;
+    if (Shift & ssLeft)
+        k |= MK_LBUTTON;
+    if (Shift & ssRight)
+        k |= MK_RBUTTON;
+    if (Shift & ssMiddle)
+        k |= MK_MBUTTON;
+    return k;
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
+    FFont->OnChange = [this](TObject*) { FontOnChange(); };
+    WindowProc = [this](TMessage& Message) { WndProc(Message); };
+    FLiveId = RegisterLiveObject(this);
+}
+
+TControl::~TControl() {
+    UnregisterLiveObject(FLiveId);
+    if (GCaptureControl == this) {
+        GCaptureControl = nullptr;
+        ReleaseCapture();
+    }
+    if (FParent)
+        FParent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+    if (FParent == AParent)
+        return;
+    if (AParent == this)
+        throw EInvalidOperation("A control cannot have itself as its parent");
+    if (FParent)
+        FParent->RemoveControl(this);
+    if (AParent)
+        AParent->InsertControl(this);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (AWidth < 0)
+        AWidth = 0;
+    if (AHeight < 0)
+        AHeight = 0;
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
+        return;
+    TRect old = BoundsRect();
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    BoundsChanged(old);
+}
+
+void TControl::BoundsChanged(const TRect& Old) {
+    if (Old.Width() != FWidth || Old.Height() != FHeight)
+        Resize();
+    if (FParent && FAlign != alNone && !(FParent->FControlState & csAligning))
+        FParent->Realign();
+}
+
+void TControl::Resize() {
+    if (OnResize)
+        OnResize(this);
+}
+
+TRect TControl::ClientRect() const {
+    return Rect(0, 0, FWidth, FHeight);
+}
+
+void TControl::SetClientWidth(int Value) {
+    SetWidth(FWidth - ClientWidth() + Value);
+}
+
+void TControl::SetClientHeight(int Value) {
+    SetHeight(FHeight - ClientHeight() + Value);
+}
+
+TPoint TControl::ClientOrigin() const {
+    if (!FParent)
+        return Point(FLeft, FTop);
+    TPoint o = FParent->ClientOrigin();
+    return Point(o.X + FLeft, o.Y + FTop);
+}
+
+TPoint TControl::ClientToScreen(TPoint P) const {
+    TPoint o = ClientOrigin();
+    return Point(P.X + o.X, P.Y + o.Y);
+}
+
+TPoint TControl::ScreenToClient(TPoint P) const {
+    TPoint o = ClientOrigin();
+    return Point(P.X - o.X, P.Y - o.Y);
+}
+
+void TControl::SetVisible(bool Value) {
+    if (FVisible == Value)
+        return;
+    FVisible = Value;
+    VisibleChanged();
+    if (FParent && FAlign != alNone)
+        FParent->Realign();
+}
+
+bool TControl::Showing() const {
+    return FVisible && FParent && FParent->Showing();
+}
+
+void TControl::SetEnabled(bool Value) {
+    if (FEnabled == Value)
+        return;
+    FEnabled = Value;
+    EnabledChanged();
+}
+
+bool TControl::EnabledInChain() const {
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FEnabled)
+            return false;
+    return true;
+}
+
+void TControl::FontOnChange() {
+    if (!FUpdatingFromParent)
+        FParentFont = false;
+    FontChanged();
+    PropagateToChildren(&TControl::ParentFontChanged);
+}
+
+void TControl::PropagateToChildren(void (TControl::*Change)()) {
+    auto* self = dynamic_cast<TWinControl*>(this);
+    if (!self)
+        return;
+    for (int i = 0; i < self->ControlCount(); ++i)
+        (self->Controls(i)->*Change)();
+}
+
+void TControl::SetParentFont(bool Value) {
+    FParentFont = Value;
+    if (Value)
+        ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!FParentFont || !FParent)
+        return;
+    FUpdatingFromParent = true;
+    try {
+        FFont->Assign(FParent->Font());
+    } catch (...) {
+        FUpdatingFromParent = false;
+        throw;
+    }
+    FUpdatingFromParent = false;
+}
+
+void TControl::SetColor(TColor Value) {
+    FParentColor = false;
+    if (FColor == Value)
+        return;
+    FColor = Value;
+    PropagateToChildren(&TControl::ParentColorChanged);
+}
+
+void TControl::SetParentColor(bool Value) {
+    FParentColor = Value;
+    if (Value)
+        ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+    if (!FParentColor || !FParent)
+        return;
+    FColor = FParent->Color();
+    PropagateToChildren(&TControl::ParentColorChanged);
+}
+
+void TControl::SetShowHint(bool Value) {
+    FParentShowHint = false;
+    FShowHint = Value;
+    PropagateToChildren(&TControl::ParentShowHintChanged);
+}
+
+void TControl::SetParentShowHint(bool Value) {
+    FParentShowHint = Value;
+    if (Value)
+        ParentShowHintChanged();
+}
+
+void TControl::ParentShowHintChanged() {
+    if (!FParentShowHint || !FParent)
+        return;
+    FShowHint = FParent->ShowHint();
+    PropagateToChildren(&TControl::ParentShowHintChanged);
+}
+
+void TControl::SetAlign(TAlign Value) {
+    if (FAlign == Value)
+        return;
+    FAlign = Value;
+    if (FParent)
+        FParent->Realign();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+    if (FPopupMenu == Value)
+        return;
+    FPopupMenu = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu)
+        FPopupMenu = nullptr;
+}
+
+void TControl::BringToFront() {
+    if (FParent)
+        FParent->SetZOrder(this, true);
+    else if (auto* w = dynamic_cast<TWinControl*>(this))
+        BringWindowToTop(w->Handle());
+}
+
+void TControl::SendToBack() {
+    if (FParent)
+        FParent->SetZOrder(this, false);
+    else if (auto* w = dynamic_cast<TWinControl*>(this))
+        SendWindowToBack(w->Handle());
+}
+
+std::int32_t TControl::Perform(std::uint32_t Msg, std::int32_t WParam, std::int32_t LParam) {
+    TMessage m{Msg, WParam, LParam, 0};
+    WindowProc(m);
+    return m.Result;
+}
+
+void TControl::SetText(const std::string& Value) {
+    if (FText == Value)
+        return;
+    FText = Value;
+    TextChanged();
+}
+
+void TControl::SetAutoSize(bool Value) {
+    if (FAutoSize == Value)
+        return;
+    FAutoSize = Value;
+    if (Value)
+        AdjustSize();
+}
+
+void TControl::NameChanged(const std::string& OldName, const std::string& NewName) {
+    if (!(FControlStyle & csSetCaption) || HasState(csLoading))
+        return;
+    if (Owner() && Owner()->HasState(csLoading))
+        return;
+    if (GetText() == OldName)
+        SetText(NewName);
+}
+
+void TControl::WndProc(TMessage& Message) {
+    if (IsMouseMessage(Message.Msg)) {
+        DispatchMouse(Message);
+        return;
+    }
+    if (Message.Msg == WM_CONTEXTMENU) {
+        if (ContextPopup(PointFromLParam(Message.LParam))) {
+            Message.Result = 1;
+            return;
+        }
+    }
+    DefaultHandler(Message);
+}
+
+void TControl::DefaultHandler(TMessage& Message) {
+    // As the system's default window procedure: an unanswered context menu request goes on to
+    // the parent.
+    if (Message.Msg == WM_CONTEXTMENU && FParent)
+        Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+}
+
+void TControl::DispatchMouse(TMessage& Message) {
+    const TPoint p = PointFromLParam(Message.LParam);
+    const TShiftState shift = KeysToShiftState(Message.WParam);
+    const bool events = !(FControlStyle & csNoStdEvents);
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        const bool dbl = Message.Msg == WM_LBUTTONDBLCLK;
+        DefaultHandler(Message);
+        if (FControlStyle & csCaptureMouse)
+            SetMouseCapture(true);
+        if (!dbl && (FControlStyle & csClickEvents))
+            FControlState |= csClicked;
+        FControlState |= csLButtonDown;
+        if (dbl && (FControlStyle & csDoubleClicks))
+            DblClick();
+        if (events)
+            MouseDown(mbLeft, shift | (dbl ? TShiftState{ssDouble} : 0), p.X, p.Y);
+        break;
+    }
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        DefaultHandler(Message);
+        if (events)
+            MouseDown(mbRight,
+                      shift | (Message.Msg == WM_RBUTTONDBLCLK ? TShiftState{ssDouble} : 0), p.X,
+                      p.Y);
+        break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        DefaultHandler(Message);
+        if (events)
+            MouseDown(mbMiddle,
+                      shift | (Message.Msg == WM_MBUTTONDBLCLK ? TShiftState{ssDouble} : 0), p.X,
+                      p.Y);
+        break;
+    case WM_MOUSEMOVE:
+        DefaultHandler(Message);
+        if (events)
+            MouseMove(shift, p.X, p.Y);
+        break;
+    case WM_LBUTTONUP: {
+        DefaultHandler(Message);
+        if (FControlStyle & csCaptureMouse)
+            SetMouseCapture(false);
+        FControlState &= ~csLButtonDown;
+        const bool clicked = (FControlState & csClicked) != 0;
+        FControlState &= ~csClicked;
+        const TRect client = ClientRect();
+        if (clicked && PtInRect(Rect(0, 0, client.Width(), client.Height()), p))
+            Click();
+        if (events)
+            MouseUp(mbLeft, shift, p.X, p.Y);
+        break;
+    }
+    case WM_RBUTTONUP:
+        DefaultHandler(Message);
+        if (events)
+            MouseUp(mbRight, shift, p.X, p.Y);
+        // The system asks for the context menu when the right button comes up.
+        {
+            TPoint s = ClientToScreen(p);
+            Perform(WM_CONTEXTMENU, 0, MakeLParam(s.X, s.Y));
+        }
+        break;
+    case WM_MBUTTONUP:
+        DefaultHandler(Message);
+        if (events)
+            MouseUp(mbMiddle, shift, p.X, p.Y);
+        break;
+    default:
+        DefaultHandler(Message);
+    }
+}
+
+bool TControl::ContextPopup(TPoint ScreenPoint) {
+    if (!FPopupMenu || !FPopupMenu->AutoPopup())
+        return false;
+    FPopupMenu->SetPopupComponent(this);
+    FPopupMenu->Popup(ScreenPoint.X, ScreenPoint.Y);
+    return true;
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+bool TControl::MouseCapture() const {
+    return GetCaptureControl() == this;
+}
+
+void TControl::SetMouseCapture(bool Value) {
+    if (MouseCapture() == Value)
+        return;
+    SetCaptureControl(Value ? this : nullptr);
+}
+
+void TControl::AnchorToParentResize(int DX, int DY) {
+    if (FAlign != alNone || (DX == 0 && DY == 0))
+        return;
+    int l = FLeft, t = FTop, w = FWidth, h = FHeight;
+    if (FAnchors & AnchorBit(akRight)) {
+        if (FAnchors & AnchorBit(akLeft))
+            w += DX;
+        else
+            l += DX;
+    } else if (!(FAnchors & AnchorBit(akLeft))) {
+        l += DX / 2;
+    }
+    if (FAnchors & AnchorBit(akBottom)) {
+        if (FAnchors & AnchorBit(akTop))
+            h += DY;
+        else
+            t += DY;
+    } else if (!(FAnchors & AnchorBit(akTop))) {
+        t += DY / 2;
+    }
+    SetBounds(l, t, w, h);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The library's default size of each control class: what a control has when it is created
+// and nobody sizes it (the designer's "create with the class's default size"). One table, so
+// the values can be read, compared and documented in one place. A label then sizes itself to
+// its caption (AutoSize); an edit's and a combo box's height follow their font.
+
+#include <string_view>
+
+struct TDefaultSize {
+    const char* ClassName;
+    int Width;
+    int Height;
+};
+
+inline constexpr TDefaultSize kDefaultSizes[] = {
+    {"TForm", 320, 240},         {"TLabel", 65, 17},
+    {"TDBText", 65, 17},         {"TBevel", 50, 50},
+    {"TImage", 105, 105},        {"TDBImage", 105, 105},
+    {"TPanel", 185, 41},         {"TGroupBox", 185, 105},
+    {"TRadioGroup", 185, 105},   {"TDBRadioGroup", 185, 105},
+    {"TPageControl", 289, 193},  {"TEdit", 121, 21},
+    {"TDBEdit", 121, 21},        {"TMemo", 185, 89},
+    {"TDBMemo", 185, 89},        {"TRichEdit", 185, 89},
+    {"TDBRichEdit", 185, 89},    {"TButton", 75, 25},
+    {"TCheckBox", 97, 17},       {"TDBCheckBox", 97, 17},
+    {"TRadioButton", 113, 17},   {"TComboBox", 145, 21},
+    {"TDBComboBox", 145, 21},    {"TDBLookupComboBox", 145, 21},
+    {"TDBLookupCombo", 145, 21}, {"TListBox", 121, 97},
+    {"TDBListBox", 121, 97},     {"TDBLookupListBox", 121, 97},
+    {"TDBLookupList", 121, 97},  {"TDBGrid", 320, 120},
+    {"TDBNavigator", 240, 25},
+};
+
+// The entry of a class; a class not in the table gets 0 x 0.
+constexpr TDefaultSize DefaultSizeOf(std::string_view ClassName) {
+    for (const TDefaultSize& s : kDefaultSizes)
+        if (ClassName == s.ClassName)
+            return s;
+    return TDefaultSize{"", 0, 0};
+}

@@ -1,0 +1,177 @@
+#include "platform/controls/edit.h"
+
+#include "platform/controls/defaultsizes.h"
+#include "platform/controls/publishing.h"
+#include "platform/controls/textmetrics.h"
+
+#include <cctype>
+
+ZV_IMPLEMENT_CLASS(TCustomEdit)
+ZV_IMPLEMENT_CLASS(TEdit, [](auto& b) {
+    using T = TEdit;
+    PublishAnchors(b);
+    b.Bool("AutoSelect", &T::AutoSelect, &T::SetAutoSelect, true);
+    b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, true);
+    b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsSingle);
+    b.Enum("CharCase", zv_types::EditCharCase(), &T::CharCase, &T::SetCharCase, ecNormal);
+    PublishColor(b, clWindow);
+    PublishEnabled(b);
+    PublishFont(b);
+    b.Int("MaxLength", &T::MaxLength, &T::SetMaxLength, 0);
+    PublishParentColor(b, false);
+    PublishParentFont(b);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    b.Bool("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false);
+    PublishTabs(b, true);
+    PublishText(b);
+    PublishVisible(b);
+    b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
+    PublishClickEvents(b);
+    PublishKeyEvents(b);
+    PublishMouseEvents(b);
+})
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+    SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks | csFixedHeight);
+    constexpr TDefaultSize size = DefaultSizeOf("TEdit");
+    SetBounds(0, 0, size.Width, size.Height);
+    SetTabStop(true);
+    SetColor(clWindow);
+    InitAutoSize(true);
+}
+
+void TCustomEdit::AdjustSize() {
+    if (!AutoSize() || FMultiLine)
+        return;
+    // The system's single-line edit is as high as a line of its font and its frame.
+    int frame = FBorderStyle == bsSingle ? 8 : 0;
+    SetBounds(Left(), Top(), Width(), TextHeightOf(*Font()) + frame);
+}
+
+TRect TCustomEdit::NonClientInsets() const {
+    int e = FBorderStyle == bsSingle ? 2 : 0;
+    return Rect(e, e, e, e);
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+    if (FBorderStyle == Value)
+        return;
+    FBorderStyle = Value;
+    AdjustSize();
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase Value) {
+    FRules.CharCase = Value;
+    if (Value == ecNormal)
+        return;
+    TTextEditState s{GetText(), 0, 0, 0};
+    for (char& c : s.Text)
+        c = static_cast<char>(Value == ecUpperCase ? std::toupper(static_cast<unsigned char>(c))
+                                                   : std::tolower(static_cast<unsigned char>(c)));
+    SetText(s.Text);
+}
+
+void TCustomEdit::TextChanged() {
+    FSel.Text = GetText();
+    ClampSelection(FSel);
+    Change();
+}
+
+void TCustomEdit::Change() {
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCustomEdit::SetSelStart(int Value) {
+    FSel.Text = GetText();
+    FSel.SelStart = Value;
+    FSel.SelLength = 0;
+    FSel.Anchor = Value;
+    ClampSelection(FSel);
+}
+
+void TCustomEdit::SetSelLength(int Value) {
+    FSel.Text = GetText();
+    FSel.SelLength = Value;
+    ClampSelection(FSel);
+}
+
+std::string TCustomEdit::SelText() const {
+    const std::string text = GetText();
+    TTextEditState s = FSel;
+    s.Text = text;
+    ClampSelection(s);
+    return text.substr(static_cast<std::size_t>(s.SelStart), static_cast<std::size_t>(s.SelLength));
+}
+
+void TCustomEdit::SetSelText(const std::string& Value) {
+    TTextEditState s = FSel;
+    s.Text = GetText();
+    TTextEditRules rules = FRules;
+    rules.ReadOnly = false;
+    if (InsertText(s, Value, rules))
+        ApplyEdit(s);
+}
+
+void TCustomEdit::SelectAll() {
+    FSel.Text = GetText();
+    FSel.SelStart = 0;
+    FSel.Anchor = 0;
+    FSel.SelLength = static_cast<int>(FSel.Text.size());
+}
+
+void TCustomEdit::ApplyEdit(const TTextEditState& State) {
+    FModified = true;
+    // The selection of the edit is kept across the change notification.
+    TTextEditState keep = State;
+    SetText(State.Text);
+    FSel = keep;
+    ClampSelection(FSel);
+}
+
+void TCustomEdit::DoEnter() {
+    if (FAutoSelect && !FMultiLine && !(ControlState() & csLButtonDown))
+        SelectAll();
+    TWinControl::DoEnter();
+}
+
+void TCustomEdit::DefaultHandler(TMessage& Message) {
+    if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
+        // Focusing by a click does not select the text.
+        SetControlState(ControlState() | csLButtonDown);
+        TWinControl::DefaultHandler(Message);
+        FSel.Text = GetText();
+        if (Message.Msg == WM_LBUTTONDBLCLK) {
+            SelectAll();
+        } else {
+            FSel.SelStart = static_cast<int>(FSel.Text.size());
+            FSel.SelLength = 0;
+            FSel.Anchor = FSel.SelStart;
+        }
+        return;
+    }
+    TWinControl::DefaultHandler(Message);
+}
+
+void TCustomEdit::CharTyped(char Key) {
+    TTextEditState s = FSel;
+    s.Text = GetText();
+    if (TypeCharacter(s, Key, FRules))
+        ApplyEdit(s);
+    else
+        FSel = s;
+}
+
+void TCustomEdit::KeyPressedDown(int Key, TShiftState Shift) {
+    TTextEditState s = FSel;
+    s.Text = GetText();
+    if (EditKey(s, Key, Shift, FRules))
+        ApplyEdit(s);
+    else
+        FSel = s;
+}
+
+bool TCustomEdit::WantsKey(int Key) const {
+    return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
+}

@@ -1,0 +1,117 @@
+#include "platform/controls/font.h"
+
+#include "platform/classes/published.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The system's MulDiv: the product divided, rounded half away from zero.
+int MulDiv(int Number, int Numerator, int Denominator) {
+    std::int64_t p = static_cast<std::int64_t>(Number) * Numerator;
+    std::int64_t q = (std::llabs(p) * 2 + Denominator) / (2 * Denominator);
+    return static_cast<int>(p < 0 ? -q : q);
+}
+
+const TTypeInfo* FontStyleSet() {
+    static const TTypeInfo* t = SetTypeInfo(
+        "TFontStyles",
+        EnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
+    return t;
+}
+
+const TTypeInfo* FontPitchType() {
+    static const TTypeInfo* t = EnumTypeInfo("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
+    return t;
+}
+
+} // namespace
+
+ZV_IMPLEMENT_CLASS(TFont, [](auto& b) {
+    b.Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET).NoDefault();
+    b.Int("Color", &TFont::Color, &TFont::SetColor, clWindowText).NoDefault();
+    b.Int("Height", &TFont::Height, &TFont::SetHeight).NoDefault();
+    b.Str("Name", &TFont::Name, &TFont::SetName);
+    b.Enum("Pitch", FontPitchType(), &TFont::Pitch, &TFont::SetPitch, fpDefault);
+    // Size is Height seen in points; form files store Height only.
+    b.Int("Size", &TFont::Size, &TFont::SetSize).Stored([](TObject*) { return false; });
+    b.Set("Style", FontStyleSet(), &TFont::Style, &TFont::SetStyle, 0).NoDefault();
+})
+
+void TFont::SetName(const std::string& Value) {
+    if (FName == Value)
+        return;
+    FName = Value;
+    Changed();
+}
+
+void TFont::SetHeight(int Value) {
+    if (FHeight == Value)
+        return;
+    FHeight = Value;
+    Changed();
+}
+
+int TFont::Size() const {
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
+}
+
+void TFont::SetSize(int Value) {
+    SetHeight(-MulDiv(Value, FPixelsPerInch, 72));
+}
+
+void TFont::SetStyle(TFontStyles Value) {
+    Value &= 0xF;
+    if (FStyle == Value)
+        return;
+    FStyle = Value;
+    Changed();
+}
+
+void TFont::SetColor(TColor Value) {
+    if (FColor == Value)
+        return;
+    FColor = Value;
+    Changed();
+}
+
+void TFont::SetCharset(int Value) {
+    if (FCharset == Value)
+        return;
+    FCharset = Value;
+    Changed();
+}
+
+void TFont::SetPitch(TFontPitch Value) {
+    if (FPitch == Value)
+        return;
+    FPitch = Value;
+    Changed();
+}
+
+void TFont::Assign(TPersistent* Source) {
+    if (auto* f = dynamic_cast<TFont*>(Source)) {
+        if (SameAs(*f))
+            return;
+        FName = f->FName;
+        FHeight = f->FHeight;
+        FStyle = f->FStyle;
+        FColor = f->FColor;
+        FCharset = f->FCharset;
+        FPitch = f->FPitch;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+bool TFont::SameAs(const TFont& Other) const {
+    return FName == Other.FName && FHeight == Other.FHeight && FStyle == Other.FStyle &&
+           FColor == Other.FColor && FCharset == Other.FCharset && FPitch == Other.FPitch;
+}
+
+void TFont::Changed() {
+    if (OnChange)
+        OnChange(this);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// TImage: a picture shown on the parent.
+
+#include "platform/controls/graphiccontrol.h"
+#include "platform/controls/picture.h"
+
+#include <memory>
+
+class TImage : public TGraphicControl {
+    ZV_CLASS(TImage, TGraphicControl)
+
+    explicit TImage(TComponent* AOwner);
+    ~TImage() override;
+    TPicture* Picture() const { return FPicture.get(); }
+    void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool Value) { FStretch = Value; }
+    bool Center() const { return FCenter; }
+    void SetCenter(bool Value) { FCenter = Value; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value) { FTransparent = Value; }
+    using TControl::AutoSize;
+    using TControl::SetAutoSize;
+
+protected:
+    void AdjustSize() override;
+
+private:
+    std::unique_ptr<TPicture> FPicture;
+    bool FStretch = false;
+    bool FCenter = false;
+    bool FTransparent = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// Memos: several lines of text. Lines and Text are two views of one text: Text joins the lines
+// with CR LF (no line break after the last), and setting either changes the other.
+
+#include "platform/classes/strings.h"
+#include "platform/controls/edit.h"
+
+#include <memory>
+
+class TCustomMemo : public TCustomEdit {
+    ZV_CLASS(TCustomMemo, TCustomEdit)
+
+    explicit TCustomMemo(TComponent* AOwner);
+    ~TCustomMemo() override;
+
+    TStrings* Lines() const { return FLines.get(); }
+    void SetLines(TStrings* Value) { FLines->Assign(Value); }
+    bool WantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool Value) { FWantReturns = Value; }
+    bool WantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool Value) { FWantTabs = Value; }
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value) { FWordWrap = Value; }
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+
+    using TControl::SetText;
+    using TControl::Text;
+
+protected:
+    void TextChanged() override;
+    void CharTyped(char Key) override;
+    bool WantsKey(int Key) const override;
+
+private:
+    void LinesChanged();
+
+    std::unique_ptr<TStringList> FLines;
+    bool FSyncing = false;
+    bool FWantReturns = true;
+    bool FWantTabs = false;
+    bool FWordWrap = true;
+    TScrollStyle FScrollBars = ssNone;
+    TAlignment FAlignment = taLeftJustify;
+};
+
+class TMemo : public TCustomMemo {
+    ZV_CLASS(TMemo, TCustomMemo)
+    using TCustomMemo::TCustomMemo;
+};
+
+// Rich edits: memos whose text may carry formatting; here they keep plain text.
+class TCustomRichEdit : public TCustomMemo {
+    ZV_CLASS(TCustomRichEdit, TCustomMemo)
+    using TCustomMemo::TCustomMemo;
+};
+
+class TRichEdit : public TCustomRichEdit {
+    ZV_CLASS(TRichEdit, TCustomRichEdit)
+    using TCustomRichEdit::TCustomRichEdit;
+};

@@ -1,0 +1,182 @@
+#include "platform/controls/pagecontrol.h"
+
+#include "platform/controls/defaultsizes.h"
+#include "platform/controls/publishing.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+
+ZV_IMPLEMENT_CLASS(TPageControl, [](auto& b) {
+    using T = TPageControl;
+    b.template Object<TTabSheet>("ActivePage", &T::ActivePage, &T::SetActivePage);
+    PublishCommon(b);
+    PublishTabs(b, true);
+    b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
+    b.template Event<TTabChangingEvent>("OnChanging", "TTabChangingEvent", &T::OnChanging);
+    PublishKeyEvents(b);
+    PublishMouseEvents(b);
+})
+
+ZV_IMPLEMENT_CLASS(TTabSheet, [](auto& b) {
+    using T = TTabSheet;
+    PublishCaption(b);
+    PublishEnabled(b);
+    PublishFont(b);
+    PublishParentFont(b);
+    PublishHints(b);
+    b.Int("PageIndex", &T::PageIndex, &T::SetPageIndex, 0).Stored([](TObject*) { return false; });
+    b.Bool("TabVisible", &T::TabVisible, &T::SetTabVisible, true);
+    b.template Event<TNotifyEvent>("OnEnter", "TNotifyEvent", &T::OnEnter);
+    b.template Event<TNotifyEvent>("OnExit", "TNotifyEvent", &T::OnExit);
+    b.template Event<TNotifyEvent>("OnHide", "TNotifyEvent", &T::OnHide);
+    PublishMouseEvents(b);
+    b.template Event<TNotifyEvent>("OnShow", "TNotifyEvent", &T::OnShow);
+})
+
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
+    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks);
+    constexpr TDefaultSize size = DefaultSizeOf("TPageControl");
+    SetBounds(0, 0, size.Width, size.Height);
+    SetTabStop(true);
+}
+
+TPageControl::~TPageControl() {
+    // The sheets go with the other children; they must not call back into a half-gone control.
+    for (TTabSheet* p : FPages)
+        p->FPageControl = nullptr;
+    FPages.clear();
+    FActivePage = nullptr;
+}
+
+TTabSheet* TPageControl::Pages(int Index) const {
+    if (Index < 0 || Index >= PageCount())
+        throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FPages[static_cast<std::size_t>(Index)];
+}
+
+TRect TPageControl::DisplayRect() const {
+    // The tabs take the top; the frame 4 pixels on each side.
+    return Rect(4, 24, std::max(4, Width() - 4), std::max(24, Height() - 4));
+}
+
+void TPageControl::AlignControls(TRect& R) {
+    TWinControl::AlignControls(R);
+    TRect d = DisplayRect();
+    for (TTabSheet* p : FPages)
+        p->SetBounds(d.Left, d.Top, d.Width(), d.Height());
+}
+
+int TPageControl::ActivePageIndex() const {
+    auto it = std::find(FPages.begin(), FPages.end(), FActivePage);
+    return it == FPages.end() ? -1 : static_cast<int>(it - FPages.begin());
+}
+
+void TPageControl::SetActivePageIndex(int Value) {
+    SetActivePage(Value >= 0 && Value < PageCount() ? FPages[static_cast<std::size_t>(Value)]
+                                                    : nullptr);
+}
+
+void TPageControl::SetActivePage(TTabSheet* Page) {
+    if (Page && Page->FPageControl != this)
+        return;
+    if (FActivePage == Page)
+        return;
+    FActivePage = Page;
+    ShowActive();
+}
+
+void TPageControl::ShowActive() {
+    for (TTabSheet* p : FPages)
+        if (p != FActivePage)
+            p->SetVisible(false);
+    if (FActivePage) {
+        FActivePage->BringToFront();
+        FActivePage->SetVisible(true);
+    }
+}
+
+void TPageControl::UserSelect(int Index) {
+    if (Index < 0 || Index >= PageCount() || Index == ActivePageIndex())
+        return;
+    bool allow = true;
+    if (OnChanging)
+        OnChanging(this, allow);
+    if (!allow)
+        return;
+    SetActivePageIndex(Index);
+    if (OnChange)
+        OnChange(this);
+}
+
+void TPageControl::InsertPage(TTabSheet* Page) {
+    FPages.push_back(Page);
+    TRect d = DisplayRect();
+    Page->SetBounds(d.Left, d.Top, d.Width(), d.Height());
+    if (!FActivePage)
+        SetActivePage(Page);
+    else
+        Page->SetVisible(false);
+}
+
+void TPageControl::RemovePage(TTabSheet* Page) {
+    auto it = std::find(FPages.begin(), FPages.end(), Page);
+    if (it == FPages.end())
+        return;
+    std::size_t index = static_cast<std::size_t>(it - FPages.begin());
+    FPages.erase(it);
+    if (FActivePage == Page) {
+        FActivePage = nullptr;
+        if (!FPages.empty())
+            SetActivePage(FPages[std::min(index, FPages.size() - 1)]);
+    }
+}
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
+    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption |
+                    csDoubleClicks);
+    SetColor(clBtnFace);
+}
+
+TTabSheet::~TTabSheet() {
+    if (FPageControl) {
+        FPageControl->RemovePage(this);
+        FPageControl = nullptr;
+    }
+}
+
+void TTabSheet::SetParent(TWinControl* AParent) {
+    if (FPageControl && AParent != FPageControl) {
+        FPageControl->RemovePage(this);
+        FPageControl = nullptr;
+    }
+    TWinControl::SetParent(AParent);
+    auto* pc = dynamic_cast<TPageControl*>(AParent);
+    if (pc && FPageControl != pc) {
+        FPageControl = pc;
+        pc->InsertPage(this);
+    }
+}
+
+int TTabSheet::PageIndex() const {
+    if (!FPageControl)
+        return -1;
+    const auto& pages = FPageControl->FPages;
+    return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TTabSheet::SetPageIndex(int Value) {
+    if (!FPageControl)
+        return;
+    auto& pages = FPageControl->FPages;
+    std::erase(pages, this);
+    Value = std::clamp(Value, 0, static_cast<int>(pages.size()));
+    pages.insert(pages.begin() + Value, this);
+}
+
+void TTabSheet::VisibleChanged() {
+    TWinControl::VisibleChanged();
+    const TNotifyEvent& event = Visible() ? OnShow : OnHide;
+    if (event)
+        event(this);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Page controls and their tab sheets. A sheet belongs to the page control that is its parent
+// and fills the control's display area (inside the tabs); only the active sheet is visible.
+// Setting ActivePage from code fires nothing; a user's choice of a tab runs OnChanging (which
+// may refuse) and OnChange.
+
+#include "platform/controls/wincontrol.h"
+
+#include <functional>
+#include <vector>
+
+class TTabSheet;
+
+using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+
+class TPageControl : public TWinControl {
+    ZV_CLASS(TPageControl, TWinControl)
+
+    explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
+
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TTabSheet* Pages(int Index) const;
+    TTabSheet* ActivePage() const { return FActivePage; }
+    void SetActivePage(TTabSheet* Page);
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int Value);
+    // The area the sheets fill, in client coordinates.
+    TRect DisplayRect() const;
+    // What a user's click on the tab of a page does.
+    void UserSelect(int Index);
+
+    TNotifyEvent OnChange;
+    TTabChangingEvent OnChanging;
+
+protected:
+    bool FocusOnClick() const override { return true; }
+    void AlignControls(TRect& Rect) override;
+
+private:
+    friend class TTabSheet;
+    void InsertPage(TTabSheet* Page);
+    void RemovePage(TTabSheet* Page);
+    void ShowActive();
+
+    std::vector<TTabSheet*> FPages;
+    TTabSheet* FActivePage = nullptr;
+};
+
+class TTabSheet : public TWinControl {
+    ZV_CLASS(TTabSheet, TWinControl)
+
+    explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
+
+    using TControl::Caption;
+    using TControl::SetCaption;
+    TPageControl* PageControl() const { return FPageControl; }
+    void SetPageControl(TPageControl* Value) { SetParent(Value); }
+    void SetParent(TWinControl* AParent) override;
+    int PageIndex() const;
+    void SetPageIndex(int Value);
+    bool TabVisible() const { return FTabVisible; }
+    void SetTabVisible(bool Value) { FTabVisible = Value; }
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+
+protected:
+    void VisibleChanged() override;
+
+private:
+    friend class TPageControl;
+    TPageControl* FPageControl = nullptr;
+    bool FTabVisible = true;
+};

@@ -1,0 +1,25 @@
+#include "platform/controls/picture.h"
+
+#include "platform/classes/published.h"
+
+ZV_IMPLEMENT_CLASS(TPicture)
+
+void TPicture::SetData(std::string Value, int AWidth, int AHeight) {
+    FData = std::move(Value);
+    FWidth = AWidth;
+    FHeight = AHeight;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TPicture::Assign(TPersistent* Source) {
+    if (!Source) {
+        SetData({}, 0, 0);
+        return;
+    }
+    if (auto* p = dynamic_cast<TPicture*>(Source)) {
+        SetData(p->FData, p->FWidth, p->FHeight);
+        return;
+    }
+    TPersistent::Assign(Source);
+}

@@ -1,0 +1,527 @@
+#include "platform/controls/wincontrol.h"
+
+#include "platform/app/application.h"
+#include "platform/classes/published.h"
+#include "platform/controls/form.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/windows/capture.h"
+#include "platform/windows/focus.h"
+#include "platform/windows/keystate.h"
+
+#include <algorithm>
+
+ZV_IMPLEMENT_CLASS(TWinControl)
+
+namespace {
+
+TShiftState KeyboardShiftState() {
+    TShiftState s = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        s |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        s |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        s |= ssAlt;
+    return s;
+}
+
+bool IsDialogKey(int Key) {
+    switch (Key) {
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TWinControl* FindControl(HWND Wnd) {
+    return dynamic_cast<TWinControl*>(FindWindowClient(Wnd));
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    FHandle = CreateWindowHandle(this);
+}
+
+TWinControl::~TWinControl() {
+    // Children leaving the owner need not be announced to each other while it goes.
+    Destroying();
+    while (!FWinControls.empty() || !FControls.empty()) {
+        TControl* last =
+            !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
+        delete last;
+    }
+    DestroyWindowHandle(FHandle);
+    FHandle = 0;
+}
+
+void TWinControl::SetParent(TWinControl* AParent) {
+    for (TWinControl* p = AParent; p; p = p->Parent())
+        if (p == this)
+            throw EInvalidOperation("A control cannot be its own parent or ancestor");
+    TControl::SetParent(AParent);
+}
+
+void TWinControl::InsertControl(TControl* Control) {
+    Control->FParent = this;
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+        FWinControls.push_back(w);
+        FTabList.push_back(w);
+        w->RelinkWindow();
+    } else {
+        FControls.push_back(Control);
+    }
+    Control->ParentFontChanged();
+    Control->ParentColorChanged();
+    Control->ParentShowHintChanged();
+    if (Control->Align() != alNone)
+        Realign();
+}
+
+void TWinControl::RemoveControl(TControl* Control) {
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+        w->LoseFocusIfContained(true);
+        std::erase(FWinControls, w);
+        std::erase(FTabList, w);
+        Control->FParent = nullptr;
+        w->RelinkWindow();
+    } else {
+        std::erase(FControls, Control);
+        Control->FParent = nullptr;
+    }
+    if (Control->Align() != alNone && !HasState(csDestroying))
+        Realign();
+}
+
+void TWinControl::RelinkWindow() {
+    if (!FHandle)
+        return;
+    if (Parent())
+        LinkWindow(FHandle, Parent()->FHandle);
+    else if (IsTopLevel()) {
+        if (!IsWindowLinked(FHandle))
+            LinkWindow(FHandle, HWND_DESKTOP);
+    } else
+        UnlinkWindow(FHandle);
+}
+
+void TWinControl::LoseFocusIfContained(bool Removing) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this)
+        form->DefocusControl(this, Removing);
+}
+
+int TWinControl::ControlCount() const {
+    return static_cast<int>(FControls.size() + FWinControls.size());
+}
+
+TControl* TWinControl::Controls(int Index) const {
+    if (Index < 0 || Index >= ControlCount())
+        throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    const auto i = static_cast<std::size_t>(Index);
+    if (i < FControls.size())
+        return FControls[i];
+    return FWinControls[i - FControls.size()];
+}
+
+TWinControl* TWinControl::WinControls(int Index) const {
+    if (Index < 0 || Index >= WinControlCount())
+        throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FWinControls[static_cast<std::size_t>(Index)];
+}
+
+bool TWinControl::ContainsControl(const TControl* Control) const {
+    while (Control && Control != this)
+        Control = Control->Parent();
+    return Control != nullptr;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls) const {
+    auto fits = [&](const TControl* c) {
+        return c->Visible() && (AllowDisabled || c->Enabled()) && PtInRect(c->BoundsRect(), Pos);
+    };
+    // Windows always lie above what is drawn on their parent.
+    if (AllowWinControls)
+        for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+            if (fits(*it))
+                return *it;
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+        if (fits(*it))
+            return *it;
+    return nullptr;
+}
+
+void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
+    auto move = [TopMost](auto& list, auto* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end())
+            return;
+        list.erase(it);
+        if (TopMost)
+            list.push_back(item);
+        else
+            list.insert(list.begin(), item);
+    };
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+        move(FWinControls, w);
+        if (TopMost)
+            BringWindowToTop(w->FHandle);
+        else
+            SendWindowToBack(w->FHandle);
+    } else {
+        move(FControls, Control);
+    }
+}
+
+TRect TWinControl::ClientAreaInWindow() const {
+    TRect n = NonClientInsets();
+    return Rect(n.Left, n.Top, std::max(n.Left, Width() - n.Right),
+                std::max(n.Top, Height() - n.Bottom));
+}
+
+TRect TWinControl::ClientRect() const {
+    TRect c = ClientAreaInWindow();
+    return Rect(0, 0, c.Width(), c.Height());
+}
+
+TPoint TWinControl::ClientOrigin() const {
+    TRect c = ClientAreaInWindow();
+    TPoint o = Parent() ? Parent()->ClientOrigin() : Point(0, 0);
+    return Point(o.X + Left() + c.Left, o.Y + Top() + c.Top);
+}
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TWinControl::BoundsChanged(const TRect& Old) {
+    int dx = Width() - Old.Width();
+    int dy = Height() - Old.Height();
+    if (dx != 0 || dy != 0) {
+        // Anchored children follow the parent's client area, which changes by as much as the
+        // parent does.
+        std::vector<TControl*> children;
+        for (int i = 0; i < ControlCount(); ++i)
+            children.push_back(Controls(i));
+        for (TControl* c : children)
+            c->AnchorToParentResize(dx, dy);
+        Realign();
+    }
+    TControl::BoundsChanged(Old);
+}
+
+bool TWinControl::Showing() const {
+    return Visible() && Parent() && Parent()->Showing();
+}
+
+void TWinControl::VisibleChanged() {
+    if (!Visible())
+        LoseFocusIfContained(false);
+}
+
+void TWinControl::EnabledChanged() {
+    if (!Enabled())
+        LoseFocusIfContained(false);
+}
+
+void TWinControl::Realign() {
+    if (FControlState & csAligning)
+        return;
+    FControlState |= csAligning;
+    try {
+        TRect r = ClientRect();
+        AdjustClientRect(r);
+        AlignControls(r);
+    } catch (...) {
+        FControlState &= ~csAligning;
+        throw;
+    }
+    FControlState &= ~csAligning;
+}
+
+void TWinControl::AlignControls(TRect& Rect) {
+    // As the library: top-aligned controls first (in the order of their tops), then bottom,
+    // left, right, and what is left to the client-aligned ones.
+    std::vector<TControl*> all;
+    for (int i = 0; i < ControlCount(); ++i)
+        all.push_back(Controls(i));
+    auto pass = [&](TAlign align) {
+        std::vector<TControl*> list;
+        for (TControl* c : all)
+            if (c->Align() == align && c->Visible())
+                list.push_back(c);
+        std::stable_sort(list.begin(), list.end(), [align](TControl* a, TControl* b) {
+            switch (align) {
+            case alTop:
+                return a->Top() < b->Top();
+            case alBottom:
+                return a->Top() + a->Height() > b->Top() + b->Height();
+            case alLeft:
+                return a->Left() < b->Left();
+            case alRight:
+                return a->Left() + a->Width() > b->Left() + b->Width();
+            default:
+                return false;
+            }
+        });
+        for (TControl* c : list) {
+            int w = Rect.Width(), h = Rect.Height();
+            switch (align) {
+            case alTop:
+                c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
+                Rect.Top += c->Height();
+                break;
+            case alBottom:
+                c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
+                Rect.Bottom -= c->Height();
+                break;
+            case alLeft:
+                c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
+                Rect.Left += c->Width();
+                break;
+            case alRight:
+                c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
+                Rect.Right -= c->Width();
+                break;
+            case alClient:
+                c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h));
+                break;
+            default:
+                break;
+            }
+        }
+    };
+    pass(alTop);
+    pass(alBottom);
+    pass(alLeft);
+    pass(alRight);
+    pass(alClient);
+}
+
+bool TWinControl::Focused() const {
+    return FHandle != 0 && GetFocus() == FHandle;
+}
+
+bool TWinControl::CanFocus() const {
+    TCustomForm* form = GetParentForm(this);
+    if (!form)
+        return false;
+    for (const TControl* c = this; c && c != form; c = c->Parent())
+        if (!c->Visible() || !c->Enabled())
+            return false;
+    return true;
+}
+
+void TWinControl::SetFocus() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form)
+        throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    form->FocusControl(this);
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent())
+        return -1;
+    const auto& list = Parent()->FTabList;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+    if (!Parent())
+        return;
+    auto& list = Parent()->FTabList;
+    std::erase(list, this);
+    if (Value < 0 || Value > static_cast<int>(list.size()))
+        Value = static_cast<int>(list.size());
+    list.insert(list.begin() + Value, this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
+    for (TWinControl* c : FTabList) {
+        List.push_back(c);
+        c->GetTabOrderList(List);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
+                                          bool CheckTabStop, bool CheckParent) const {
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty())
+        return nullptr;
+    const int count = static_cast<int>(list.size());
+    auto at = std::find(list.begin(), list.end(), CurControl);
+    int start =
+        at == list.end() ? (GoForward ? count - 1 : 0) : static_cast<int>(at - list.begin());
+    int i = start;
+    do {
+        i = GoForward ? (i + 1) % count : (i + count - 1) % count;
+        TWinControl* c = list[static_cast<std::size_t>(i)];
+        if (c->CanFocus() && (!CheckTabStop || c->TabStop()) &&
+            (!CheckParent || c->Parent() == this))
+            return c;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+    TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop);
+    if (next)
+        next->SetFocus();
+}
+
+bool TWinControl::WantsKey(int Key) const {
+    (void)Key;
+    return false;
+}
+
+void TWinControl::MainWndProc(TMessage& Message) {
+    try {
+        WindowProc(Message);
+    } catch (...) {
+        ApplicationInstance()->HandleException(this);
+    }
+}
+
+bool TWinControl::RouteMouseToGraphicChild(TMessage& Message) {
+    TControl* target = nullptr;
+    TPoint p = PointFromLParam(Message.LParam);
+    if (GetCapture() == FHandle) {
+        TControl* holder = GetCaptureControl();
+        if (holder && holder != this && holder->Parent() == this)
+            target = holder;
+    } else {
+        target = ControlAtPos(p, false);
+    }
+    if (!target)
+        return false;
+    TMessage forwarded = Message;
+    forwarded.LParam = MakeLParam(p.X - target->Left(), p.Y - target->Top());
+    target->WindowProc(forwarded);
+    Message.Result = forwarded.Result;
+    return true;
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+        if (TCustomForm* form = GetParentForm(this))
+            form->SetFocusedControl(this);
+        return;
+    case WM_KILLFOCUS:
+        return;
+    case CM_ENTER:
+        DoEnter();
+        return;
+    case CM_EXIT:
+        DoExit();
+        return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        HandleKeyMessage(Message);
+        return;
+    default:
+        break;
+    }
+    if (IsMouseMessage(Message.Msg) && RouteMouseToGraphicChild(Message))
+        return;
+    TControl::WndProc(Message);
+}
+
+void TWinControl::DefaultHandler(TMessage& Message) {
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FocusOnClick() &&
+        !Focused() && CanFocus()) {
+        SetFocus();
+    }
+    TControl::DefaultHandler(Message);
+}
+
+void TWinControl::HandleKeyMessage(TMessage& Message) {
+    TCustomForm* form = GetParentForm(this);
+    TWinControl* preview = form && form != this && form->KeyPreview() ? form : nullptr;
+    switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        int key = Message.WParam;
+        TShiftState shift = KeyboardShiftState();
+        if (preview) {
+            preview->KeyDown(key, shift);
+            if (key == 0) {
+                Message.Result = 1;
+                return;
+            }
+        }
+        KeyDown(key, shift);
+        if (key == 0) {
+            Message.Result = 1;
+            return;
+        }
+        if (IsDialogKey(key) && !WantsKey(key) && form &&
+            form->Perform(CM_DIALOGKEY, key, static_cast<std::int32_t>(shift)) != 0) {
+            Message.Result = 1;
+            return;
+        }
+        KeyPressedDown(key, shift);
+        return;
+    }
+    case WM_CHAR: {
+        char key = static_cast<char>(Message.WParam);
+        if (preview) {
+            preview->KeyPress(key);
+            if (key == '\0')
+                return;
+        }
+        KeyPress(key);
+        if (key != '\0')
+            CharTyped(key);
+        return;
+    }
+    default: {
+        int key = Message.WParam;
+        TShiftState shift = KeyboardShiftState();
+        if (preview) {
+            preview->KeyUp(key, shift);
+            if (key == 0)
+                return;
+        }
+        KeyUp(key, shift);
+    }
+    }
+}
+
+void TWinControl::DoEnter() {
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit)
+        OnExit(this);
+}
+
+void TWinControl::KeyDown(int& Key, TShiftState Shift) {
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char& Key) {
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+}
+
+void TWinControl::KeyUp(int& Key, TShiftState Shift) {
+    if (OnKeyUp)
+        OnKeyUp(this, Key, Shift);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The window manager's own state, shared by the files of this folder only.
+
+#include "platform/windows/windowtree.h"
+
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace zv_windows {
+
+struct TWindowRecord {
+    TWindowClient* Client = nullptr;
+    HWND Parent = 0;
+    bool Linked = false;
+    bool TopMost = false;
+    bool SystemDisabled = false;
+    std::vector<HWND> Children; // bottom to top
+};
+
+struct TWindowState {
+    std::unordered_map<HWND, TWindowRecord> Windows;
+    std::vector<HWND> TopLevel; // bottom to top; stay-on-top windows after the others
+    HWND NextHandle = 0x100;
+    HWND Capture = 0;
+    HWND Focus = 0;
+    HWND Active = 0;
+    std::thread::id MainThread = std::this_thread::get_id();
+};
+
+TWindowState& State();
+TWindowRecord* Find(HWND Wnd);
+
+} // namespace zv_windows
