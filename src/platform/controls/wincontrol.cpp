@@ -52,6 +52,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 }
 
 TWinControl::~TWinControl() {
+    // Leave the parent while this is still known as a windowed control.
+    if (Parent())
+        Parent()->RemoveControl(this);
     // Children leaving the owner need not be announced to each other while it goes.
     Destroying();
     while (!FWinControls.empty() || !FControls.empty()) {
