@@ -1,6 +1,7 @@
 #pragma once
 // Value types and event signatures shared by the controls.
 
+#include "platform/classes/alignment.h"
 #include "platform/classes/events.h"
 #include "platform/windows/cursors.h"
 #include "platform/windows/wintypes.h"
@@ -34,7 +35,6 @@ constexpr TAnchors AnchorBit(TAnchorKind k) {
 }
 constexpr TAnchors DefaultAnchors = (1u << akLeft) | (1u << akTop);
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 // A form's border; a control's border (TBorderStyle) takes only the first two values.
