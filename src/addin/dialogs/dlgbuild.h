@@ -10,7 +10,11 @@ template <class T>
 T* PlaceControl(TCustomForm* Form, TWinControl* Parent, const char* Name, int Left, int Top,
                 int Width = 0, int Height = 0) {
     T* control = new T(Form);
+    // Named as a form file names it: the text does not take the name.
+    const TControlStyle style = control->ControlStyle();
+    control->SetControlStyle(style & ~csSetCaption);
     control->SetName(Name);
+    control->SetControlStyle(style);
     control->SetParent(Parent);
     control->SetBounds(Left, Top, Width > 0 ? Width : control->Width(),
                        Height > 0 ? Height : control->Height());
