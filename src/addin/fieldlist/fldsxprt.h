@@ -1,45 +1,246 @@
 #pragma once
-// The field list window. So far only what module tracking calls into is here: the module box
-// and the two notifier slots. The window itself is to be built on this class, keeping these
-// calls as they are.
+// The field list window: a stay-on-top tool window that lists the open forms and data modules,
+// the data sources of the chosen one and the fields behind the chosen data source, and turns
+// selected fields into bound, named, sized and labelled controls on the form being designed,
+// by a menu command, a double click, or a drag onto the designer.
+//
+// It follows the IDE through two notifier slots that module tracking and the window fill: the
+// selection notifier (the module whose form is active in the designer, the target of adds) and
+// the data-source notifier (the module whose data sources are listed). The window holds them
+// without owning them; module tracking clears a slot before its notifier goes.
 
-#include "platform/classes/component.h"
+#include "addin/settings/globals.h"
+
 #include "platform/classes/strings.h"
+#include "platform/controls/form.h"
+#include "toolsapi/components.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class TFormNotifier;
+class TPanel;
+class TLabel;
+class TComboBox;
+class TGroupBox;
+class TCheckBox;
+class TRadioButton;
+class TListBox;
+class TMainMenu;
+class TPopupMenu;
+class TMenuItem;
+class TField;
+class TDataSet;
+class TDataSource;
 
-class TfrFieldList : public TComponent {
-    ZV_CLASS(TfrFieldList, TComponent)
+// One control made by an add, in creation order.
+struct TAddedControl {
+    TWinControl* Control = nullptr;
+    // None when no label was made, or the label class is no TLabel.
+    TLabel* LabelCtl = nullptr;
+    // The label's width when the record was made; 0 without LabelCtl.
+    int LabelWidth = 0;
+};
 
-    // Stores itself in frFieldList; the destructor clears it.
+class TfrFieldList : public TForm {
+    ZV_CLASS(TfrFieldList, TForm)
+
+    // Builds the window from its design, hidden, and stores it in frFieldList. OnCreate
+    // (FormCreate) runs before the constructor returns: a failure there (the registry) goes to
+    // Application.HandleException, and the window exists all the same.
     explicit TfrFieldList(TComponent* AOwner);
+    // Clears frFieldList, then takes the window down.
     ~TfrFieldList() override;
+
+    // The window's design.
+    TPanel* Panel;
+    TLabel* lbFormName;
+    TComboBox* CmbModule;
+    TComboBox* CmbDataset;
+    TComboBox* CmbControl;
+    TGroupBox* bxRightDown;
+    TCheckBox* chLabel;
+    TRadioButton* rdRight;
+    TRadioButton* rdDown;
+    TListBox* lsFieldList;
+    TMainMenu* MainMenu1;
+    TMenuItem* mnOptions;
+    TMenuItem* mnAddcontroltypes;
+    TMenuItem* mnFieldDefaults;
+    TMenuItem* mnLabeloptions;
+    TMenuItem* mnCheckWWW;
+    TMenuItem* mnSendmailtoauthor;
+    TMenuItem* mnAbout;
+    TPopupMenu* PopupMenu1;
+    TMenuItem* mnAddFields;
+    TMenuItem* mnSelectField;
+    TMenuItem* mnSelectDataset;
+    TMenuItem* mnSelectDataSource;
+
+    // The stored window settings, loaded at creation. Pixels: top of the first row and left
+    // edge of the label column inside a container without a drop point, the gap between rows,
+    // between labels and controls, and right of the selected control.
+    int CTRL_FH_SPACE = 30;
+    int CTRL_FW_SPACE = 15;
+    int CTRL_H_SPACE = 5;
+    int CTRL_W_SPACE = 5;
+    int CTRL_RW_SPACE = 15;
+    // A width from a field's display size is multiplied by WidthFactor, then WidthAddend
+    // pixels are added.
+    double WidthFactor = 1;
+    int WidthAddend = 4;
+    // The class of caption labels; the Label options dialog changes it. Empty: no labels.
+    std::string LabelClass = "TLabel";
+
+    // --- What module tracking calls ------------------------------------------------------
 
     // The items of the module box (CmbModule), kept sorted; equal names may stand twice.
     TStrings* ModuleItems() const;
-    // The text of the module box.
+    // The text of the module box. Setting it runs no change handler.
     std::string ModuleText() const;
     void SetModuleText(const std::string& Value);
 
-    // The data-source notifier: the module whose data sources the window lists.
+    // The data-source notifier. Setting another one marks the lists out of date; setting the
+    // same one gives a pending rebuild its chance.
     TFormNotifier* GetDsNotifier() const { return FDsNotifier; }
-    void SetDsNotifier(TFormNotifier* Value);
-    // The selection notifier: the module whose form is active in the designer.
+    void SetDsNotifier(TFormNotifier* Notifier);
+    // The selection notifier. While the module box is empty, the first one set also becomes
+    // the listed module.
     TFormNotifier* GetSelNotifier() const { return FSelNotifier; }
-    void SetSelNotifier(TFormNotifier* Value);
-    // The listed module's form changed: its lists are to be rebuilt.
+    void SetSelNotifier(TFormNotifier* Notifier);
+    // Marks the data-source and field lists out of date and rebuilds them when allowed.
     void SetChanged();
+    // A rebuild is pending.
     bool Changed() const { return FChanged; }
+    // An add runs: rebuilds wait, since creating components reports modifications back here.
+    bool Adding() const { return FAdding; }
+
+    // --- The lists ---------------------------------------------------------------------------
+
+    // Rebuilds when one is pending, no add runs and the window is visible.
+    void NotifierChanged();
+    // Refills the data-source box from the data sources Root owns (none empties it), keeping
+    // the chosen one when it is still there, then the field list.
+    void RetriveDataSources(TComponent* Root);
+    // Refills the field list with the field names of the chosen data source's dataset.
+    void RetriveFields();
+    // The component of the listed module named by the data-source box; none without one.
+    TComponent* GetCurrentDataSource() const;
+    // Its interface in the listed module's designer; none without one.
+    IntfPtr<TIComponentInterface> GetCurrentDataSourceInterface() const;
+
+    // --- Control generation ---------------------------------------------------------------
+
+    // Adds the selected fields to the designed form. Point is a screen point; a negative X
+    // means there is none. Errors of the add pass to the caller, after the clean-up.
+    void AddClick(TObject* Sender, TPoint& Point);
+    // Makes the control (and label) of one field of the listed data source.
+    void AddControl(const std::string& FieldName);
+    // None, no control, or a form, panel, group box, page control or tab sheet.
+    static bool IsContainer(TIComponentInterface* Intf);
+    // Whether a screen point lies in the control's client area.
+    static bool InClientRect(const TControl* Ctl, TPoint P);
+    static bool IsLookupField(const TField* Field);
+    // Sets the published property PropName of Obj; nothing when its class has none. Value
+    // points at the value the kind names: prOrd an std::intptr_t (an ordinal, or an object
+    // reference cast to it), prStr an std::string, prFloat a long double, prVariant a
+    // Variant, prMethod a TMethod, prInt64 an std::int64_t. A kind outside these does
+    // nothing. The setter's errors pass to the caller.
+    static void SetProp(TObject* Obj, std::string_view PropName, TprType Kind, const void* Value);
+    // Names the component Name, else Name1 ... Name100, taking the first that its owner
+    // accepts; after 101 refusals it keeps its name.
+    static void SetControlName(TComponent* Component, const std::string& Name);
+    // A data source on DataSet in the listed module, the designed form's module or another
+    // tracked module, in that order; else one created in the listed module ("Src_" + the
+    // dataset's name). None when none can be had.
+    TDataSource* FindDataSource(TDataSet* DataSet);
+    // The first data source Root owns whose dataset is DataSet; none for no Root.
+    static TDataSource* FindDataSourceOnForm(TComponent* Root, const TDataSet* DataSet);
+
+    // The position at which the next components are created and the next row is placed, in
+    // the client coordinates of the container chosen at the start of the latest add.
+    int NextLeft = 0;
+    int NextTop = 0;
+
+    // --- Dragging ------------------------------------------------------------------------------
+
+    // Finds the designed form under the screen point, from the topmost window down, into
+    // DropNotifier. A point in this window's client area never counts.
+    bool InSelRect(TPoint& P);
+    // Selects the deepest windowed control under the screen point, from Intf down.
+    bool SelectControl(TIComponentInterface* Intf, TPoint& P);
+    // The module whose designed form InSelRect found last.
+    TFormNotifier* DropNotifier = nullptr;
+
+    // --- Object Inspector --------------------------------------------------------------------
+
+    // The listed module designer's interface of the named field of the chosen data source's
+    // dataset; none when that designer does not hold it.
+    IntfPtr<TIComponentInterface> GetFieldCI(const std::string& FieldName);
+
+    // --- Handlers ------------------------------------------------------------------------------
+
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormHide(TObject* Sender);
+    void CmbModuleChange(TObject* Sender);
+    void CmbDatasetChange(TObject* Sender);
+    void CmbModuleDblClick(TObject* Sender);
+    void CmbDatasetDblClick(TObject* Sender);
+    void mnAddFieldsClick(TObject* Sender);
+    void lsFieldListDblClick(TObject* Sender);
+    void mnSelectFieldClick(TObject* Sender);
+    void mnSelectDatasetClick(TObject* Sender);
+    void mnSelectDataSourceClick(TObject* Sender);
+    void lsFieldListWndProc(TMessage& Message);
+    void StartDrag();
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The option dialogs and the internet services; their own units give the bodies.
+    void AddNewTypeClick(TObject* Sender);
+    void mnFieldDefaultsClick(TObject* Sender);
+    void mnLabeloptionsClick(TObject* Sender);
+    void mnCheckWWWClick(TObject* Sender);
+    void mnSendmailtoauthorClick(TObject* Sender);
+    void About1Click(TObject* Sender);
+
+    // --- State of adding, dragging and the inspector commands ----------------------------
+
+    // Captured from the two notifiers at the start of each add (the Ds ones also by
+    // FindDataSource and GetFieldCI); meaningful only while the operation that captured them
+    // runs.
+    IntfPtr<TIFormInterface> SelFormIntf;
+    IntfPtr<TIComponentInterface> SelRootIntf;
+    TComponent* SelRoot = nullptr;
+    IntfPtr<TIFormInterface> DsFormIntf;
+    IntfPtr<TIComponentInterface> DsRootIntf;
+    TComponent* DsRoot = nullptr;
+    // The controls of the add that runs; none outside an add.
+    std::unique_ptr<std::vector<TAddedControl>> AddedControls;
+
+    // The list box's own window procedure, which lsFieldListWndProc passes messages on to.
+    std::function<void(TMessage&)> OldListWndProc;
+    // The list box's latest left-button press, held back until it is known to be a click.
+    TMessage MouseDownMsg;
+    // Mouse moves still to be ignored after a press.
+    int MoveSkip = 0;
+    // A move beyond the ignored ones came since the press: the press is a drag.
+    bool DragMoved = false;
 
 private:
-    std::unique_ptr<TStringList> FModuleItems;
-    std::string FModuleText;
+    void BuildDesign();
+    void CaptureDsInterfaces();
+    void RestorePosition();
+    void SavePosition();
+
     TFormNotifier* FDsNotifier = nullptr;
     TFormNotifier* FSelNotifier = nullptr;
     bool FChanged = false;
+    bool FAdding = false;
 };
 
 // The window while it exists, else none.

@@ -1,0 +1,150 @@
+// The field list window's drag: the list box's left-button messages are taken over, the window
+// captures the mouse, and a release over a designed form adds the selected fields there, inside
+// the deepest windowed control under the pointer.
+
+#include "addin/fieldlist/fldsxprt.h"
+
+#include "addin/ide/exnotif.h"
+
+#include "platform/controls/listbox.h"
+#include "platform/controls/screen.h"
+#include "platform/windows/capture.h"
+#include "platform/windows/cursors.h"
+#include "platform/windows/windowtree.h"
+
+#include <unordered_map>
+#include <vector>
+
+void TfrFieldList::lsFieldListWndProc(TMessage& Message) {
+    if (Message.Msg == WM_LBUTTONDOWN) {
+        MouseDownMsg = Message;
+        StartDrag();
+        return;
+    }
+    if (Message.Msg == WM_LBUTTONUP && !DragMoved) {
+        TMessage press = MouseDownMsg;
+        OldListWndProc(press);
+    }
+    OldListWndProc(Message);
+}
+
+void TfrFieldList::StartDrag() {
+    MoveSkip = 3;
+    DragMoved = false;
+    if (lsFieldList->SelCount() <= 0)
+        return;
+    OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+        FormMouseMove(Sender, Shift, X, Y);
+    };
+    OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        FormMouseUp(Sender, Button, Shift, X, Y);
+    };
+    SetCapture(Handle());
+}
+
+void TfrFieldList::FormMouseMove(TObject*, TShiftState, int X, int Y) {
+    if (MoveSkip != 0) {
+        --MoveSkip;
+        return;
+    }
+    DragMoved = true;
+    TPoint s = ClientToScreen(TPoint{X, Y});
+    if (InSelRect(s)) {
+        const TCursor wanted = lsFieldList->SelCount() >= 2 ? crMultiDrag : crDrag;
+        if (Screen->Cursor() != wanted)
+            Screen->SetCursor(wanted);
+    } else if (Screen->Cursor() != crNoDrop) {
+        Screen->SetCursor(crNoDrop);
+    }
+}
+
+void TfrFieldList::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button != mbLeft)
+        return;
+    // This handler is among those cleared: nothing below touches the event it was called
+    // through.
+    OnMouseMove = nullptr;
+    OnMouseUp = nullptr;
+    Screen->SetCursor(crDefault);
+    ReleaseCapture();
+
+    if (!DragMoved) {
+        TMessage click = MouseDownMsg;
+        OldListWndProc(click);
+        click = MouseDownMsg;
+        click.Msg = WM_LBUTTONUP;
+        OldListWndProc(click);
+        return;
+    }
+    TPoint s = ClientToScreen(TPoint{X, Y});
+    if (!InSelRect(s))
+        return;
+    if (TFormNotifier* drop = DropNotifier) {
+        if (TIComponentInterface* root = drop->GetComponentInterface())
+            root->ShowAndSelect();
+        SetSelNotifier(drop);
+        if (FSelNotifier)
+            if (TIComponentInterface* root = FSelNotifier->GetComponentInterface())
+                SelectControl(root, s);
+    }
+    AddClick(nullptr, s);
+}
+
+bool TfrFieldList::InSelRect(TPoint& P) {
+    if (!TlNotif)
+        return false;
+    DropNotifier = nullptr;
+    // The designed forms by window handle, each with the first notifier in list order that has
+    // it: one pass over the notifiers, then one over the windows, instead of the notifiers
+    // once per window.
+    std::unordered_map<HWND, TFormNotifier*> byWindow;
+    byWindow.reserve(static_cast<size_t>(TlNotif->Notifiers.Count()));
+    for (TFormNotifier* n : TlNotif->Notifiers)
+        if (n)
+            if (auto* form = dynamic_cast<TForm*>(n->GetComponent()))
+                byWindow.try_emplace(form->Handle(), n);
+    if (byWindow.empty())
+        return false;
+
+    const bool inOwnClientArea = InClientRect(this, P);
+    for (HWND w = GetTopWindow(HWND_DESKTOP); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        auto it = byWindow.find(w);
+        if (it == byWindow.end())
+            continue;
+        // Looked up again: the form is the same one, but asking keeps no stale pointer.
+        auto* form = dynamic_cast<TForm*>(it->second->GetComponent());
+        if (form && InClientRect(form, P) && !inOwnClientArea) {
+            DropNotifier = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfrFieldList::SelectControl(TIComponentInterface* Intf, TPoint& P) {
+    auto* ctl = dynamic_cast<TWinControl*>(Intf->GetComponentObject());
+    if (!ctl || !InClientRect(ctl, P))
+        return false;
+    const int count = Intf->GetChildCount();
+    if (count > 0) {
+        // The windowed children by handle, fetched once; then the child windows from the
+        // topmost down.
+        std::vector<IntfPtr<TIComponentInterface>> children;
+        children.reserve(static_cast<size_t>(count));
+        std::unordered_map<HWND, size_t> byWindow;
+        for (int i = 0; i < count; ++i) {
+            IntfPtr<TIComponentInterface> child = Intf->GetChildComponent(i);
+            auto* win = child ? dynamic_cast<TWinControl*>(child->GetComponentObject()) : nullptr;
+            if (!win)
+                continue;
+            byWindow.try_emplace(win->Handle(), children.size());
+            children.push_back(std::move(child));
+        }
+        for (HWND w = GetTopWindow(ctl->Handle()); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (auto it = byWindow.find(w); it != byWindow.end())
+                if (SelectControl(children[it->second].Get(), P))
+                    return true;
+    }
+    Intf->Select();
+    return true;
+}
