@@ -571,10 +571,10 @@ int TCustomForm::ShowModal() {
     const std::uint64_t self = LiveId();
     TCustomForm* before = Screen ? Screen->ActiveForm() : nullptr;
     const std::uint64_t beforeId = before ? before->LiveId() : 0;
-    // The other top-level windows take no input while the dialog runs.
+    // The other shown top-level windows take no input while the dialog runs.
     std::vector<HWND> disabled;
     for (HWND h : ChildWindowsTopFirst(HWND_DESKTOP))
-        if (h != Handle() && IsWindowEnabled(h)) {
+        if (h != Handle() && IsWindowVisible(h) && IsWindowEnabled(h)) {
             EnableWindow(h, false);
             disabled.push_back(h);
         }
