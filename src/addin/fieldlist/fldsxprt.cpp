@@ -1,7 +1,12 @@
 #include "addin/fieldlist/fldsxprt.h"
 
+#include "addin/dialogs/afabout.h"
+#include "addin/dialogs/flddlg.h"
+#include "addin/dialogs/lblOptions.h"
+#include "addin/dialogs/ntdlg.h"
 #include "addin/ide/exnotif.h"
 #include "addin/ide/expert.h"
+#include "addin/internet/sndaut.h"
 #include "addin/settings/flddeft.h"
 #include "addin/settings/globals.h"
 #include "addin/settings/regkeys.h"
@@ -434,9 +439,24 @@ void TfrFieldList::CmbDatasetDblClick(TObject* Sender) {
     mnSelectDatasetClick(Sender);
 }
 
-void TfrFieldList::AddNewTypeClick(TObject*) {}
-void TfrFieldList::mnFieldDefaultsClick(TObject*) {}
-void TfrFieldList::mnLabeloptionsClick(TObject*) {}
+void TfrFieldList::AddNewTypeClick(TObject*) {
+    RunAddNewTypeDialog(this, *CmbControl->Items());
+}
+
+void TfrFieldList::mnFieldDefaultsClick(TObject*) {
+    RunFieldDefaultsDialog(this);
+}
+
+void TfrFieldList::mnLabeloptionsClick(TObject*) {
+    RunLabelOptionsDialog(this, LabelClass);
+}
+
 void TfrFieldList::mnCheckWWWClick(TObject*) {}
-void TfrFieldList::mnSendmailtoauthorClick(TObject*) {}
-void TfrFieldList::About1Click(TObject*) {}
+
+void TfrFieldList::mnSendmailtoauthorClick(TObject*) {
+    RunSendMailDialog(this);
+}
+
+void TfrFieldList::About1Click(TObject*) {
+    RunAboutBox(this);
+}
