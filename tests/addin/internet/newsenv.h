@@ -7,15 +7,21 @@
 
 #include "addin/settings/globals.h"
 #include "addin/settings/regkeys.h"
+#include "platform/app/application.h"
+#include "platform/app/userinput.h"
+#include "platform/controls/form.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/shellapi.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace newstest {
 
@@ -78,6 +84,47 @@ protected:
     testsupport::RefusingPort Refusing;
     EnvVar Registry{"ZIVUZED_REGISTRY"};
     EnvVar NewsUrl{"ZIVUZED_NEWS_URL"};
+};
+
+// A news test that also sees dialogs: errors that reach the application are recorded, each modal
+// loop's form is noted as it starts, and what the shell opens is recorded; the opener is a
+// program that does nothing, so nothing is ever shown to anyone.
+class NewsDialogTest : public NewsTest {
+protected:
+    NewsDialogTest() {
+        Browser.Set("true");
+        Application->Reset();
+        UserInput::ResetState();
+        Application->ErrorPresenter = [this](const TErrorReport& report) {
+            Errors.push_back(report.ClassName + ": " + report.Message);
+        };
+        Application->OnModalLoopEntered = [this](TCustomForm* form) {
+            ModalForms.push_back(form->Name());
+        };
+    }
+    ~NewsDialogTest() override {
+        Application->Reset();
+        UserInput::ResetState();
+        Application->ErrorPresenter = nullptr;
+        Application->OnModalLoopEntered = nullptr;
+    }
+
+    // Runs in its turn among the queued input, inside the dialog.
+    static void Then(std::function<void()> step) { UserInput::Perform("check", std::move(step)); }
+
+    // The addresses the shell was asked to open.
+    std::vector<std::string> Opened() const {
+        std::vector<std::string> files;
+        for (const TShellOpenRecord& r : Opens)
+            files.push_back(r.Argv.size() > 1 ? r.Argv[1] : std::string());
+        return files;
+    }
+
+    EnvVar Browser{"BROWSER"};
+    std::vector<std::string> Errors;
+    std::vector<std::string> ModalForms;
+    std::vector<TShellOpenRecord> Opens;
+    TShellOpenWatch Watch{[this](const TShellOpenRecord& r) { Opens.push_back(r); }};
 };
 
 } // namespace newstest
