@@ -7,6 +7,7 @@
 #include "addin/ide/exnotif.h"
 #include "addin/ide/expert.h"
 #include "addin/internet/sndaut.h"
+#include "addin/internet/wwwreg.h"
 #include "addin/settings/flddeft.h"
 #include "addin/settings/globals.h"
 #include "addin/settings/regkeys.h"
@@ -451,7 +452,10 @@ void TfrFieldList::mnLabeloptionsClick(TObject*) {
     RunLabelOptionsDialog(this, LabelClass);
 }
 
-void TfrFieldList::mnCheckWWWClick(TObject*) {}
+void TfrFieldList::mnCheckWWWClick(TObject*) {
+    mnCheckWWW->SetChecked(!mnCheckWWW->Checked());
+    SetNewsCheck(mnCheckWWW->Checked());
+}
 
 void TfrFieldList::mnSendmailtoauthorClick(TObject*) {
     RunSendMailDialog(this);

@@ -19,13 +19,16 @@ TfrFieldList* CreateFieldListWindow() {
     return new TfrFieldList(nullptr); // hidden; it stores itself in frFieldList
 }
 
-// The window class offers no showing and hiding yet: the command's check mark is all that
-// follows the command for now.
-void ShowFieldListWindow(TfrFieldList*) {}
-void HideFieldListWindow(TfrFieldList*) {}
+void ShowFieldListWindow(TfrFieldList* Window) {
+    Window->Show();
+}
+
+void HideFieldListWindow(TfrFieldList* Window) {
+    Window->Hide();
+}
 
 void DestroyFieldListWindow(TfrFieldList* Window) {
-    delete Window; // clears frFieldList
+    delete Window; // hides a shown window first, then clears frFieldList
 }
 
 } // namespace
