@@ -2,7 +2,11 @@
 // it, in this order: the application's forms go before the screen that lists them.
 
 #include "platform/app/application.h"
+#include "platform/controls/liveobjects.h"
 #include "platform/controls/screen.h"
+#include "platform/windows/devicecontext.h"
+#include "platform/windows/keystate.h"
+#include "platform/windows/messagequeue.h"
 
 TScreen* Screen = nullptr;
 TApplication* Application = nullptr;
@@ -23,6 +27,12 @@ namespace {
 
 struct TGlobalObjects {
     TGlobalObjects() {
+        // The tables that freeing the forms at exit still uses must be made first, so that
+        // they are destroyed after this object.
+        MessageQueue();
+        FindLiveObject(0);
+        IsDeviceContext(0);
+        GetKeyState(0);
         ScreenInstance();
         ApplicationInstance();
     }
