@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class TCustomForm;
@@ -45,13 +46,15 @@ class TApplication : public TComponent {
     // The first form created through CreateForm.
     TCustomForm* MainForm() const { return FMainForm; }
 
-    // Creates a form owned by the application, runs its OnCreate and stores it in Reference.
+    // Creates a form (or data module) owned by the application, runs its OnCreate and stores
+    // it in Reference. The first form made so becomes the main form.
     template <class T> void CreateForm(T*& Reference) {
-        T* form = new T(this);
-        Reference = form;
-        if (!FMainForm)
-            FMainForm = form;
-        form->AfterConstruction();
+        T* made = new T(this);
+        Reference = made;
+        if constexpr (std::is_base_of_v<TCustomForm, T>)
+            if (!FMainForm)
+                FMainForm = made;
+        made->AfterConstruction();
     }
 
     // Handles every queued message and input, including what they post, then returns.

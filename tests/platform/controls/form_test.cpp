@@ -1,11 +1,14 @@
 #include "platform/app/uifixture.h"
 #include "platform/classes/published.h"
 #include "platform/controls/button.h"
+#include "platform/controls/datamodule.h"
+#include "platform/controls/designreadscope.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/textmetrics.h"
 #include "platform/rtl/exceptions.h"
 
 #include <memory>
@@ -153,6 +156,56 @@ TEST_F(Forms, FocusMovesInTabOrderWithExitAndEnterEvents) {
     EXPECT_THROW(b->SetFocus(), EInvalidOperation);
     form.Hide();
     EXPECT_THROW(c->SetFocus(), EInvalidOperation) << "a hidden form cannot take the focus";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Forms, ADesignReadScopeBuildsAFormAsItsFormFileWouldBeRead) {
+    TForm form(nullptr);
+    TEdit* edit = nullptr;
+    TLabel* label = nullptr;
+    {
+        TDesignReadScope reading(&form);
+        form.SetName("dlgFieldDefaults");
+        edit = new TEdit(&form);
+        edit->SetName("edSize");
+        edit->SetParent(&form);
+        label = new TLabel(&form);
+        label->SetName("lbSize");
+        label->SetParent(&form);
+        label->SetCaption("Size (char):");
+        form.SetVisible(true);
+        EXPECT_FALSE(form.Visible()) << "shown once read";
+    }
+    EXPECT_EQ(form.Caption(), "");
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(label->Caption(), "Size (char):");
+    EXPECT_EQ(label->Width(), TextWidthOf(*label->Font(), "Size (char):"));
+    EXPECT_TRUE(form.Visible());
+    EXPECT_FALSE(form.HasState(csLoading));
+    edit->SetName("edOther");
+    EXPECT_EQ(edit->Text(), "") << "an empty text no longer equals the name";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Forms, ApplicationCreateFormOwnsFormsAndModulesAndKnowsItsMainForm) {
+    TForm* main = nullptr;
+    TDataModule* module = nullptr;
+    Application->CreateForm(module);
+    Application->CreateForm(main);
+    EXPECT_EQ(Application->MainForm(), main) << "data modules are never the main form";
+    EXPECT_EQ(main->Owner(), Application);
+    main->Show();
+    main->Close(); // closing the main form ends the application
+    EXPECT_TRUE(Application->Terminated());
+    delete main;
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    delete module;
 }
 
 } // namespace
