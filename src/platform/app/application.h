@@ -4,9 +4,10 @@
 //
 // Input source: when a loop that must wait for input (Run, and the nested loop of ShowModal)
 // finds the queue empty, it calls InputSource, which may post more input (a script's next
-// step, a line typed at the command line) and returns whether it did. Without an input
-// source, or when it returns false and the queue is still empty, the input is exhausted: Run
-// returns, and a modal loop cancels its form (ModalResult mrCancel) and reports a diagnostic
+// step, a line typed at the command line; it may block while it waits for one) and returns
+// true while more input can come, false once none will. Without an input source, or when it
+// returns false, the input is exhausted: Run returns, and a modal loop cancels its form
+// (ModalResult mrCancel, closing it even if OnCloseQuery refuses) and reports a diagnostic
 // ("EInputExhausted") to the error presenter, so that a session never hangs.
 //
 // Exceptions that escape an event handler run by a message or by queued input reach
