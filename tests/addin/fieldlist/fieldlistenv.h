@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -57,7 +58,14 @@ inline void ClearSelection(TListBox* List) {
 template <class F = TStringField>
 F* AddField(TDataSet* DataSet, const std::string& Name, const std::string& Label = "") {
     auto* field = new F(DataSet->Owner());
-    field->SetName(DataSet->Name() + Name);
+    // Named after the field, with what no identifier may hold made "_", unique in the owner.
+    std::string component = DataSet->Name() + Name;
+    for (char& c : component)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    if (DataSet->Owner()->FindComponent(component))
+        component += std::to_string(DataSet->FieldCount());
+    field->SetName(component);
     field->SetFieldName(Name);
     if (!Label.empty())
         field->SetDisplayLabel(Label);
