@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class TComponent;
 
@@ -20,6 +21,15 @@ public:
     virtual std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) = 0;
     // Called when a module with a form is saved; unit names the file it is saved as.
     virtual void SaveForm(TComponent& root, const TProjectUnit& unit) = 0;
+    // The unit's text to write when a module with a form is saved, from the text it has now,
+    // before SaveForm: a store that keeps the unit's declaration of the form class in step with
+    // the form returns it changed. Unchanged by default.
+    virtual std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
+                                         const std::string& source) {
+        (void)root;
+        (void)unit;
+        return source;
+    }
 };
 
 // Forms built in code: a builder per unit name (compared without regard to case), and for a

@@ -1,0 +1,212 @@
+#include "host/formfile/formfilestore.h"
+
+#include "host/formfile/designedroot.h"
+#include "host/formfile/formbinding.h"
+#include "host/formfile/formreader.h"
+#include "host/formfile/formwriter.h"
+#include "host/formfile/unitsource.h"
+#include "host/ide/ide.h"
+
+#include "platform/classes/component.h"
+#include "platform/controls/control.h"
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadIfExists(const fs::path& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsFormFileExtension(const std::string& ext) {
+    return SameText(ext, ".dfm") || SameText(ext, ".lfm");
+}
+
+// A root whose file says nothing of its ancestor looks like a form when it has a form's
+// client size or caption, or holds a control; a data module has none of these.
+bool LooksLikeForm(const FormObject& root) {
+    for (const char* p : {"ClientHeight", "ClientWidth", "Caption"})
+        if (root.FindProperty(p))
+            return true;
+    for (const FormObject& child : root.Children()) {
+        TClass cls = GetClass(child.ClassName());
+        if (cls && cls->InheritsFrom(TControl::ClassInfo()))
+            return true;
+    }
+    return false;
+}
+
+TClass FamilyOf(TClass cls) {
+    if (cls && cls->InheritsFrom(TDataModule::ClassInfo()))
+        return TDataModule::ClassInfo();
+    if (cls && cls->InheritsFrom(TCustomForm::ClassInfo()))
+        return TForm::ClassInfo();
+    return nullptr;
+}
+
+// TForm or TDataModule: what the unit declares the form's class to derive from, or, for an
+// ancestor the stand-in does not have (a form of the project's own, a web module) or a unit that
+// does not say, what the project and the file suggest.
+TClass AncestorOf(std::string_view className, const std::string& unitText, const TProjectUnit& unit,
+                  const FormObject* root) {
+    if (!unitText.empty())
+        if (auto decl = unitsource::FindClass(unitText, className))
+            if (TClass family = FamilyOf(GetClass(decl->Ancestor)))
+                return family;
+    if (unit.IsDataModule())
+        return TDataModule::ClassInfo();
+    if (root && !LooksLikeForm(*root))
+        return TDataModule::ClassInfo();
+    return TForm::ClassInfo();
+}
+
+} // namespace
+
+TFormFileStore::TFormFileStore() = default;
+
+TFormFileStore::~TFormFileStore() = default;
+
+std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
+    std::error_code ec;
+    if (IsFormFileExtension(unitFile.extension().string()))
+        return fs::is_regular_file(unitFile, ec) ? std::optional(unitFile) : std::nullopt;
+    for (const char* ext : {".dfm", ".lfm"}) {
+        fs::path candidate = unitFile;
+        candidate.replace_extension(ext);
+        if (fs::is_regular_file(candidate, ec))
+            return candidate;
+    }
+    // Projects from Windows come with Unit1.DFM as often as with Unit1.dfm.
+    std::optional<fs::path> found;
+    const std::string stem = unitFile.stem().string();
+    for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec)) {
+        const fs::path& p = e.path();
+        if (!e.is_regular_file(ec) || !SameText(p.stem().string(), stem) ||
+            !IsFormFileExtension(p.extension().string()))
+            continue;
+        // .dfm before .lfm, as above; among spellings of one, the first by name.
+        if (!found ||
+            (SameText(p.extension().string(), ".dfm") &&
+             !SameText(found->extension().string(), ".dfm")) ||
+            (SameText(p.extension().string(), found->extension().string()) && p < *found))
+            found = p;
+    }
+    return found;
+}
+
+void TFormFileStore::Purge() {
+    std::erase_if(FEntries, [](const TEntry& e) { return !e.Binding->Root(); });
+}
+
+TFormFileStore::TEntry* TFormFileStore::EntryOf(const TComponent* root) {
+    Purge();
+    auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                           [root](const TEntry& e) { return e.Binding->Root() == root; });
+    return it == FEntries.end() ? nullptr : &*it;
+}
+
+TFormBinding* TFormFileStore::BindingOf(const TComponent* root) {
+    TEntry* entry = EntryOf(root);
+    return entry ? entry->Binding.get() : nullptr;
+}
+
+TComponent* TFormFileStore::FindModuleRoot(std::string_view name) const {
+    for (const TEntry& e : FEntries)
+        if (TComponent* root = e.Binding->Root(); root && SameText(root->Name(), name))
+            return root;
+    if (TIde* ide = TIde::Instance())
+        for (const auto& module : ide->Modules())
+            if (TComponent* root = module->Root(); root && SameText(root->Name(), name))
+                return root;
+    return nullptr;
+}
+
+std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
+    Purge();
+    auto find = [this](std::string_view name) { return FindModuleRoot(name); };
+    const std::string unitText = ReadIfExists(unit.FileName);
+    std::optional<fs::path> formFile = FormFileOf(unit.FileName);
+    if (!formFile) {
+        if (!unit.HasForm())
+            return nullptr;
+        // Declared with a form that has no file yet: an empty one, written on the first save.
+        const std::string className = "T" + unit.FormName;
+        TClass ancestor = AncestorOf(className, unitText, unit, nullptr);
+        std::unique_ptr<TComponent> root;
+        if (ancestor == TDataModule::ClassInfo()) {
+            root = std::make_unique<TDesignedDataModule>(DesignedClass(className, ancestor));
+        } else {
+            auto form = std::make_unique<TDesignedForm>(DesignedClass(className, ancestor));
+            form->SetCaption(unit.FormName);
+            root = std::move(form);
+        }
+        root->SetName(unit.FormName);
+        if (auto* form = dynamic_cast<TCustomForm*>(root.get()))
+            form->AfterConstruction();
+        else if (auto* module = dynamic_cast<TDataModule*>(root.get()))
+            module->AfterConstruction();
+        FEntries.push_back(
+            {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm"});
+        return root;
+    }
+    FormDocument doc = ReadFormFile(*formFile);
+    TClass ancestor = AncestorOf(doc.Root().ClassName(), unitText, unit, &doc.Root());
+    std::unique_ptr<TFormBinding> binding = TFormBinding::Load(std::move(doc), ancestor, find);
+    std::unique_ptr<TComponent> root = binding->TakeRoot();
+    for (TEntry& e : FEntries)
+        e.Binding->ModuleOpened(*root);
+    FEntries.push_back({std::move(binding), formFile->extension().string()});
+    return root;
+}
+
+TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUnit& unit) {
+    if (TEntry* entry = EntryOf(&root))
+        return *entry;
+    // A form this store did not load: written anew, in the flavour of the file it replaces.
+    std::string ext = ".dfm";
+    if (std::optional<fs::path> existing = FormFileOf(unit.FileName))
+        ext = existing->extension().string();
+    FormFlavour flavour = FormFlavourOf(ext);
+    const std::string className =
+        root.ClassType() == TForm::ClassInfo() || root.ClassType() == TDataModule::ClassInfo()
+            ? "T" + root.Name()
+            : root.ClassName();
+    FEntries.push_back(
+        {TFormBinding::Adopt(root, flavour, className,
+                             [this](std::string_view n) { return FindModuleRoot(n); }),
+         ext});
+    return FEntries.back();
+}
+
+std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
+                                             const std::string& source) {
+    TFormBinding& binding = *Bind(root, unit).Binding;
+    binding.Sync();
+    std::vector<unitsource::TFieldChange> changes = binding.TakeFieldChanges();
+    if (changes.empty() || source.empty())
+        return source;
+    return unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes);
+}
+
+void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit) {
+    TEntry& entry = Bind(root, unit);
+    entry.Binding->Sync();
+    fs::path target = unit.FileName;
+    if (!IsFormFileExtension(target.extension().string()))
+        target.replace_extension(entry.Extension);
+    SaveFormFile(entry.Binding->Document(), target);
+}
+
+} // namespace host

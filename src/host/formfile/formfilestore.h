@@ -1,0 +1,55 @@
+#pragma once
+// The IDE's form store for real projects: each unit's form comes from the text form file beside
+// it (Unit1.pas with Unit1.dfm, else Unit1.lfm), built into live components, and goes back into
+// that file on save, losslessly (formbinding.h). The unit's declaration of the form class gains
+// and loses its published fields with the components the designer adds and deletes.
+//
+// A form file that does not parse keeps its module from opening (EFormReadError, with the file,
+// line and column); nothing is written. A unit that the project declares with a form but that
+// has no form file yet opens with an empty form, written anew on save.
+
+#include "host/project/formstore.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TFormBinding;
+
+namespace host {
+
+class TFormFileStore : public TFormStore {
+public:
+    TFormFileStore();
+    // The roots it loaded may outlive it: they are let go, and saved anew by any other store.
+    ~TFormFileStore() override;
+
+    std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) override;
+    void SaveForm(TComponent& root, const TProjectUnit& unit) override;
+    std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
+                                 const std::string& source) override;
+
+    // The binding of a root this store loaded or saved; none for any other component.
+    TFormBinding* BindingOf(const TComponent* root);
+
+    // The form file of a unit: beside it, of the same name, .dfm else .lfm, the extension
+    // compared without regard to case; a form file itself for a form file. None when there is
+    // none.
+    static std::optional<std::filesystem::path> FormFileOf(const std::filesystem::path& unitFile);
+
+private:
+    struct TEntry {
+        std::unique_ptr<TFormBinding> Binding;
+        std::string Extension; // of the form file, as spelled there: ".dfm", ".DFM", ".lfm"
+    };
+    TEntry* EntryOf(const TComponent* root);
+    TEntry& Bind(TComponent& root, const TProjectUnit& unit);
+    void Purge();
+    TComponent* FindModuleRoot(std::string_view name) const;
+
+    std::vector<TEntry> FEntries;
+};
+
+} // namespace host

@@ -1,0 +1,200 @@
+// Building a module's components from its form file (see formbinding.h).
+
+#include "host/formfile/formbinding.h"
+
+#include "host/formfile/designedroot.h"
+#include "host/formfile/formprops.h"
+#include "host/formfile/placeholder.h"
+
+#include "platform/classes/component.h"
+#include "platform/controls/menu.h"
+#include "platform/db/dataset.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+bool IsRootClass(TClass cls) {
+    return cls->InheritsFrom(TCustomForm::ClassInfo()) ||
+           cls->InheritsFrom(TDataModule::ClassInfo());
+}
+
+// Where an object read inside another one goes, as each class's own reading puts it: a control
+// into the windowed control around it, a menu item into its menu or item.
+void SetParentComponent(TComponent* component, TComponent* parent) {
+    if (auto* control = dynamic_cast<TControl*>(component)) {
+        if (auto* container = dynamic_cast<TWinControl*>(parent))
+            control->SetParent(container);
+    } else if (auto* item = dynamic_cast<TMenuItem*>(component)) {
+        if (auto* menu = dynamic_cast<TMenu*>(parent))
+            menu->Items()->Add(item);
+        else if (auto* parentItem = dynamic_cast<TMenuItem*>(parent))
+            parentItem->Add(item);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass ancestor,
+                                                 TFindModuleRoot findModuleRoot) {
+    std::unique_ptr<TFormBinding> binding(
+        new TFormBinding(std::move(document), std::move(findModuleRoot)));
+    TFormBinding& b = *binding;
+    FormObject& rootObject = b.FDoc.Root();
+    const bool dataModule = ancestor && ancestor->InheritsFrom(TDataModule::ClassInfo());
+    TClass designed = DesignedClass(rootObject.ClassName(),
+                                    dataModule ? TDataModule::ClassInfo() : TForm::ClassInfo());
+    TDesignedRoot* designedRoot;
+    if (dataModule) {
+        auto* root = new TDesignedDataModule(designed);
+        b.FOwnedRoot.reset(root);
+        designedRoot = root;
+    } else {
+        auto* root = new TDesignedForm(designed);
+        b.FOwnedRoot.reset(root);
+        designedRoot = root;
+    }
+    b.FRoot = b.FOwnedRoot.get();
+    designedRoot->SetBinding(&b);
+    b.FRoot->SetDesigning(true, false);
+    b.FRoot->SetLoading(true);
+    try {
+        b.FRoot->SetName(std::string(rootObject.Name()));
+    } catch (const EComponentError& e) {
+        b.LoadError(rootObject, e.what());
+    }
+    b.AddRecord(b.FRoot, &rootObject, kNone, false);
+    b.ApplyProperties(0, rootObject);
+    for (FormObject& child : rootObject.Children())
+        b.Build(child, 0, 2);
+    b.ResolveReferences();
+    ComponentLoaded(b.FRoot);
+    if (auto* form = dynamic_cast<TCustomForm*>(b.FRoot))
+        form->AfterConstruction();
+    else if (auto* module = dynamic_cast<TDataModule*>(b.FRoot))
+        module->AfterConstruction();
+    for (uint32_t r = 0; r < b.FBound.size(); ++r)
+        if (!b.FBound[r].Placeholder)
+            b.TakeSnapshot(r);
+    b.FClassCache.clear();
+    return binding;
+}
+
+TComponent* TFormBinding::Create(const FormObject& object) {
+    auto [it, added] = FClassCache.try_emplace(std::string(object.ClassName()), nullptr);
+    if (added) {
+        TClass cls = GetClass(object.ClassName());
+        if (cls && cls->CanCreate() && cls->InheritsFrom(TComponent::ClassInfo()) &&
+            !IsRootClass(cls))
+            it->second = cls;
+    }
+    if (it->second) {
+        std::unique_ptr<TObject> made(it->second->Create(FRoot));
+        if (auto* component = dynamic_cast<TComponent*>(made.get())) {
+            made.release();
+            return component;
+        }
+    }
+    return new TPlaceholderComponent(FRoot, PlaceholderClass(object.ClassName()));
+}
+
+void TFormBinding::Build(FormObject& object, uint32_t parent, int depth) {
+    TComponent* component = Create(object);
+    component->SetDesigning(true, false);
+    component->SetLoading(true);
+    try {
+        component->SetName(std::string(object.Name()));
+    } catch (const EComponentError& e) {
+        LoadError(object, e.what());
+    }
+    const bool placeholder = IsPlaceholder(component);
+    const uint32_t record = AddRecord(component, &object, parent, placeholder);
+    TComponent* parentComponent = FBound[parent].Component;
+    if (!placeholder) {
+        try {
+            SetParentComponent(component, parentComponent);
+        } catch (const Exception&) {
+            // A parent that refuses the child leaves it where the file has it, unparented.
+        }
+        ApplyProperties(record, object);
+        // A field joins its dataset once its name is known, as the dataset checks names.
+        if (auto* field = dynamic_cast<TField*>(component))
+            if (auto* dataSet = dynamic_cast<TDataSet*>(parentComponent)) {
+                try {
+                    field->SetDataSet(dataSet);
+                } catch (const EDatabaseError&) {
+                    // A second field of one name stays out of the list; the file keeps both.
+                }
+            }
+    }
+    for (FormObject& child : object.Children())
+        Build(child, record, depth + 1);
+}
+
+void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object) {
+    TComponent* component = FBound[record].Component;
+    for (const FormProperty& p : object.Properties()) {
+        // The header names the component; a Name property of the file does not rename it.
+        if (SameText(p.Name(), "Name"))
+            continue;
+        formprops::TTarget target;
+        if (formprops::Apply(component, p.Name(), p.Value(), FDoc.Flavour(), target) ==
+            formprops::TApplied::Reference)
+            FPending.push_back(
+                {record, target.Holder, target.Prop, std::string(p.Value().AsIdentifier())});
+    }
+}
+
+void TFormBinding::ResolveReferences() {
+    for (const TPendingRef& ref : FPending) {
+        const std::string& text = ref.Text;
+        if (SameText(text, "nil"))
+            continue;
+        TComponent* target = nullptr;
+        bool external = false;
+        std::string module, name;
+        const size_t dot = text.find('.');
+        if (dot == std::string::npos) {
+            target = SameText(text, FRoot->Name()) ? FRoot : FRoot->FindComponent(text);
+            if (!target) {
+                // No component of this module: the root of another one, as the library's
+                // global names are found.
+                external = true;
+                module = text;
+                if (FFindModuleRoot)
+                    target = FFindModuleRoot(text);
+            }
+        } else {
+            module = text.substr(0, dot);
+            name = text.substr(dot + 1);
+            if (SameText(module, FRoot->Name())) {
+                target = FRoot->FindComponent(name);
+            } else {
+                external = true;
+                if (TComponent* other = FFindModuleRoot ? FFindModuleRoot(module) : nullptr) {
+                    target = other->FindComponent(name);
+                    if (!target)
+                        continue; // that module is open and has no such component
+                }
+            }
+        }
+        if (target) {
+            try {
+                ref.Prop->SetObj(ref.Holder, target);
+            } catch (const Exception&) {
+                continue; // not of the property's class: the file keeps the text
+            }
+        }
+        if (external) {
+            FExternal.push_back({ref.Record, ref.Holder, ref.Prop, module, name, target});
+            if (target)
+                Watch(target);
+        }
+    }
+    FPending.clear();
+}
+
+void TFormBinding::LoadError(const FormObject& object, const std::string& problem) const {
+    FormTextPosition at = FDoc.PositionOf(object.SourceText().data());
+    throw EFormLoadError(FDoc.FileName() + "(" + std::to_string(at.Line) + "," +
+                         std::to_string(at.Column) + "): " + problem);
+}

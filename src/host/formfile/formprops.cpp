@@ -1,0 +1,411 @@
+#include "host/formfile/formprops.h"
+
+#include "host/formfile/formidents.h"
+
+#include "platform/classes/component.h"
+#include "platform/classes/strings.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
+#include <bit>
+#include <functional>
+#include <vector>
+
+namespace formprops {
+
+namespace {
+
+// Owned objects inside owned objects are rare; this keeps a cycle of them finite.
+constexpr size_t kMaxDepth = 4;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+bool IsOrdinalKind(TTypeKind k) {
+    return k == tkInteger || k == tkChar || k == tkEnumeration || k == tkSet || k == tkInt64;
+}
+
+bool IsStoredNow(TObject* holder, const TPropInfo* prop) {
+    return !prop->IsStored || prop->IsStored(holder);
+}
+
+TClass DeclaredClass(const TPropInfo* prop) {
+    return prop->PropType ? prop->PropType->ClassType : nullptr;
+}
+
+bool DeclaresComponent(const TPropInfo* prop) {
+    TClass cls = DeclaredClass(prop);
+    return cls && cls->InheritsFrom(TComponent::ClassInfo());
+}
+
+bool DeclaresStrings(const TPropInfo* prop) {
+    TClass cls = DeclaredClass(prop);
+    return cls && cls->InheritsFrom(TStrings::ClassInfo());
+}
+
+class TWalker {
+public:
+    explicit TWalker(const std::function<void(const TLeaf&)>& visit) : FVisit(visit) {}
+
+    void Walk(TObject* holder, bool stored, uint64_t key) {
+        const bool isComponent = dynamic_cast<TComponent*>(holder) != nullptr;
+        for (const TPropInfo* prop : GetPropList(holder)) {
+            const TTypeKind kind = prop->Kind();
+            if (kind == tkMethod || kind == tkUnknown)
+                continue;
+            if (isComponent && FPath.empty() && SameText(prop->Name, "Name"))
+                continue;
+            const uint64_t k = Mix(key, reinterpret_cast<uintptr_t>(prop));
+            const bool s = stored && IsStoredNow(holder, prop);
+            FPath.push_back(prop);
+            if (kind == tkClass) {
+                if (DeclaresComponent(prop)) {
+                    if (prop->SetObj)
+                        Emit(holder, prop, TLeafKind::Reference, s, k);
+                } else if (DeclaresStrings(prop)) {
+                    Emit(holder, prop, TLeafKind::Lines, s, k);
+                } else if (FPath.size() < kMaxDepth) {
+                    if (TObject* owned = prop->GetObj(holder))
+                        Walk(owned, s, k);
+                }
+            } else if (prop->Writable()) {
+                TLeafKind leaf = IsOrdinalKind(kind) ? TLeafKind::Ordinal
+                                 : kind == tkString  ? TLeafKind::String
+                                 : kind == tkFloat   ? TLeafKind::Float
+                                                     : TLeafKind::Variant;
+                Emit(holder, prop, leaf, s, k);
+            }
+            FPath.pop_back();
+        }
+    }
+
+private:
+    void Emit(TObject* holder, const TPropInfo* prop, TLeafKind kind, bool stored, uint64_t key) {
+        TLeaf leaf{holder, prop, kind, stored, FPath, key};
+        FVisit(leaf);
+    }
+
+    const std::function<void(const TLeaf&)>& FVisit;
+    std::vector<const TPropInfo*> FPath;
+};
+
+TStrings* LinesOf(const TLeaf& leaf) {
+    return dynamic_cast<TStrings*>(leaf.Prop->GetObj(leaf.Holder));
+}
+
+FormValue VariantValue(const Variant& v) {
+    struct {
+        FormValue operator()(const TVarEmpty&) const { return FormValue::Identifier("Unassigned"); }
+        FormValue operator()(const TVarNull&) const { return FormValue::Identifier("Null"); }
+        FormValue operator()(bool b) const { return FormValue::Boolean(b); }
+        FormValue operator()(int64_t i) const { return FormValue::Integer(i); }
+        FormValue operator()(double d) const { return FormValue::Float(d); }
+        FormValue operator()(const std::string& s) const { return FormValue::String(s); }
+    } visitor;
+    return std::visit(visitor, v.Value);
+}
+
+// An integer value read for an integer property: a number, or a name the property takes.
+bool IntegerOf(const FormValue& value, const TPropInfo* prop, int64_t& out) {
+    if (value.Kind() == FormValueKind::Integer) {
+        out = value.AsInteger();
+        return true;
+    }
+    if (value.Kind() == FormValueKind::Identifier) {
+        if (auto v = formidents::IdentToInt(prop->Name, value.AsIdentifier())) {
+            out = *v;
+            return true;
+        }
+    }
+    return false;
+}
+
+TApplied ApplyLeaf(TObject* holder, const TPropInfo* prop, const FormValue& value,
+                   FormFlavour flavour) {
+    const TTypeKind kind = prop->Kind();
+    switch (kind) {
+    case tkInteger:
+    case tkChar:
+    case tkInt64: {
+        int64_t v;
+        if (kind == tkChar && value.Kind() == FormValueKind::String) {
+            std::string s = value.AsString(flavour);
+            if (s.size() != 1)
+                return TApplied::NotApplied;
+            v = static_cast<uint8_t>(s[0]);
+        } else if (!IntegerOf(value, prop, v)) {
+            return TApplied::NotApplied;
+        }
+        if (kind == tkInt64)
+            SetInt64Prop(holder, prop, v);
+        else
+            SetOrdProp(holder, prop, v);
+        return TApplied::Done;
+    }
+    case tkEnumeration: {
+        if (value.Kind() != FormValueKind::Identifier)
+            return TApplied::NotApplied;
+        int v = GetEnumValue(prop->PropType, value.AsIdentifier());
+        if (v < 0)
+            return TApplied::NotApplied;
+        SetOrdProp(holder, prop, v);
+        return TApplied::Done;
+    }
+    case tkSet: {
+        if (value.Kind() != FormValueKind::Set)
+            return TApplied::NotApplied;
+        int64_t mask = 0;
+        for (const FormValue& e : value.Items()) {
+            int v = GetEnumValue(prop->PropType, e.AsIdentifier());
+            if (v < 0 || v >= 64)
+                return TApplied::NotApplied;
+            mask |= int64_t{1} << v;
+        }
+        SetOrdProp(holder, prop, mask);
+        return TApplied::Done;
+    }
+    case tkString:
+        if (value.Kind() != FormValueKind::String)
+            return TApplied::NotApplied;
+        SetStrProp(holder, prop, value.AsString(flavour));
+        return TApplied::Done;
+    case tkFloat:
+        if (value.Kind() != FormValueKind::Float && value.Kind() != FormValueKind::Integer)
+            return TApplied::NotApplied;
+        SetFloatProp(holder, prop, value.AsFloat());
+        return TApplied::Done;
+    case tkVariant:
+        switch (value.Kind()) {
+        case FormValueKind::Integer:
+            SetVariantProp(holder, prop, Variant(value.AsInteger()));
+            return TApplied::Done;
+        case FormValueKind::Float:
+            SetVariantProp(holder, prop, Variant(value.AsFloat()));
+            return TApplied::Done;
+        case FormValueKind::String:
+            SetVariantProp(holder, prop, Variant(value.AsString(flavour)));
+            return TApplied::Done;
+        case FormValueKind::Identifier:
+            if (value.IsIdentifier("True") || value.IsIdentifier("False")) {
+                SetVariantProp(holder, prop, Variant(value.IsIdentifier("True")));
+                return TApplied::Done;
+            }
+            if (value.IsIdentifier("Null")) {
+                SetVariantProp(holder, prop, Variant::Null());
+                return TApplied::Done;
+            }
+            return TApplied::NotApplied;
+        default:
+            return TApplied::NotApplied;
+        }
+    case tkClass:
+        if (value.Kind() == FormValueKind::Identifier && DeclaresComponent(prop) && prop->SetObj)
+            return TApplied::Reference;
+        return TApplied::NotApplied;
+    default:
+        return TApplied::NotApplied;
+    }
+}
+
+} // namespace
+
+void WalkLeaves(TComponent* component, const std::function<void(const TLeaf&)>& visit) {
+    TWalker(visit).Walk(component, true, 0);
+}
+
+std::string DottedName(const TLeaf& leaf) {
+    std::string name;
+    for (const TPropInfo* p : leaf.Path) {
+        if (!name.empty())
+            name += '.';
+        name += p->Name;
+    }
+    if (leaf.Kind == TLeafKind::Lines)
+        name += ".Strings";
+    return name;
+}
+
+bool IsDefault(const TLeaf& leaf) {
+    if (!leaf.Stored)
+        return true;
+    switch (leaf.Kind) {
+    case TLeafKind::Reference:
+        return leaf.Prop->GetObj(leaf.Holder) == nullptr;
+    case TLeafKind::Lines: {
+        TStrings* lines = LinesOf(leaf);
+        return !lines || lines->Count() == 0;
+    }
+    default:
+        return IsDefaultPropertyValue(leaf.Holder, leaf.Prop);
+    }
+}
+
+uint64_t HashText(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+uint64_t HashOf(const TLeaf& leaf, std::string_view referenceText) {
+    const uint64_t kind = static_cast<uint64_t>(leaf.Kind) + 1;
+    switch (leaf.Kind) {
+    case TLeafKind::Ordinal:
+        return Mix(kind, static_cast<uint64_t>(leaf.Prop->GetOrd(leaf.Holder)));
+    case TLeafKind::String:
+        return Mix(kind, HashText(leaf.Prop->GetStr(leaf.Holder)));
+    case TLeafKind::Float:
+        return Mix(kind, std::bit_cast<uint64_t>(leaf.Prop->GetFloat(leaf.Holder)));
+    case TLeafKind::Variant: {
+        Variant v = leaf.Prop->GetVar(leaf.Holder);
+        uint64_t h = Mix(kind, v.Value.index());
+        std::visit(
+            [&h](const auto& x) {
+                using X = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<X, std::string>)
+                    h = Mix(h, HashText(x));
+                else if constexpr (std::is_same_v<X, double>)
+                    h = Mix(h, std::bit_cast<uint64_t>(x));
+                else if constexpr (std::is_same_v<X, int64_t> || std::is_same_v<X, bool>)
+                    h = Mix(h, static_cast<uint64_t>(x));
+            },
+            v.Value);
+        return h;
+    }
+    case TLeafKind::Reference:
+        return Mix(kind, HashText(referenceText));
+    case TLeafKind::Lines: {
+        uint64_t h = kind;
+        if (TStrings* lines = LinesOf(leaf))
+            for (int i = 0; i < lines->Count(); ++i)
+                h = Mix(h, HashText(lines->Strings(i)));
+        return h;
+    }
+    }
+    return kind;
+}
+
+FormValue ValueOf(const TLeaf& leaf, std::string_view referenceText) {
+    const TPropInfo* prop = leaf.Prop;
+    switch (leaf.Kind) {
+    case TLeafKind::Ordinal: {
+        const int64_t v = prop->GetOrd(leaf.Holder);
+        switch (prop->Kind()) {
+        case tkEnumeration:
+            return FormValue::Identifier(GetEnumName(prop->PropType, v));
+        case tkSet: {
+            std::vector<std::string_view> names;
+            const auto& all = prop->PropType->EnumNames;
+            for (size_t i = 0; i < all.size() && i < 64; ++i)
+                if (v & (int64_t{1} << i))
+                    names.push_back(all[i]);
+            return FormValue::Set(names);
+        }
+        case tkChar:
+            if (v >= 0x20 && v < 0x7F)
+                return FormValue::String(std::string(1, static_cast<char>(v)));
+            return FormValue::Integer(v);
+        default:
+            if (std::string_view ident = formidents::IntToIdent(prop->Name, v); !ident.empty())
+                return FormValue::Identifier(ident);
+            return FormValue::Integer(v);
+        }
+    }
+    case TLeafKind::String:
+        return FormValue::String(prop->GetStr(leaf.Holder));
+    case TLeafKind::Float:
+        return FormValue::Float(prop->GetFloat(leaf.Holder));
+    case TLeafKind::Variant:
+        return VariantValue(prop->GetVar(leaf.Holder));
+    case TLeafKind::Reference:
+        return FormValue::Identifier(referenceText.empty() ? std::string_view("nil")
+                                                           : referenceText);
+    case TLeafKind::Lines: {
+        std::vector<FormValue> items;
+        if (TStrings* lines = LinesOf(leaf)) {
+            items.reserve(static_cast<size_t>(lines->Count()));
+            for (int i = 0; i < lines->Count(); ++i)
+                items.push_back(FormValue::String(lines->Strings(i)));
+        }
+        return FormValue::List(std::move(items));
+    }
+    }
+    return FormValue::Identifier("nil");
+}
+
+std::string ReferenceText(const TComponent* target, const TComponent* root) {
+    if (!target)
+        return {};
+    if (target == root || !target->Owner() || target->Owner() == root)
+        return target->Name();
+    return target->Owner()->Name() + "." + target->Name();
+}
+
+TTarget Resolve(TObject* instance, std::string_view dottedName) {
+    TTarget t;
+    TObject* holder = instance;
+    size_t depth = 0;
+    while (holder) {
+        const size_t dot = dottedName.find('.');
+        std::string_view part = dottedName.substr(0, dot);
+        const TPropInfo* prop = GetPropInfo(holder, part);
+        if (!prop)
+            return {};
+        if (dot == std::string_view::npos) {
+            t.Holder = holder;
+            t.Prop = prop;
+            return t;
+        }
+        dottedName.remove_prefix(dot + 1);
+        if (prop->Kind() != tkClass || DeclaresComponent(prop) || ++depth >= kMaxDepth)
+            return {};
+        if (DeclaresStrings(prop)) {
+            if (!SameText(dottedName, "Strings"))
+                return {};
+            t.Holder = holder;
+            t.Prop = prop;
+            t.Lines = true;
+            return t;
+        }
+        holder = prop->GetObj(holder);
+    }
+    return {};
+}
+
+TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& value,
+               FormFlavour flavour, TTarget& target) {
+    target = Resolve(instance, dottedName);
+    if (!target.Prop)
+        return TApplied::NotApplied;
+    if (target.Prop->Kind() == tkMethod)
+        return TApplied::NotApplied;
+    try {
+        if (target.Lines) {
+            if (value.Kind() != FormValueKind::List)
+                return TApplied::NotApplied;
+            auto* lines = dynamic_cast<TStrings*>(target.Prop->GetObj(target.Holder));
+            if (!lines)
+                return TApplied::NotApplied;
+            std::vector<std::string> read;
+            for (const FormValue& item : value.Items()) {
+                if (item.Kind() != FormValueKind::String)
+                    return TApplied::NotApplied;
+                read.push_back(item.AsString(flavour));
+            }
+            lines->BeginUpdate();
+            lines->Clear();
+            for (const std::string& line : read)
+                lines->Add(line);
+            lines->EndUpdate();
+            return TApplied::Done;
+        }
+        if (target.Prop->Kind() != tkClass && !target.Prop->Writable())
+            return TApplied::NotApplied;
+        return ApplyLeaf(target.Holder, target.Prop, value, flavour);
+    } catch (const Exception&) {
+        // A setter that refuses the value (a duplicate field name, a size out of range) leaves
+        // the property as it was: the file's text stays, as for a property we do not know.
+        return TApplied::NotApplied;
+    }
+}
+
+} // namespace formprops

@@ -1,0 +1,275 @@
+// Bringing a module's form file up to date with its components (see formbinding.h).
+
+#include "host/formfile/formbinding.h"
+
+#include "host/formfile/designedroot.h"
+#include "host/formfile/formprops.h"
+#include "host/formfile/placeholder.h"
+
+#include "platform/classes/component.h"
+#include "platform/controls/form.h"
+#include "platform/controls/menu.h"
+#include "platform/db/dataset.h"
+#include "platform/rtl/sysutils.h"
+
+#include <unordered_set>
+
+namespace {
+
+// The component whose object a component's object belongs in, by the links the components
+// have now: a control's parent, a field's dataset, a menu item's item or menu. None when the
+// component has no such link.
+TComponent* LiveParent(TComponent* component) {
+    if (IsPlaceholder(component))
+        return nullptr;
+    if (auto* control = dynamic_cast<TControl*>(component))
+        return control->Parent();
+    if (auto* field = dynamic_cast<TField*>(component))
+        return field->DataSet();
+    if (auto* item = dynamic_cast<TMenuItem*>(component)) {
+        TMenuItem* parent = item->Parent();
+        if (!parent)
+            return nullptr;
+        TMenu* menu = parent->GetParentMenu();
+        if (menu && menu->Items() == parent)
+            return menu;
+        return parent;
+    }
+    return nullptr;
+}
+
+// How far ahead of its place a leaf's old entry may be looked for: leaves that disappear (an
+// owned object that went) leave their entries behind.
+constexpr size_t kLookahead = 8;
+
+} // namespace
+
+std::unique_ptr<TFormBinding> TFormBinding::Adopt(TComponent& root, FormFlavour flavour,
+                                                  std::string_view className,
+                                                  TFindModuleRoot findModuleRoot) {
+    FormDocument doc(FormObjectKind::Object, root.Name(), className, flavour,
+                     flavour == FormFlavour::Lazarus ? "\n" : "\r\n");
+    std::unique_ptr<TFormBinding> binding(
+        new TFormBinding(std::move(doc), std::move(findModuleRoot)));
+    binding->FRoot = &root;
+    if (TDesignedRoot* designed = AsDesignedRoot(&root))
+        designed->SetBinding(binding.get());
+    binding->AddRecord(&root, &binding->FDoc.Root(), kNone, false);
+    return binding;
+}
+
+uint32_t TFormBinding::ExpectedParent(uint32_t record) const {
+    const TBound& b = FBound[record];
+    if (TComponent* live = LiveParent(b.Component)) {
+        if (live == FRoot)
+            return 0;
+        if (auto it = FIndex.find(live); it != FIndex.end())
+            return it->second;
+    }
+    if (b.FileParent != kNone && FBound[b.FileParent].Component)
+        return b.FileParent;
+    return 0;
+}
+
+FormObject* TFormBinding::Place(uint32_t record, int depth) {
+    if (record == 0 || FBound[record].Visit == FVisit)
+        return FBound[record].Object;
+    FBound[record].Visit = FVisit;
+    const uint32_t parent = depth < FormMaxNesting ? ExpectedParent(record) : 0;
+    FormObject* parentObject = Place(parent, depth + 1);
+    // A parent met again on the way up (links that form a loop), or one nested as deep as the
+    // format allows: the root takes the object.
+    if (!parentObject || parentObject->Depth() >= FormMaxNesting)
+        parentObject = &FDoc.Root();
+    TBound& b = FBound[record];
+    if (b.Object && b.Object->Parent() == parentObject)
+        return b.Object;
+    TComponent* c = b.Component;
+    FormObject* old = b.Object;
+    FormObject& made = parentObject->AddChild(old ? old->Kind() : FormObjectKind::Object, c->Name(),
+                                              old ? old->ClassName() : c->ClassName());
+    if (old) {
+        // Moved to another parent: the object is written anew there, with what it held.
+        made.SetIndex(old->Index());
+        for (const FormProperty& p : old->Properties())
+            made.SetProperty(p.Name(), p.Value());
+        FDoomed.push_back(old);
+    } else if (!c->Name().empty()) {
+        FFieldChanges.push_back({unitsource::TFieldChange::Add, c->Name(), c->ClassName()});
+    }
+    b.Object = &made;
+    return &made;
+}
+
+void TFormBinding::Sync() {
+    if (!FRoot)
+        return;
+    ++FVisit;
+    // A root that does not report removals (one built in code): compare with what it owns.
+    if (!AsDesignedRoot(FRoot)) {
+        std::unordered_set<const TComponent*> live;
+        for (int i = 0; i < FRoot->ComponentCount(); ++i)
+            live.insert(FRoot->Components(i));
+        for (uint32_t r = 1; r < FBound.size(); ++r)
+            if (FBound[r].Component && !live.contains(FBound[r].Component))
+                ComponentRemoved(FBound[r].Component);
+    }
+    for (uint32_t r : FGone) {
+        TBound& b = FBound[r];
+        if (b.Object) {
+            if (!b.Object->Name().empty())
+                FFieldChanges.push_back(
+                    {unitsource::TFieldChange::Remove, std::string(b.Object->Name()), {}});
+            FDoomed.push_back(b.Object);
+            b.Object = nullptr;
+        }
+        b.Snapshot = {};
+    }
+    FGone.clear();
+
+    for (int i = 0; i < FRoot->ComponentCount(); ++i) {
+        TComponent* c = FRoot->Components(i);
+        if (!FIndex.contains(c))
+            AddRecord(c, nullptr, kNone, IsPlaceholder(c));
+    }
+    for (uint32_t r = 1; r < FBound.size(); ++r)
+        if (FBound[r].Component)
+            Place(r, 0);
+
+    // The objects that went or moved, each subtree once.
+    if (!FDoomed.empty()) {
+        std::unordered_set<const FormObject*> doomed(FDoomed.begin(), FDoomed.end());
+        for (FormObject* object : FDoomed) {
+            bool inside = false;
+            for (const FormObject* up = object->Parent(); up && !inside; up = up->Parent())
+                inside = doomed.contains(up);
+            if (inside)
+                continue;
+            FormObject* parent = object->Parent();
+            for (size_t i = 0; i < parent->ChildCount(); ++i)
+                if (&parent->Child(i) == object) {
+                    parent->RemoveChild(i);
+                    break;
+                }
+        }
+        FDoomed.clear();
+    }
+
+    for (uint32_t r = 0; r < FBound.size(); ++r) {
+        TBound& b = FBound[r];
+        if (!b.Component)
+            continue;
+        const std::string& name = b.Component->Name();
+        if (b.Object->Name() != name) {
+            std::string old(b.Object->Name());
+            if (r != 0) {
+                if (old.empty())
+                    FFieldChanges.push_back(
+                        {unitsource::TFieldChange::Add, name, b.Component->ClassName()});
+                else if (name.empty())
+                    FFieldChanges.push_back({unitsource::TFieldChange::Remove, old, {}});
+                else
+                    FFieldChanges.push_back({unitsource::TFieldChange::Rename, old, name});
+            }
+            b.Object->SetName(name);
+        }
+        if (!b.Placeholder)
+            SyncProperties(r);
+    }
+}
+
+bool TFormBinding::SkipsLeaf(uint32_t record, const formprops::TLeaf& leaf) const {
+    // The designer shows and activates the form it designs, which sets these two on the
+    // stand-in's form; the form was designed with the ones the file has.
+    return record == 0 && leaf.Path.size() == 1 && dynamic_cast<TCustomForm*>(FRoot) &&
+           (SameText(leaf.Prop->Name, "Visible") || SameText(leaf.Prop->Name, "ActiveControl"));
+}
+
+template <class F> void TFormBinding::ForEachLeaf(uint32_t record, F&& visit) {
+    TComponent* component = FBound[record].Component;
+    formprops::WalkLeaves(component, [&](const formprops::TLeaf& leaf) {
+        if (SkipsLeaf(record, leaf))
+            return;
+        std::string text;
+        bool set;
+        if (leaf.Kind == formprops::TLeafKind::Reference) {
+            if (leaf.Stored)
+                text = ReferenceText(leaf);
+            set = !text.empty();
+        } else {
+            set = !formprops::IsDefault(leaf);
+        }
+        visit(leaf, set, set ? formprops::HashOf(leaf, text) : 0, text);
+    });
+}
+
+void TFormBinding::TakeSnapshot(uint32_t record) {
+    std::vector<TSnapEntry> entries;
+    ForEachLeaf(record,
+                [&](const formprops::TLeaf& leaf, bool set, uint64_t hash, const std::string&) {
+                    if (set)
+                        entries.push_back({leaf.Key, hash});
+                });
+    entries.shrink_to_fit();
+    FBound[record].Snapshot = std::move(entries);
+}
+
+void TFormBinding::SyncProperties(uint32_t record) {
+    std::vector<TSnapEntry>& old = FBound[record].Snapshot;
+    std::vector<TSnapEntry> next;
+    next.reserve(old.size() + 4);
+    FormObject& object = *FBound[record].Object;
+    size_t j = 0;
+    ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, uint64_t hash,
+                            const std::string& text) {
+        if (leaf.Kind == formprops::TLeafKind::Reference)
+            TrackExternal(record, leaf);
+        bool found = false;
+        uint64_t was = 0;
+        for (size_t k = j; k < old.size() && k < j + kLookahead; ++k)
+            if (old[k].Key == leaf.Key) {
+                found = true;
+                was = old[k].Hash;
+                j = k + 1;
+                break;
+            }
+        if (set)
+            next.push_back({leaf.Key, hash});
+        if (set ? found && was == hash : !found)
+            return;
+        const std::string name = formprops::DottedName(leaf);
+        if (set)
+            object.SetProperty(name, formprops::ValueOf(leaf, text));
+        else
+            object.RemoveProperty(name);
+    });
+    next.shrink_to_fit();
+    FBound[record].Snapshot = std::move(next);
+}
+
+void TFormBinding::TrackExternal(uint32_t record, const formprops::TLeaf& leaf) {
+    auto* target = dynamic_cast<TComponent*>(leaf.Prop->GetObj(leaf.Holder));
+    const bool other = target && target != FRoot && target->Owner() && target->Owner() != FRoot;
+    if (!other && FExternal.empty())
+        return;
+    auto it = std::find_if(FExternal.begin(), FExternal.end(), [&](const TExternalRef& r) {
+        return r.Holder == leaf.Holder && r.Prop == leaf.Prop;
+    });
+    if (other) {
+        if (it == FExternal.end()) {
+            FExternal.push_back(
+                {record, leaf.Holder, leaf.Prop, target->Owner()->Name(), target->Name(), target});
+            Watch(target);
+        } else if (it->Target != target) {
+            it->Module = target->Owner()->Name();
+            it->Name = target->Name();
+            it->Target = target;
+            Watch(target);
+        }
+        return;
+    }
+    // None now: kept while its module is closed; cleared by the user otherwise.
+    if (it != FExternal.end() &&
+        (target || it->Target || (FFindModuleRoot && FFindModuleRoot(it->Module))))
+        FExternal.erase(it);
+}
