@@ -208,7 +208,9 @@ void TCustomForm::Hide() {
 
 void TCustomForm::ShowingChanged(bool NowVisible) {
     if (NowVisible) {
-        ApplyPosition();
+        // A designed form stays where the designer has it.
+        if (!HasState(csDesigning))
+            ApplyPosition();
         FFormState |= fsShowing;
         try {
             DoShow();
