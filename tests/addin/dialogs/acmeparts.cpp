@@ -33,15 +33,19 @@ ZV_IMPLEMENT_CLASS(TAcmeDataLink, [](auto& b) {
 ZV_IMPLEMENT_CLASS(TAcmeCaption)
 ZV_IMPLEMENT_CLASS(TAcmeStaticText)
 
-IdeWithAcmeParts::IdeWithAcmeParts() {
+void InstallAcmeParts(host::TIde& Ide) {
     RegisterClasses({TLabel::ClassInfo(), TEdit::ClassInfo(), TAcmeDBEdit::ClassInfo(),
                      TAcmeDBLookup::ClassInfo(), TAcmeOldLookup::ClassInfo(),
                      TAcmeListPicker::ClassInfo(), TAcmeDataLink::ClassInfo(),
                      TAcmeCaption::ClassInfo(), TAcmeStaticText::ClassInfo()});
-    FIde.emplace();
-    host::TComponentPalette& palette = FIde->Palette();
+    host::TComponentPalette& palette = Ide.Palette();
     for (const char* name : {"TAcmeDBEdit", "TAcmeDBLookup", "TAcmeOldLookup", "TAcmeListPicker",
                              "TAcmeDataLink", "TAcmeCaption", "TAcmeStaticText"})
         palette.RegisterComponent("Acme", name);
     palette.RegisterComponent("Acme Data", "TAcmeDBEdit");
+}
+
+IdeWithAcmeParts::IdeWithAcmeParts() {
+    FIde.emplace();
+    InstallAcmeParts(*FIde);
 }

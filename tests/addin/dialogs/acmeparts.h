@@ -70,8 +70,11 @@ class TAcmeStaticText : public TCustomLabel {
     using TCustomLabel::TCustomLabel;
 };
 
-// The stand-in IDE with the Acme package's components on the palette, TAcmeDBEdit twice (on
-// the page "Acme" and on "Acme Data"), and the platform's TLabel and TEdit on it too.
+// Puts the Acme package's components on the IDE's palette, TAcmeDBEdit twice (on the page
+// "Acme" and on "Acme Data"), with the platform's TLabel and TEdit registered too.
+void InstallAcmeParts(host::TIde& Ide);
+
+// The stand-in IDE with the Acme package installed.
 class IdeWithAcmeParts {
 public:
     IdeWithAcmeParts();

@@ -406,6 +406,12 @@ TEST_F(FieldDefaultsDialogTest, WithTheIdeTheBoxesOfferThePalettesDataAwareAndLo
     EXPECT_THAT(lookups, Contains("TAcmeListPicker"));
     EXPECT_THAT(lookups, Not(Contains("TAcmeDBEdit")));
     EXPECT_THAT(lookups, Not(Contains("TAcmeDataLink")));
+    // The platform's own data controls, from the palette's "Data Controls" page.
+    for (const char* name : {"TDBEdit", "TDBMemo", "TDBText", "TDBGrid", "TDBLookupComboBox"})
+        EXPECT_THAT(controls, Contains(name));
+    for (const char* name : {"TDBLookupComboBox", "TDBLookupListBox", "TDBLookupCombo"})
+        EXPECT_THAT(lookups, Contains(name));
+    EXPECT_THAT(lookups, Not(Contains("TDBEdit")));
 }
 
 TEST_F(FieldDefaultsDialogTest, IsLaidOutAsDesigned) {

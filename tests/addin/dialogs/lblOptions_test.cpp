@@ -87,6 +87,7 @@ TEST_F(LabelOptionsTest, OffersTLabelAndItsDescendantsOnly) {
     EXPECT_THAT(offered, Contains("TLabel"));
     EXPECT_THAT(offered, Contains("TAcmeCaption"));
     EXPECT_THAT(offered, Not(Contains("TAcmeStaticText")));
+    EXPECT_THAT(offered, Not(Contains("TDBText"))); // a label of the base class, no TLabel
     EXPECT_THAT(offered, Not(Contains("TEdit")));
     EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end(),
                                [](auto& a, auto& b) { return AnsiCompareText(a, b) < 0; }));
