@@ -1,6 +1,7 @@
-#include <cstdio>
+#include "app/cli.h"
 
-int main() {
-    std::puts("zivuzed");
-    return 0;
+#include <iostream>
+
+int main(int argc, char** argv) {
+    return app::ZivuzedMain(argc, argv, std::cin, std::cout, std::cerr);
 }

@@ -1,0 +1,166 @@
+#include "app/script/commands.h"
+
+#include "app/script/commandset.h"
+#include "app/script/session.h"
+#include "app/script/targets.h"
+
+#include "host/formfile/formbinding.h"
+#include "host/formfile/formfilestore.h"
+#include "host/formfile/formwriter.h"
+#include "host/ide/ide.h"
+
+#include "platform/classes/component.h"
+#include "platform/rtl/sysutils.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+// clang-format off
+const std::vector<TCommand> kCommands = {
+    {"start", "", "start the IDE: install its packages (their Register runs)", 0, 0, true, &cmd::Start},
+    {"open", "PATH | demo [DIR]", "open a project file or folder, or the built-in demo project (written to DIR, else to a new temporary folder); each unit opens as a module", 1, 2, true, &cmd::Open},
+    {"close", "MODULE", "close a module (by unit, form or file name)", 1, 1, true, &cmd::Close},
+    {"saveas", "MODULE PATH", "save a module under a new name", 2, 2, true, &cmd::SaveAs},
+    {"save", "", "save every module changed since it was opened or saved", 0, 0, true, &cmd::Save},
+    {"project", "", "print the open project's file", 0, 0, false, &cmd::Project},
+    {"activate", "FORM", "click the designed form: it comes to the front, form selected", 1, 1, true, &cmd::Activate},
+    {"pick", "FORM NAME...", "make these components the designer selection of FORM, in this order", 2, -1, true, &cmd::Pick},
+    {"movewin", "WINDOW LEFT TOP [WIDTH HEIGHT]", "move (and size) a top-level window", 3, 5, false, &cmd::MoveWindow},
+    {"menu", "PATH", "run an IDE main-menu command, captions joined by |: menu \"View|&Field list\"", 1, 1, false, &cmd::Menu},
+    {"click", "W.C", "click a control, or a window's menu item, by name", 1, 1, false, &cmd::Click},
+    {"dblclick", "W.C [ITEM]", "double-click a control (a list box at its ITEM)", 1, 2, false, &cmd::DoubleClick},
+    {"choose", "W.C TEXT", "pick an item of a list, combo box, radio group or page control", 2, 2, false, &cmd::Choose},
+    {"type", "W.C TEXT", "replace a control's text as a user does: focus (the text is selected), then type; \"\" clears it", 2, 2, false, &cmd::Type},
+    {"select", "W.C ITEM...", "select exactly these items of a list, as with Ctrl-clicks", 1, -1, false, &cmd::Select},
+    {"popup", "W.C CAPTION", "run a command of the control's popup menu", 2, 2, false, &cmd::Popup},
+    {"key", "W.C CHAR...", "key presses into a control: a character, or '#N' for the character N ('#8' backspace, '#13' Enter); quote '#N', else it starts a comment", 2, -1, false, &cmd::Key},
+    {"mouse", "down|move|up X Y [left|right]", "raw mouse input at a screen point", 3, 4, false, &cmd::Mouse},
+    {"drop", "FORM[.CONTROL] X Y", "drag the field list's selected fields: press on the first, move in six steps, release at X Y in the client coordinates of FORM or CONTROL", 3, 3, false, &cmd::Drop},
+    {"answer", "ok|cancel|yes|no|abort|retry|ignore...", "the answers of the next message boxes, in order (else each gets its default button)", 1, -1, false, &cmd::Answer},
+    {"dump", "NAME", "print the text form file of a designed module, or of a window or dialog, with current values", 1, 1, false, &cmd::Dump},
+    {"state", "W[.C]", "print the state of a window, control or menu item as one line of JSON", 1, 1, false, &cmd::State},
+    {"inspector", "", "print the Object Inspector's selection, one Module.Component: TClass per line", 0, 0, false, &cmd::Inspector},
+    {"registry", "", "print the registry store as text", 0, 0, false, &cmd::Registry},
+    {"log", "", "print, as JSON lines, what a person would have seen since the last log: message boxes, reported errors, opened addresses, cursor changes", 0, 0, false, &cmd::Log},
+    {"echo", "TEXT...", "print the words on a line of their own", 0, -1, false, &cmd::Echo},
+    {"quit", "", "unload the packages and end", 0, 0, false, &cmd::Quit},
+};
+// clang-format on
+
+} // namespace
+
+const std::vector<TCommand>& Commands() {
+    return kCommands;
+}
+
+const TCommand* FindCommand(std::string_view name) {
+    for (const TCommand& c : kCommands)
+        if (name == c.Name)
+            return &c;
+    return nullptr;
+}
+
+std::string CommandHelp() {
+    std::string help;
+    for (const TCommand& c : kCommands) {
+        std::string head = std::string("  ") + c.Name + (*c.Synopsis ? " " : "") + c.Synopsis;
+        help += head + "\n      " + c.Summary + "\n";
+    }
+    return help;
+}
+
+namespace cmd {
+
+host::TModule* ModuleOfForm(TSession& s, std::string_view formName) {
+    host::TIde* ide = s.RunningIde();
+    if (!ide)
+        return nullptr;
+    for (const auto& module : ide->Modules())
+        if (TComponent* root = module->Root();
+            root && SameText(root->Name(), std::string(formName)))
+            return module.get();
+    return nullptr;
+}
+
+host::TModule& RequireModule(TSession& s, std::string_view name) {
+    const std::string wanted(name);
+    if (host::TIde* ide = s.RunningIde()) {
+        for (const auto& module : ide->Modules())
+            if (SameText(module->Unit().UnitName, wanted))
+                return *module;
+        if (host::TModule* module = ModuleOfForm(s, name))
+            return *module;
+        for (const auto& module : ide->Modules())
+            if (module->FileName().filename() == wanted || module->FileName() == wanted)
+                return *module;
+        if (host::TModule* module = ide->FindModule(wanted))
+            return *module;
+    }
+    throw ECommandError("no open module named '" + wanted + "'");
+}
+
+std::string FormFileText(TSession& s, TComponent& root) {
+    if (TFormBinding* binding = s.FormStore().BindingOf(&root)) {
+        binding->Sync();
+        return WriteFormText(binding->Document());
+    }
+    // A binding of its own, for this once: the window's components are only read.
+    std::unique_ptr<TFormBinding> binding = TFormBinding::Adopt(
+        root, FormFlavour::Delphi, root.ClassName(), [](std::string_view) { return nullptr; });
+    binding->Sync();
+    return WriteFormText(binding->Document());
+}
+
+namespace {
+
+std::optional<std::string> FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+bool ModuleChanged(TSession& s, const host::TModule& module) {
+    if (!module.Source().empty() && FileText(module.FileName()) != module.Source())
+        return true;
+    TComponent* root = module.Root();
+    if (!root)
+        return false;
+    const std::optional<std::filesystem::path> formFile =
+        host::TFormFileStore::FormFileOf(module.FileName());
+    return !formFile || FileText(*formFile) != FormFileText(s, *root);
+}
+
+std::string PrintedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+int IntArg(const std::string& text, const char* what) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        throw ECommandError(std::string(what) + " must be a whole number, not '" + text + "'");
+    return value;
+}
+
+} // namespace cmd
+
+} // namespace app

@@ -1,0 +1,58 @@
+// The commands that print what the session shows.
+
+#include "app/script/commandset.h"
+#include "app/script/session.h"
+#include "app/script/state.h"
+#include "app/script/targets.h"
+
+#include "host/ide/ide.h"
+
+#include "platform/classes/component.h"
+#include "platform/registry/regfile.h"
+#include "platform/registry/regstore.h"
+
+#include <ostream>
+
+namespace app::cmd {
+
+void Dump(TSession& s, const TArgs& a) {
+    TComponent* root = nullptr;
+    if (host::TModule* module = ModuleOfForm(s, a[0]))
+        root = module->Root();
+    else
+        root = FindWindowNamed(a[0]);
+    if (!root)
+        throw ECommandError("no designed module or window named '" + a[0] + "'");
+    s.Out() << PrintedText(FormFileText(s, *root));
+}
+
+void State(TSession& s, const TArgs& a) {
+    s.Out() << StateJson(RequireComponent(a[0])) << '\n';
+}
+
+void Inspector(TSession& s, const TArgs&) {
+    host::TIde* ide = s.RunningIde();
+    if (!ide)
+        return;
+    for (const TComponent* c : ide->Inspector().Selection())
+        s.Out() << c->GetNamePath() << ": " << c->ClassName() << '\n';
+}
+
+void Registry(TSession& s, const TArgs&) {
+    RegStore& store = RegStore::ForFile(RegStore::DefaultPath());
+    s.Out() << PrintedText(store.Read([](const RegKey& root) { return FormatRegFile(root); }));
+}
+
+void Log(TSession& s, const TArgs&) {
+    for (const std::string& entry : s.Log().Take())
+        s.Out() << entry << '\n';
+}
+
+void Echo(TSession& s, const TArgs& a) {
+    std::string line;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        line += (i ? " " : "") + a[i];
+    s.Out() << line << '\n';
+}
+
+} // namespace app::cmd

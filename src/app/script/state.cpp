@@ -1,0 +1,110 @@
+#include "app/script/state.h"
+
+#include "app/script/json.h"
+
+#include "platform/classes/strings.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/control.h"
+#include "platform/controls/listbox.h"
+#include "platform/controls/menuitem.h"
+#include "platform/controls/radiogroup.h"
+#include "platform/controls/wincontrol.h"
+
+namespace app {
+
+namespace {
+
+void Rect(TJsonWriter& json, std::string_view key, int left, int top, int width, int height) {
+    json.Key(key)
+        .BeginObject()
+        .Field("left", left)
+        .Field("top", top)
+        .Field("width", width)
+        .Field("height", height)
+        .EndObject();
+}
+
+std::vector<std::string> Lines(const TStrings& strings) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(strings.Count()));
+    for (int i = 0; i < strings.Count(); ++i)
+        lines.push_back(strings[i]);
+    return lines;
+}
+
+// The published text property: a caption for labels, buttons and forms, a text for edits.
+void TextProperty(TJsonWriter& json, TControl& control) {
+    for (const char* name : {"Caption", "Text"})
+        if (const TPropInfo* prop = GetPropInfo(&control, name); prop && prop->Kind() == tkString) {
+            json.Field(name[0] == 'C' ? "caption" : "text", GetStrProp(&control, prop));
+            return;
+        }
+}
+
+void CheckedProperty(TJsonWriter& json, TObject& object) {
+    const TPropInfo* prop = GetPropInfo(&object, "Checked");
+    if (prop && prop->Kind() == tkEnumeration)
+        json.Field("checked", GetOrdProp(&object, prop) != 0);
+}
+
+void ItemsOf(TJsonWriter& json, TControl& control) {
+    if (auto* list = dynamic_cast<TCustomListBox*>(&control)) {
+        json.Field("items", Lines(*list->Items()));
+        std::vector<int> selected;
+        if (list->MultiSelect()) {
+            for (int i = 0; i < list->Items()->Count(); ++i)
+                if (list->Selected(i))
+                    selected.push_back(i);
+        } else if (list->ItemIndex() >= 0) {
+            selected.push_back(list->ItemIndex());
+        }
+        json.Field("selected", selected);
+        json.Field("itemIndex", list->ItemIndex());
+    } else if (auto* combo = dynamic_cast<TCustomComboBox*>(&control)) {
+        json.Field("items", Lines(*combo->Items()));
+        json.Field("itemIndex", combo->ItemIndex());
+    } else if (auto* group = dynamic_cast<TCustomRadioGroup*>(&control)) {
+        json.Field("items", Lines(*group->Items()));
+        json.Field("itemIndex", group->ItemIndex());
+    }
+}
+
+std::string MenuItemState(TMenuItem& item) {
+    TJsonWriter json;
+    json.BeginObject().Field("class", item.ClassName()).Field("name", item.Name());
+    json.Field("caption", item.Caption());
+    json.Field("checked", item.Checked());
+    json.Field("enabled", item.Enabled());
+    json.Field("visible", item.Visible());
+    std::vector<std::string> captions;
+    for (int i = 0; i < item.Count(); ++i)
+        captions.push_back(item[i]->Caption());
+    json.Field("items", captions);
+    return json.EndObject().Text();
+}
+
+} // namespace
+
+std::string StateJson(TComponent& component) {
+    if (auto* item = dynamic_cast<TMenuItem*>(&component))
+        return MenuItemState(*item);
+    TJsonWriter json;
+    json.BeginObject().Field("class", component.ClassName()).Field("name", component.Name());
+    auto* control = dynamic_cast<TControl*>(&component);
+    if (!control)
+        return json.EndObject().Text();
+    Rect(json, "bounds", control->Left(), control->Top(), control->Width(), control->Height());
+    const TPoint origin = control->ClientOrigin();
+    Rect(json, "client", origin.X, origin.Y, control->ClientWidth(), control->ClientHeight());
+    TextProperty(json, *control);
+    CheckedProperty(json, *control);
+    json.Field("enabled", control->Enabled());
+    json.Field("visible", control->Visible());
+    ItemsOf(json, *control);
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+        json.Field("focused", windowed->Focused());
+    return json.EndObject().Text();
+}
+
+} // namespace app
