@@ -1,30 +1,54 @@
 #include "host/designer/controlops.h"
 
-// Until the component library has controls, every designed component is non-visual.
+#include "platform/controls/datamodule.h"
+#include "platform/controls/form.h"
+
 namespace host::controlops {
 
-bool IsControl(const TObject*) {
-    return false;
+bool IsControl(const TObject* object) {
+    return dynamic_cast<const TControl*>(object) != nullptr;
 }
-bool IsContainer(const TObject*) {
-    return false;
+
+bool IsContainer(const TObject* object) {
+    const auto* w = dynamic_cast<const TWinControl*>(object);
+    return w && (w->ControlStyle() & csAcceptsControls) != 0;
 }
-TComponent* ParentOf(TComponent*) {
-    return nullptr;
+
+TComponent* ParentOf(TComponent* control) {
+    const auto* c = dynamic_cast<const TControl*>(control);
+    return c ? c->Parent() : nullptr;
 }
-bool AcceptsControls(const TComponent*) {
-    return false;
+
+bool AcceptsControls(const TComponent* root) {
+    return IsContainer(root);
 }
-bool IsRootClass(const TMetaClass*) {
-    return false;
+
+bool IsRootClass(const TMetaClass* cls) {
+    return cls->InheritsFrom(TCustomForm::ClassInfo()) ||
+           cls->InheritsFrom(TDataModule::ClassInfo());
 }
-void Place(TComponent*, TComponent*, int, int, int, int) {}
-int ChildCount(TObject*) {
-    return 0;
+
+void Place(TComponent* control, TComponent* container, int left, int top, int width, int height) {
+    auto* c = static_cast<TControl*>(control);
+    c->SetParent(static_cast<TWinControl*>(container));
+    c->SetBounds(left, top, width < 0 ? c->Width() : width, height < 0 ? c->Height() : height);
 }
-TComponent* Child(TObject*, int) {
-    return nullptr;
+
+int ChildCount(TObject* object) {
+    const auto* w = dynamic_cast<const TWinControl*>(object);
+    return w ? w->ControlCount() : 0;
 }
-void BringToFront(TComponent*) {}
+
+TComponent* Child(TObject* object, int index) {
+    const auto* w = dynamic_cast<const TWinControl*>(object);
+    return w ? w->Controls(index) : nullptr;
+}
+
+void BringToFront(TComponent* root) {
+    if (auto* form = dynamic_cast<TCustomForm*>(root)) {
+        form->Show();
+        form->Activate();
+    }
+}
 
 } // namespace host::controlops

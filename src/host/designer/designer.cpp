@@ -46,6 +46,7 @@ TFormDesigner::~TFormDesigner() {
     FInterfaces.clear();
     FSelection.clear();
     FWatch.reset();
+    FWatched.clear();
 }
 
 TIFormInterface* TFormDesigner::FormInterface() const {
@@ -158,8 +159,7 @@ void TFormDesigner::ShowAndSelect(TComponent* component) {
 }
 
 void TFormDesigner::Activate() {
-    controlops::BringToFront(&FRoot);
-    FModule.Ide().DesignerActivated(this);
+    FModule.Ide().ActivateDesigner(this);
 }
 
 void TFormDesigner::Modified() {
@@ -167,7 +167,9 @@ void TFormDesigner::Modified() {
 }
 
 void TFormDesigner::Watch(TComponent* component) {
-    component->FreeNotification(FWatch.get());
+    // Once each: the watch's own list of what it hears of grows with every component.
+    if (FWatched.insert(component).second)
+        component->FreeNotification(FWatch.get());
 }
 
 IntfPtr<TIComponentInterface> TFormDesigner::InterfaceOf(TObject* object, TComponent* anchor) {
@@ -188,6 +190,7 @@ void TFormDesigner::Forget(TComponentIntf* intf) {
 }
 
 void TFormDesigner::ComponentGone(TComponent* component) {
+    FWatched.erase(component);
     std::erase(FSelection, component);
     std::erase_if(FInterfaces, [component](TComponentIntf* intf) {
         if (intf->Anchor() != component)

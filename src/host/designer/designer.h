@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TComponent;
@@ -87,6 +88,7 @@ private:
     std::vector<TComponent*> FSelection;
     std::vector<TComponentIntf*> FInterfaces; // the live ones, unowned
     std::unique_ptr<TDesignerWatch> FWatch;
+    std::unordered_set<const TComponent*> FWatched;
     TKept<TFormIntf> FFormIntf;
 };
 

@@ -1,8 +1,16 @@
 #include "host/ide/ide.h"
 
+#include "host/designer/controlops.h"
 #include "host/designer/designer.h"
+#include "host/ide/mainwindow.h"
+#include "host/ide/menuintf.h"
 #include "host/ide/package.h"
 #include "host/ide/toolservicesintf.h"
+
+#include "platform/app/application.h"
+#include "platform/controls/form.h"
+#include "platform/controls/menu.h"
+#include "platform/controls/screen.h"
 
 #include "platform/classes/component.h"
 #include "platform/rtl/exceptions.h"
@@ -48,14 +56,30 @@ void WriteFileAtomically(const fs::path& fileName, const std::string& text) {
     }
 }
 
+void FreeMainWindow(TIdeMainWindow* window) {
+    delete window;
+}
+
 } // namespace
 
 TIde::TIde(TIdeOptions options)
     : FFormStore(options.FormStore ? std::move(options.FormStore)
-                                   : std::make_shared<TCodeFormStore>()) {
+                                   : std::make_shared<TCodeFormStore>()),
+      FMainWindow(nullptr, FreeMainWindow) {
     if (TheIde)
         throw EInvalidOperation("Only one IDE can run at a time");
+    FMainWindow.reset(CreateForm<TIdeMainWindow>(nullptr));
+    FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
+    if (options.ShowMainWindow)
+        FMainWindow->Show();
     TheIde = this;
+    TScreen* screen = ScreenInstance();
+    FChainedActiveFormChange = screen->OnActiveFormChange;
+    screen->OnActiveFormChange = [this](TObject* sender) {
+        ActiveFormChanged();
+        if (FChainedActiveFormChange)
+            FChainedActiveFormChange(sender);
+    };
     FToolServices = TKept<TToolServicesIntf>(new TToolServicesIntf(this));
     ToolServices = FToolServices.Get();
     LibraryExpertProc = [this](TIExpert* expert) { ExpertRegistered(expert); };
@@ -71,8 +95,7 @@ TIde::TIde(TIdeOptions options)
 
 TIde::~TIde() {
     CloseProject();
-    while (!FModules.empty())
-        DestroyModule(FModules.back().get());
+    CloseAll();
     while (!FPackages.empty()) {
         UnloadPackage(*FPackages.back());
         FPackages.pop_back();
@@ -84,6 +107,9 @@ TIde::~TIde() {
     ToolServices = nullptr;
     FToolServices->Detach();
     FToolServices.Drop();
+    ScreenInstance()->OnActiveFormChange = std::move(FChainedActiveFormChange);
+    FMenuLinks.reset();
+    FMainWindow.reset();
     TheIde = nullptr;
 }
 
@@ -96,7 +122,7 @@ TIToolServices* TIde::ToolServicesIntf() const {
 }
 
 IntfPtr<TIMainMenuIntf> TIde::MainMenuIntf() const {
-    return nullptr;
+    return IntfPtr<TIMainMenuIntf>::Share(FMenuLinks->MainMenuIntf());
 }
 
 fs::path TIde::ResolveFileName(const fs::path& fileName) const {
@@ -133,14 +159,19 @@ void TIde::CloseProject() {
     if (!FProject)
         return;
     SendFileNotification(fnProjectClosing, FProject->FileName().string());
-    // The project's files close with it, last opened first; a module that refuses to close
-    // (a notifier cancelled) is closed all the same, since its project goes.
+    CloseAll();
+    FProject.reset();
+}
+
+void TIde::CloseAll() {
+    // Last opened first. A cancel is not asked for: whatever closes everything goes on.
     while (!FModules.empty()) {
         TModule* module = FModules.back().get();
+        module->FClosing = true;
+        SendFileNotification(fnFileClosing, module->FileName().string());
         module->Notify(ncModuleDeleted);
         DestroyModule(module);
     }
-    FProject.reset();
 }
 
 TModule* TIde::FindModule(const fs::path& fileName) const {
@@ -190,7 +221,12 @@ TModule* TIde::OpenModule(const TProjectUnit& unit, std::unique_ptr<TComponent> 
 
 TModule* TIde::AddModule(std::unique_ptr<TModule> module) {
     FModules.push_back(std::move(module));
-    return FModules.back().get();
+    TModule* added = FModules.back().get();
+    // A form's designer opens with its window shown and active, as the original's does.
+    if (TFormDesigner* designer = added->Designer();
+        designer && controlops::IsContainer(&designer->Root()))
+        ActivateDesigner(designer);
+    return added;
 }
 
 bool TIde::CloseModule(TModule* module) {
@@ -257,6 +293,31 @@ TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
     return nullptr;
 }
 
+void TIde::ActivateDesigner(TFormDesigner* designer) {
+    FActivating = true;
+    try {
+        controlops::BringToFront(&designer->Root());
+    } catch (...) {
+        FActivating = false;
+        throw;
+    }
+    FActivating = false;
+    DesignerActivated(designer);
+}
+
+void TIde::ActiveFormChanged() {
+    if (FActivating)
+        return;
+    const TComponent* active = ScreenInstance()->ActiveForm();
+    if (!active)
+        return;
+    for (const auto& module : FModules)
+        if (TFormDesigner* designer = module->Designer(); designer && &designer->Root() == active) {
+            DesignerActivated(designer);
+            return;
+        }
+}
+
 void TIde::DesignerActivated(TFormDesigner* designer) {
     FActiveDesigner = designer;
     designer->Module().Notify(ncFormSelected);
@@ -298,14 +359,17 @@ void TIde::InstallPackage(const fs::path& fileName) {
             throw EInvalidOperation("Package " + full.string() + " is installed already");
     auto package = std::make_unique<TPackage>(full);
     FInstalling = package.get();
+    FMenuLinks->SetInstallingTag(package.get());
     try {
         package->CallRegister();
     } catch (...) {
         FInstalling = nullptr;
+        FMenuLinks->SetInstallingTag(nullptr);
         UnloadPackage(*package);
         throw;
     }
     FInstalling = nullptr;
+    FMenuLinks->SetInstallingTag(nullptr);
     FPackages.push_back(std::move(package));
     SendFileNotification(fnPackageInstalled, full.string());
 }
@@ -355,10 +419,17 @@ void TIde::DropLeftovers(const TPackage& package) {
     int dropped = static_cast<int>(FToolsNotifiers.Extract(belongs).size());
     for (const auto& module : FModules)
         dropped += module->DropNotifiers(belongs);
+    const std::string name = package.FileName().filename().string();
     if (dropped > 0)
+        HandleException(
+            std::make_exception_ptr(Exception("Package " + name + " left " + IntToStr(dropped) +
+                                              " notifier(s) registered when it was unloaded")));
+    const int items = FMenuLinks->DestroyInserted(
+        &package, [&package](const void* code) { return package.OwnsCode(code); });
+    if (items > 0)
         HandleException(std::make_exception_ptr(
-            Exception("Package " + package.FileName().filename().string() + " left " +
-                      IntToStr(dropped) + " notifier(s) registered when it was unloaded")));
+            Exception("Package " + name + " left " + IntToStr(items) +
+                      " menu item(s) in the IDE's menus when it was unloaded")));
 }
 
 void TIde::FreeLooseExperts() {
@@ -384,19 +455,21 @@ std::vector<TIExpert*> TIde::Experts() const {
 // Errors ---------------------------------------------------------------------------------------
 
 void TIde::HandleException(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
+    auto report = [this](const std::exception& e, const char* className) {
+        FErrors.emplace_back(e.what());
         if (OnError)
             OnError(e);
         else
-            FErrors.emplace_back(e.what());
+            ApplicationInstance()->ShowException(className, e.what());
+    };
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        report(e, e.ClassName());
+    } catch (const std::exception& e) {
+        report(e, "Exception");
     } catch (...) {
-        const Exception unknown("Unknown exception");
-        if (OnError)
-            OnError(unknown);
-        else
-            FErrors.emplace_back(unknown.what());
+        report(Exception("Unknown exception"), "Exception");
     }
 }
 

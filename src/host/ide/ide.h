@@ -26,8 +26,12 @@ namespace host {
 class TToolServicesIntf;
 class TPackage;
 class TFormDesigner;
+class TIdeMainWindow;
+class TMenuLinks;
 
 struct TIdeOptions {
+    // Whether the main window is shown at start.
+    bool ShowMainWindow = true;
     // Opened at start, in this order; each one's Register is called.
     std::vector<std::filesystem::path> Packages;
     // Where forms come from; none means forms built in code (TCodeFormStore).
@@ -51,6 +55,8 @@ public:
     void OpenProject(const std::filesystem::path& fileOrFolder, bool openUnits = true);
     void OpenProject(TProject project, bool openUnits = true);
     void CloseProject();
+    // Closes every open module, telling each module's notifiers; nobody can cancel.
+    void CloseAll();
     const TProject* Project() const { return FProject ? &*FProject : nullptr; }
 
     // Opens a file as a module, or finds it open, and tells the tools notifiers that it was
@@ -95,15 +101,16 @@ public:
     // Every expert the IDE keeps, packages' and loose ones.
     std::vector<TIExpert*> Experts() const;
 
-    // Where exceptions that escape an add-in's handlers go, like the IDE's error box; the
-    // default keeps their messages in Errors.
+    // Where exceptions that escape an add-in's handlers go, like the IDE's error box: each one's
+    // message is kept in Errors, and it goes to OnError, or without one to the application's
+    // error presenter.
     std::function<void(const std::exception&)> OnError;
     const std::vector<std::string>& Errors() const { return FErrors; }
     void HandleException(std::exception_ptr error);
 
     TIToolServices* ToolServicesIntf() const;
-    // The main menu's interface; none while the IDE has no main window.
     IntfPtr<TIMainMenuIntf> MainMenuIntf() const;
+    TIdeMainWindow* MainWindow() const { return FMainWindow.get(); }
     TComponentPalette& Palette() { return FPalette; }
     TObjectInspector& Inspector() { return FInspector; }
 
@@ -111,7 +118,10 @@ public:
     TFormDesigner* ActiveDesigner() const { return FActiveDesigner; }
     // The designer whose root is the component or owns it; none when no open module holds it.
     TFormDesigner* DesignerHolding(const TComponent* component) const;
-    // A designer's form was activated: it becomes the active designer and its module's notifiers
+    // Brings the designer's form to the front (a data module has no window), makes it the
+    // active designer and tells its module's notifiers that its form was selected.
+    void ActivateDesigner(TFormDesigner* designer);
+    // The designer became the active one (a user activated its form): its module's notifiers
     // hear form selected.
     void DesignerActivated(TFormDesigner* designer);
     void DesignerGone(TFormDesigner* designer);
@@ -121,6 +131,7 @@ private:
     void ExpertRegistered(TIExpert* expert);
     void UnloadPackage(TPackage& package);
     void DropLeftovers(const TPackage& package);
+    void ActiveFormChanged();
     TModule* AddModule(std::unique_ptr<TModule> module);
     void DestroyModule(TModule* module);
 
@@ -136,6 +147,10 @@ private:
     TComponentPalette FPalette;
     TObjectInspector FInspector{*this};
     TFormDesigner* FActiveDesigner = nullptr;
+    bool FActivating = false;
+    std::function<void(TObject*)> FChainedActiveFormChange;
+    std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;
+    std::unique_ptr<TMenuLinks> FMenuLinks;
     TKept<TToolServicesIntf> FToolServices;
 };
 

@@ -1,6 +1,8 @@
 #include "host/project/formstore.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/datamodule.h"
+#include "platform/controls/form.h"
 #include "platform/rtl/sysutils.h"
 
 namespace host {
@@ -18,9 +20,17 @@ std::unique_ptr<TComponent> TCodeFormStore::LoadForm(const TProjectUnit& unit) {
 void TCodeFormStore::SaveForm(TComponent&, const TProjectUnit&) {}
 
 std::unique_ptr<TComponent> TCodeFormStore::BlankRoot(const TProjectUnit& unit) {
-    auto root = std::make_unique<TComponent>(nullptr);
-    root->SetName(unit.FormName);
-    return root;
+    if (unit.IsDataModule()) {
+        auto module = std::make_unique<TDataModule>(nullptr);
+        module->SetName(unit.FormName);
+        module->AfterConstruction();
+        return module;
+    }
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName(unit.FormName);
+    form->SetCaption(unit.FormName);
+    form->AfterConstruction();
+    return form;
 }
 
 } // namespace host

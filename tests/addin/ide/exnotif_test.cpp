@@ -204,7 +204,13 @@ TEST_F(Tracking, FormChangesReachTheWindowForTheListedModuleOnly) {
     StartTracking();
     TFormNotifier* orders = Tracked(0);
     TFormNotifier* data = Tracked(1);
+    Window->SetModuleText("dmData");
     Window->SetDsNotifier(data);
+    // A shown window rebuilds at once, so nothing stays pending. Hiding it activates a designed
+    // form, whose selection leaves the listed module as it is, since the box has a text.
+    Window->Show();
+    Window->Hide();
+    ASSERT_FALSE(Window->Changed());
     auto made =
         orders->GetFormInterface()->CreateComponent(Root(orders), "TDataSource", 8, 8, -1, -1);
     ASSERT_TRUE(made);

@@ -107,7 +107,7 @@ TEST_F(IdeTest, ModuleByFileNameAnswersForOpenModulesOnlyWithOneObjectEach) {
     EXPECT_EQ(a->GetEditorInterface()->FileName(), Unit("Main.pas").string());
     auto form = a->GetFormInterface();
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->GetFormComponent()->GetComponentType(), "TComponent");
+    EXPECT_EQ(form->GetFormComponent()->GetComponentType(), "TForm");
 
     Ide->OpenFile(Unit("Util.pas"));
     auto util = ToolServices->GetModuleInterface(Unit("Util.pas").string());
@@ -206,6 +206,7 @@ TEST_F(IdeTest, AFailingNotifierIsReportedAndTheOthersStillHear) {
             throw EConvertError("bad notifier");
         }
     };
+    Ide->OnError = [](const std::exception&) {};
     IntfPtr<TThrowing> bad(new TThrowing);
     IntfPtr<TRecordingToolsNotifier> good(new TRecordingToolsNotifier);
     ToolServices->AddNotifier(bad.Get());

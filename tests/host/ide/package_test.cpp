@@ -105,6 +105,7 @@ TEST_F(PackageTest, ALibraryWithoutRegisterIsNoPackage) {
 TEST_F(PackageTest, NotifiersAPackageLeavesBehindAreDroppedBeforeItsCodeGoes) {
     setenv("ZV_PROBE_PACKAGE", "leave", 1);
     host::TIde ide;
+    ide.OnError = [](const std::exception&) {};
     ide.InstallPackage(ZV_PROBE_PACKAGE);
     ide.UninstallPackage(ZV_PROBE_PACKAGE);
     ASSERT_EQ(ide.Errors().size(), 1u);
