@@ -149,8 +149,14 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     FProject = std::move(project);
     if (openUnits) {
         const std::vector<TProjectUnit> units = FProject->Units();
-        for (const TProjectUnit& unit : units)
-            OpenFile(unit.FileName);
+        for (const TProjectUnit& unit : units) {
+            try {
+                OpenFile(unit.FileName);
+            } catch (...) {
+                // A unit whose form cannot be read stays closed; the others open.
+                HandleException(std::current_exception());
+            }
+        }
     }
     SendFileNotification(fnProjectOpened, name);
 }
@@ -266,6 +272,8 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
     TProjectUnit unit = module->Unit();
     unit.FileName = target;
     unit.UnitName = target.stem().string();
+    if (TComponent* root = module->Root())
+        module->SetSource(FFormStore->UnitSourceToSave(*root, unit, module->Source()));
     if (!module->Source().empty())
         WriteFileAtomically(target, module->Source());
     if (TComponent* root = module->Root()) {
