@@ -27,8 +27,8 @@ void HideFieldListWindow(TfrFieldList* Window) {
     Window->Hide();
 }
 
-void DestroyFieldListWindow(TfrFieldList* Window) {
-    delete Window; // hides a shown window first, then clears frFieldList
+void DestroyFieldListWindow() {
+    delete frFieldList; // hides a shown window first, then clears frFieldList
 }
 
 } // namespace
@@ -37,18 +37,15 @@ TMyAddInExpert::TMyAddInExpert() {
     NewsStep();
     if (!ToolServices)
         throw Exception("Not assigned ToolServices");
-    FWindow = CreateFieldListWindow();
-    bool tracking = false;
+    CreateFieldListWindow();
     try {
         AddFieldListCommand();
-        tracking = StartModuleTracking();
+        StartModuleTracking();
     } catch (...) {
-        // What was built so far goes as in the destruction; a tools notifier that exists but is
-        // not this construction's stays.
-        DestroyFieldListWindow(std::exchange(FWindow, nullptr));
+        // What was built so far goes as in the destruction. A failed start of module tracking
+        // has taken back its own notifier; one that exists is not this construction's and stays.
+        DestroyFieldListWindow();
         DestroyMenuItems();
-        if (tracking)
-            StopModuleTracking();
         ParentItem.Reset();
         throw;
     }
@@ -56,7 +53,7 @@ TMyAddInExpert::TMyAddInExpert() {
 }
 
 TMyAddInExpert::~TMyAddInExpert() {
-    DestroyFieldListWindow(std::exchange(FWindow, nullptr));
+    DestroyFieldListWindow();
     DestroyMenuItems();
     StopModuleTracking();
     ParentItem.Reset();

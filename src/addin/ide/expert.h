@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <string>
 
-class TfrFieldList;
-
 class TMyAddInExpert : public TIExpert {
 public:
     // Runs the news step, then (inside the IDE only: "Not assigned ToolServices" outside it)
@@ -61,8 +59,6 @@ private:
     bool StartModuleTracking();
     void StopModuleTracking();
     void DestroyMenuItems();
-
-    TfrFieldList* FWindow = nullptr;
 };
 
 // The expert from the end of its construction to its destruction, else none.
