@@ -1,0 +1,240 @@
+// Projects of form files in the stand-in IDE: opening them into modules, designing, saving,
+// and what the units and form files on disk look like afterwards.
+
+#include "host/designer/designer.h"
+#include "host/formfile/formbinding.h"
+#include "host/formfile/formfilestore.h"
+#include "host/formfile/formreader.h"
+#include "host/formfile/formtestutil.h"
+#include "host/ide/ide.h"
+
+#include "platform/controls/datamodule.h"
+#include "platform/controls/dbedit.h"
+#include "platform/controls/form.h"
+#include "platform/controls/label.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMainPas = "unit Main;\n"
+                                      "\n"
+                                      "interface\n"
+                                      "\n"
+                                      "uses Forms, StdCtrls, DBCtrls;\n"
+                                      "\n"
+                                      "type\n"
+                                      "  TfrmMain = class(TForm)\n"
+                                      "    lblName: TLabel;\n"
+                                      "    dbeName: TDBEdit;\n"
+                                      "    procedure FormCreate(Sender: TObject);\n"
+                                      "  private\n"
+                                      "  end;\n"
+                                      "\n"
+                                      "implementation\n"
+                                      "\n"
+                                      "{$R *.dfm}\n"
+                                      "\n"
+                                      "end.\n";
+
+// No client size and no caption: only the unit says that this is a form.
+constexpr std::string_view kMainDfm = "object frmMain: TfrmMain\n"
+                                      "  OnCreate = FormCreate\n"
+                                      "  object lblName: TLabel\n"
+                                      "    Left = 8\n"
+                                      "    Top = 8\n"
+                                      "    Caption = 'Name'\n"
+                                      "  end\n"
+                                      "  object dbeName: TDBEdit\n"
+                                      "    Left = 8\n"
+                                      "    Top = 24\n"
+                                      "    DataField = 'Name'\n"
+                                      "    DataSource = dmData.dsOrders\n"
+                                      "  end\n"
+                                      "end\n";
+
+constexpr std::string_view kDataPas = "unit Data;\n"
+                                      "interface\n"
+                                      "type\n"
+                                      "  TdmData = class(TDataModule)\n"
+                                      "    tblOrders: TTable;\n"
+                                      "    dsOrders: TDataSource;\n"
+                                      "  end;\n"
+                                      "implementation\n"
+                                      "end.\n";
+
+constexpr std::string_view kDataDfm = "object dmData: TdmData\n"
+                                      "  OldCreateOrder = False\n"
+                                      "  Height = 150\n"
+                                      "  Width = 215\n"
+                                      "  object tblOrders: TTable\n"
+                                      "    TableName = 'orders.db'\n"
+                                      "  end\n"
+                                      "  object dsOrders: TDataSource\n"
+                                      "    DataSet = tblOrders\n"
+                                      "  end\n"
+                                      "end\n";
+
+class FormStoreProject : public testing::Test {
+protected:
+    void SetUp() override {
+        Write("Orders.dpr", "program Orders;\n"
+                            "uses\n"
+                            "  Forms,\n"
+                            "  Main in 'Main.pas' {frmMain},\n"
+                            "  Data in 'Data.pas' {dmData: TDataModule},\n"
+                            "  Blank in 'Blank.pas' {frmBlank};\n"
+                            "begin\nend.\n");
+        Write("Main.pas", kMainPas);
+        Write("Main.dfm", kMainDfm);
+        Write("Data.pas", kDataPas);
+        // From Windows, as often as not.
+        Write("Data.DFM", kDataDfm);
+        Write("Blank.pas", "unit Blank;\ninterface\ntype\n  TfrmBlank = class(TForm)\n  end;\n"
+                           "implementation\nend.\n");
+        Ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = Store});
+    }
+    void TearDown() override {
+        Ide.reset();
+        EXPECT_EQ(host::HandedOutReferences(), 0);
+    }
+    void Write(const char* name, std::string_view text) { formtest::WriteFile(Dir / name, text); }
+    std::string Read(const char* name) const { return formtest::ReadFile(Dir / name); }
+    host::TModule* Module(const char* name) const { return Ide->FindModule(Dir / name); }
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(Dir.Path()))
+            names.insert(e.path().filename().string() + ":" + Read(e.path().filename().c_str()));
+        return names;
+    }
+
+    formtest::ScratchDir Dir;
+    std::shared_ptr<host::TFormFileStore> Store = std::make_shared<host::TFormFileStore>();
+    std::optional<host::TIde> Ide;
+};
+
+TEST_F(FormStoreProject, OpensEachUnitsFormWithReferencesAcrossModules) {
+    Ide->OpenProject(Dir / "Orders.dpr");
+    ASSERT_EQ(Ide->Modules().size(), 3u);
+    EXPECT_TRUE(Ide->Errors().empty());
+    TComponent* main = Module("Main.pas")->Root();
+    TComponent* data = Module("Data.pas")->Root();
+    EXPECT_EQ(main->ClassName(), "TfrmMain");
+    EXPECT_NE(dynamic_cast<TForm*>(main), nullptr);
+    EXPECT_EQ(data->ClassName(), "TdmData");
+    EXPECT_NE(dynamic_cast<TDataModule*>(data), nullptr);
+
+    // Main opened before Data: its reference was set when Data opened.
+    auto* edit = dynamic_cast<TDBEdit*>(main->FindComponent("dbeName"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->DataSource(), data->FindComponent("dsOrders"));
+    EXPECT_EQ(Store->BindingOf(main)->HandlerName(main, "OnCreate"), "FormCreate");
+
+    // Closing Data lets go of it; Main still writes the reference as read.
+    ASSERT_TRUE(Ide->CloseFile(Dir / "Data.pas"));
+    EXPECT_EQ(edit->DataSource(), nullptr);
+    Ide->SaveModule(Module("Main.pas"));
+    EXPECT_EQ(Read("Main.dfm"), kMainDfm);
+    EXPECT_EQ(Read("Main.pas"), kMainPas);
+    EXPECT_EQ(Read("Data.DFM"), kDataDfm);
+    Ide->OpenFile(Dir / "Data.pas");
+    EXPECT_EQ(edit->DataSource(), Module("Data.pas")->Root()->FindComponent("dsOrders"));
+}
+
+TEST_F(FormStoreProject, TheUnitsFormClassFollowsTheDesigner) {
+    Ide->OpenProject(Dir / "Orders.dpr");
+    host::TModule* main = Module("Main.pas");
+    host::TFormDesigner& designer = *main->Designer();
+    TComponent* added = designer.CreateComponent("TDBEdit", nullptr, 8, 48, -1, -1);
+    ASSERT_NE(added, nullptr);
+    designer.RenameComponent(added, "dbeCity");
+    ASSERT_TRUE(designer.DeleteComponent(main->Root()->FindComponent("lblName")));
+    designer.RenameComponent(main->Root()->FindComponent("dbeName"), "dbeCustomer");
+    Ide->SaveModule(main);
+
+    EXPECT_EQ(Read("Main.pas"), "unit Main;\n"
+                                "\n"
+                                "interface\n"
+                                "\n"
+                                "uses Forms, StdCtrls, DBCtrls;\n"
+                                "\n"
+                                "type\n"
+                                "  TfrmMain = class(TForm)\n"
+                                "    dbeCustomer: TDBEdit;\n"
+                                "    dbeCity: TDBEdit;\n"
+                                "    procedure FormCreate(Sender: TObject);\n"
+                                "  private\n"
+                                "  end;\n"
+                                "\n"
+                                "implementation\n"
+                                "\n"
+                                "{$R *.dfm}\n"
+                                "\n"
+                                "end.\n");
+    EXPECT_EQ(main->Source(), Read("Main.pas"));
+    FormDocument saved = ReadFormFile(Dir / "Main.dfm");
+    EXPECT_EQ(saved.Root().FindChild("lblName"), nullptr);
+    EXPECT_NE(saved.Root().FindChild("dbeCustomer"), nullptr);
+    const FormObject* city = saved.Root().FindChild("dbeCity");
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->ClassName(), "TDBEdit");
+
+    // The next save has nothing more to change.
+    Ide->SaveModule(main);
+    EXPECT_EQ(main->Source(), Read("Main.pas"));
+    EXPECT_NE(Read("Main.pas").find("    dbeCity: TDBEdit;\n    procedure"), std::string::npos);
+}
+
+TEST_F(FormStoreProject, AFormDeclaredWithoutAFileIsWrittenOnSave) {
+    Ide->OpenProject(Dir / "Orders.dpr");
+    host::TModule* blank = Module("Blank.pas");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->Root()->ClassName(), "TfrmBlank");
+    TComponent* label = blank->Designer()->CreateComponent("TLabel", nullptr, 8, 8, -1, -1);
+    ASSERT_NE(label, nullptr);
+    Ide->SaveModule(blank);
+    FormDocument saved = ReadFormFile(Dir / "Blank.dfm");
+    EXPECT_EQ(saved.Root().Name(), "frmBlank");
+    EXPECT_EQ(saved.Root().ClassName(), "TfrmBlank");
+    EXPECT_NE(saved.Root().FindChild(label->Name()), nullptr);
+    EXPECT_NE(Read("Blank.pas").find("    Label1: TLabel;\n"), std::string::npos)
+        << Read("Blank.pas");
+    if (formtest::CheckerProgram().empty())
+        GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
+    formtest::CheckResult r = formtest::RunChecker({Dir / "Blank.dfm"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+}
+
+TEST_F(FormStoreProject, AFormFileThatDoesNotParseKeepsItsModuleClosedAndWritesNothing) {
+    Write("Main.dfm", "object frmMain: TfrmMain\n"
+                      "  object lblName: TLabel\n"
+                      "    Caption = 'Name\n"
+                      "  end\n"
+                      "end\n");
+    const std::set<std::string> before = Files();
+    Ide->OpenProject(Dir / "Orders.dpr");
+    EXPECT_EQ(Module("Main.pas"), nullptr);
+    EXPECT_NE(Module("Data.pas"), nullptr);
+    ASSERT_EQ(Ide->Errors().size(), 1u);
+    EXPECT_NE(Ide->Errors()[0].find("Main.dfm(3,20): "), std::string::npos) << Ide->Errors()[0];
+    try {
+        Ide->OpenFile(Dir / "Main.pas");
+        ADD_FAILURE() << "opened";
+    } catch (const EFormReadError& e) {
+        EXPECT_EQ(fs::path(e.FileName).filename(), "Main.dfm");
+        EXPECT_EQ(e.Line, 3);
+        EXPECT_EQ(e.Column, 20);
+        EXPECT_FALSE(e.Expected.empty());
+    }
+    EXPECT_EQ(Module("Main.pas"), nullptr);
+    Ide->CloseProject();
+    EXPECT_EQ(Files(), before);
+}
+
+} // namespace
