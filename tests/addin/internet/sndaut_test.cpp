@@ -66,7 +66,7 @@ protected:
         UserInput::TypeInto("frmSendMail.usr", name);
         UserInput::TypeInto("frmSendMail.usrem", address);
         UserInput::TypeInto("frmSendMail.edSubject", "Grüße: field list");
-        UserInput::TypeInto("frmSendMail.mmComments", "The drop works.");
+        UserInput::TypeInto("frmSendMail.mmComments", "The drop works: Đurđevak.");
         if (port) {
             UserInput::TypeInto("frmSendMail.smtp", " 127.0.0.1 ");
             UserInput::TypeInto("frmSendMail.port", std::to_string(*port));
@@ -151,7 +151,7 @@ TEST_F(SendMailTest, LeavingTheAddressFillsOnlyTheEmptyUserIdAndServer) {
 TEST_F(SendMailTest, ASuccessfulSendDeliversTheMailStoresTheSettingsAndCloses) {
     SmtpServer server;
     StoreValues({{"UserID", "tester-box"}});
-    FillIn("  Zevod Zezovo  ", "  tester@example.org ", server.Port());
+    FillIn("  Zevod Zezović  ", "  tester@example.org ", server.Port());
     UserInput::ClickControl("frmSendMail.OKBtn");
     EXPECT_EQ(RunSendMailDialog(&Owner), mrOk);
     ExpectNoErrors();
@@ -163,7 +163,7 @@ TEST_F(SendMailTest, ASuccessfulSendDeliversTheMailStoresTheSettingsAndCloses) {
     EXPECT_EQ(mail.MailFrom, "tester@example.org");
     EXPECT_THAT(mail.RcptTo, ElementsAre(Author, "tester@example.org"));
     ASSERT_EQ(mail.From.size(), 1u);
-    EXPECT_EQ(mail.From[0].Name, "Zevod Zezovo");
+    EXPECT_EQ(mail.From[0].Name, "Zevod Zezović");
     EXPECT_EQ(mail.From[0].Addr, "tester@example.org");
     ASSERT_EQ(mail.To.size(), 1u);
     EXPECT_EQ(mail.To[0].Addr, Author);
@@ -171,8 +171,12 @@ TEST_F(SendMailTest, ASuccessfulSendDeliversTheMailStoresTheSettingsAndCloses) {
     EXPECT_EQ(mail.Cc[0].Addr, "tester@example.org");
     EXPECT_EQ(mail.Header("Subject"), "Grüße: field list");
     EXPECT_EQ(mail.Header("X-Mailer"), "Zivuzed mailer");
-    EXPECT_THAT(mail.Body, HasSubstr("The drop works."));
+    EXPECT_THAT(mail.Body, HasSubstr("The drop works: Đurđevak."));
     EXPECT_THAT(mail.Defects, IsEmpty());
+    // Text beyond ASCII travels encoded, never as raw bytes in the header.
+    const std::string header = mail.Raw.substr(0, mail.Raw.find("\r\n\r\n"));
+    EXPECT_THAT(header, testing::Not(HasSubstr("Zezović")));
+    EXPECT_THAT(header, testing::Not(HasSubstr("Grüße")));
 
     EXPECT_EQ(StoredSmtpSettings(), (Values{{"UserSMTP", "127.0.0.1"},
                                             {"UserPort", std::to_string(server.Port())},
@@ -270,8 +274,21 @@ TEST_F(SendMailTest, LineBreaksInNameAndSubjectAddNoHeaderAndNoRecipient) {
     EXPECT_THAT(mail.Raw, testing::Not(HasSubstr("\r\nBcc:")));
     ASSERT_EQ(mail.From.size(), 1u);
     EXPECT_EQ(mail.From[0].Name.find_first_of("\r\n"), std::string::npos);
-    EXPECT_THAT(mail.Body, HasSubstr("The drop works."));
+    EXPECT_THAT(mail.Body, HasSubstr("The drop works"));
     EXPECT_THAT(mail.Body, testing::Not(HasSubstr("forged")));
+}
+
+TEST_F(SendMailTest, AnAddressWithALineBreakSendsNothing) {
+    SmtpServer server;
+    FillIn("Zevod Zezovo", "tester@example.org", server.Port());
+    Then([] { frmSendMail->usrem->SetText("tester@example.org\r\nRCPT TO:<victim@example.org>"); });
+    std::string status;
+    SendAndCancel(status);
+    EXPECT_EQ(status, "Request failed.");
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].ends_with(TryLater)) << texts[0];
+    EXPECT_TRUE(server.Messages().empty());
 }
 
 TEST(AuthorEmailTest, TheSettingElseTheBuiltInAddress) {
