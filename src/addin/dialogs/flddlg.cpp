@@ -48,10 +48,6 @@ TLabel* PlaceCaption(TCustomForm* form, TWinControl* group, const char* name, in
     return label;
 }
 
-std::string NumberText(int32_t value) {
-    return IntToStr(value);
-}
-
 int32_t NumberOf(const TEdit* edit) {
     return StrToInt(Trim(edit->Text()));
 }
@@ -156,9 +152,9 @@ void TdlgFieldDefaults::lsFieldTypesClick(TObject* Sender) {
         cmbSizeType->SetItemIndex(known ? entry.SizeKind : -1);
         chkNeedLabel->SetChecked(entry.NeedLabel);
         const enDefSize kind = entry.Kind();
-        edSize->SetText(kind == eFixedChar ? NumberText(entry.Size) : "");
-        edHeight->SetText(kind == eFixedPix ? NumberText(entry.Size) : "");
-        edWidth->SetText(kind == eFixedPix ? NumberText(entry.PixWidth) : "");
+        edSize->SetText(kind == eFixedChar ? IntToStr(entry.Size) : "");
+        edHeight->SetText(kind == eFixedPix ? IntToStr(entry.Size) : "");
+        edWidth->SetText(kind == eFixedPix ? IntToStr(entry.PixWidth) : "");
     }
     cmbSizeTypeChange(Sender);
 }
