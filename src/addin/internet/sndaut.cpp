@@ -100,6 +100,8 @@ TfrmSendMail::TfrmSendMail(TComponent* AOwner) : TForm(AOwner) {
     OKBtn = PlaceControl<TButton>(this, this, "OKBtn", 343, 260, 76, 24);
     OKBtn->SetCaption("Send");
     OKBtn->SetDefault(true);
+    // No modal result of its own: OKBtnClick closes the dialog only after a successful send, so
+    // that a refused message can be corrected and tried again.
     OKBtn->OnClick = [this](TObject* Sender) { OKBtnClick(Sender); };
     CancelBtn = PlaceControl<TButton>(this, this, "CancelBtn", 344, 292, 75, 24);
     CancelBtn->SetCaption("Cancel");

@@ -50,9 +50,6 @@ class TfrmSendMail : public TForm {
     TButton* OKBtn;
     TButton* CancelBtn;
 
-    // The SMTP client of the last send; it lives no longer than the dialog.
-    TNMSMTP* NMSMTP() const { return FSmtp.get(); }
-
     // Fills the fields from the stored settings and the user's stored name and address.
     void FormShow(TObject* Sender);
     // Proposes user ID and server from the address the user typed.
@@ -68,6 +65,7 @@ private:
     // Sends through a new client; the error messages are shown here. True when the mail went.
     bool SendToAuthor(int PortNumber);
 
+    // The client of the last send; it lives no longer than the dialog.
     std::unique_ptr<TNMSMTP> FSmtp;
 };
 
