@@ -34,6 +34,7 @@ const std::vector<TCommand> kCommands = {
     {"activate", "FORM", "click the designed form: it comes to the front, form selected", 1, 1, true, &cmd::Activate},
     {"pick", "FORM NAME...", "make these components the designer selection of FORM, in this order", 2, -1, true, &cmd::Pick},
     {"movewin", "WINDOW LEFT TOP [WIDTH HEIGHT]", "move (and size) a top-level window", 3, 5, false, &cmd::MoveWindow},
+    {"closewin", "WINDOW", "close a window by its close box", 1, 1, false, &cmd::CloseWindow},
     {"menu", "PATH", "run an IDE main-menu command, captions joined by |: menu \"View|&Field list\"", 1, 1, false, &cmd::Menu},
     {"click", "W.C", "click a control, or a window's menu item, by name", 1, 1, false, &cmd::Click},
     {"dblclick", "W.C [ITEM]", "double-click a control (a list box at its ITEM)", 1, 2, false, &cmd::DoubleClick},
@@ -51,6 +52,7 @@ const std::vector<TCommand> kCommands = {
     {"registry", "", "print the registry store as text", 0, 0, false, &cmd::Registry},
     {"log", "", "print, as JSON lines, what a person would have seen since the last log: message boxes, reported errors, opened addresses, cursor changes", 0, 0, false, &cmd::Log},
     {"echo", "TEXT...", "print the words on a line of their own", 0, -1, false, &cmd::Echo},
+    {"uninstall", "", "unload the installed packages; the IDE runs on", 0, 0, true, &cmd::Uninstall},
     {"quit", "", "unload the packages and end", 0, 0, false, &cmd::Quit},
 };
 // clang-format on

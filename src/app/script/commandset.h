@@ -25,8 +25,10 @@ void Project(TSession& s, const TArgs& a);
 void Activate(TSession& s, const TArgs& a);
 void Pick(TSession& s, const TArgs& a);
 void MoveWindow(TSession& s, const TArgs& a);
+void CloseWindow(TSession& s, const TArgs& a);
 void Menu(TSession& s, const TArgs& a);
 void Answer(TSession& s, const TArgs& a);
+void Uninstall(TSession& s, const TArgs& a);
 void Quit(TSession& s, const TArgs& a);
 
 // User input on windows and controls (inputcommands.cpp).

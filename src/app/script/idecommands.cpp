@@ -163,6 +163,10 @@ void MoveWindow(TSession&, const TArgs& a) {
     });
 }
 
+void CloseWindow(TSession&, const TArgs& a) {
+    UserInput::CloseForm(&ShownForm(a[0]));
+}
+
 void Menu(TSession& s, const TArgs& a) {
     s.Ide();
     TCustomForm& main = RequireForm("AppBuilder");
@@ -203,6 +207,14 @@ void Answer(TSession& s, const TArgs& a) {
     }
     for (const int id : ids)
         s.QueueAnswer(id);
+}
+
+void Uninstall(TSession& s, const TArgs&) {
+    host::TIde& ide = s.Ide();
+    const std::vector<fs::path> installed = ide.InstalledPackages();
+    // Last installed first, as the IDE takes them down.
+    for (auto it = installed.rbegin(); it != installed.rend(); ++it)
+        ide.UninstallPackage(*it);
 }
 
 void Quit(TSession& s, const TArgs&) {

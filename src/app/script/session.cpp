@@ -60,10 +60,9 @@ host::TIde& TSession::Ide() {
 }
 
 void TSession::Start() {
-    if (FStarted)
-        throw ECommandError("the IDE has started already");
     host::TIde& ide = Ide();
-    FStarted = true;
+    if (!ide.InstalledPackages().empty())
+        throw ECommandError("the IDE has started already: its packages are installed");
     for (const std::filesystem::path& package : FOptions.Packages)
         ide.InstallPackage(package);
 }

@@ -59,7 +59,7 @@ public:
     // Where the IDE's forms come from: the form files beside the units.
     host::TFormFileStore& FormStore() const { return *FFormStore; }
     TEventLog& Log() { return FLog; }
-    // Installs the packages, once.
+    // Installs the packages, unless they are installed.
     void Start();
     // Ends the session after this command; the IDE is shut down as at the end of the script.
     void Quit();
@@ -86,7 +86,6 @@ private:
     bool FFailed = false;
     bool FStopping = false;
     bool FQuitting = false;
-    bool FStarted = false;
 
     std::shared_ptr<host::TFormFileStore> FFormStore;
     std::unique_ptr<host::TIde> FIde;

@@ -1,0 +1,95 @@
+// Every script in scripts/ runs against the program as built; what it prints is compared with the
+// golden file of the same name beside it (NAME.zvs, NAME.out): standard output, then standard
+// error after a "## stderr" line when there is any, then "## exit N". The test's folder reads as
+// $TMP. ZIVUZED_UPDATE_GOLDENS=1 rewrites the goldens.
+//
+// A script's leading comment lines may say how it runs:
+//   # args: --keep-going        more arguments of "zivuzed script"
+//   # news: TEXT                the news service is a server of the test's that answers TEXT
+
+#include "app/programrun.h"
+#include "support/http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::TProgramEnv;
+
+fs::path ScriptsDir() {
+    return testsupport::SourceDir() / "tests/app/scripts";
+}
+
+std::vector<std::string> ScriptNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(ScriptsDir()))
+        if (entry.path().extension() == ".zvs")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct TDirectives {
+    std::vector<std::string> Args;
+    std::optional<std::string> News;
+};
+
+TDirectives ReadDirectives(const std::string& script) {
+    TDirectives d;
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line) && line.starts_with("#");) {
+        if (line.starts_with("# args:")) {
+            std::istringstream words(line.substr(7));
+            for (std::string w; words >> w;)
+                d.Args.push_back(w);
+        } else if (line.starts_with("# news: ")) {
+            d.News = line.substr(8);
+        }
+    }
+    return d;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+class ScriptTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScriptTest, PrintsWhatItsGoldenHolds) {
+    const fs::path script = ScriptsDir() / (GetParam() + ".zvs");
+    const TDirectives directives = ReadDirectives(apptest::ReadFile(script));
+    TProgramEnv env;
+    std::unique_ptr<testsupport::HttpServer> news;
+    if (directives.News) {
+        news = std::make_unique<testsupport::HttpServer>(
+            testsupport::HttpResponse::Text(*directives.News));
+        env.Set("ZIVUZED_NEWS_URL", news->Url("/cgi-bin/qlonnews.pl"));
+    }
+    std::vector<std::string> args{"script"};
+    args.insert(args.end(), directives.Args.begin(), directives.Args.end());
+    args.push_back(script.string());
+
+    const apptest::TRunResult run = env.Run(args);
+
+    std::string transcript = run.Out;
+    if (!run.Err.empty())
+        transcript += "## stderr\n" + run.Err;
+    transcript += "## exit " + std::to_string(run.ExitCode) + "\n";
+    transcript = ReplaceAll(transcript, env.Dir().string(), "$TMP");
+    EXPECT_TRUE(apptest::MatchesGolden(transcript, ScriptsDir() / (GetParam() + ".out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(ScriptNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+} // namespace
