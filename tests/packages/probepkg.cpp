@@ -1,7 +1,7 @@
 // A package for the IDE's package tests. What it does is chosen through the environment:
 // ZV_PROBE_PACKAGE is "tidy" (the default), "fail" (Register fails after registering an expert)
-// or "leave" (its expert forgets to unregister its notifiers). It appends each step of its life
-// to the file ZV_PROBE_LOG.
+// or "leave" (its expert forgets to unregister its notifier and to destroy its menu item). It
+// appends each step of its life to the file ZV_PROBE_LOG.
 
 #include "toolsapi/toolservices.h"
 
@@ -46,6 +46,11 @@ public:
         FNotifier = new TProbeNotifier();
         ToolServices->AddNotifier(FNotifier);
         FMenu = ToolServices->GetMainMenu();
+        if (IntfPtr<TIMenuItemIntf> bar = FMenu ? FMenu->GetMenuItems() : nullptr)
+            if (IntfPtr<TIMenuItemIntf> view = bar->GetItem(3))
+                FItem =
+                    view->InsertItem(13, "&Probe", "ProbeItem", "", 0, 0, 0, mfEnabled | mfVisible,
+                                     [](TIMenuItemIntf*) { Log("clicked"); });
         Log("expert created");
     }
     std::string GetName() override { return "Probe Expert"; }
@@ -66,6 +71,8 @@ protected:
         } else {
             ToolServices->RemoveNotifier(FNotifier);
             FNotifier->Free();
+            if (FItem)
+                FItem->DestroyMenuItem();
         }
         Log("expert destroyed");
     }
@@ -73,6 +80,7 @@ protected:
 private:
     TProbeNotifier* FNotifier = nullptr;
     IntfPtr<TIMainMenuIntf> FMenu;
+    IntfPtr<TIMenuItemIntf> FItem;
 };
 
 struct TUnloadWatch {

@@ -1,6 +1,11 @@
 #include "host/ide/ide.h"
+#include "host/ide/mainwindow.h"
 
 #include "support/paths.h"
+
+#include "platform/app/application.h"
+#include "platform/app/userinput.h"
+#include "platform/controls/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +54,14 @@ TEST_F(PackageTest, InstalledAtStartAndItsExpertsFreedBeforeTheLibraryCloses) {
         EXPECT_EQ(ide.Experts()[0]->GetIDString(), "Tests.TProbeExpert");
         EXPECT_EQ(ide.ToolsNotifierCount(), 1);
         ide.OpenFile(Dir / "Unit1.pas");
+        TMenuItem* item = ide.MainWindow()->MainMenu()->FindItemByName("ProbeItem");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->MenuIndex(), 13);
+        UserInput::RunMenuItem(item);
+        Application->ProcessMessages();
     }
     EXPECT_EQ(Log(), (std::vector<std::string>{"register", "expert created", "opened Unit1.pas",
-                                               "expert destroyed", "unloaded"}));
+                                               "clicked", "expert destroyed", "unloaded"}));
 }
 
 TEST_F(PackageTest, UninstallingGivesBackEverythingWhileTheIdeGoesOn) {
@@ -102,16 +112,22 @@ TEST_F(PackageTest, ALibraryWithoutRegisterIsNoPackage) {
     EXPECT_TRUE(ide.InstalledPackages().empty());
 }
 
-TEST_F(PackageTest, NotifiersAPackageLeavesBehindAreDroppedBeforeItsCodeGoes) {
+TEST_F(PackageTest, WhatAPackageLeavesBehindGoesBeforeItsCodeDoes) {
     setenv("ZV_PROBE_PACKAGE", "leave", 1);
     host::TIde ide;
     ide.OnError = [](const std::exception&) {};
     ide.InstallPackage(ZV_PROBE_PACKAGE);
+    TMenu* menu = ide.MainWindow()->MainMenu();
+    ASSERT_NE(menu->FindItemByName("ProbeItem"), nullptr);
     ide.UninstallPackage(ZV_PROBE_PACKAGE);
-    ASSERT_EQ(ide.Errors().size(), 1u);
-    EXPECT_EQ(ide.Errors()[0], "Package " + fs::path(ZV_PROBE_PACKAGE).filename().string() +
-                                   " left 1 notifier(s) registered when it was unloaded");
+    const std::string package = fs::path(ZV_PROBE_PACKAGE).filename().string();
+    EXPECT_EQ(ide.Errors(),
+              (std::vector<std::string>{
+                  "Package " + package + " left 1 notifier(s) registered when it was unloaded",
+                  "Package " + package +
+                      " left 1 menu item(s) in the IDE's menus when it was unloaded"}));
     EXPECT_EQ(ide.ToolsNotifierCount(), 0);
+    EXPECT_EQ(menu->FindItemByName("ProbeItem"), nullptr);
     ide.OpenFile(Dir / "After.pas"); // would call into the closed library
     EXPECT_EQ(Log().back(), "unloaded");
 }
