@@ -1,5 +1,7 @@
 #include "addin/fieldlist/fldsxprt.h"
 
+#include "addin/fieldlist/classas.h"
+
 #include "addin/dialogs/afabout.h"
 #include "addin/dialogs/flddlg.h"
 #include "addin/dialogs/lblOptions.h"
@@ -366,17 +368,14 @@ void TfrFieldList::RetriveDataSources(TComponent* Root) {
     if (!Root)
         return;
 
-    // Gathered and handed over in one go: the box sorts what it is given, and an item at a
-    // time would cost a sorted insertion each.
-    std::vector<std::string> names;
-    for (int i = 0; i < Root->ComponentCount(); ++i)
-        if (TComponent* c = Root->Components(i); Is<TDataSource>(c))
-            names.push_back(c->Name());
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+    // Appended unsorted, then sorted once: the box's sorted insertion would search the list
+    // for every name.
     items->BeginUpdate();
-    for (const std::string& name : names)
-        items->Add(name);
+    CmbDataset->SetSorted(false);
+    for (int i = 0; i < Root->ComponentCount(); ++i)
+        if (TComponent* c = Root->Components(i); ClassAs<TDataSource>(c))
+            items->Add(c->Name());
+    CmbDataset->SetSorted(true);
     items->EndUpdate();
 
     if (!chosen.empty() && items->IndexOf(chosen) >= 0)
@@ -389,7 +388,7 @@ void TfrFieldList::RetriveDataSources(TComponent* Root) {
 void TfrFieldList::RetriveFields() {
     TStrings* items = lsFieldList->Items();
     items->Clear();
-    auto* source = dynamic_cast<TDataSource*>(GetCurrentDataSource());
+    auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
     if (!source || !source->DataSet())
         return;
     items->BeginUpdate();

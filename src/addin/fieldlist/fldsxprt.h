@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TFormNotifier;
@@ -232,6 +233,10 @@ class TfrFieldList : public TForm {
     bool DragMoved = false;
 
 private:
+    // The field of that name (without regard to case) in DataSet: looked up in an index built
+    // once per add and dataset, so that an add of n fields costs no n squared name comparisons.
+    TField* FindAddedField(TDataSet* DataSet, const std::string& FieldName);
+
     void BuildDesign();
     void CaptureDsInterfaces();
     void RestorePosition();
@@ -241,6 +246,9 @@ private:
     TFormNotifier* FSelNotifier = nullptr;
     bool FChanged = false;
     bool FAdding = false;
+    // The index of FindAddedField; empty outside an add.
+    const TDataSet* FIndexedDataSet = nullptr;
+    std::unordered_map<std::string, TField*> FFieldIndex;
 };
 
 // The window while it exists, else none.

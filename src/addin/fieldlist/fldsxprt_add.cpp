@@ -3,6 +3,8 @@
 
 #include "addin/fieldlist/fldsxprt.h"
 
+#include "addin/fieldlist/classas.h"
+
 #include "addin/ide/exnotif.h"
 #include "addin/settings/flddeft.h"
 
@@ -19,6 +21,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
 
 #include <algorithm>
@@ -72,8 +75,12 @@ bool TfrFieldList::IsContainer(TIComponentInterface* Intf) {
     if (!Intf || !Intf->IsControl())
         return true;
     const TObject* obj = Intf->GetComponentObject();
-    return Is<TCustomGroupBox>(obj) || Is<TCustomForm>(obj) || Is<TPageControl>(obj) ||
-           Is<TTabSheet>(obj) || Is<TCustomPanel>(obj);
+    for (TClass container :
+         {TCustomGroupBox::ClassInfo(), TCustomForm::ClassInfo(), TPageControl::ClassInfo(),
+          TTabSheet::ClassInfo(), TCustomPanel::ClassInfo()})
+        if (obj && obj->InheritsFrom(container))
+            return true;
+    return false;
 }
 
 bool TfrFieldList::InClientRect(const TControl* Ctl, TPoint P) {
@@ -130,10 +137,23 @@ TDataSource* TfrFieldList::FindDataSourceOnForm(TComponent* Root, const TDataSet
     if (!Root)
         return nullptr;
     for (int i = 0; i < Root->ComponentCount(); ++i)
-        if (auto* source = dynamic_cast<TDataSource*>(Root->Components(i));
+        if (auto* source = ClassAs<TDataSource>(Root->Components(i));
             source && source->DataSet() == DataSet)
             return source;
     return nullptr;
+}
+
+TField* TfrFieldList::FindAddedField(TDataSet* DataSet, const std::string& FieldName) {
+    if (DataSet != FIndexedDataSet) {
+        FFieldIndex.clear();
+        FFieldIndex.reserve(static_cast<size_t>(DataSet->FieldCount()));
+        // The first of equal names wins, as a walk in field order finds it.
+        for (TField* f : DataSet->Fields())
+            FFieldIndex.try_emplace(UpperCase(f->FieldName()), f);
+        FIndexedDataSet = DataSet;
+    }
+    auto it = FFieldIndex.find(UpperCase(FieldName));
+    return it == FFieldIndex.end() ? nullptr : it->second;
 }
 
 void TfrFieldList::CaptureDsInterfaces() {
@@ -164,7 +184,7 @@ TDataSource* TfrFieldList::FindDataSource(TDataSet* DataSet) {
         return nullptr;
     IntfPtr<TIComponentInterface> intf =
         DsFormIntf->CreateComponent(DsRootIntf.Get(), "TDataSource", NextLeft, NextTop, -1, -1);
-    auto* source = intf ? dynamic_cast<TDataSource*>(intf->GetComponentObject()) : nullptr;
+    auto* source = intf ? ClassAs<TDataSource>(intf->GetComponentObject()) : nullptr;
     if (!source)
         return nullptr;
     SetControlName(source, "Src_" + DataSet->Name());
@@ -191,6 +211,8 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
         ~Cleanup() {
             W.FAdding = false;
             W.AddedControls.reset();
+            W.FIndexedDataSet = nullptr;
+            W.FFieldIndex.clear();
         }
     } cleanup{*this};
 
@@ -199,7 +221,7 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
     SelFormIntf = IntfPtr<TIFormInterface>::Share(FSelNotifier->GetFormInterface());
     SelRootIntf = IntfPtr<TIComponentInterface>::Share(FSelNotifier->GetComponentInterface());
     SelRoot = FSelNotifier->GetComponent();
-    if (!Is<TForm>(SelRoot))
+    if (!ClassAs<TForm>(SelRoot))
         return;
     CaptureDsInterfaces();
     if (!SelFormIntf || !SelRoot)
@@ -209,7 +231,7 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
     IntfPtr<TIComponentInterface> intf = SelFormIntf->GetSelComponent(0);
     if (!intf || !intf->IsControl())
         intf = SelRootIntf;
-    auto* ctl = intf ? dynamic_cast<TControl*>(intf->GetComponentObject()) : nullptr;
+    auto* ctl = intf ? ClassAs<TControl>(intf->GetComponentObject()) : nullptr;
     if (!ctl)
         return;
     bool belowStart = false;
@@ -259,12 +281,14 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
         NextLeft -= widest + CTRL_W_SPACE;
 
     for (const TAddedControl& added : *AddedControls) {
-        added.Control->SetTop(NextTop);
-        added.Control->SetLeft(NextLeft + widest + CTRL_W_SPACE);
-        int rowHeight = added.Control->Height();
+        TWinControl* control = added.Control;
+        control->SetBounds(NextLeft + widest + CTRL_W_SPACE, NextTop, control->Width(),
+                           control->Height());
+        int rowHeight = control->Height();
         if (TLabel* label = added.LabelCtl) {
-            label->SetTop(NextTop + (rowHeight - label->Height()) / 2);
-            label->SetLeft(NextLeft + widest - label->Width());
+            label->SetBounds(NextLeft + widest - label->Width(),
+                             NextTop + (rowHeight - label->Height()) / 2, label->Width(),
+                             label->Height());
             rowHeight = std::max(rowHeight, label->Height());
         }
         NextTop += rowHeight + CTRL_H_SPACE;
@@ -277,12 +301,11 @@ void TfrFieldList::AddControl(const std::string& FieldName) {
     const std::string identifier = FieldIdentifier(dsName, FieldName);
     std::string captionText = dsName + "." + FieldName;
 
-    auto* src = DsRoot && !dsName.empty()
-                    ? dynamic_cast<TDataSource*>(DsRoot->FindComponent(dsName))
-                    : nullptr;
+    auto* src =
+        DsRoot && !dsName.empty() ? ClassAs<TDataSource>(DsRoot->FindComponent(dsName)) : nullptr;
     if (!src || !src->DataSet())
         return;
-    TField* field = src->DataSet()->FindField(FieldName);
+    TField* field = FindAddedField(src->DataSet(), FieldName);
     if (!field)
         return;
 
@@ -300,7 +323,7 @@ void TfrFieldList::AddControl(const std::string& FieldName) {
             SelFormIntf->CreateComponent(SelRootIntf.Get(), "TDBEdit", NextLeft, NextTop, -1, -1);
     if (!intf)
         return;
-    auto* obj = dynamic_cast<TWinControl*>(intf->GetComponentObject());
+    auto* obj = ClassAs<TWinControl>(intf->GetComponentObject());
     if (!obj)
         return;
     const bool lookupCapable = IsLookupClass(obj->ClassType());
@@ -308,7 +331,7 @@ void TfrFieldList::AddControl(const std::string& FieldName) {
     TFont* font = Font();
     TPropValue fontValue;
     if (intf->GetProperty("Font", fontValue) && fontValue.Object)
-        if (auto* controlFont = dynamic_cast<TFont*>(fontValue.Object->GetComponentObject()))
+        if (auto* controlFont = ClassAs<TFont>(fontValue.Object->GetComponentObject()))
             font = controlFont;
     const int charWidth = CharWidthOf(Canvas(), font);
     fontValue = TPropValue{};
@@ -355,10 +378,10 @@ void TfrFieldList::AddControl(const std::string& FieldName) {
         IntfPtr<TIComponentInterface> labelIntf =
             SelFormIntf->CreateComponent(SelRootIntf.Get(), LabelClass, NextLeft, NextTop, -1, -1);
         if (auto* label =
-                labelIntf ? dynamic_cast<TComponent*>(labelIntf->GetComponentObject()) : nullptr) {
+                labelIntf ? ClassAs<TComponent>(labelIntf->GetComponentObject()) : nullptr) {
             const std::intptr_t focusRef = ObjRef(obj);
             SetProp(label, "FocusControl", prOrd, &focusRef);
-            if (auto* asLabel = dynamic_cast<TLabel*>(label)) {
+            if (auto* asLabel = ClassAs<TLabel>(label)) {
                 asLabel->SetCaption(captionText);
                 labelCtl = asLabel;
             }

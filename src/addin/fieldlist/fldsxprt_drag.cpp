@@ -4,10 +4,13 @@
 
 #include "addin/fieldlist/fldsxprt.h"
 
+#include "addin/fieldlist/classas.h"
+
 #include "addin/ide/exnotif.h"
 
 #include "platform/controls/listbox.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/wincontrol.h"
 #include "platform/windows/capture.h"
 #include "platform/windows/cursors.h"
 #include "platform/windows/windowtree.h"
@@ -94,35 +97,35 @@ bool TfrFieldList::InSelRect(TPoint& P) {
     if (!TlNotif)
         return false;
     DropNotifier = nullptr;
-    // The designed forms by window handle, each with the first notifier in list order that has
-    // it: one pass over the notifiers, then one over the windows, instead of the notifiers
-    // once per window.
-    std::unordered_map<HWND, TFormNotifier*> byWindow;
-    byWindow.reserve(static_cast<size_t>(TlNotif->Notifiers.Count()));
-    for (TFormNotifier* n : TlNotif->Notifiers)
-        if (n)
-            if (auto* form = dynamic_cast<TForm*>(n->GetComponent()))
-                byWindow.try_emplace(form->Handle(), n);
-    if (byWindow.empty())
+    // No window counts at a point of this window's client area.
+    if (InClientRect(this, P))
         return false;
-
-    const bool inOwnClientArea = InClientRect(this, P);
+    // From the topmost window down, the first form holding the point whose module is tracked
+    // (the first such notifier in list order). The notifiers are only asked about a form that
+    // holds the point, so that a move costs one pass over the windows, not one pass over the
+    // notifiers per window.
     for (HWND w = GetTopWindow(HWND_DESKTOP); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        auto it = byWindow.find(w);
-        if (it == byWindow.end())
+        // The window's rectangle holds its client area: a cheap test first.
+        if (TRect bounds; !GetWindowRect(w, bounds) || !PtInRect(bounds, P))
             continue;
-        // Looked up again: the form is the same one, but asking keeps no stale pointer.
-        auto* form = dynamic_cast<TForm*>(it->second->GetComponent());
-        if (form && InClientRect(form, P) && !inOwnClientArea) {
-            DropNotifier = it->second;
-            return true;
+        auto* form = ClassAs<TForm>(FindControl(w));
+        if (!form || !InClientRect(form, P))
+            continue;
+        for (TFormNotifier* n : TlNotif->Notifiers) {
+            if (!n)
+                continue;
+            if (TIComponentInterface* root = n->GetComponentInterface();
+                root && root->GetComponentObject() == form) {
+                DropNotifier = n;
+                return true;
+            }
         }
     }
     return false;
 }
 
 bool TfrFieldList::SelectControl(TIComponentInterface* Intf, TPoint& P) {
-    auto* ctl = dynamic_cast<TWinControl*>(Intf->GetComponentObject());
+    auto* ctl = ClassAs<TWinControl>(Intf->GetComponentObject());
     if (!ctl || !InClientRect(ctl, P))
         return false;
     const int count = Intf->GetChildCount();
@@ -134,7 +137,7 @@ bool TfrFieldList::SelectControl(TIComponentInterface* Intf, TPoint& P) {
         std::unordered_map<HWND, size_t> byWindow;
         for (int i = 0; i < count; ++i) {
             IntfPtr<TIComponentInterface> child = Intf->GetChildComponent(i);
-            auto* win = child ? dynamic_cast<TWinControl*>(child->GetComponentObject()) : nullptr;
+            auto* win = child ? ClassAs<TWinControl>(child->GetComponentObject()) : nullptr;
             if (!win)
                 continue;
             byWindow.try_emplace(win->Handle(), children.size());

@@ -3,6 +3,8 @@
 
 #include "addin/fieldlist/fldsxprt.h"
 
+#include "addin/fieldlist/classas.h"
+
 #include "addin/ide/exnotif.h"
 
 #include "platform/controls/combobox.h"
@@ -16,8 +18,7 @@ IntfPtr<TIComponentInterface> TfrFieldList::GetFieldCI(const std::string& FieldN
     if (!DsRootIntf || !DsRoot || !DsFormIntf)
         return nullptr;
     const std::string dsName = CmbDataset->Text();
-    auto* source =
-        dsName.empty() ? nullptr : dynamic_cast<TDataSource*>(DsRoot->FindComponent(dsName));
+    auto* source = dsName.empty() ? nullptr : ClassAs<TDataSource>(DsRoot->FindComponent(dsName));
     if (!source || !source->DataSet())
         return nullptr;
     TField* field = source->DataSet()->FindField(FieldName);
@@ -41,7 +42,7 @@ void TfrFieldList::mnSelectFieldClick(TObject*) {
 }
 
 void TfrFieldList::mnSelectDatasetClick(TObject*) {
-    auto* source = dynamic_cast<TDataSource*>(GetCurrentDataSource());
+    auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
     if (!source || !source->DataSet() || !TlNotif)
         return;
     TDataSet* dataSet = source->DataSet();
