@@ -1,14 +1,19 @@
 // Form files: our reader and writer on a generated 10 MB form, against Free Pascal's own
 // ObjectTextToBinary and ObjectBinaryToText on the same file in the same run, and the peak heap
-// of reading it as a multiple of the file's size.
+// of reading it as a multiple of the file's size. The same for the form as the IDE holds it:
+// parsed into live components, and written back from them.
 //
 // Free Pascal's conversions run as a subprocess (the program fpc_text2bin beside this file,
 // built by this folder's CMake); the time of converting a one-line form is subtracted as the
 // process's start-up. Each of our benchmarks reports "fpc_ratio": Free Pascal's time divided by
 // ours, so above 1 means we are faster.
 
+#include "host/formfile/formbinding.h"
 #include "host/formfile/formreader.h"
 #include "host/formfile/formwriter.h"
+
+#include "platform/controls/dbedit.h"
+#include "platform/controls/form.h"
 
 #include <benchmark/benchmark.h>
 
@@ -379,6 +384,82 @@ void BM_Save(benchmark::State& state) {
         static_cast<double>(peak) / static_cast<double>(Data().content.size());
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// ---- our side, into components -----------------------------------------------------------------
+
+struct TLoadedForm {
+    std::unique_ptr<TFormBinding> Binding;
+    std::unique_ptr<TComponent> Root;
+};
+
+TLoadedForm LoadIntoComponents(std::string text) {
+    TLoadedForm form;
+    form.Binding =
+        TFormBinding::Load(ReadFormText(std::move(text), "Bench.dfm"), TForm::ClassInfo(), nullptr);
+    form.Root = form.Binding->TakeRoot();
+    return form;
+}
+
+// What the IDE does when it opens the form: the text parsed and every object built as a
+// component through the property tables, references resolved, Loaded run. Free Pascal's side
+// parses into its binary stream, which is less work.
+void BM_ParseIntoComponents(benchmark::State& state) {
+    const std::string& text = Data().content;
+    double total = 0;
+    size_t components = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string copy = text;
+        state.ResumeTiming();
+        auto start = Clock::now();
+        TLoadedForm form = LoadIntoComponents(std::move(copy));
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        components = static_cast<size_t>(form.Root->ComponentCount());
+        state.PauseTiming(); // nor is freeing the components
+        { TLoadedForm gone = std::move(form); }
+        state.ResumeTiming();
+    }
+    SetBytes(state);
+    state.counters["components"] = static_cast<double>(components);
+    ReportAgainstFpc(state, total / static_cast<double>(state.iterations()), "text2bin");
+    size_t peak = PeakHeapOf([&] {
+        TLoadedForm form = LoadIntoComponents(text);
+        benchmark::DoNotOptimize(form.Root->ComponentCount());
+    });
+    state.counters["peak_heap_x_file"] =
+        static_cast<double>(peak) / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseIntoComponents)->Unit(benchmark::kMillisecond);
+
+// What the IDE does when it saves the form after an edit: every component's streamed properties
+// compared with what was loaded, the edit written into the document, the text written out.
+void BM_WriteFromComponents(benchmark::State& state) {
+    TLoadedForm form = LoadIntoComponents(Data().content);
+    auto* edit = dynamic_cast<TDBEdit*>(form.Root->FindComponent("dbe0_0_0"));
+    int width = 121;
+    double total = 0;
+    for (auto _ : state) {
+        if (edit)
+            edit->SetWidth(++width);
+        auto start = Clock::now();
+        form.Binding->Sync();
+        std::string text = WriteFormText(form.Binding->Document());
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(text.data());
+    }
+    SetBytes(state);
+    const double ours = total / static_cast<double>(state.iterations());
+    ReportAgainstFpc(state, ours, "bin2text");
+    if (double text2bin = CachedFpcSeconds("text2bin"); text2bin > 0)
+        state.counters["fpc_text2bin_ratio"] = text2bin / ours;
+    size_t peak = PeakHeapOf([&] {
+        form.Binding->Sync();
+        benchmark::DoNotOptimize(WriteFormText(form.Binding->Document()).size());
+    });
+    state.counters["peak_heap_x_file"] =
+        static_cast<double>(peak) / static_cast<double>(Data().content.size());
+}
+BENCHMARK(BM_WriteFromComponents)->Unit(benchmark::kMillisecond);
 
 // ---- Free Pascal's side, on its own lines of the report -------------------------------------
 

@@ -75,7 +75,7 @@ void TFormBinding::ComponentRemoved(TComponent* component) {
     FIndex.erase(it);
     FBound[record].Component = nullptr;
     FGone.push_back(record);
-    std::erase_if(FExternal, [record](const TExternalRef& r) { return r.Record == record; });
+    FExternal.erase(record);
 }
 
 void TFormBinding::RootDestroyed() {
@@ -83,27 +83,43 @@ void TFormBinding::RootDestroyed() {
     FRoot = nullptr;
     FIndex.clear();
     FExternal.clear();
+    FReferrers.clear();
     for (TBound& b : FBound)
         b.Component = nullptr;
     FWatch.reset();
 }
 
-void TFormBinding::Watch(TComponent* target) {
-    if (FWatch)
+void TFormBinding::Watch(TComponent* target, uint32_t record) {
+    if (!FWatch)
+        return;
+    std::vector<uint32_t>& referrers = FReferrers[target];
+    if (referrers.empty())
         target->FreeNotification(FWatch.get());
+    if (referrers.empty() || referrers.back() != record)
+        referrers.push_back(record);
 }
 
 void TFormBinding::TargetDestroyed(TComponent* target) {
-    for (TExternalRef& r : FExternal) {
-        if (r.Target != target)
+    auto it = FReferrers.find(target);
+    if (it == FReferrers.end())
+        return;
+    const std::vector<uint32_t> records = std::move(it->second);
+    FReferrers.erase(it);
+    for (uint32_t record : records) {
+        auto refs = FExternal.find(record);
+        if (refs == FExternal.end())
             continue;
-        r.Target = nullptr;
-        // Most classes clear such a reference themselves; this one must not dangle either way.
-        if (r.Prop->GetObj(r.Holder) == target) {
-            try {
-                r.Prop->SetObj(r.Holder, nullptr);
-            } catch (const Exception&) {
-                // A setter that refuses none leaves the property to its own free notification.
+        for (TExternalRef& r : refs->second) {
+            if (r.Target != target)
+                continue;
+            r.Target = nullptr;
+            // Most classes clear such a reference themselves; it must not dangle either way.
+            if (r.Prop->GetObj(r.Holder) == target) {
+                try {
+                    r.Prop->SetObj(r.Holder, nullptr);
+                } catch (const Exception&) {
+                    // A setter that refuses none leaves it to the class's own notification.
+                }
             }
         }
     }
@@ -112,28 +128,43 @@ void TFormBinding::TargetDestroyed(TComponent* target) {
 void TFormBinding::ModuleOpened(TComponent& otherRoot) {
     if (!FRoot || &otherRoot == FRoot)
         return;
-    for (TExternalRef& r : FExternal) {
-        if (r.Target || !SameText(r.Module, otherRoot.Name()))
-            continue;
-        TComponent* target = r.Name.empty() ? &otherRoot : otherRoot.FindComponent(r.Name);
-        if (!target || r.Prop->GetObj(r.Holder))
-            continue;
-        try {
-            r.Prop->SetObj(r.Holder, target);
-        } catch (const Exception&) {
-            continue; // not of the property's class: the text stays as read
+    for (auto& [record, refs] : FExternal)
+        for (TExternalRef& r : refs) {
+            if (r.Target || !SameText(r.Module, otherRoot.Name()))
+                continue;
+            TComponent* target = r.Name.empty() ? &otherRoot : otherRoot.FindComponent(r.Name);
+            if (!target || r.Prop->GetObj(r.Holder))
+                continue;
+            try {
+                r.Prop->SetObj(r.Holder, target);
+            } catch (const Exception&) {
+                continue; // not of the property's class: the text stays as read
+            }
+            r.Target = target;
+            Watch(target, record);
         }
-        r.Target = target;
-        Watch(target);
-    }
 }
 
-std::string TFormBinding::ReferenceText(const formprops::TLeaf& leaf) const {
+TFormBinding::TExternalRef* TFormBinding::FindExternal(uint32_t record,
+                                                       const formprops::TLeaf& leaf) {
+    auto it = FExternal.find(record);
+    if (it == FExternal.end())
+        return nullptr;
+    for (TExternalRef& r : it->second)
+        if (r.Holder == leaf.Holder && r.Prop == leaf.Prop)
+            return &r;
+    return nullptr;
+}
+
+std::string TFormBinding::ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const {
     TObject* value = leaf.Prop->GetObj(leaf.Holder);
     if (auto* target = dynamic_cast<TComponent*>(value))
         return formprops::ReferenceText(target, FRoot);
     // A reference into a module that is closed now reads as it was read.
-    for (const TExternalRef& r : FExternal)
+    auto it = FExternal.find(record);
+    if (it == FExternal.end())
+        return {};
+    for (const TExternalRef& r : it->second)
         if (r.Holder == leaf.Holder && r.Prop == leaf.Prop && !r.Target &&
             !(FFindModuleRoot && FFindModuleRoot(r.Module)))
             return r.Name.empty() ? r.Module : r.Module + "." + r.Name;

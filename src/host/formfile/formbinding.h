@@ -27,6 +27,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,9 +98,12 @@ public:
 
 private:
     friend class TReferenceWatch;
+    // A leaf that differs from its default, by its path's key and its value's hash. The
+    // entries of all components lie in one array, each component's in walk order.
     struct TSnapEntry {
-        uint64_t Key;
-        uint64_t Hash;
+        uint32_t Key;
+        uint32_t HashLow, HashHigh; // 64 bits in 12 bytes: there is one per stored value
+        uint64_t Hash() const { return uint64_t{HashHigh} << 32 | HashLow; }
     };
     static constexpr uint32_t kNone = UINT32_MAX;
     struct TBound {
@@ -107,12 +111,12 @@ private:
         FormObject* Object = nullptr;    // none until a new component's first sync
         uint32_t FileParent = kNone;     // the record of the enclosing object as read
         uint32_t Visit = 0;              // the sync that placed it last
+        uint32_t SnapBegin = 0;          // its entries in FSnapshots
+        uint32_t SnapCount = 0;
         bool Placeholder = false;
-        std::vector<TSnapEntry> Snapshot; // its leaves that differ from their defaults
     };
     // A reference to a component of another module.
     struct TExternalRef {
-        uint32_t Record;
         TObject* Holder;
         const TPropInfo* Prop;
         std::string Module;
@@ -138,11 +142,14 @@ private:
     // the value is not the default.
     template <class F> void ForEachLeaf(uint32_t record, F&& visit);
     bool SkipsLeaf(uint32_t record, const formprops::TLeaf& leaf) const;
-    void SyncProperties(uint32_t record);
+    // Compares the record's leaves with its entries in FSnapshots and writes what changed;
+    // its entries now go to `next`.
+    void SyncProperties(uint32_t record, std::deque<TSnapEntry>& next);
     void TakeSnapshot(uint32_t record);
-    std::string ReferenceText(const formprops::TLeaf& leaf) const;
+    std::string ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const;
     void TrackExternal(uint32_t record, const formprops::TLeaf& leaf);
-    void Watch(TComponent* target);
+    TExternalRef* FindExternal(uint32_t record, const formprops::TLeaf& leaf);
+    void Watch(TComponent* target, uint32_t record);
     void TargetDestroyed(TComponent* target);
 
     FormDocument FDoc;
@@ -150,11 +157,15 @@ private:
     TComponent* FRoot = nullptr;
     std::unique_ptr<TComponent> FOwnedRoot; // between Load and TakeRoot
     std::vector<TBound> FBound;             // [0] is the root
+    // In blocks, so that growing it never holds two copies.
+    std::deque<TSnapEntry> FSnapshots;
     std::unordered_map<const TComponent*, uint32_t> FIndex;
     std::vector<uint32_t> FGone;
     std::vector<FormObject*> FDoomed; // objects to remove at the end of a sync
     uint32_t FVisit = 0;
-    std::vector<TExternalRef> FExternal;
+    // By the record of the component that holds them, and the records holding each target.
+    std::unordered_map<uint32_t, std::vector<TExternalRef>> FExternal;
+    std::unordered_map<const TComponent*, std::vector<uint32_t>> FReferrers;
     std::unique_ptr<TReferenceWatch> FWatch;
     std::vector<unitsource::TFieldChange> FFieldChanges;
 

@@ -32,6 +32,14 @@ void SetParentComponent(TComponent* component, TComponent* parent) {
     }
 }
 
+// What the records of a load come to, to allocate them once.
+size_t ObjectCount(const FormObject& object) {
+    size_t n = 1;
+    for (const FormObject& child : object.Children())
+        n += ObjectCount(child);
+    return n;
+}
+
 } // namespace
 
 std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass ancestor,
@@ -55,6 +63,10 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     }
     b.FRoot = b.FOwnedRoot.get();
     designedRoot->SetBinding(&b);
+    const size_t objects = ObjectCount(rootObject);
+    b.FBound.reserve(objects);
+    b.FIndex.reserve(objects);
+
     b.FRoot->SetDesigning(true, false);
     b.FRoot->SetLoading(true);
     try {
@@ -75,6 +87,7 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     for (uint32_t r = 0; r < b.FBound.size(); ++r)
         if (!b.FBound[r].Placeholder)
             b.TakeSnapshot(r);
+
     b.FClassCache.clear();
     return binding;
 }
@@ -185,9 +198,9 @@ void TFormBinding::ResolveReferences() {
             }
         }
         if (external) {
-            FExternal.push_back({ref.Record, ref.Holder, ref.Prop, module, name, target});
+            FExternal[ref.Record].push_back({ref.Holder, ref.Prop, module, name, target});
             if (target)
-                Watch(target);
+                Watch(target, ref.Record);
         }
     }
     FPending.clear();

@@ -123,7 +123,7 @@ void TFormBinding::Sync() {
             FDoomed.push_back(b.Object);
             b.Object = nullptr;
         }
-        b.Snapshot = {};
+        b.SnapCount = 0;
     }
     FGone.clear();
 
@@ -155,10 +155,13 @@ void TFormBinding::Sync() {
         FDoomed.clear();
     }
 
+    std::deque<TSnapEntry> next;
     for (uint32_t r = 0; r < FBound.size(); ++r) {
         TBound& b = FBound[r];
-        if (!b.Component)
+        if (!b.Component) {
+            b.SnapCount = 0;
             continue;
+        }
         const std::string& name = b.Component->Name();
         if (b.Object->Name() != name) {
             std::string old(b.Object->Name());
@@ -174,8 +177,9 @@ void TFormBinding::Sync() {
             b.Object->SetName(name);
         }
         if (!b.Placeholder)
-            SyncProperties(r);
+            SyncProperties(r, next);
     }
+    FSnapshots.swap(next);
 }
 
 bool TFormBinding::SkipsLeaf(uint32_t record, const formprops::TLeaf& leaf) const {
@@ -194,7 +198,7 @@ template <class F> void TFormBinding::ForEachLeaf(uint32_t record, F&& visit) {
         bool set;
         if (leaf.Kind == formprops::TLeafKind::Reference) {
             if (leaf.Stored)
-                text = ReferenceText(leaf);
+                text = ReferenceText(record, leaf);
             set = !text.empty();
         } else {
             set = !formprops::IsDefault(leaf);
@@ -203,38 +207,48 @@ template <class F> void TFormBinding::ForEachLeaf(uint32_t record, F&& visit) {
     });
 }
 
+namespace {
+
+uint32_t FoldKey(uint64_t key) {
+    return static_cast<uint32_t>(key ^ (key >> 32));
+}
+
+} // namespace
+
 void TFormBinding::TakeSnapshot(uint32_t record) {
-    std::vector<TSnapEntry> entries;
+    TBound& b = FBound[record];
+    b.SnapBegin = static_cast<uint32_t>(FSnapshots.size());
     ForEachLeaf(record,
                 [&](const formprops::TLeaf& leaf, bool set, uint64_t hash, const std::string&) {
                     if (set)
-                        entries.push_back({leaf.Key, hash});
+                        FSnapshots.push_back({FoldKey(leaf.Key), static_cast<uint32_t>(hash),
+                                              static_cast<uint32_t>(hash >> 32)});
                 });
-    entries.shrink_to_fit();
-    FBound[record].Snapshot = std::move(entries);
+    b.SnapCount = static_cast<uint32_t>(FSnapshots.size()) - b.SnapBegin;
 }
 
-void TFormBinding::SyncProperties(uint32_t record) {
-    std::vector<TSnapEntry>& old = FBound[record].Snapshot;
-    std::vector<TSnapEntry> next;
-    next.reserve(old.size() + 4);
+void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next) {
+    const auto old = FSnapshots.begin() + FBound[record].SnapBegin;
+    const size_t oldCount = FBound[record].SnapCount;
+    const auto begin = static_cast<uint32_t>(next.size());
     FormObject& object = *FBound[record].Object;
     size_t j = 0;
     ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, uint64_t hash,
                             const std::string& text) {
         if (leaf.Kind == formprops::TLeafKind::Reference)
             TrackExternal(record, leaf);
+        const uint32_t key = FoldKey(leaf.Key);
         bool found = false;
         uint64_t was = 0;
-        for (size_t k = j; k < old.size() && k < j + kLookahead; ++k)
-            if (old[k].Key == leaf.Key) {
+        for (size_t k = j; k < oldCount && k < j + kLookahead; ++k)
+            if (old[static_cast<std::ptrdiff_t>(k)].Key == key) {
                 found = true;
-                was = old[k].Hash;
+                was = old[static_cast<std::ptrdiff_t>(k)].Hash();
                 j = k + 1;
                 break;
             }
         if (set)
-            next.push_back({leaf.Key, hash});
+            next.push_back({key, static_cast<uint32_t>(hash), static_cast<uint32_t>(hash >> 32)});
         if (set ? found && was == hash : !found)
             return;
         const std::string name = formprops::DottedName(leaf);
@@ -243,33 +257,32 @@ void TFormBinding::SyncProperties(uint32_t record) {
         else
             object.RemoveProperty(name);
     });
-    next.shrink_to_fit();
-    FBound[record].Snapshot = std::move(next);
+    FBound[record].SnapBegin = begin;
+    FBound[record].SnapCount = static_cast<uint32_t>(next.size()) - begin;
 }
 
 void TFormBinding::TrackExternal(uint32_t record, const formprops::TLeaf& leaf) {
     auto* target = dynamic_cast<TComponent*>(leaf.Prop->GetObj(leaf.Holder));
     const bool other = target && target != FRoot && target->Owner() && target->Owner() != FRoot;
-    if (!other && FExternal.empty())
-        return;
-    auto it = std::find_if(FExternal.begin(), FExternal.end(), [&](const TExternalRef& r) {
-        return r.Holder == leaf.Holder && r.Prop == leaf.Prop;
-    });
+    TExternalRef* known = FindExternal(record, leaf);
     if (other) {
-        if (it == FExternal.end()) {
-            FExternal.push_back(
-                {record, leaf.Holder, leaf.Prop, target->Owner()->Name(), target->Name(), target});
-            Watch(target);
-        } else if (it->Target != target) {
-            it->Module = target->Owner()->Name();
-            it->Name = target->Name();
-            it->Target = target;
-            Watch(target);
+        if (!known) {
+            FExternal[record].push_back(
+                {leaf.Holder, leaf.Prop, target->Owner()->Name(), target->Name(), target});
+            Watch(target, record);
+        } else if (known->Target != target) {
+            known->Module = target->Owner()->Name();
+            known->Name = target->Name();
+            known->Target = target;
+            Watch(target, record);
         }
         return;
     }
     // None now: kept while its module is closed; cleared by the user otherwise.
-    if (it != FExternal.end() &&
-        (target || it->Target || (FFindModuleRoot && FFindModuleRoot(it->Module))))
-        FExternal.erase(it);
+    if (known && (target || known->Target || (FFindModuleRoot && FFindModuleRoot(known->Module)))) {
+        std::vector<TExternalRef>& refs = FExternal[record];
+        refs.erase(refs.begin() + (known - refs.data()));
+        if (refs.empty())
+            FExternal.erase(record);
+    }
 }

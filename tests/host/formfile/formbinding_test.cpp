@@ -130,13 +130,7 @@ struct TModules {
 
 struct TLoaded {
     std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root;
-    TLoaded() = default;
-    TLoaded(TLoaded&&) = default;
-    ~TLoaded() {
-        Root.reset(); // before its binding, which it tells
-        Binding.reset();
-    }
+    std::unique_ptr<TComponent> Root; // goes first, telling its binding
     template <class T = TComponent> T* Find(const char* name) const {
         return dynamic_cast<T*>(Root->FindComponent(name));
     }
