@@ -17,7 +17,11 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {
         TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove)
+        if (Operation != opRemove)
+            return;
+        if (AComponent == FBinding.FRoot)
+            FBinding.RootGone(); // this watch stays until its binding goes
+        else
             FBinding.TargetDestroyed(AComponent);
     }
 
@@ -30,9 +34,9 @@ TFormBinding::TFormBinding(FormDocument document, TFindModuleRoot findModuleRoot
       FWatch(std::make_unique<TReferenceWatch>(*this)) {}
 
 TFormBinding::~TFormBinding() {
-    if (FRoot)
-        if (TDesignedRoot* designed = AsDesignedRoot(FRoot))
-            designed->SetBinding(nullptr);
+    if (TDesignedRoot* designed = FRoot ? AsDesignedRoot(FRoot) : nullptr;
+        designed && designed->Binding() == this)
+        designed->SetBinding(nullptr);
     FWatch.reset();
     // A root that was never taken goes with the binding, which it no longer tells.
     FOwnedRoot.reset();
@@ -78,7 +82,7 @@ void TFormBinding::ComponentRemoved(TComponent* component) {
     FExternal.erase(record);
 }
 
-void TFormBinding::RootDestroyed() {
+void TFormBinding::RootGone() {
     // The components go next, without a word to anyone; nothing may touch them from here on.
     FRoot = nullptr;
     FIndex.clear();
@@ -86,6 +90,14 @@ void TFormBinding::RootDestroyed() {
     FReferrers.clear();
     for (TBound& b : FBound)
         b.Component = nullptr;
+}
+
+void TFormBinding::WatchRoot() {
+    FRoot->FreeNotification(FWatch.get());
+}
+
+void TFormBinding::RootDestroyed() {
+    RootGone();
     FWatch.reset();
 }
 

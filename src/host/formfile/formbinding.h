@@ -125,6 +125,9 @@ private:
     };
 
     TFormBinding(FormDocument document, TFindModuleRoot findModuleRoot);
+    // The root is being destroyed: the binding lets go of everything it held.
+    void RootGone();
+    void WatchRoot();
 
     // Loading.
     void Build(FormObject& object, uint32_t parent, int depth);

@@ -52,8 +52,13 @@ std::unique_ptr<TFormBinding> TFormBinding::Adopt(TComponent& root, FormFlavour 
     std::unique_ptr<TFormBinding> binding(
         new TFormBinding(std::move(doc), std::move(findModuleRoot)));
     binding->FRoot = &root;
-    if (TDesignedRoot* designed = AsDesignedRoot(&root))
+    // A designed root that already has a binding keeps it; this one then hears of the root's
+    // end through a free notification and compares what the root owns at each sync, as for a
+    // root built in code.
+    if (TDesignedRoot* designed = AsDesignedRoot(&root); designed && !designed->Binding())
         designed->SetBinding(binding.get());
+    else
+        binding->WatchRoot();
     binding->AddRecord(&root, &binding->FDoc.Root(), kNone, false);
     return binding;
 }
@@ -105,8 +110,9 @@ void TFormBinding::Sync() {
     if (!FRoot)
         return;
     ++FVisit;
-    // A root that does not report removals (one built in code): compare with what it owns.
-    if (!AsDesignedRoot(FRoot)) {
+    // A root that does not report removals to this binding (one built in code): compare with
+    // what it owns.
+    if (TDesignedRoot* designed = AsDesignedRoot(FRoot); !designed || designed->Binding() != this) {
         std::unordered_set<const TComponent*> live;
         for (int i = 0; i < FRoot->ComponentCount(); ++i)
             live.insert(FRoot->Components(i));

@@ -237,4 +237,34 @@ TEST_F(FormStoreProject, AFormFileThatDoesNotParseKeepsItsModuleClosedAndWritesN
     EXPECT_EQ(Files(), before);
 }
 
+TEST_F(FormStoreProject, AFormBuiltInCodeIsWrittenAnewAndLetGoWhenItCloses) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName("frmCode");
+    auto* label = new TLabel(form.get());
+    label->SetName("lblHello");
+    label->SetParent(form.get());
+    auto* gone = new TLabel(form.get());
+    gone->SetName("lblGone");
+    gone->SetParent(form.get());
+    TComponent* root = form.get();
+    host::TModule* module =
+        Ide->OpenModule({"Code", (Dir / "Code.pas").string(), "frmCode", ""}, std::move(form));
+    ASSERT_NE(module, nullptr);
+    Ide->SaveModule(module);
+    EXPECT_NE(ReadFormFile(Dir / "Code.dfm").Root().FindChild("lblGone"), nullptr);
+    ASSERT_TRUE(module->Designer()->DeleteComponent(gone));
+    Ide->SaveModule(module);
+    FormDocument saved = ReadFormFile(Dir / "Code.dfm");
+    EXPECT_EQ(saved.Root().ClassName(), "TfrmCode");
+    EXPECT_NE(saved.Root().FindChild("lblHello"), nullptr);
+    EXPECT_EQ(saved.Root().FindChild("lblGone"), nullptr);
+    EXPECT_NE(Store->BindingOf(root), nullptr);
+
+    ASSERT_TRUE(Ide->CloseModule(module));
+    // The store let go of the root with its module: another module opening looks among the
+    // open ones only.
+    Ide->OpenFile(Dir / "Main.pas");
+    EXPECT_EQ(Ide->Modules().size(), 1u);
+}
+
 } // namespace
