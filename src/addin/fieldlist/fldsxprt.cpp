@@ -29,9 +29,7 @@
 #include "platform/registry/registry.h"
 #include "platform/rtl/exceptions.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 TfrFieldList* frFieldList = nullptr;
 
@@ -215,7 +213,7 @@ void TfrFieldList::FormCreate(TObject*) {
     OldListWndProc = lsFieldList->WindowProc;
     lsFieldList->WindowProc = [this](TMessage& Message) { lsFieldListWndProc(Message); };
 
-    // Loaded in place, so that what was read before a failing value stays in the window.
+    // What was read before a failing value still reaches the window.
     TWindowSettings settings;
     auto apply = [&] {
         CTRL_FH_SPACE = settings.CTRL_FH_SPACE;
