@@ -82,11 +82,13 @@ FormObject* TFormBinding::Place(uint32_t record, int depth) {
     FBound[record].Visit = FVisit;
     const uint32_t parent = depth < FormMaxNesting ? ExpectedParent(record) : 0;
     FormObject* parentObject = Place(parent, depth + 1);
+    TBound& b = FBound[record];
+    if (parentObject && b.Object && b.Object->Parent() == parentObject)
+        return b.Object;
     // A parent met again on the way up (links that form a loop), or one nested as deep as the
     // format allows: the root takes the object.
     if (!parentObject || parentObject->Depth() >= FormMaxNesting)
         parentObject = &FDoc.Root();
-    TBound& b = FBound[record];
     if (b.Object && b.Object->Parent() == parentObject)
         return b.Object;
     TComponent* c = b.Component;
@@ -120,6 +122,15 @@ void TFormBinding::Sync() {
             if (FBound[r].Component && !live.contains(FBound[r].Component))
                 ComponentRemoved(FBound[r].Component);
     }
+    // What was read inside a component that went, and has no link of its own to hold it (an
+    // object of a class the stand-in lacks, a control inside one, a field of a deleted dataset),
+    // goes with it, as the original IDE frees a component's children with it.
+    for (uint32_t r = 1; r < FBound.size(); ++r) {
+        TBound& b = FBound[r];
+        if (b.Component && b.FileParent != kNone && !FBound[b.FileParent].Component &&
+            !LiveParent(b.Component))
+            delete b.Component; // the root tells this binding
+    }
     for (uint32_t r : FGone) {
         TBound& b = FBound[r];
         if (b.Object) {
@@ -142,15 +153,16 @@ void TFormBinding::Sync() {
         if (FBound[r].Component)
             Place(r, 0);
 
-    // The objects that went or moved, each subtree once.
+    // The objects that went or moved, each subtree once: the topmost are found before any goes.
     if (!FDoomed.empty()) {
         std::unordered_set<const FormObject*> doomed(FDoomed.begin(), FDoomed.end());
+        std::erase_if(FDoomed, [&doomed](const FormObject* object) {
+            for (const FormObject* up = object->Parent(); up; up = up->Parent())
+                if (doomed.contains(up))
+                    return true;
+            return false;
+        });
         for (FormObject* object : FDoomed) {
-            bool inside = false;
-            for (const FormObject* up = object->Parent(); up && !inside; up = up->Parent())
-                inside = doomed.contains(up);
-            if (inside)
-                continue;
             FormObject* parent = object->Parent();
             for (size_t i = 0; i < parent->ChildCount(); ++i)
                 if (&parent->Child(i) == object) {

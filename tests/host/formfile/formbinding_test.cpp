@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -277,6 +278,31 @@ TEST(FormBinding, DeletedRenamedAndMovedComponents) {
         ASSERT_EQ(changes.size(), 1u);
         EXPECT_EQ(changes[0].Kind, TFieldChange::Remove);
         EXPECT_EQ(changes[0].Name, "memNotes");
+    }
+    {
+        SCOPED_TRACE("deleted with what was read inside it");
+        TLoaded l = Load(kOrders);
+        delete l.Find("pnlTop");
+        size_t from = kOrders.find("  object pnlTop");
+        size_t to = kOrders.find("  object memNotes");
+        std::string want(kOrders);
+        want.erase(from, to - from);
+        // What follows from it changes too: the reference to the edit, the memo's tab order.
+        want = Replaced(want, "    FocusControl = edName\r\n", "");
+        want = Replaced(want, "    TabOrder = 1\r\n", "    TabOrder = 0\r\n");
+        EXPECT_TRUE(l.Written() == want) << formtest::Visible(l.Written());
+        // Also the unknown object and the label inside it, which no control parented.
+        EXPECT_EQ(l.Find("grdLines"), nullptr);
+        EXPECT_EQ(l.Find("lblInGrid"), nullptr);
+        std::vector<std::string> removed;
+        for (const auto& c : l.Binding->TakeFieldChanges()) {
+            EXPECT_EQ(c.Kind, TFieldChange::Remove);
+            removed.push_back(c.Name);
+        }
+        std::sort(removed.begin(), removed.end());
+        EXPECT_EQ(removed, (std::vector<std::string>{"edName", "grdLines", "lblInGrid", "pnlTop"}));
+        // The label that pointed at the edit lets go of it.
+        EXPECT_EQ(l.Find<TLabel>("lblName")->FocusControl(), nullptr);
     }
     {
         SCOPED_TRACE("renamed: its header, the references to it, and a text that follows it");
