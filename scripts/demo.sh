@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target zivuzed
+cmake --build --preset release -j "$(nproc)" --target zivuzed vezi40
 exec build/release/zivuzed demo "$@"

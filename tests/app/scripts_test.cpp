@@ -6,6 +6,8 @@
 // A script's leading comment lines may say how it runs:
 //   # args: --keep-going        more arguments of "zivuzed script"
 //   # news: TEXT                the news service is a server of the test's that answers TEXT
+//   # files: PATH...            after the run, these files (from the test's folder) follow the
+//                               transcript, each after a "## file PATH" line, CR LF as LF
 
 #include "app/programrun.h"
 #include "support/http_server.h"
@@ -37,6 +39,7 @@ std::vector<std::string> ScriptNames() {
 struct TDirectives {
     std::vector<std::string> Args;
     std::optional<std::string> News;
+    std::vector<std::string> Files;
 };
 
 TDirectives ReadDirectives(const std::string& script) {
@@ -49,6 +52,10 @@ TDirectives ReadDirectives(const std::string& script) {
                 d.Args.push_back(w);
         } else if (line.starts_with("# news: ")) {
             d.News = line.substr(8);
+        } else if (line.starts_with("# files:")) {
+            std::istringstream words(line.substr(8));
+            for (std::string w; words >> w;)
+                d.Files.push_back(w);
         }
     }
     return d;
@@ -83,6 +90,12 @@ TEST_P(ScriptTest, PrintsWhatItsGoldenHolds) {
     if (!run.Err.empty())
         transcript += "## stderr\n" + run.Err;
     transcript += "## exit " + std::to_string(run.ExitCode) + "\n";
+    for (const std::string& file : directives.Files) {
+        const fs::path path = env / file;
+        transcript += "## file " + file + "\n" +
+                      (fs::exists(path) ? ReplaceAll(apptest::ReadFile(path), "\r\n", "\n")
+                                        : std::string("(none)\n"));
+    }
     transcript = ReplaceAll(transcript, env.Dir().string(), "$TMP");
     EXPECT_TRUE(apptest::MatchesGolden(transcript, ScriptsDir() / (GetParam() + ".out")));
 }

@@ -40,8 +40,10 @@ choose frFieldList.CmbDataset dsCustomers
 pick frmMain bxCustomer
 select frFieldList.lsFieldList CustNo Company Addr1 City Country
 popup frFieldList.lsFieldList "Add Fields"
-# By double click: below the last control added.
+# By double click: below the last control added; a check box carries its caption itself.
+choose frFieldList.CmbControl TDBCheckBox
 dblclick frFieldList.lsFieldList Active
+choose frFieldList.CmbControl Default
 # By drops: the order's fields into the panel, the lookups beside them.
 choose frFieldList.CmbDataset dsOrders
 select frFieldList.lsFieldList OrderNo SaleDate ShipVia AmountPaid

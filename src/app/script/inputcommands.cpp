@@ -5,6 +5,7 @@
 #include "app/script/targets.h"
 
 #include "platform/app/userinput.h"
+#include "platform/classes/typinfo.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/control.h"
 #include "platform/controls/form.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/radiogroup.h"
 #include "platform/controls/wincontrol.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/windows/messages.h"
 
 #include <set>
 
@@ -98,9 +100,14 @@ void Choose(TSession&, const TArgs& a) {
 
 void Type(TSession&, const TArgs& a) {
     TControl& control = RequireControl(a[0]);
-    // Focusing selects the whole text, which what is typed then replaces; Backspace takes it
-    // away when nothing is to be typed.
-    UserInput::TypeInto(&control, a[1].empty() ? std::string("\b") : a[1]);
+    if (const TPropInfo* text = GetPropInfo(&control, "Text"); !text || text->Kind() != tkString)
+        throw ECommandError(Describe(control) + " has no text to type into");
+    // The whole text selected from its start to its end, then replaced by what is typed, or
+    // taken away by Backspace when nothing is to be typed.
+    UserInput::FocusControl(&control);
+    UserInput::PressKey(VK_HOME);
+    UserInput::PressKey(VK_END, ssShift);
+    UserInput::TypeText(a[1].empty() ? std::string("\b") : a[1]);
 }
 
 void Select(TSession&, const TArgs& a) {

@@ -9,6 +9,7 @@
 
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
+#include "platform/controls/liveobjects.h"
 #include "platform/shell/shellapi.h"
 #include "platform/windows/messagequeue.h"
 
@@ -22,6 +23,7 @@ struct TSession::TPresenters {
     TErrorPresenter Error;
     TMessagePresenter Message;
     TInputSource Input;
+    std::function<void(TCustomForm*)> ModalLoopEntered;
 };
 
 TSession::TSession(TSessionOptions options, std::ostream& out, std::ostream& err)
@@ -32,11 +34,20 @@ TSession::TSession(TSessionOptions options, std::ostream& out, std::ostream& err
     FPrevious->Error = std::move(application->ErrorPresenter);
     FPrevious->Message = std::move(application->MessagePresenter);
     FPrevious->Input = std::move(application->InputSource);
+    FPrevious->ModalLoopEntered = std::move(application->OnModalLoopEntered);
     application->ErrorPresenter = [this](const TErrorReport& r) { ReportError(r); };
     application->MessagePresenter = [this](const TMessageBoxRequest& r) {
         return AnswerMessage(r);
     };
     application->InputSource = [this] { return FeedModalLoop(); };
+    application->OnModalLoopEntered = [this](TCustomForm* form) {
+        // Loops that have ended since the last one began are let go.
+        std::erase_if(FDialogs, [](const TDialog& d) {
+            auto* open = dynamic_cast<TCustomForm*>(FindLiveObject(d.LiveId));
+            return !open || !(open->FormState() & fsModal);
+        });
+        FDialogs.push_back({form->LiveId(), form->GetNamePath(), FActiveLine});
+    };
     FShellWatch =
         std::make_unique<TShellOpenWatch>([this](const TShellOpenRecord& r) { FLog.Open(r); });
 }
@@ -48,6 +59,7 @@ TSession::~TSession() {
     application->ErrorPresenter = std::move(FPrevious->Error);
     application->MessagePresenter = std::move(FPrevious->Message);
     application->InputSource = std::move(FPrevious->Input);
+    application->OnModalLoopEntered = std::move(FPrevious->ModalLoopEntered);
 }
 
 host::TIde& TSession::Ide() {
@@ -85,6 +97,7 @@ int TSession::Run(std::istream& script) {
     std::vector<std::string> words;
     int line = 0;
     while (!FStopping && ReadCommand(words, line)) {
+        FActiveLine = line;
         Execute(words, line);
         ApplicationInstance()->ProcessMessages();
         FLog.SampleCursor();
@@ -148,6 +161,7 @@ bool TSession::FeedModalLoop() {
     std::vector<std::string> words;
     int line = 0;
     while (!FStopping && ReadCommand(words, line)) {
+        FActiveLine = line;
         Execute(words, line);
         FOut.flush();
         if (!MessageQueue().Empty())
@@ -162,9 +176,18 @@ void TSession::ReportError(const TErrorReport& report) {
         return;
     }
     if (report.ClassName == "EInputExhausted") {
+        // The dialog that waited is the innermost one of that name: the failure is the line's
+        // that opened it.
+        int opener = FActiveLine;
+        for (auto it = FDialogs.rbegin(); it != FDialogs.rend(); ++it)
+            if (it->Name == report.Sender) {
+                opener = it->Line;
+                FDialogs.erase(std::next(it).base());
+                break;
+            }
         // A dialog left open when the session stops on purpose is simply cancelled.
         if (!FStopping)
-            Fail(FInputLine, report.Message);
+            Fail(opener, report.Message);
         return;
     }
     FLog.Error(report);

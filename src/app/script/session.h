@@ -13,6 +13,7 @@
 
 #include "app/script/eventlog.h"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <iosfwd>
@@ -83,6 +84,15 @@ private:
     int FLineNo = 0;
     // The line of the latest command that queued input: the one whose input fails when refused.
     int FInputLine = 0;
+    // The line of the command running now, or whose input runs now.
+    int FActiveLine = 0;
+    // The modal loops running, innermost last, and the line that opened each.
+    struct TDialog {
+        std::uint64_t LiveId;
+        std::string Name;
+        int Line;
+    };
+    std::vector<TDialog> FDialogs;
     bool FFailed = false;
     bool FStopping = false;
     bool FQuitting = false;

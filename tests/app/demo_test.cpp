@@ -1,0 +1,135 @@
+// The demo: the README's main job. It writes the demo project, runs the built-in session and
+// prints the designed form and where it was written.
+
+#include "app/programrun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <regex>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::TProgramEnv;
+
+fs::path GoldenDir() {
+    return testsupport::SourceDir() / "tests/app/goldens";
+}
+
+std::string Unix(std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Free Pascal's reader, when it is built: 0 when it accepts every file.
+int FreePascalCheck(const std::vector<fs::path>& files) {
+    std::string program = (testsupport::SourceDir() / "build/tools/dfmcheck").string();
+    if (::access(program.c_str(), X_OK) != 0)
+        return -1;
+    std::vector<std::string> args{program};
+    for (const fs::path& f : files)
+        args.push_back(f.string());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+class DemoTest : public ::testing::Test {
+protected:
+    TProgramEnv Env;
+    fs::path Folder = Env / "shop";
+};
+
+TEST_F(DemoTest, PrintsTheDesignedFormAsSavedAndWhereItWasWritten) {
+    const apptest::TRunResult run = Env.Run({"demo", "--into", "shop"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_TRUE(apptest::MatchesGolden(ReplaceAll(run.Out, Env.Dir().string(), "$TMP"),
+                                       GoldenDir() / "demo.out"));
+
+    // What it printed is the form file it saved.
+    const std::string form = Unix(apptest::ReadFile(Folder / "Main.dfm"));
+    EXPECT_NE(run.Out.find(form), std::string::npos);
+    EXPECT_TRUE(run.Out.ends_with("The project: " + (Folder / "Shop.dpr").string() +
+                                  "\nThe designed form: " + (Folder / "Main.dfm").string() + "\n"));
+}
+
+TEST_F(DemoTest, TheSavedUnitDeclaresEveryComponentOfItsForm) {
+    ASSERT_EQ(Env.Run({"demo", "--into", "shop"}).ExitCode, 0);
+    const std::string form = apptest::ReadFile(Folder / "Main.dfm");
+    const std::string unit = apptest::ReadFile(Folder / "Main.pas");
+    const std::regex object("object (\\w+): (\\w+)");
+    int declared = 0;
+    for (auto it = std::sregex_iterator(form.begin(), form.end(), object);
+         it != std::sregex_iterator(); ++it) {
+        if ((*it)[1] == "frmMain")
+            continue;
+        const std::string field = (*it)[1].str() + ": " + (*it)[2].str() + ";";
+        EXPECT_NE(unit.find(field), std::string::npos) << field;
+        ++declared;
+    }
+    // The three designed components and a control and a label per field added.
+    EXPECT_GT(declared, 3 + 2 * 8);
+}
+
+TEST_F(DemoTest, ItsFormFilesPassFreePascalsReader) {
+    ASSERT_EQ(Env.Run({"demo", "--into", "shop"}).ExitCode, 0);
+    const int checked = FreePascalCheck({Folder / "Main.dfm", Folder / "ShopData.dfm"});
+    if (checked < 0)
+        GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
+    EXPECT_EQ(checked, 0);
+}
+
+TEST_F(DemoTest, TheDataModuleHoldsBothTablesWithTheirFields) {
+    ASSERT_EQ(Env.Run({"demo", "--into", "shop"}).ExitCode, 0);
+    EXPECT_TRUE(apptest::MatchesGolden(Unix(apptest::ReadFile(Folder / "ShopData.dfm")),
+                                       GoldenDir() / "ShopData.dfm"));
+    EXPECT_TRUE(apptest::MatchesGolden(Unix(apptest::ReadFile(Folder / "Shop.dpr")),
+                                       GoldenDir() / "Shop.dpr"));
+}
+
+TEST_F(DemoTest, RefusesAFolderThatHoldsFilesAndLeavesThemAlone) {
+    fs::create_directories(Folder);
+    apptest::WriteFile(Folder / "Main.pas", "unit Main; mine");
+    const apptest::TRunResult run = Env.Run({"demo", "--into", "shop"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("is not empty"), std::string::npos) << run.Err;
+    EXPECT_EQ(apptest::ReadFile(Folder / "Main.pas"), "unit Main; mine");
+    EXPECT_FALSE(fs::exists(Folder / "Shop.dpr"));
+}
+
+TEST_F(DemoTest, KeepsItsSettingsInTheProjectsFolderWithTheNewsCheckOff) {
+    ASSERT_EQ(Env.Run({"demo", "--into", "shop"}).ExitCode, 0);
+    EXPECT_FALSE(fs::exists(Env / "user.reg"));
+    const std::string store = apptest::ReadFile(Folder / "zivuzed.reg");
+    EXPECT_NE(store.find("\"LookingForUpdates\"=dword:00000000"), std::string::npos) << store;
+}
+
+} // namespace
