@@ -2,6 +2,7 @@
 
 #include "addin/fieldlist/fldsxprt.h"
 #include "addin/ide/exnotif.h"
+#include "addin/internet/gohome.h"
 #include "addin/internet/newsenv.h"
 #include "addin/package/vezi40.h"
 
@@ -86,6 +87,29 @@ TEST_F(CommandTest, TheCommandIsInsertedUnderMenu3AtIndex13WithFlags6) {
     EXPECT_EQ(MainExpert->FieldListItem->GetFlags(), 6);
     EXPECT_EQ(MainExpert->ParentItem->GetName(), "ViewMenu");
     EXPECT_FALSE(WindowShown());
+}
+
+TEST_F(CommandTest, TheNewsOfferComesBeforeTheWindowAndTheCommandExist) {
+    HttpServer news(HttpResponse::Text("news http://zivuzed.example/"));
+    UseNewsServer(news.Url("/cgi-bin/qlonnews.pl"));
+    Then([this] {
+        EXPECT_NE(frmGoHome, nullptr);
+        EXPECT_EQ(frFieldList, nullptr);
+        EXPECT_EQ(Command(), nullptr);
+        EXPECT_EQ(TlNotif, nullptr);
+    });
+    UserInput::ClickControl("frmGoHome.CancelBtn");
+
+    Register();
+
+    EXPECT_EQ(ModalForms, std::vector<std::string>{"frmGoHome"});
+    EXPECT_NE(frFieldList, nullptr);
+    EXPECT_NE(Command(), nullptr);
+}
+
+TEST_F(CommandTest, NoParentMenuMakesNoCommand) {
+    Register();
+    EXPECT_FALSE(MainExpert->CreateMenuItem(nullptr, "Other", "Other", 0, nullptr, 0));
 }
 
 TEST_F(CommandTest, ClicksShowAndHideTheWindowAndTheCheckMarkFollows) {
