@@ -14,6 +14,7 @@
 #include "platform/classes/typinfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ struct TLeaf {
 };
 
 // Visits the component's leaves in declaration order, inherited properties first, owned objects
-// depth first. Not reentrant for one thread: the path span is only valid during the call.
+// depth first, whatever their values. The leaf, its path included, is valid during the call.
 void WalkLeaves(TComponent* component, const std::function<void(const TLeaf&)>& visit);
 
 // "Font.Name", "SQL.Strings".
@@ -53,9 +54,8 @@ uint64_t HashText(std::string_view text);
 // the named integers (clBtnFace), a set, a string, a number, a list of strings.
 FormValue ValueOf(const TLeaf& leaf, std::string_view referenceText = {});
 
-// How the file names a component from a property of `from` (a component of the module whose
-// root is `root`): by its name in the same module, as the root's name for the root, and as
-// "Root.Name" for a component of another module.
+// How the file of the module whose root is `root` names a component: by its name for one of
+// this module, the root included, and as "Root.Name" for one of another module.
 std::string ReferenceText(const TComponent* target, const TComponent* root);
 
 // The object and property that a dotted name leads to from instance: "Font.Name" leads to the
