@@ -105,8 +105,9 @@ bool TfrFieldList::InSelRect(TPoint& P) {
     // holds the point, so that a move costs one pass over the windows, not one pass over the
     // notifiers per window.
     for (HWND w = GetTopWindow(HWND_DESKTOP); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        // The window's rectangle holds its client area: a cheap test first.
-        if (TRect bounds; !GetWindowRect(w, bounds) || !PtInRect(bounds, P))
+        // The window's rectangle holds its client area: a cheap test first. A hidden form is
+        // not where the user sees the pointer, whatever lies at that point of the screen.
+        if (TRect bounds; !IsWindowVisible(w) || !GetWindowRect(w, bounds) || !PtInRect(bounds, P))
             continue;
         auto* form = ClassAs<TForm>(FindControl(w));
         if (!form || !InClientRect(form, P))

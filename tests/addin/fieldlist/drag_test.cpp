@@ -271,6 +271,18 @@ TEST_F(Drag, OverADataModuleOrTheEmptyDesktopNothingIsAdded) {
     EXPECT_EQ(GetCapture(), 0u);
 }
 
+TEST_F(Drag, AHiddenFormTakesNoDrop) {
+    const TPoint target = Panel->ClientToScreen(Point(40, 30));
+    Form()->Hide();
+    List()->SetSelected(0, true);
+    const int before = Form()->ComponentCount();
+    PressAndMove(0, 5, target);
+    EXPECT_EQ(Screen->Cursor(), crNoDrop);
+    Release(target);
+    EXPECT_EQ(Form()->ComponentCount(), before);
+    EXPECT_EQ(Window->DropNotifier, nullptr);
+}
+
 TEST_F(Drag, ADropOnAnotherFormBringsItForwardAndMakesItTheSelectionNotifier) {
     auto other = NewForm("frmOther", Bounds(500, 550, 300, 180));
     host::TModule* otherModule = Open(std::move(other), "Other");
