@@ -3,6 +3,7 @@
 #include "app/demo/demosession.h"
 #include "app/script/commands.h"
 #include "app/script/session.h"
+#include "app/web/serve.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,8 @@ The stand-in IDE with the Zivuzed add-in, the package vezi40, installed.
 Commands:
   script   run a scripted session with the IDE
   demo     run the built-in demo session on the demo project and print the designed form
+  serve    serve the IDE with the add-in as a web page on 127.0.0.1
+  render   write a designed form of a project as an SVG picture
 
 Options:
   -h, --help     print this help and exit
@@ -220,6 +223,10 @@ int ZivuzedMain(int argc, char** argv, std::istream& in, std::ostream& out, std:
         return RunScript(args.subspan(1), in, out, err);
     if (command == "demo")
         return RunDemoCommand(args.subspan(1), out, err);
+    if (command == "serve")
+        return web::RunServe(args.subspan(1), out, err, InstalledPackages());
+    if (command == "render")
+        return web::RunRender(args.subspan(1), out, err);
     if (command.starts_with("-"))
         return usage.Fail("unknown option '" + std::string(command) + "'");
     return usage.Fail("unknown command '" + std::string(command) + "'");

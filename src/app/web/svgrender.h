@@ -1,0 +1,65 @@
+#pragma once
+// Pictures of windows and designed modules as SVG: the frame, caption bar and menu bar of a
+// form, and each control drawn at its bounds in the way its class looks (labels with their
+// captions, edits, panels, group boxes, check boxes, memos, lists, lookup combos, grids, ...),
+// clipped to its parent's client area; non-visual components of a designed module as small
+// icons with their names. Text is measured with the same tables the layout uses, so a caption
+// sits where the control's size says it does.
+//
+// The page shows the screen through these pictures, `zivuzed render` writes one, and the page
+// offers one for download: one renderer for all three.
+
+#include "platform/controls/controltypes.h"
+#include "platform/windows/wintypes.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class TComponent;
+class TCustomForm;
+class TMenuItem;
+
+namespace app::web {
+
+// Where a non-visual component's icon sits in its root's client area; none lets the renderer
+// place it in the next free slot of a row along the top.
+using TIconPlace = std::function<std::optional<TPoint>(const TComponent& component)>;
+
+struct TRenderOptions {
+    // Elements carry data-id (the control's or menu item's live identity), data-name and
+    // data-class, and window parts data-role, for the page to find what lies under the pointer.
+    bool Identities = false;
+    // The window is the active one: its caption bar in the active colours.
+    bool Active = false;
+    // Components that get the designer's grab handles.
+    std::unordered_set<const TComponent*> Selected;
+    TIconPlace IconPlace;
+};
+
+// A command of a form's menu bar and where it is drawn, in window coordinates.
+struct TMenuBarItem {
+    TMenuItem* Item;
+    TRect Bounds;
+};
+// The menu bar's visible items, left to right; empty without a menu bar.
+std::vector<TMenuBarItem> MenuBarLayout(const TCustomForm& form);
+
+// The close box of a form's caption bar, in window coordinates; empty without one.
+TRect CloseBoxRect(const TCustomForm& form);
+
+// One top-level window as a standalone <svg> element of the window's size, in window
+// coordinates.
+std::string RenderWindowSvg(TCustomForm& form, const TRenderOptions& options);
+
+// A designed form or data module alone, as a document of its own: a form as its window, a data
+// module as a window-like sheet of its icons.
+std::string RenderRootSvg(TComponent& root, const TRenderOptions& options);
+
+// "#rrggbb" for a colour of the library, system colours as the classic desktop shows them;
+// "none" for clNone.
+std::string CssColor(TColor color);
+
+} // namespace app::web

@@ -1,0 +1,283 @@
+#include "app/web/webstate.h"
+
+#include "app/script/eventlog.h"
+#include "app/web/pathguard.h"
+
+#include "host/designer/designer.h"
+#include "host/formfile/formbinding.h"
+#include "host/formfile/formfilestore.h"
+#include "host/ide/ide.h"
+
+#include "platform/app/userinput.h"
+#include "platform/classes/strings.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/form.h"
+#include "platform/controls/listbox.h"
+#include "platform/controls/menu.h"
+#include "platform/controls/pagecontrol.h"
+#include "platform/controls/radiogroup.h"
+#include "platform/controls/screen.h"
+#include "platform/windows/windowtree.h"
+
+#include <functional>
+
+using nlohmann::json;
+
+namespace app::web {
+
+namespace {
+
+json RectJson(const TRect& r) {
+    return json::array({r.Left, r.Top, r.Width(), r.Height()});
+}
+
+json Lines(const TStrings& strings) {
+    json lines = json::array();
+    for (int i = 0; i < strings.Count(); ++i)
+        lines.push_back(strings[i]);
+    return lines;
+}
+
+// The screen rectangle of a control: its window's, or for a graphic control its place in the
+// parent's client area.
+TRect ScreenRect(const TControl& control) {
+    if (auto* windowed = dynamic_cast<const TWinControl*>(&control)) {
+        TRect r;
+        GetWindowRect(windowed->Handle(), r);
+        return r;
+    }
+    const TWinControl* parent = control.Parent();
+    if (!parent)
+        return control.BoundsRect();
+    const TPoint at = parent->ClientToScreen(Point(control.Left(), control.Top()));
+    return Bounds(at.X, at.Y, control.Width(), control.Height());
+}
+
+void ControlJson(TControl& control, std::uint64_t parent, json& out) {
+    json c = {{"id", control.LiveId()},
+              {"parent", parent},
+              {"name", control.Name()},
+              {"class", control.ClassName()},
+              {"rect", RectJson(ScreenRect(control))},
+              {"bounds", RectJson(control.BoundsRect())},
+              {"enabled", control.Enabled()},
+              {"visible", control.Visible()}};
+    if (const TPropInfo* prop = GetPropInfo(&control, "Caption"); prop && prop->Kind() == tkString)
+        c["caption"] = GetStrProp(&control, prop);
+    else if (const TPropInfo* text = GetPropInfo(&control, "Text");
+             text && text->Kind() == tkString)
+        c["text"] = GetStrProp(&control, text);
+    if (const TPropInfo* prop = GetPropInfo(&control, "Checked");
+        prop && prop->Kind() == tkEnumeration)
+        c["checked"] = GetOrdProp(&control, prop) != 0;
+    if (auto* list = dynamic_cast<TCustomListBox*>(&control)) {
+        c["items"] = Lines(*list->Items());
+        json selected = json::array();
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            if (list->MultiSelect() ? list->Selected(i) : i == list->ItemIndex())
+                selected.push_back(i);
+        c["selected"] = std::move(selected);
+        c["itemIndex"] = list->ItemIndex();
+        c["itemHeight"] = list->ItemHeight();
+        c["topIndex"] = list->TopIndex();
+        c["multiSelect"] = list->MultiSelect();
+    } else if (auto* combo = dynamic_cast<TCustomComboBox*>(&control)) {
+        c["items"] = Lines(*combo->Items());
+        c["itemIndex"] = combo->ItemIndex();
+        c["style"] = combo->Style() == csDropDownList ? "list" : "edit";
+    } else if (auto* group = dynamic_cast<TCustomRadioGroup*>(&control)) {
+        c["items"] = Lines(*group->Items());
+        c["itemIndex"] = group->ItemIndex();
+    } else if (auto* pages = dynamic_cast<TPageControl*>(&control)) {
+        json tabs = json::array();
+        for (int i = 0; i < pages->PageCount(); ++i)
+            tabs.push_back(pages->Pages(i)->Caption());
+        c["items"] = std::move(tabs);
+        c["itemIndex"] = pages->ActivePageIndex();
+    }
+    if (auto* windowed = dynamic_cast<TWinControl*>(&control))
+        c["focused"] = windowed->Focused();
+    if (control.PopupMenu())
+        c["popup"] = true;
+    out.push_back(std::move(c));
+    if (auto* windowed = dynamic_cast<TWinControl*>(&control))
+        for (int i = 0; i < windowed->ControlCount(); ++i)
+            ControlJson(*windowed->Controls(i), control.LiveId(), out);
+}
+
+host::TFormDesigner* DesignerOf(host::TIde* ide, TComponent& root) {
+    host::TFormDesigner* designer = ide ? ide->DesignerHolding(&root) : nullptr;
+    return designer && &designer->Root() == &root ? designer : nullptr;
+}
+
+json WindowJson(TCustomForm& form, const TStateSources& sources) {
+    TRect bounds;
+    GetWindowRect(form.Handle(), bounds);
+    const TPoint origin = form.ClientOrigin();
+    json w = {
+        {"id", form.LiveId()},
+        {"name", form.Name()},
+        {"class", form.ClassName()},
+        {"caption", form.Caption()},
+        {"bounds", RectJson(bounds)},
+        {"client", RectJson(Bounds(origin.X, origin.Y, form.ClientWidth(), form.ClientHeight()))},
+        {"active", form.Active()},
+        {"enabled", IsWindowEnabled(form.Handle())},
+        {"modal", (form.FormState() & fsModal) != 0},
+        {"topMost", IsWindowTopMost(form.Handle())}};
+
+    TRenderOptions options;
+    options.Identities = true;
+    options.Active = form.Active();
+    options.IconPlace = IconPlaces(sources.Store);
+    host::TFormDesigner* designer = DesignerOf(sources.Ide, form);
+    if (designer) {
+        w["module"] = designer->Module().Unit().UnitName;
+        if (sources.Ide->ActiveDesigner() == designer)
+            for (TComponent* c : designer->Selection())
+                if (c != &form)
+                    options.Selected.insert(c);
+    }
+    const TRect close = CloseBoxRect(form);
+    w["closeBox"] = close.Width() > 0 ? RectJson(close) : json();
+    json bar = json::array();
+    for (const TMenuBarItem& item : MenuBarLayout(form))
+        bar.push_back({{"id", item.Item->LiveId()}, {"bounds", RectJson(item.Bounds)}});
+    w["menuBar"] = std::move(bar);
+    w["menu"] = form.Menu() ? MenuJson(*form.Menu()->Items())["items"] : json::array();
+
+    std::string svg = RenderWindowSvg(form, options);
+    const std::string key = std::to_string(std::hash<std::string>{}(svg));
+    w["svgKey"] = key;
+    const std::string id = std::to_string(form.LiveId());
+    const bool known = sources.Known && sources.Known->is_object() && sources.Known->contains(id) &&
+                       (*sources.Known)[id] == key;
+    if (!known)
+        w["svg"] = std::move(svg);
+
+    json controls = json::array();
+    for (int i = 0; i < form.ControlCount(); ++i)
+        ControlJson(*form.Controls(i), form.LiveId(), controls);
+    w["controls"] = std::move(controls);
+    return w;
+}
+
+// The cursor a person sees: the screen's while it is set, else the one of the control under
+// the pointer or of the nearest parent that has one.
+TCursor ShownCursor() {
+    const TCursor screen = ScreenInstance()->Cursor();
+    if (screen != crDefault)
+        return screen;
+    for (TControl* c = ControlAtScreen(UserInput::CursorPos()); c; c = c->Parent())
+        if (c->Cursor() != crDefault)
+            return c->Cursor();
+    return crDefault;
+}
+
+json InspectorJson(host::TIde* ide) {
+    json inspector = {{"root", nullptr},
+                      {"selection", ""},
+                      {"properties", json::array()},
+                      {"components", json::array()}};
+    if (!ide)
+        return inspector;
+    host::TObjectInspector& oi = ide->Inspector();
+    host::TFormDesigner* designer = oi.Designer();
+    if (!designer)
+        return inspector;
+    TComponent& root = designer->Root();
+    inspector["root"] = root.Name();
+    inspector["selection"] = oi.SelectionText();
+    for (const auto& [name, value] : oi.Properties())
+        inspector["properties"].push_back({name, value});
+    json components = json::array({root.Name()});
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        if (!root.Components(i)->Name().empty())
+            components.push_back(root.Components(i)->Name());
+    inspector["components"] = std::move(components);
+    json selected = json::array();
+    for (TComponent* c : oi.Selection())
+        selected.push_back(c->Name());
+    inspector["selected"] = std::move(selected);
+    return inspector;
+}
+
+json ProjectJson(host::TIde* ide, const TPathGuard* folder) {
+    const host::TProject* project = ide ? ide->Project() : nullptr;
+    if (!project)
+        return nullptr;
+    auto relative = [folder](const std::filesystem::path& p) {
+        return folder ? folder->Relative(p) : p.filename().string();
+    };
+    json modules = json::array();
+    for (const auto& module : ide->Modules()) {
+        const TComponent* root = module->Root();
+        modules.push_back({{"unit", module->Unit().UnitName},
+                           {"form", root ? json(root->Name()) : json()},
+                           {"file", relative(module->FileName())},
+                           {"dataModule", module->Unit().IsDataModule()}});
+    }
+    return {{"name", project->Name()},
+            {"file", relative(project->FileName())},
+            {"modules", std::move(modules)}};
+}
+
+} // namespace
+
+json MenuJson(TMenuItem& item) {
+    json items = json::array();
+    for (int i = 0; i < item.Count(); ++i)
+        items.push_back(MenuJson(*item[i]));
+    return {{"id", item.LiveId()},       {"name", item.Name()},       {"caption", item.Caption()},
+            {"checked", item.Checked()}, {"enabled", item.Enabled()}, {"visible", item.Visible()},
+            {"line", item.IsLine()},     {"items", std::move(items)}};
+}
+
+TControl* ControlAtScreen(TPoint point) {
+    TWinControl* window = FindControl(WindowFromPoint(point));
+    if (!window)
+        return nullptr;
+    if (TControl* graphic = window->ControlAtPos(window->ScreenToClient(point), true))
+        return graphic;
+    return window;
+}
+
+TIconPlace IconPlaces(host::TFormFileStore* store) {
+    if (!store)
+        return {};
+    return [store](const TComponent& component) -> std::optional<TPoint> {
+        TFormBinding* binding = store->BindingOf(component.Owner());
+        const FormObject* object = binding ? binding->ObjectOf(&component) : nullptr;
+        if (!object)
+            return std::nullopt;
+        const FormProperty* left = object->FindProperty("Left");
+        const FormProperty* top = object->FindProperty("Top");
+        if (!left || !top || left->Value().Kind() != FormValueKind::Integer ||
+            top->Value().Kind() != FormValueKind::Integer)
+            return std::nullopt;
+        return TPoint{static_cast<int>(left->Value().AsInteger()),
+                      static_cast<int>(top->Value().AsInteger())};
+    };
+}
+
+json ScreenState(const TStateSources& sources) {
+    TScreen* screen = ScreenInstance();
+    const TCursor cursor = ShownCursor();
+    json state = {{"screen", {{"width", screen->Width()}, {"height", screen->Height()}}},
+                  {"cursor", {{"id", cursor}, {"name", CursorName(cursor)}}}};
+    json windows = json::array();
+    std::vector<HWND> top = ChildWindowsTopFirst(HWND_DESKTOP);
+    for (auto it = top.rbegin(); it != top.rend(); ++it) {
+        if (!IsWindowVisible(*it))
+            continue;
+        if (auto* form = dynamic_cast<TCustomForm*>(FindControl(*it)))
+            windows.push_back(WindowJson(*form, sources));
+    }
+    state["windows"] = std::move(windows);
+    state["inspector"] = InspectorJson(sources.Ide);
+    state["project"] = ProjectJson(sources.Ide, sources.Folder);
+    return state;
+}
+
+} // namespace app::web
