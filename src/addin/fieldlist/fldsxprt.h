@@ -201,7 +201,7 @@ class TfrFieldList : public TForm {
     void StartDrag();
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    // The option dialogs and the internet services; their own units give the bodies.
+    // The option dialogs, the mail dialog, the About box and the news switch.
     void AddNewTypeClick(TObject* Sender);
     void mnFieldDefaultsClick(TObject* Sender);
     void mnLabeloptionsClick(TObject* Sender);
