@@ -18,7 +18,7 @@ function(zv_tests name dir)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
+    add_executable(${name} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/hermetic/hermetic_env.cpp)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARGN} zv_testsupport GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
