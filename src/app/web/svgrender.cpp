@@ -162,6 +162,10 @@ public:
             Attr("fill", color);
         if (anchor != "start")
             Attr("text-anchor", anchor);
+        // The width the layout measured: whatever face the viewer substitutes, the text fills
+        // the place the control's size was made for.
+        if (const int width = TextWidthOf(font, text); width > 0)
+            Attr("textLength", width).Raw(" lengthAdjust=\"spacingAndGlyphs\"");
         Raw(" xml:space=\"preserve\">");
         Escaped(FOut, text);
         Raw("</text>");

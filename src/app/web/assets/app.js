@@ -1,1 +1,490 @@
+// The page of `zivuzed serve`: it shows the IDE's screen as the server draws it and sends every
+// gesture to the server as the platform's user input (press, move and release at screen
+// points, keys, choices, menu commands). What the add-in does with them happens there; the
+// page only redraws from the state each answer brings.
 
+const screenEl = document.getElementById('screen');
+const windowsEl = document.getElementById('windows');
+const menusEl = document.getElementById('menus');
+const boxEl = document.getElementById('box');
+const statusEl = document.getElementById('status');
+
+// The state last received, and the pictures the page has: window id -> svgKey.
+let state = null;
+const known = {};
+
+// --- Talking to the server --------------------------------------------------------------------
+
+// Requests go one at a time, in order; a move waiting behind another request is replaced by a
+// newer move, so a drag never falls behind the pointer.
+const queue = [];
+let busy = false;
+
+function send(path, body) {
+  return new Promise((resolve, reject) => {
+    const last = queue[queue.length - 1];
+    if (body.op === 'move' && last && last.body.op === 'move' && last.path === path) {
+      last.body = body;
+      last.waiters.push({ resolve, reject });
+    } else {
+      queue.push({ path, body, waiters: [{ resolve, reject }] });
+    }
+    pump();
+  });
+}
+
+async function pump() {
+  if (busy) return;
+  busy = true;
+  while (queue.length) {
+    const request = queue.shift();
+    try {
+      const response = await fetch(path(request.path), {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ ...request.body, known }),
+        credentials: 'same-origin',
+      });
+      const answer = await response.json();
+      if (!response.ok) {
+        notice({ kind: 'refused', message: answer.error || response.statusText });
+      } else {
+        apply(answer);
+      }
+      request.waiters.forEach((w) => w.resolve(answer));
+    } catch (error) {
+      statusEl.textContent = 'The server does not answer.';
+      request.waiters.forEach((w) => w.reject(error));
+    }
+  }
+  busy = false;
+  idleWaiters.splice(0).forEach((resolve) => resolve());
+}
+
+const idleWaiters = [];
+
+// Resolves once every request sent so far has been answered and drawn.
+function whenIdle() {
+  return busy || queue.length ? new Promise((resolve) => idleWaiters.push(resolve)) : Promise.resolve();
+}
+
+function path(name) {
+  return `/api/${name}`;
+}
+
+function input(body) {
+  return send('input', body);
+}
+
+// --- Drawing ------------------------------------------------------------------------------------
+
+function apply(next) {
+  state = next;
+  screenEl.style.width = `${next.screen.width}px`;
+  screenEl.style.height = `${next.screen.height}px`;
+  drawWindows(next.windows);
+  screenEl.style.cursor = cssCursor(next.cursor.name);
+  screenEl.dataset.cursor = next.cursor.name;
+  drawInspector(next.inspector);
+  drawProject(next.project);
+  drawBox(next.messageBox);
+  if (next.popup) openPopup(next.popup);
+  for (const n of next.notices) notice(n);
+  statusEl.textContent = next.modalLevel > 0 ? 'A dialog is open.' : '';
+}
+
+function drawWindows(windows) {
+  const seen = new Set();
+  windows.forEach((w, z) => {
+    const id = String(w.id);
+    seen.add(id);
+    let el = document.getElementById(`w${id}`);
+    if (!el) {
+      el = document.createElement('div');
+      el.id = `w${id}`;
+      el.className = 'window';
+      windowsEl.append(el);
+    }
+    const [left, top, width, height] = w.bounds;
+    Object.assign(el.style, {
+      left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px`,
+      zIndex: String(z + 1),
+    });
+    el.dataset.name = w.name;
+    el.classList.toggle('disabled', !w.enabled);
+    if (w.svg !== undefined) {
+      el.innerHTML = w.svg;
+      known[id] = w.svgKey;
+    }
+  });
+  for (const el of [...windowsEl.children]) {
+    const id = el.id.slice(1);
+    if (!seen.has(id)) {
+      el.remove();
+      delete known[id];
+    }
+  }
+}
+
+const cursors = {
+  crDrag: 'copy', crMultiDrag: 'copy', crNoDrop: 'no-drop', crNo: 'not-allowed',
+  crHourGlass: 'wait', crSQLWait: 'wait', crAppStart: 'progress', crIBeam: 'text',
+  crCross: 'crosshair', crHandPoint: 'pointer', crHelp: 'help', crSizeAll: 'move',
+  crSizeNS: 'ns-resize', crSizeWE: 'ew-resize', crSizeNESW: 'nesw-resize',
+  crSizeNWSE: 'nwse-resize', crHSplit: 'col-resize', crVSplit: 'row-resize', crUpArrow: 'default',
+  crNone: 'none',
+};
+
+function cssCursor(name) {
+  return cursors[name] || 'default';
+}
+
+function drawInspector(oi) {
+  const select = document.getElementById('oi-component');
+  const names = oi.components;
+  if (select.dataset.names !== names.join(',')) {
+    select.replaceChildren(...names.map((n) => new Option(n, n)));
+    select.dataset.names = names.join(',');
+  }
+  select.value = oi.selected && oi.selected.length ? oi.selected[0] : (oi.root || '');
+  select.disabled = !oi.root;
+  document.getElementById('oi-selection').textContent = oi.selection;
+  const rows = oi.properties.map(([name, value]) => {
+    const tr = document.createElement('tr');
+    const a = document.createElement('td');
+    const b = document.createElement('td');
+    a.textContent = name;
+    b.textContent = value;
+    b.title = value;
+    tr.append(a, b);
+    return tr;
+  });
+  document.querySelector('#oi-properties tbody').replaceChildren(...rows);
+}
+
+function drawProject(project) {
+  document.getElementById('project-name').textContent = project ? project.file : '';
+  const select = document.getElementById('download-form');
+  const forms = project ? project.modules.filter((m) => m.form).map((m) => m.form) : [];
+  if (select.dataset.forms !== forms.join(',')) {
+    const chosen = select.value;
+    select.replaceChildren(...forms.map((f) => new Option(f, f)));
+    if (forms.includes(chosen)) select.value = chosen;
+    select.dataset.forms = forms.join(',');
+  }
+}
+
+function drawBox(box) {
+  if (!box) {
+    boxEl.hidden = true;
+    boxEl.replaceChildren();
+    return;
+  }
+  const frame = document.createElement('div');
+  frame.className = 'box';
+  frame.setAttribute('role', 'alertdialog');
+  const title = document.createElement('h3');
+  title.textContent = box.caption;
+  const text = document.createElement('p');
+  text.textContent = box.text;
+  const buttons = document.createElement('div');
+  buttons.className = 'buttons';
+  for (const b of box.buttons) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = b.caption.replace(/&(.)/g, '$1');
+    button.addEventListener('click', () => input({ op: 'answer', id: b.id }));
+    buttons.append(button);
+    if (b.id === box.default) queueMicrotask(() => button.focus());
+  }
+  frame.append(title, text, buttons);
+  boxEl.replaceChildren(frame);
+  boxEl.hidden = false;
+}
+
+function notice(n) {
+  const el = document.createElement('div');
+  el.className = `notice ${n.kind}`;
+  if (n.kind === 'open') el.textContent = `Opened ${n.argv.slice(1).join(' ')}`;
+  else el.textContent = n.class ? `${n.class}: ${n.message}` : n.message;
+  const list = document.getElementById('notices');
+  list.prepend(el);
+  while (list.children.length > 30) list.lastChild.remove();
+}
+
+// --- Menus (the system draws them; the commands are the IDE's) ----------------------------------
+
+let openMenu = null;
+
+function closeMenus() {
+  menusEl.replaceChildren();
+  openMenu = null;
+}
+
+// A column of items at a screen point; choose(item) runs when one is picked.
+function menuColumn(items, x, y, choose) {
+  const column = document.createElement('div');
+  column.className = 'menu';
+  column.style.left = `${x}px`;
+  column.style.top = `${y}px`;
+  column.setAttribute('role', 'menu');
+  for (const item of items.filter((i) => i.visible)) {
+    if (item.line) {
+      const line = document.createElement('div');
+      line.className = 'line';
+      column.append(line);
+      continue;
+    }
+    const el = document.createElement('div');
+    el.className = 'item';
+    el.setAttribute('role', 'menuitem');
+    el.dataset.id = String(item.id);
+    el.dataset.name = item.name;
+    el.textContent = item.caption.replace(/&(.)/g, '$1');
+    el.classList.toggle('checked', item.checked);
+    el.classList.toggle('disabled', !item.enabled);
+    const children = item.items.filter((i) => i.visible);
+    el.classList.toggle('sub', children.length > 0);
+    el.addEventListener('pointerenter', () => {
+      for (const sibling of column.querySelectorAll('.item.open')) sibling.classList.remove('open');
+      removeColumnsAfter(column);
+      if (children.length && item.enabled) {
+        el.classList.add('open');
+        const r = el.getBoundingClientRect();
+        const s = screenEl.getBoundingClientRect();
+        menusEl.append(menuColumn(item.items, r.right - s.left - 2, r.top - s.top - 2, choose));
+      }
+    });
+    el.addEventListener('pointerup', (event) => {
+      event.stopPropagation();
+      if (!item.enabled || children.length) return;
+      closeMenus();
+      choose(item);
+    });
+    el.addEventListener('pointerdown', (event) => event.stopPropagation());
+    column.append(el);
+  }
+  return column;
+}
+
+function removeColumnsAfter(column) {
+  let next = column.nextSibling;
+  while (next) {
+    const after = next.nextSibling;
+    next.remove();
+    next = after;
+  }
+}
+
+function openMenuBar(win, entry) {
+  const item = findItem(win.menu, entry.id);
+  if (!item) return;
+  closeMenus();
+  openMenu = { kind: 'bar', id: entry.id };
+  const [bl, bt] = win.bounds;
+  const [x, y, , h] = entry.bounds;
+  menusEl.append(menuColumn(item.items, bl + x, bt + y + h, (chosen) => {
+    input({ op: 'menu', item: chosen.id });
+  }));
+}
+
+function openPopup(popup) {
+  closeMenus();
+  openMenu = { kind: 'popup' };
+  menusEl.append(menuColumn(popup.items, popup.x, popup.y, (chosen) => {
+    input({ op: 'popup', control: popup.control, item: chosen.id });
+  }));
+}
+
+function openList(control, choose) {
+  closeMenus();
+  openMenu = { kind: 'list' };
+  const [x, y, w, h] = control.rect;
+  const items = control.items.map((text, i) => ({
+    id: i, name: '', caption: text.replace(/&/g, '&&'), checked: false, enabled: true,
+    visible: true, line: false, items: [],
+  }));
+  const column = menuColumn(items, x, y + h, (item) => choose(item.id));
+  column.classList.add('list');
+  column.style.minWidth = `${w}px`;
+  column.dataset.control = control.name;
+  menusEl.append(column);
+}
+
+function findItem(items, id) {
+  for (const item of items) {
+    if (item.id === id) return item;
+    const inner = findItem(item.items, id);
+    if (inner) return inner;
+  }
+  return null;
+}
+
+// --- The mouse and the keyboard ------------------------------------------------------------------
+
+function screenPoint(event) {
+  const r = screenEl.getBoundingClientRect();
+  return { x: Math.floor(event.clientX - r.left), y: Math.floor(event.clientY - r.top) };
+}
+
+function shiftOf(event) {
+  const shift = [];
+  if (event.shiftKey) shift.push('shift');
+  if (event.ctrlKey) shift.push('ctrl');
+  if (event.altKey) shift.push('alt');
+  return shift;
+}
+
+const buttonNames = ['left', 'middle', 'right'];
+
+function windowOf(el) {
+  const div = el && el.closest('.window');
+  return div && state ? state.windows.find((w) => `w${w.id}` === div.id) : null;
+}
+
+function controlOf(win, el) {
+  const part = el && el.closest('[data-id]');
+  if (!win || !part) return null;
+  const id = Number(part.dataset.id);
+  return win.controls.find((c) => c.id === id) || null;
+}
+
+// What a press is doing until its release: a gesture for the IDE, or the system's own work
+// (moving a window by its caption, the close box).
+let press = null;
+
+screenEl.addEventListener('contextmenu', (event) => event.preventDefault());
+
+screenEl.addEventListener('pointerdown', (event) => {
+  // The message box answers by its own buttons.
+  if (boxEl.contains(event.target)) return;
+  screenEl.focus({ preventScroll: true });
+  const p = screenPoint(event);
+  if (openMenu) {
+    // A press outside an open menu only closes it, as the system's menus do.
+    closeMenus();
+    return;
+  }
+  const win = windowOf(event.target);
+  const role = event.target.closest('[data-role]');
+  const button = buttonNames[event.button] || 'left';
+  if (win && role && button === 'left') {
+    if (role.dataset.role === 'menubar') {
+      const entry = win.menuBar.find((m) => String(m.id) === role.dataset.menu);
+      if (entry && win.enabled) openMenuBar(win, entry);
+      return;
+    }
+    if (role.dataset.role === 'close') {
+      press = { kind: 'close', win };
+      return;
+    }
+    if (role.dataset.role === 'caption') {
+      input({ op: 'down', x: p.x, y: p.y, button, shift: shiftOf(event) });
+      press = { kind: 'caption', win, from: p, el: document.getElementById(`w${win.id}`) };
+      screenEl.setPointerCapture(event.pointerId);
+      return;
+    }
+    const control = controlOf(win, event.target);
+    if (role.dataset.role === 'tab' && control) {
+      input({ op: 'choose', control: control.id, index: Number(role.closest('[data-tab]').dataset.tab) });
+      return;
+    }
+    if (control && control.style && control.enabled &&
+        (control.style === 'list' || role.dataset.role === 'dropdown')) {
+      openList(control, (index) => input({ op: 'choose', control: control.id, index }));
+      return;
+    }
+  }
+  screenEl.setPointerCapture(event.pointerId);
+  if (event.detail === 2 && button === 'left') {
+    // The system's double click: press, release, the double-click message, release.
+    input({ op: 'dblclick', x: p.x, y: p.y, shift: shiftOf(event) });
+    press = { kind: 'double' };
+    return;
+  }
+  press = { kind: 'ide', button };
+  input({ op: 'down', x: p.x, y: p.y, button, shift: shiftOf(event) });
+});
+
+screenEl.addEventListener('pointermove', (event) => {
+  if (!press) return;
+  const p = screenPoint(event);
+  if (press.kind === 'caption') {
+    const [left, top] = press.win.bounds;
+    press.to = { left: left + p.x - press.from.x, top: top + p.y - press.from.y };
+    press.el.style.left = `${press.to.left}px`;
+    press.el.style.top = `${press.to.top}px`;
+    return;
+  }
+  if (press.kind === 'ide') input({ op: 'move', x: p.x, y: p.y, shift: shiftOf(event) });
+});
+
+screenEl.addEventListener('pointerup', (event) => {
+  const p = screenPoint(event);
+  const done = press;
+  press = null;
+  if (!done) return;
+  if (done.kind === 'close') {
+    if (windowOf(event.target) === done.win && event.target.closest('[data-role="close"]')) {
+      input({ op: 'close', window: done.win.id });
+    }
+    return;
+  }
+  if (done.kind === 'caption') {
+    if (done.to) input({ op: 'movewin', window: done.win.id, left: done.to.left, top: done.to.top });
+    input({ op: 'up', x: done.from.x, y: done.from.y, button: 'left' });
+    return;
+  }
+  if (done.kind === 'double') return;
+  input({ op: 'up', x: p.x, y: p.y, button: done.button, shift: shiftOf(event) });
+});
+
+const namedKeys = new Set([
+  'Enter', 'Tab', 'Backspace', 'Escape', 'Delete', 'Home', 'End', 'ArrowLeft', 'ArrowRight',
+  'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Insert', 'F1',
+]);
+
+screenEl.addEventListener('keydown', (event) => {
+  if (boxEl.contains(event.target)) return;
+  if (event.key === 'Escape' && openMenu) {
+    closeMenus();
+    event.preventDefault();
+    return;
+  }
+  if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
+    input({ op: 'text', text: event.key });
+    event.preventDefault();
+  } else if (namedKeys.has(event.key)) {
+    input({ op: 'key', key: event.key, shift: shiftOf(event) });
+    event.preventDefault();
+  }
+});
+
+// --- The page's own controls ------------------------------------------------------------------
+
+document.getElementById('save').addEventListener('click', () => input({ op: 'save' }));
+
+function download(format) {
+  const form = document.getElementById('download-form').value;
+  if (!form) return;
+  const a = document.createElement('a');
+  a.href = `/api/form?name=${encodeURIComponent(form)}&format=${format}`;
+  a.download = '';
+  document.body.append(a);
+  a.click();
+  a.remove();
+}
+
+document.getElementById('download-dfm').addEventListener('click', () => download('dfm'));
+document.getElementById('download-svg').addEventListener('click', () => download('svg'));
+
+document.getElementById('oi-component').addEventListener('change', (event) => {
+  if (state && state.inspector.root) {
+    input({ op: 'pick', form: state.inspector.root, names: [event.target.value] });
+  }
+});
+
+// For tests and the console: the state drawn last, and a wait for the requests sent so far.
+window.zivuzed = { whenIdle, state: () => state };
+
+send('state', {}).then(() => screenEl.focus({ preventScroll: true }));
