@@ -8,14 +8,21 @@
 //   # news: TEXT                the news service is a server of the test's that answers TEXT
 //   # files: PATH...            after the run, these files (from the test's folder) follow the
 //                               transcript, each after a "## file PATH" line, CR LF as LF
+//   # smtp                      an SMTP server of the test's runs (the test is skipped without
+//                               one); the mail it received follows the transcript after "## mail"
+// In the script, $REFUSED_PORT is a port on 127.0.0.1 that refuses connections and $SMTP_PORT the
+// SMTP server's.
 
 #include "app/programrun.h"
 #include "support/http_server.h"
+#include "support/ports.h"
+#include "support/smtp_server.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -40,6 +47,7 @@ struct TDirectives {
     std::vector<std::string> Args;
     std::optional<std::string> News;
     std::vector<std::string> Files;
+    bool Smtp = false;
 };
 
 TDirectives ReadDirectives(const std::string& script) {
@@ -52,6 +60,8 @@ TDirectives ReadDirectives(const std::string& script) {
                 d.Args.push_back(w);
         } else if (line.starts_with("# news: ")) {
             d.News = line.substr(8);
+        } else if (line == "# smtp") {
+            d.Smtp = true;
         } else if (line.starts_with("# files:")) {
             std::istringstream words(line.substr(8));
             for (std::string w; words >> w;)
@@ -70,10 +80,37 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 class ScriptTest : public ::testing::TestWithParam<std::string> {};
 
+// What the server received that stays the same from run to run.
+std::string MailText(const testsupport::SmtpServer& server) {
+    std::string text;
+    for (const testsupport::SmtpMessage& m : server.Messages()) {
+        text += "## mail from " + m.MailFrom + "\n";
+        for (const std::string& to : m.RcptTo)
+            text += "to: " + to + "\n";
+        text += "subject: " + m.Header("Subject").value_or("") + "\n";
+        text += ReplaceAll(m.Body, "\r\n", "\n");
+    }
+    return text;
+}
+
 TEST_P(ScriptTest, PrintsWhatItsGoldenHolds) {
-    const fs::path script = ScriptsDir() / (GetParam() + ".zvs");
-    const TDirectives directives = ReadDirectives(apptest::ReadFile(script));
+    const fs::path source = ScriptsDir() / (GetParam() + ".zvs");
+    std::string text = apptest::ReadFile(source);
+    const TDirectives directives = ReadDirectives(text);
     TProgramEnv env;
+    std::unique_ptr<testsupport::SmtpServer> smtp;
+    if (directives.Smtp) {
+        try {
+            smtp = std::make_unique<testsupport::SmtpServer>();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no SMTP server: " << e.what();
+        }
+        text = ReplaceAll(text, "$SMTP_PORT", std::to_string(smtp->Port()));
+    }
+    const testsupport::RefusingPort refused;
+    text = ReplaceAll(text, "$REFUSED_PORT", std::to_string(refused.Port()));
+    const fs::path script = env / (GetParam() + ".zvs");
+    apptest::WriteFile(script, text);
     std::unique_ptr<testsupport::HttpServer> news;
     if (directives.News) {
         news = std::make_unique<testsupport::HttpServer>(
@@ -96,7 +133,14 @@ TEST_P(ScriptTest, PrintsWhatItsGoldenHolds) {
                       (fs::exists(path) ? ReplaceAll(apptest::ReadFile(path), "\r\n", "\n")
                                         : std::string("(none)\n"));
     }
+    if (smtp)
+        transcript += MailText(*smtp);
     transcript = ReplaceAll(transcript, env.Dir().string(), "$TMP");
+    if (smtp)
+        transcript = ReplaceAll(transcript, std::to_string(smtp->Port()), "$SMTP_PORT");
+    transcript = ReplaceAll(transcript, std::to_string(refused.Port()), "$REFUSED_PORT");
+    // How long the network took, as the transfer library words it.
+    transcript = std::regex_replace(transcript, std::regex("after [0-9]+ ms"), "after N ms");
     EXPECT_TRUE(apptest::MatchesGolden(transcript, ScriptsDir() / (GetParam() + ".out")));
 }
 

@@ -5,9 +5,9 @@
 #include "app/script/targets.h"
 
 #include "platform/app/userinput.h"
-#include "platform/classes/typinfo.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/control.h"
+#include "platform/controls/edit.h"
 #include "platform/controls/form.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menu.h"
@@ -100,7 +100,7 @@ void Choose(TSession&, const TArgs& a) {
 
 void Type(TSession&, const TArgs& a) {
     TControl& control = RequireControl(a[0]);
-    if (const TPropInfo* text = GetPropInfo(&control, "Text"); !text || text->Kind() != tkString)
+    if (!dynamic_cast<TCustomEdit*>(&control) && !dynamic_cast<TCustomComboBox*>(&control))
         throw ECommandError(Describe(control) + " has no text to type into");
     // The whole text selected from its start to its end, then replaced by what is typed, or
     // taken away by Backspace when nothing is to be typed.
