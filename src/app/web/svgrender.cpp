@@ -437,6 +437,13 @@ void TRenderer::Control(TControl& control) {
     Identity(control);
     FSvg.Attr("transform", Translate(control.Left(), control.Top()));
     FSvg.Raw(">");
+    // The control's own rectangle, for the page to find it by: what a control draws may reach
+    // past its bounds before the clipping.
+    if (FOptions.Identities)
+        FSvg.Raw("<rect")
+            .Attr("width", w)
+            .Attr("height", h)
+            .Raw(" fill=\"none\" data-role=\"bounds\"/>");
     FSvg.Viewport(0, 0, w, h);
     Look(control, w, h);
     if (auto* windowed = dynamic_cast<TWinControl*>(&control);
