@@ -1,0 +1,273 @@
+// The server of `zivuzed serve` from the outside, against the program as built: who it
+// answers (the token, then the cookie; its own Host and Origin only), where it listens, and
+// which files a client can name.
+
+#include "app/web/served.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using webtest::TServedIde;
+
+namespace {
+
+class ServeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Ide = new TServedIde(); }
+    static void TearDownTestSuite() {
+        // A clean stop: the IDE shut down, nothing leaked (the sanitized build fails otherwise).
+        EXPECT_EQ(Ide->Stop(), 0);
+        delete Ide;
+        Ide = nullptr;
+    }
+    static TServedIde* Ide;
+
+    static httplib::Result PostState(httplib::Headers headers) {
+        return Ide->Client().Post("/api/state", headers, "{}", "application/json");
+    }
+};
+
+TServedIde* ServeTest::Ide = nullptr;
+
+TEST_F(ServeTest, ThePrintedAddressSetsAStrictCookieAndEveryRequestNeedsIt) {
+    httplib::Client client = Ide->Client();
+    const httplib::Headers host = {{"Host", Ide->HostHeader()}};
+
+    auto opened = client.Get("/?token=" + Ide->Token(), host);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->status, 303);
+    EXPECT_EQ(opened->get_header_value("Location"), "/");
+    const std::string cookie = opened->get_header_value("Set-Cookie");
+    EXPECT_EQ(cookie, Ide->Cookie() + "; Path=/; HttpOnly; SameSite=Strict");
+
+    auto page = client.Get("/", Ide->PageHeaders());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<script type=\"module\" src=\"/app.js\">"), std::string::npos);
+    auto state = PostState(Ide->PageHeaders());
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->status, 200);
+    const json parsed = json::parse(state->body);
+    EXPECT_EQ(parsed["project"]["file"], "Shop.dpr");
+    EXPECT_FALSE(parsed["windows"].empty());
+
+    std::string wrongToken = Ide->Token();
+    wrongToken[0] = wrongToken[0] == 'a' ? 'b' : 'a';
+    const std::string otherPort = "zivuzed-" + std::to_string(Ide->Port() + 1) + "=" + Ide->Token();
+    struct TCase {
+        const char* What;
+        std::string Target;
+        httplib::Headers Headers;
+    };
+    const std::vector<TCase> refused = {
+        {"no token", "/", host},
+        {"a wrong token in the address", "/?token=" + wrongToken, host},
+        {"a token cut short", "/?token=" + Ide->Token().substr(1), host},
+        {"the page's file without the cookie", "/app.js", host},
+        {"a wrong cookie",
+         "/app.js",
+         {{"Host", Ide->HostHeader()},
+          {"Cookie", "zivuzed-" + std::to_string(Ide->Port()) + "=" + wrongToken}}},
+        {"another server's cookie",
+         "/app.js",
+         {{"Host", Ide->HostHeader()}, {"Cookie", otherPort}}},
+        {"a download without the cookie", "/api/form?name=frmMain&format=dfm", host},
+    };
+    for (const TCase& c : refused) {
+        auto res = client.Get(c.Target, c.Headers);
+        ASSERT_TRUE(res) << c.What;
+        EXPECT_EQ(res->status, 403) << c.What;
+        EXPECT_EQ(res->get_header_value("Set-Cookie"), "") << c.What;
+    }
+    auto noCookie = PostState(host);
+    ASSERT_TRUE(noCookie);
+    EXPECT_EQ(noCookie->status, 403);
+    // The token in a query works as the cookie does, for clients that keep no cookies.
+    auto byQuery = client.Post("/api/state?token=" + Ide->Token(), host, "{}", "application/json");
+    ASSERT_TRUE(byQuery);
+    EXPECT_EQ(byQuery->status, 200);
+}
+
+TEST_F(ServeTest, AnotherHostOrOriginIsRefusedEvenWithTheCookie) {
+    const std::string self = "http://" + Ide->HostHeader();
+    struct TCase {
+        const char* What;
+        httplib::Headers Extra;
+        int Status;
+    };
+    const std::vector<TCase> cases = {
+        {"a name that rebinds to this machine",
+         {{"Host", "attacker.example:" + std::to_string(Ide->Port())}},
+         403},
+        {"the right address at another port",
+         {{"Host", "127.0.0.1:" + std::to_string(Ide->Port() + 1)}},
+         403},
+        {"no port", {{"Host", "127.0.0.1"}}, 403},
+        {"another site's page",
+         {{"Host", Ide->HostHeader()}, {"Origin", "http://attacker.example"}},
+         403},
+        {"a page of another port",
+         {{"Host", Ide->HostHeader()}, {"Origin", "http://127.0.0.1:1"}},
+         403},
+        {"a sandboxed page", {{"Host", Ide->HostHeader()}, {"Origin", "null"}}, 403},
+        {"the browser's word for another site",
+         {{"Host", Ide->HostHeader()}, {"Sec-Fetch-Site", "cross-site"}},
+         403},
+        {"the page itself",
+         {{"Host", Ide->HostHeader()}, {"Origin", self}, {"Sec-Fetch-Site", "same-origin"}},
+         200},
+        {"the page by the name localhost",
+         {{"Host", "localhost:" + std::to_string(Ide->Port())},
+          {"Origin", "http://localhost:" + std::to_string(Ide->Port())}},
+         200},
+    };
+    for (const TCase& c : cases) {
+        httplib::Headers headers = c.Extra;
+        headers.emplace("Cookie", Ide->Cookie());
+        auto res = PostState(headers);
+        ASSERT_TRUE(res) << c.What;
+        EXPECT_EQ(res->status, c.Status) << c.What;
+        if (c.Status == 403) {
+            EXPECT_EQ(res->body.find("windows"), std::string::npos) << c.What;
+        }
+    }
+}
+
+TEST_F(ServeTest, ListensOnTheLoopbackAddressOnly) {
+    // The kernel's table of TCP sockets: the listening one at the port is bound to 127.0.0.1.
+    std::ifstream table("/proc/net/tcp");
+    ASSERT_TRUE(table);
+    char port[8];
+    std::snprintf(port, sizeof port, "%04X", Ide->Port());
+    std::string line;
+    int listening = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (state != "0A" || local.substr(local.find(':') + 1) != port)
+            continue;
+        ++listening;
+        EXPECT_EQ(local.substr(0, local.find(':')), "0100007F") << line;
+    }
+    EXPECT_EQ(listening, 1);
+    // And nothing on the IPv6 side.
+    std::ifstream table6("/proc/net/tcp6");
+    while (table6 && std::getline(table6, line))
+        EXPECT_EQ(line.find(std::string(":") + port + " 00000000000000000000000000000000:0000 0A"),
+                  std::string::npos)
+            << line;
+}
+
+TEST_F(ServeTest, OnlyFilesInsideTheProjectsFolderCanBeNamed) {
+    const fs::path project = Ide->ProjectDir();
+    const fs::path outside = Ide->Dir() / "secret.txt";
+    std::ofstream(outside) << "not for the page";
+    fs::create_directory(project / "sub");
+    fs::create_symlink(outside, project / "sub" / "link.txt");
+    fs::create_directory_symlink(Ide->Dir().Path(), project / "up");
+
+    std::ostringstream dfm;
+    dfm << std::ifstream(project / "Main.dfm").rdbuf();
+    struct TCase {
+        const char* Path;
+        int Status;
+    };
+    const std::vector<TCase> cases = {
+        {"Main.dfm", 200},
+        {"sub/../Main.dfm", 200},
+        {"./Main.dfm", 200},
+        {"Nothing.pas", 404},
+        {"../secret.txt", 403},
+        {"sub/../../secret.txt", 403},
+        {"nothing/../../secret.txt", 403},
+        {"%2e%2e/secret.txt", 403},
+        {"%2Fetc%2Fpasswd", 403},
+        {"sub/link.txt", 403},
+        {"up/secret.txt", 403},
+        {"", 403},
+    };
+    httplib::Client client = Ide->Client();
+    for (const TCase& c : cases) {
+        auto res = client.Get(std::string("/api/file?path=") + c.Path, Ide->PageHeaders());
+        ASSERT_TRUE(res) << c.Path;
+        EXPECT_EQ(res->status, c.Status) << c.Path;
+        EXPECT_EQ(res->body.find("not for the page"), std::string::npos) << c.Path;
+        if (c.Status == 200) {
+            EXPECT_EQ(res->body, dfm.str()) << c.Path;
+            EXPECT_EQ(res->get_header_value("Content-Disposition"),
+                      "attachment; filename=\"Main.dfm\"");
+        }
+    }
+    // Projects too: one outside the folder is never opened.
+    fs::create_directories(Ide->Dir() / "other");
+    std::ofstream(Ide->Dir() / "other" / "Other.dpr") << "program Other;\nbegin\nend.\n";
+    for (const char* path : {"../other/Other.dpr", "up/other/Other.dpr"}) {
+        auto res = client.Post("/api/open", Ide->PageHeaders(), json{{"path", path}}.dump(),
+                               "application/json");
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 400) << path;
+    }
+    auto state = PostState(Ide->PageHeaders());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(json::parse(state->body)["project"]["file"], "Shop.dpr");
+}
+
+TEST_F(ServeTest, ADesignedFormDownloadsAsItsFormFileAndAsAPicture) {
+    httplib::Client client = Ide->Client();
+    auto dfm = client.Get("/api/form?name=frmMain&format=dfm", Ide->PageHeaders());
+    ASSERT_TRUE(dfm);
+    ASSERT_EQ(dfm->status, 200);
+    EXPECT_TRUE(dfm->body.starts_with("object frmMain: TfrmMain")) << dfm->body;
+    EXPECT_EQ(dfm->get_header_value("Content-Disposition"), "attachment; filename=\"Main.dfm\"");
+
+    auto svg = client.Get("/api/form?name=frmMain&format=svg", Ide->PageHeaders());
+    ASSERT_TRUE(svg);
+    ASSERT_EQ(svg->status, 200);
+    EXPECT_EQ(svg->get_header_value("Content-Type"), "image/svg+xml");
+    EXPECT_NE(
+        svg->body.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"580\" height=\"440\""),
+        std::string::npos);
+    EXPECT_NE(svg->body.find(">Customer</text>"), std::string::npos);
+
+    auto none = client.Get("/api/form?name=frmNothing&format=svg", Ide->PageHeaders());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 404);
+}
+
+TEST_F(ServeTest, MalformedAndStaleInputIsRefusedWithoutHarm) {
+    httplib::Client client = Ide->Client();
+    struct TCase {
+        const char* What;
+        std::string Body;
+        int Status;
+    };
+    const std::vector<TCase> cases = {
+        {"no JSON", "press here", 400},
+        {"no object", "[1,2]", 400},
+        {"no operation", "{}", 400},
+        {"an unknown operation", R"({"op":"format-disk"})", 400},
+        {"a point without its y", R"({"op":"down","x":10})", 400},
+        {"a control that never was", R"({"op":"choose","control":999999999,"index":0})", 400},
+        {"a menu item that never was", R"({"op":"menu","item":999999999})", 400},
+        {"an answer with no message box", R"({"op":"answer","id":1})", 409},
+    };
+    for (const TCase& c : cases) {
+        auto res = client.Post("/api/input", Ide->PageHeaders(), c.Body, "application/json");
+        ASSERT_TRUE(res) << c.What;
+        EXPECT_EQ(res->status, c.Status) << c.What;
+    }
+    // The IDE goes on answering gestures.
+    auto move = client.Post("/api/input", Ide->PageHeaders(), R"({"op":"move","x":5,"y":300})",
+                            "application/json");
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->status, 200);
+    EXPECT_EQ(json::parse(move->body)["cursor"]["name"], "crDefault");
+}
+
+} // namespace
