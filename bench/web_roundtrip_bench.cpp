@@ -1,0 +1,259 @@
+// The page's round trip for one gesture, as the browser makes it: an HTTP request with the
+// input goes to `zivuzed serve`'s server on 127.0.0.1, the IDE's loop routes it, and the state
+// comes back. The designed form holds 500 components; the gesture is a mouse move of the
+// add-in's drag from the field list over that form, the busiest one a person makes.
+//
+// The IDE runs on the main thread as in the program; the benchmarks run on a thread of their
+// own as the page's client. Each iteration is timed on its own: "p50_ms" and "p95_ms" are the
+// median and 95th percentile of the round trips (the target: p95 under 50 ms).
+
+#include "app/demo/demoproject.h"
+#include "app/web/webserver.h"
+#include "app/web/websession.h"
+
+#include "addin/settings/regkeys.h"
+
+#include "platform/registry/registry.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kComponents = 500;
+
+int gPort = 0;
+
+// 250 labels and 250 edits in rows across the demo form, written into its form file.
+void AddComponents(const fs::path& dfm) {
+    std::ifstream in(dfm, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string form = text.str();
+    const std::size_t last = form.rfind("end");
+    std::string objects;
+    for (int i = 0; i < kComponents / 2; ++i) {
+        const int left = 8 + (i % 5) * 112;
+        const int top = 300 + (i / 5) * 3;
+        objects += "  object lbBench" + std::to_string(i) +
+                   ": TLabel\r\n    Left = " + std::to_string(left) +
+                   "\r\n    Top = " + std::to_string(top) +
+                   "\r\n    Width = 40\r\n    Height = 13\r\n    Caption = 'Field " +
+                   std::to_string(i) + "'\r\n  end\r\n";
+        objects +=
+            "  object edBench" + std::to_string(i) +
+            ": TEdit\r\n    Left = " + std::to_string(left + 44) +
+            "\r\n    Top = " + std::to_string(top) +
+            "\r\n    Width = 64\r\n    Height = 21\r\n    TabOrder = " + std::to_string(i + 3) +
+            "\r\n    Text = 'Value " + std::to_string(i) + "'\r\n  end\r\n";
+    }
+    form.insert(last, objects);
+    std::ofstream(dfm, std::ios::binary | std::ios::trunc) << form;
+}
+
+class TPage {
+public:
+    TPage() : FClient("127.0.0.1", gPort) {
+        FHeaders = {{"Host", "127.0.0.1:" + std::to_string(gPort)}};
+        FClient.set_read_timeout(60);
+    }
+    void SetToken(const std::string& token) {
+        FHeaders.emplace("Cookie", "zivuzed-" + std::to_string(gPort) + "=" + token);
+    }
+    // A request as the page sends it, with the pictures it has; remembers the new ones.
+    json Send(const std::string& path, json body, bool rememberPictures = true) {
+        body["known"] = rememberPictures ? FKnown : json::object();
+        auto res = FClient.Post(path, FHeaders, body.dump(), "application/json");
+        if (!res || res->status != 200)
+            throw std::runtime_error("the server refused " + body.dump());
+        json state = json::parse(res->body);
+        if (rememberPictures)
+            for (const json& w : state["windows"])
+                FKnown[std::to_string(w["id"].get<std::uint64_t>())] = w["svgKey"];
+        return state;
+    }
+    json Input(json body, bool rememberPictures = true) {
+        return Send("/api/input", std::move(body), rememberPictures);
+    }
+
+private:
+    httplib::Client FClient;
+    httplib::Headers FHeaders;
+    json FKnown = json::object();
+};
+
+const json& Window(const json& state, const std::string& name) {
+    for (const json& w : state["windows"])
+        if (w["name"] == name)
+            return w;
+    throw std::runtime_error("no window " + name);
+}
+
+const json& Control(const json& state, const std::string& window, const std::string& name) {
+    for (const json& c : Window(state, window)["controls"])
+        if (c["name"] == name)
+            return c;
+    throw std::runtime_error("no control " + name);
+}
+
+std::uint64_t MenuItemId(const json& items, const std::string& caption) {
+    for (const json& item : items) {
+        if (item["caption"] == caption)
+            return item["id"];
+        if (const std::uint64_t inner = MenuItemId(item["items"], caption))
+            return inner;
+    }
+    return 0;
+}
+
+int IndexOf(const json& control, const std::string& text) {
+    const json& items = control["items"];
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == text)
+            return static_cast<int>(i);
+    throw std::runtime_error("no item " + text);
+}
+
+// The field list showing the orders, a field pressed in its list and dragged onto the form:
+// where each measured move continues.
+json StartDrag(TPage& page, const std::string& token) {
+    page.SetToken(token);
+    json state = page.Send("/api/state", json::object());
+    const bool shown = std::any_of(state["windows"].begin(), state["windows"].end(),
+                                   [](const json& w) { return w["name"] == "frFieldList"; });
+    if (!shown)
+        page.Input({{"op", "menu"},
+                    {"item", MenuItemId(Window(state, "AppBuilder")["menu"], "&Field list")}});
+    state = page.Send("/api/state", json::object());
+    const json& form = Window(state, "frmMain");
+    const int cx = form["bounds"][0].get<int>() + 60;
+    const int cy = form["bounds"][1].get<int>() + 10;
+    page.Input({{"op", "down"}, {"x", cx}, {"y", cy}});
+    page.Input({{"op", "up"}, {"x", cx}, {"y", cy}});
+    state = page.Send("/api/state", json::object());
+    const json& modules = Control(state, "frFieldList", "CmbModule");
+    page.Input(
+        {{"op", "choose"}, {"control", modules["id"]}, {"index", IndexOf(modules, "dmShop")}});
+    state = page.Send("/api/state", json::object());
+    const json& sources = Control(state, "frFieldList", "CmbDataset");
+    page.Input(
+        {{"op", "choose"}, {"control", sources["id"]}, {"index", IndexOf(sources, "dsOrders")}});
+    state = page.Send("/api/state", json::object());
+    const json& list = Control(state, "frFieldList", "lsFieldList");
+    const int x = list["rect"][0].get<int>() + 20;
+    const int y = list["rect"][1].get<int>() + 2 + list["itemHeight"].get<int>() / 2;
+    page.Input({{"op", "down"}, {"x", x}, {"y", y}});
+    page.Input({{"op", "up"}, {"x", x}, {"y", y}});
+    page.Input({{"op", "down"}, {"x", x}, {"y", y}});
+    // Past the moves the drag ignores after a press.
+    for (int i = 1; i <= 4; ++i)
+        page.Input({{"op", "move"}, {"x", x + i}, {"y", y}});
+    return state;
+}
+
+std::string gToken;
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty())
+        return;
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+}
+
+void DragMoves(benchmark::State& state, bool rememberPictures) {
+    TPage page;
+    const json start = StartDrag(page, gToken);
+    const json& form = Window(start, "frmMain");
+    const int fx = form["client"][0].get<int>();
+    const int fy = form["client"][1].get<int>();
+    std::vector<double> ms;
+    std::size_t bytes = 0;
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth over the 500 components.
+        const int x = fx + 40 + (i % 2) * 300;
+        const int y = fy + 320 + (i % 7) * 10;
+        ++i;
+        const auto t0 = std::chrono::steady_clock::now();
+        const json reply = page.Input({{"op", "move"}, {"x", x}, {"y", y}}, rememberPictures);
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (reply["cursor"]["name"] != "crDrag")
+            state.SkipWithError("the drag is not over the form");
+        bytes += reply.dump().size();
+    }
+    // The drop back on the field list, which adds nothing.
+    const json& list = Control(start, "frFieldList", "lsFieldList");
+    page.Input({{"op", "up"},
+                {"x", list["rect"][0].get<int>() + 20},
+                {"y", list["rect"][1].get<int>() + 20}});
+    Percentiles(state, ms);
+    state.counters["state_kB"] = static_cast<double>(bytes) / 1024.0 / std::max(1, i);
+}
+
+// As the page sends moves: with the pictures it already has, which the reply leaves out.
+void BM_DragMoveRoundTrip(benchmark::State& state) {
+    DragMoves(state, true);
+}
+BENCHMARK(BM_DragMoveRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(400)->UseRealTime();
+
+// The worst case: every reply carries every window's picture.
+void BM_DragMoveRoundTripAllPictures(benchmark::State& state) {
+    DragMoves(state, false);
+}
+BENCHMARK(BM_DragMoveRoundTripAllPictures)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const fs::path folder = app::FreshDemoFolder();
+    const fs::path project = app::WriteDemoProject(folder);
+    AddComponents(folder / "Main.dfm");
+    ::setenv("ZIVUZED_REGISTRY", (folder / "bench.reg").c_str(), 1);
+    {
+        TRegistry reg;
+        if (reg.OpenKey(std::string(ZivuzedKey), true))
+            reg.WriteBool("LookingForUpdates", false);
+    }
+    int code = 0;
+    {
+        std::ostringstream out;
+        app::web::TWebSession session({{ZV_VEZI40_PACKAGE}, project}, out, std::cerr);
+        app::web::TWebServer server(session, 0);
+        gPort = server.Port();
+        gToken = server.Token();
+        server.Start();
+        std::thread client([&] {
+            try {
+                benchmark::RunSpecifiedBenchmarks();
+            } catch (const std::exception& e) {
+                std::cerr << "bench: " << e.what() << '\n';
+                code = 1;
+            }
+            session.Stop();
+        });
+        session.Serve();
+        client.join();
+        server.Stop();
+    }
+    benchmark::Shutdown();
+    fs::remove_all(folder);
+    return code;
+}
