@@ -679,7 +679,7 @@ void TRenderer::ComboLook(TControl& control, const std::string& text, int w, int
     const TFont& font = *control.Font();
     FSvg.Viewport(3, 2, w - button - 6, h - 4);
     auto* windowed = dynamic_cast<TWinControl*>(&control);
-    if (windowed && windowed->Focused() && !text.empty()) {
+    if (FOptions.Focus && windowed && windowed->Focused() && !text.empty()) {
         FSvg.Rect(0, 1, TextWidthOf(font, text) + 2, h - 6, kHighlight);
         FSvg.Text(1, (h - 4 - TextHeightOf(font)) / 2, text, font, kLight);
     } else {
@@ -704,7 +704,7 @@ void TRenderer::ListLook(TControl& control, int w, int h) {
     const int itemHeight = std::max(1, list->ItemHeight());
     const int count = list->Items()->Count();
     const int rows = (h - 4) / itemHeight + 1;
-    const bool focused = list->Focused();
+    const bool focused = FOptions.Focus && list->Focused();
     for (int i = list->TopIndex(), row = 0; i < count && row < rows; ++i, ++row) {
         const int y = row * itemHeight;
         const bool selected = list->MultiSelect() ? list->Selected(i) : i == list->ItemIndex();
@@ -736,7 +736,7 @@ void TRenderer::EditLook(TControl& control, const std::vector<std::string>& line
     const int line = TextHeightOf(font);
     FSvg.Viewport(3, 2, w - 5, h - 4);
     auto* windowed = dynamic_cast<TWinControl*>(&control);
-    const bool focused = windowed && windowed->Focused();
+    const bool focused = FOptions.Focus && windowed && windowed->Focused();
     const bool single = lines.size() == 1;
     int y = single ? std::max(0, (h - 4 - line) / 2) : 0;
     for (const std::string& text : lines) {

@@ -34,6 +34,9 @@ struct TRenderOptions {
     bool Identities = false;
     // The window is the active one: its caption bar in the active colours.
     bool Active = false;
+    // The focused control shows its caret or focus rectangle: on the screen, not in a picture
+    // of the form.
+    bool Focus = false;
     // Components that get the designer's grab handles.
     std::unordered_set<const TComponent*> Selected;
     TIconPlace IconPlace;

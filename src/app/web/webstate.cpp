@@ -130,6 +130,7 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     TRenderOptions options;
     options.Identities = true;
     options.Active = form.Active();
+    options.Focus = true;
     options.IconPlace = IconPlaces(sources.Store);
     host::TFormDesigner* designer = DesignerOf(sources.Ide, form);
     if (designer) {
