@@ -203,7 +203,9 @@ void TFormBinding::ResolveReferences() {
                 Watch(target, ref.Record);
         }
     }
-    FPending.clear();
+    // Its storage is given back, not kept for a load that never comes: the snapshots taken
+    // next would otherwise sit on top of it at the peak of the load.
+    std::vector<TPendingRef>().swap(FPending);
 }
 
 void TFormBinding::LoadError(const FormObject& object, const std::string& problem) const {

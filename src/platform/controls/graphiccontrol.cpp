@@ -5,20 +5,36 @@
 ZV_IMPLEMENT_CLASS(TGraphicControl)
 ZV_IMPLEMENT_CLASS(TCustomControl)
 
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-    FCanvas->SetControl(this);
+namespace {
+
+TCanvas* CanvasOf(std::unique_ptr<TControlCanvas>& Canvas, const TControl* Control) {
+    if (!Canvas) {
+        Canvas = std::make_unique<TControlCanvas>();
+        Canvas->SetControl(const_cast<TControl*>(Control));
+    }
+    return Canvas.get();
 }
+
+} // namespace
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TGraphicControl::~TGraphicControl() {
-    FCanvas->SetControl(nullptr);
+    if (FCanvas)
+        FCanvas->SetControl(nullptr);
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-    FCanvas->SetControl(this);
+TCanvas* TGraphicControl::Canvas() const {
+    return CanvasOf(FCanvas, this);
 }
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TCustomControl::~TCustomControl() {
-    FCanvas->SetControl(nullptr);
+    if (FCanvas)
+        FCanvas->SetControl(nullptr);
+}
+
+TCanvas* TCustomControl::Canvas() const {
+    return CanvasOf(FCanvas, this);
 }

@@ -12,10 +12,11 @@ class TGraphicControl : public TControl {
 
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Made on first use: most controls of a form are never measured or drawn on.
+    TCanvas* Canvas() const;
 
 private:
-    std::unique_ptr<TControlCanvas> FCanvas;
+    mutable std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 class TCustomControl : public TWinControl {
@@ -23,8 +24,9 @@ class TCustomControl : public TWinControl {
 
     explicit TCustomControl(TComponent* AOwner);
     ~TCustomControl() override;
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Made on first use, as a graphic control's.
+    TCanvas* Canvas() const;
 
 private:
-    std::unique_ptr<TControlCanvas> FCanvas;
+    mutable std::unique_ptr<TControlCanvas> FCanvas;
 };
