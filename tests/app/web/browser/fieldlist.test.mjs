@@ -1,5 +1,5 @@
 // The field list window in the browser: the add-in's own drag from its list onto the demo form,
-// its Field defaults dialog, and a drop it refuses.
+// its Field defaults dialog, a drop it refuses, its popup menu, and saving the form.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -136,5 +136,35 @@ test('a drop over the field list itself is refused and adds nothing', async () =
     assert.equal(after.controls.length, before, 'no control was made');
     assert.equal((await ide.state()).cursor.name, 'crDefault');
     await ide.shot('nothing-added');
+  });
+});
+
+test('the list popup menu adds a field, and saving writes it into the form file', async () => {
+  await withIde('popup-save', async (ide) => {
+    await fieldListOnOrders(ide);
+    await selectFields(ide, 'ShipVia');
+    const item = await ide.itemPoint('frFieldList', 'lsFieldList', 'ShipVia');
+    const p = ide.at(item.x, item.y);
+    await ide.page.mouse.click(p.x, p.y, { button: 'right' });
+    await ide.idle();
+    const popup = (await ide.state()).popup;
+    assert.deepEqual(popup.items.map((i) => i.caption).slice(0, 2),
+      ['Add Fields', 'Select field in Object Inspector']);
+    await ide.shot('popup-menu');
+    await ide.page.locator('.menu .item', { hasText: 'Add Fields' }).click();
+    await ide.idle();
+    assert.ok(controlsOf(await ide.window('frmMain')).has('ed_dsOrders_ShipVia'));
+
+    const file = () => ide.page.evaluate(() => fetch('/api/file?path=Main.dfm').then((r) => r.text()));
+    assert.ok(!(await file()).includes('ed_dsOrders_ShipVia'), 'nothing is written before a save');
+    await ide.page.click('#save');
+    await ide.idle();
+    const saved = await file();
+    assert.match(saved, /object ed_dsOrders_ShipVia: TDBEdit\r?\n/);
+    assert.match(saved, /DataField = 'ShipVia'/);
+    const picture = await ide.page.evaluate(() =>
+      fetch('/api/form?name=frmMain&format=svg').then((r) => r.text()));
+    assert.match(picture, />Ship via<\/text>/);
+    await ide.shot('saved');
   });
 });
