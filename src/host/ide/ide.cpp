@@ -207,6 +207,7 @@ TModule* TIde::OpenFile(const fs::path& fileName) {
     module->SetSource(ReadIfExists(full));
     TModule* added = AddModule(std::move(module));
     SendFileNotification(fnFileOpened, full.string());
+    ShowOpenedForm(added);
     return added;
 }
 
@@ -222,17 +223,25 @@ TModule* TIde::OpenModule(const TProjectUnit& unit, std::unique_ptr<TComponent> 
     TModule* added =
         AddModule(std::make_unique<TModule>(*this, std::move(resolved), std::move(root)));
     SendFileNotification(fnFileOpened, added->FileName().string());
+    ShowOpenedForm(added);
     return added;
 }
 
 TModule* TIde::AddModule(std::unique_ptr<TModule> module) {
     FModules.push_back(std::move(module));
-    TModule* added = FModules.back().get();
-    // A form's designer opens with its window shown and active, as the original's does.
-    if (TFormDesigner* designer = added->Designer();
+    return FModules.back().get();
+}
+
+void TIde::ShowOpenedForm(TModule* module) {
+    // A form's designer opens with its window shown and active, as the original's does: after
+    // the file-opened notification, so that whoever tracks modules hears the form selected.
+    // A notifier may have closed the module meanwhile.
+    if (std::none_of(FModules.begin(), FModules.end(),
+                     [module](const auto& m) { return m.get() == module; }))
+        return;
+    if (TFormDesigner* designer = module->Designer();
         designer && controlops::IsContainer(&designer->Root()))
         ActivateDesigner(designer);
-    return added;
 }
 
 bool TIde::CloseModule(TModule* module) {

@@ -133,6 +133,8 @@ private:
     void DropLeftovers(const TPackage& package);
     void ActiveFormChanged();
     TModule* AddModule(std::unique_ptr<TModule> module);
+    // Shows and activates a newly opened module's form once the IDE has announced the file.
+    void ShowOpenedForm(TModule* module);
     void DestroyModule(TModule* module);
 
     std::shared_ptr<TFormStore> FFormStore;
