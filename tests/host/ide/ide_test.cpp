@@ -241,3 +241,46 @@ TEST_F(IdeTest, PaletteIsServedAsLibraryModules) {
 }
 
 } // namespace
+
+namespace {
+
+// Attaches a module notifier to every file it hears opened, as module tracking does.
+class TAttachingToolsNotifier : public TIAddInNotifier {
+public:
+    std::vector<TNotifyCode> Codes;
+    std::vector<std::string> Renames;
+    std::vector<IntfPtr<TRecordingModuleNotifier>> Attached;
+    std::vector<IntfPtr<TIModuleInterface>> Modules;
+
+    void FileNotification(TFileNotification NotifyCode, const std::string& FileName,
+                          bool&) override {
+        if (NotifyCode != fnFileOpened)
+            return;
+        auto module = ToolServices->GetModuleInterface(FileName);
+        if (!module)
+            return;
+        Attached.emplace_back(new TRecordingModuleNotifier(&Codes, &Renames));
+        module->AddNotifier(Attached.back().Get());
+        Modules.push_back(std::move(module));
+    }
+    void EventNotification(TEventNotification, bool&) override {}
+    void Detach() {
+        for (size_t i = 0; i < Modules.size(); ++i)
+            Modules[i]->RemoveNotifier(Attached[i].Get());
+        Modules.clear();
+        Attached.clear();
+    }
+};
+
+TEST_F(IdeTest, AnOpenedFormIsSelectedAfterItsFileIsAnnounced) {
+    IntfPtr<TAttachingToolsNotifier> tools(new TAttachingToolsNotifier);
+    ASSERT_TRUE(ToolServices->AddNotifier(tools.Get()));
+    Ide->OpenProject(Dir / "Orders.dpr", /*openUnits=*/false);
+    Ide->OpenFile("Main.pas");
+    EXPECT_NE(std::find(tools->Codes.begin(), tools->Codes.end(), ncFormSelected),
+              tools->Codes.end());
+    tools->Detach();
+    ToolServices->RemoveNotifier(tools.Get());
+}
+
+} // namespace
