@@ -9,6 +9,7 @@
 // Getters and setters are member function pointers or callables taking the object by reference.
 // A setter of nullptr makes the property read-only.
 
+#include "platform/classes/events.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
 
@@ -132,6 +133,29 @@ public:
             TMethod m;
             if (Self(o).*member)
                 m.Code = Self(o).*member;
+            return m;
+        };
+        p.SetMeth = [member, name](TObject* o, const TMethod& m) {
+            if (!m.Code.has_value()) {
+                Self(o).*member = nullptr;
+                return;
+            }
+            const F* f = std::any_cast<F>(&m.Code);
+            if (!f)
+                throw EPropertyConvertError(std::string("Invalid method for ") + name);
+            Self(o).*member = *f;
+        };
+        return p;
+    }
+
+    // The same for an event kept in a TEventSlot.
+    template <class F>
+    TPropInfo& Event(const char* name, const char* typeName, TEventSlot<F> T::*member) {
+        TPropInfo& p = Add(name, TypeInfoMethod(typeName));
+        p.GetMeth = [member](TObject* o) {
+            TMethod m;
+            if (const TEventSlot<F>& slot = Self(o).*member)
+                m.Code = slot.Handler();
             return m;
         };
         p.SetMeth = [member, name](TObject* o, const TMethod& m) {

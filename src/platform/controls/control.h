@@ -132,12 +132,14 @@ class TControl : public TComponent {
     // Identifies the control for queued input while it exists; never reused.
     std::uint64_t LiveId() const { return FLiveId; }
 
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
-    TNotifyEvent OnResize;
+    // Slots rather than the callables themselves: a form has thousands of controls and few
+    // handlers.
+    TEventSlot<TNotifyEvent> OnClick;
+    TEventSlot<TNotifyEvent> OnDblClick;
+    TEventSlot<TMouseEvent> OnMouseDown;
+    TEventSlot<TMouseMoveEvent> OnMouseMove;
+    TEventSlot<TMouseEvent> OnMouseUp;
+    TEventSlot<TNotifyEvent> OnResize;
 
 protected:
     // Caption and Text are two names of one text; classes make public the one they have.

@@ -41,7 +41,7 @@ class TCustomEdit : public TWinControl {
     using TControl::AutoSize;
     using TControl::SetAutoSize;
 
-    TNotifyEvent OnChange;
+    TEventSlot<TNotifyEvent> OnChange;
 
 protected:
     virtual void Change();

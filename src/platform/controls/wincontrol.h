@@ -80,11 +80,11 @@ class TWinControl : public TControl, public TWindowClient {
     bool WindowEnabledFlag() const override { return Enabled(); }
     void DeliverMessage(TMessage& Message) override { MainWndProc(Message); }
 
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TKeyEvent OnKeyUp;
+    TEventSlot<TNotifyEvent> OnEnter;
+    TEventSlot<TNotifyEvent> OnExit;
+    TEventSlot<TKeyEvent> OnKeyDown;
+    TEventSlot<TKeyPressEvent> OnKeyPress;
+    TEventSlot<TKeyEvent> OnKeyUp;
 
 protected:
     // Widths of the frame around the client area (left, top, right, bottom): a sunken edge of
