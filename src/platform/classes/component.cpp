@@ -44,11 +44,38 @@ int TComponent::ComponentIndex() const {
     return it == list.rend() ? -1 : static_cast<int>(list.rend() - it - 1);
 }
 
+// The index holds components and is searched by name: both hash and compare the name, with
+// ASCII letters folded to upper case as UpperCase and SameText fold them.
+struct TComponent::TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view Name) const noexcept {
+        size_t h = 14695981039346656037ull;
+        for (char c : Name) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        return h;
+    }
+    size_t operator()(const TComponent* C) const noexcept { return (*this)(C->FName); }
+};
+
+struct TComponent::TNameEqual {
+    using is_transparent = void;
+    static std::string_view NameOf(std::string_view Name) { return Name; }
+    static std::string_view NameOf(const TComponent* C) { return C->FName; }
+    template <class A, class B> bool operator()(const A& a, const B& b) const {
+        return SameText(NameOf(a), NameOf(b));
+    }
+};
+
 TComponent* TComponent::FindComponent(const std::string& AName) const {
     if (AName.empty())
         return nullptr;
-    auto it = FNameIndex.find(UpperCase(AName));
-    return it == FNameIndex.end() ? nullptr : it->second;
+    if (!FNameIndex)
+        return nullptr;
+    auto it = FNameIndex->find(std::string_view(AName));
+    return it == FNameIndex->end() ? nullptr : *it;
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
@@ -68,14 +95,11 @@ void TComponent::SetName(const std::string& NewName) {
     if (FOwner)
         FOwner->ValidateRename(this, FName, NewName);
     const std::string old = FName;
-    if (FOwner && !old.empty()) {
-        auto it = FOwner->FNameIndex.find(UpperCase(old));
-        if (it != FOwner->FNameIndex.end() && it->second == this)
-            FOwner->FNameIndex.erase(it);
-    }
+    if (FOwner)
+        FOwner->UnindexName(this);
     FName = NewName;
-    if (FOwner && !FName.empty())
-        FOwner->FNameIndex[UpperCase(FName)] = this;
+    if (FOwner)
+        FOwner->IndexName(this);
     NameChanged(old, FName);
 }
 
@@ -100,8 +124,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
-    if (!AComponent->FName.empty())
-        FNameIndex[UpperCase(AComponent->FName)] = AComponent;
+    IndexName(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
@@ -110,11 +133,29 @@ void TComponent::Remove(TComponent* AComponent) {
         return;
     FComponents.erase(std::next(it).base());
     AComponent->FOwner = nullptr;
-    if (!AComponent->FName.empty()) {
-        auto n = FNameIndex.find(UpperCase(AComponent->FName));
-        if (n != FNameIndex.end() && n->second == AComponent)
-            FNameIndex.erase(n);
+    UnindexName(AComponent);
+}
+
+void TComponent::IndexName(TComponent* AComponent) {
+    if (AComponent->FName.empty())
+        return;
+    if (!FNameIndex)
+        FNameIndex = std::make_unique<TNameIndex>();
+    // Names are unique among an owner's components; should one come twice all the same, the
+    // last to take it is the one found.
+    auto [it, added] = FNameIndex->insert(AComponent);
+    if (!added) {
+        FNameIndex->erase(it);
+        FNameIndex->insert(AComponent);
     }
+}
+
+void TComponent::UnindexName(TComponent* AComponent) {
+    if (!FNameIndex || AComponent->FName.empty())
+        return;
+    auto it = FNameIndex->find(std::string_view(AComponent->FName));
+    if (it != FNameIndex->end() && *it == AComponent)
+        FNameIndex->erase(it);
 }
 
 void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {

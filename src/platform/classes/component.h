@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 enum TOperation { opInsert, opRemove };
@@ -90,8 +93,16 @@ private:
     std::string FName;
     int FTag = 0;
     TComponentState FState = 0;
+    struct TNameHash;
+    struct TNameEqual;
+    // The owned components that have a name, found by it without regard to case; made with the
+    // first one, as most components own none.
+    using TNameIndex = std::unordered_set<TComponent*, TNameHash, TNameEqual>;
+    void IndexName(TComponent* AComponent);
+    void UnindexName(TComponent* AComponent);
+
     std::vector<TComponent*> FComponents;
-    std::unordered_map<std::string, TComponent*> FNameIndex; // upper-case name
+    std::unique_ptr<TNameIndex> FNameIndex;
     std::vector<TComponent*> FFreeNotifies;
 };
 
