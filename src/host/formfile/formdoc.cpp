@@ -471,9 +471,20 @@ const FormProperty* FormCollectionItem::FindProperty(std::string_view name) cons
 
 // ---- FormObject --------------------------------------------------------------------------------
 
+struct FormObject::OwnedNames {
+    std::string Name;
+    std::string ClassName;
+};
+
 FormObject::FormObject(FormObject* parent, FormObjectKind kind) : parent_(parent), kind_(kind) {}
 
 FormObject::~FormObject() = default;
+
+FormObject::OwnedNames& FormObject::Owned() {
+    if (!owned_)
+        owned_ = std::make_unique<OwnedNames>();
+    return *owned_;
+}
 
 void FormObject::SetKind(FormObjectKind kind) {
     kind_ = kind;
@@ -483,16 +494,18 @@ void FormObject::SetKind(FormObjectKind kind) {
 void FormObject::SetName(std::string_view name) {
     if (!name.empty() && !IsValidIdent(name))
         throw EConvertError("'" + std::string(name) + "' is not a valid component name");
-    ownedName_ = name;
-    name_ = ownedName_;
+    std::string& owned = Owned().Name; // assigning copes with a name that views it
+    owned = name;
+    name_ = owned;
     headerModified_ = true;
 }
 
 void FormObject::SetClassName(std::string_view className) {
     if (!IsValidIdent(className))
         throw EConvertError("'" + std::string(className) + "' is not a valid class name");
-    ownedClassName_ = className;
-    className_ = ownedClassName_;
+    std::string& owned = Owned().ClassName;
+    owned = className;
+    className_ = owned;
     headerModified_ = true;
 }
 

@@ -284,10 +284,14 @@ private:
     FormObjectKind kind_;
     bool headerModified_ = false;
     std::optional<int32_t> index_;
+    struct OwnedNames;
+    OwnedNames& Owned();
+
     std::string_view name_;
     std::string_view className_;
-    std::string ownedName_;
-    std::string ownedClassName_;
+    // Names set here rather than read, which name_ and className_ then view; none for an
+    // object read and not renamed, as nearly all are.
+    std::unique_ptr<OwnedNames> owned_;
     std::vector<FormProperty> properties_;
     ChildList children_;
 };
