@@ -415,14 +415,12 @@ std::span<const FormCollectionItem> FormValue::CollectionItems() const {
 
 // ---- FormProperty ------------------------------------------------------------------------------
 
-FormProperty::FormProperty(std::string_view name, FormValue value)
-    : value_(std::move(value)), ownedName_(std::make_unique<std::string>(name)) {
+FormProperty::FormProperty(std::string_view name, FormValue value) : value_(std::move(value)) {
     // A keyword where a property name belongs would end the object or start a child.
     if (!IsValidDottedIdent(name) || KeywordIs(name, "object") || KeywordIs(name, "inherited") ||
         KeywordIs(name, "inline") || KeywordIs(name, "end"))
         throw EConvertError("'" + std::string(name) + "' is not a valid property name");
-    name_ = ownedName_->data();
-    nameSize_ = static_cast<uint32_t>(ownedName_->size());
+    OwnName(name);
 }
 
 FormProperty::FormProperty(ReadTag, std::string_view name, FormValue value)
@@ -430,10 +428,8 @@ FormProperty::FormProperty(ReadTag, std::string_view name, FormValue value)
       flags_(kRead) {}
 
 // A copy is a new property: it owns its name and is written anew wherever it is put.
-FormProperty::FormProperty(const FormProperty& other)
-    : value_(other.value_), ownedName_(std::make_unique<std::string>(other.Name())) {
-    name_ = ownedName_->data();
-    nameSize_ = other.nameSize_;
+FormProperty::FormProperty(const FormProperty& other) : value_(other.value_) {
+    OwnName(other.Name());
 }
 
 FormProperty& FormProperty::operator=(const FormProperty& other) {
@@ -442,7 +438,41 @@ FormProperty& FormProperty::operator=(const FormProperty& other) {
     return *this;
 }
 
-FormProperty::~FormProperty() = default;
+FormProperty::FormProperty(FormProperty&& other) noexcept
+    : value_(std::move(other.value_)), name_(other.name_), nameSize_(other.nameSize_),
+      flags_(other.flags_) {
+    other.flags_ &= static_cast<uint8_t>(~kOwnedName);
+}
+
+FormProperty& FormProperty::operator=(FormProperty&& other) noexcept {
+    if (this != &other) {
+        FreeName();
+        value_ = std::move(other.value_);
+        name_ = other.name_;
+        nameSize_ = other.nameSize_;
+        flags_ = other.flags_;
+        other.flags_ &= static_cast<uint8_t>(~kOwnedName);
+    }
+    return *this;
+}
+
+FormProperty::~FormProperty() {
+    FreeName();
+}
+
+void FormProperty::OwnName(std::string_view name) {
+    char* owned = new char[name.size()];
+    std::copy(name.begin(), name.end(), owned);
+    name_ = owned;
+    nameSize_ = static_cast<uint32_t>(name.size());
+    flags_ |= kOwnedName;
+}
+
+void FormProperty::FreeName() {
+    if (flags_ & kOwnedName)
+        delete[] name_;
+    flags_ &= static_cast<uint8_t>(~kOwnedName);
+}
 
 void FormProperty::SetValue(FormValue value) {
     value_ = std::move(value);

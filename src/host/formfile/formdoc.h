@@ -128,8 +128,8 @@ public:
     FormProperty(std::string_view name, FormValue value);
     FormProperty(const FormProperty& other);
     FormProperty& operator=(const FormProperty& other);
-    FormProperty(FormProperty&&) noexcept = default;
-    FormProperty& operator=(FormProperty&&) noexcept = default;
+    FormProperty(FormProperty&& other) noexcept;
+    FormProperty& operator=(FormProperty&& other) noexcept;
     ~FormProperty();
 
     std::string_view Name() const { return {name_, nameSize_}; }
@@ -146,15 +146,19 @@ public:
 private:
     friend class FormParser;
     friend class FormWriterImpl;
-    enum : uint8_t { kRead = 1, kModified = 2 };
+    // kOwnedName: name_ is an array of this property's own, not a view of the document's text.
+    enum : uint8_t { kRead = 1, kModified = 2, kOwnedName = 4 };
     struct ReadTag {};
     FormProperty(ReadTag, std::string_view name, FormValue value);
+    void OwnName(std::string_view name);
+    void FreeName();
 
+    // A form has hundreds of thousands of properties: the name owns its array through a flag
+    // rather than a member of its own.
     FormValue value_;
     const char* name_;
     uint32_t nameSize_;
     uint8_t flags_ = 0;
-    std::unique_ptr<std::string> ownedName_;
 };
 
 // One `item ... end` of a collection. The optional [n] after `item` is the item's order index,
