@@ -230,6 +230,18 @@ void TControl::ParentFontChanged() {
     FUpdatingFromParent = false;
 }
 
+const std::string& TControl::Hint() const {
+    static const std::string none;
+    return FHint ? *FHint : none;
+}
+
+void TControl::SetHint(const std::string& Value) {
+    if (FHint)
+        *FHint = Value;
+    else if (!Value.empty())
+        FHint = std::make_unique<std::string>(Value);
+}
+
 void TControl::SetColor(TColor Value) {
     FParentColor = false;
     if (FColor == Value)

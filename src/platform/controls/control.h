@@ -85,8 +85,8 @@ class TControl : public TComponent {
     void SetColor(TColor Value);
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool Value);
-    const std::string& Hint() const { return FHint; }
-    void SetHint(const std::string& Value) { FHint = Value; }
+    const std::string& Hint() const;
+    void SetHint(const std::string& Value);
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
     bool ParentShowHint() const { return FParentShowHint; }
@@ -200,7 +200,7 @@ private:
     bool FUpdatingFromParent = false;
     TColor FColor = clWindow;
     bool FParentColor = false;
-    std::string FHint;
+    std::unique_ptr<std::string> FHint; // none until a hint is set, as on most controls
     bool FShowHint = false;
     bool FParentShowHint = true;
     TAlign FAlign = alNone;

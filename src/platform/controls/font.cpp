@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -26,7 +28,20 @@ const TTypeInfo* FontPitchType() {
     return t;
 }
 
+// The one copy of a font name; names are never given back, and a program uses a handful.
+const std::string* InternName(const std::string& Name) {
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> names;
+    std::lock_guard<std::mutex> hold(lock);
+    return &*names.insert(Name).first;
+}
+
 } // namespace
+
+const std::string* TFont::DefaultName() {
+    static const std::string* name = InternName("MS Sans Serif");
+    return name;
+}
 
 ZV_IMPLEMENT_CLASS(TFont, [](auto& b) {
     b.Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET).NoDefault();
@@ -40,9 +55,9 @@ ZV_IMPLEMENT_CLASS(TFont, [](auto& b) {
 })
 
 void TFont::SetName(const std::string& Value) {
-    if (FName == Value)
+    if (*FName == Value)
         return;
-    FName = Value;
+    FName = InternName(Value);
     Changed();
 }
 
@@ -107,7 +122,7 @@ void TFont::Assign(TPersistent* Source) {
 }
 
 bool TFont::SameAs(const TFont& Other) const {
-    return FName == Other.FName && FHeight == Other.FHeight && FStyle == Other.FStyle &&
+    return *FName == *Other.FName && FHeight == Other.FHeight && FStyle == Other.FStyle &&
            FColor == Other.FColor && FCharset == Other.FCharset && FPitch == Other.FPitch;
 }
 

@@ -24,7 +24,7 @@ class TFont : public TPersistent {
 
     TFont() = default;
 
-    const std::string& Name() const { return FName; }
+    const std::string& Name() const { return *FName; }
     void SetName(const std::string& Value);
     // Negative: the character height in pixels; positive: the cell height, leading included.
     int Height() const { return FHeight; }
@@ -52,7 +52,9 @@ protected:
     virtual void Changed();
 
 private:
-    std::string FName = "MS Sans Serif";
+    // Shared by every font of that name: a form has a font per control, and few names.
+    const std::string* FName = DefaultName();
+    static const std::string* DefaultName();
     int FHeight = -11;
     TFontStyles FStyle = 0;
     TColor FColor = clWindowText;

@@ -57,9 +57,11 @@ TWinControl::~TWinControl() {
         Parent()->RemoveControl(this);
     // Children leaving the owner need not be announced to each other while it goes.
     Destroying();
-    while (!FWinControls.empty() || !FControls.empty()) {
-        TControl* last =
-            !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
+    const TChildLists& lists = ChildLists();
+    while (!lists.WinControls.empty() || !lists.Controls.empty()) {
+        TControl* last = !lists.WinControls.empty()
+                             ? static_cast<TControl*>(lists.WinControls.back())
+                             : lists.Controls.back();
         delete last;
     }
     DestroyWindowHandle(FHandle);
@@ -76,11 +78,11 @@ void TWinControl::SetParent(TWinControl* AParent) {
 void TWinControl::InsertControl(TControl* Control) {
     Control->FParent = this;
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-        FWinControls.push_back(w);
-        FTabList.push_back(w);
+        Children().WinControls.push_back(w);
+        Children().TabList.push_back(w);
         w->RelinkWindow();
     } else {
-        FControls.push_back(Control);
+        Children().Controls.push_back(Control);
     }
     Control->ParentFontChanged();
     Control->ParentColorChanged();
@@ -92,12 +94,12 @@ void TWinControl::InsertControl(TControl* Control) {
 void TWinControl::RemoveControl(TControl* Control) {
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         w->LoseFocusIfContained(true);
-        std::erase(FWinControls, w);
-        std::erase(FTabList, w);
+        std::erase(Children().WinControls, w);
+        std::erase(Children().TabList, w);
         Control->FParent = nullptr;
         w->RelinkWindow();
     } else {
-        std::erase(FControls, Control);
+        std::erase(Children().Controls, Control);
         Control->FParent = nullptr;
     }
     if (Control->Align() != alNone && !HasState(csDestroying))
@@ -122,23 +124,34 @@ void TWinControl::LoseFocusIfContained(bool Removing) {
         form->DefocusControl(this, Removing);
 }
 
+TWinControl::TChildLists& TWinControl::Children() {
+    if (!FChildren)
+        FChildren = std::make_unique<TChildLists>();
+    return *FChildren;
+}
+
+const TWinControl::TChildLists& TWinControl::ChildLists() const {
+    static const TChildLists none;
+    return FChildren ? *FChildren : none;
+}
+
 int TWinControl::ControlCount() const {
-    return static_cast<int>(FControls.size() + FWinControls.size());
+    return static_cast<int>(ChildLists().Controls.size() + ChildLists().WinControls.size());
 }
 
 TControl* TWinControl::Controls(int Index) const {
     if (Index < 0 || Index >= ControlCount())
         throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
     const auto i = static_cast<std::size_t>(Index);
-    if (i < FControls.size())
-        return FControls[i];
-    return FWinControls[i - FControls.size()];
+    if (i < ChildLists().Controls.size())
+        return ChildLists().Controls[i];
+    return ChildLists().WinControls[i - ChildLists().Controls.size()];
 }
 
 TWinControl* TWinControl::WinControls(int Index) const {
     if (Index < 0 || Index >= WinControlCount())
         throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-    return FWinControls[static_cast<std::size_t>(Index)];
+    return ChildLists().WinControls[static_cast<std::size_t>(Index)];
 }
 
 bool TWinControl::ContainsControl(const TControl* Control) const {
@@ -153,10 +166,11 @@ TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWi
     };
     // Windows always lie above what is drawn on their parent.
     if (AllowWinControls)
-        for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+        for (auto it = ChildLists().WinControls.rbegin(); it != ChildLists().WinControls.rend();
+             ++it)
             if (fits(*it))
                 return *it;
-    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+    for (auto it = ChildLists().Controls.rbegin(); it != ChildLists().Controls.rend(); ++it)
         if (fits(*it))
             return *it;
     return nullptr;
@@ -174,13 +188,13 @@ void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
             list.insert(list.begin(), item);
     };
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-        move(FWinControls, w);
+        move(Children().WinControls, w);
         if (TopMost)
             BringWindowToTop(w->FHandle);
         else
             SendWindowToBack(w->FHandle);
     } else {
-        move(FControls, Control);
+        move(Children().Controls, Control);
     }
 }
 
@@ -333,7 +347,7 @@ void TWinControl::SetFocus() {
 int TWinControl::TabOrder() const {
     if (!Parent())
         return -1;
-    const auto& list = Parent()->FTabList;
+    const auto& list = Parent()->ChildLists().TabList;
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
@@ -341,7 +355,7 @@ int TWinControl::TabOrder() const {
 void TWinControl::SetTabOrder(int Value) {
     if (!Parent())
         return;
-    auto& list = Parent()->FTabList;
+    auto& list = Parent()->Children().TabList;
     std::erase(list, this);
     if (Value < 0 || Value > static_cast<int>(list.size()))
         Value = static_cast<int>(list.size());
@@ -349,7 +363,7 @@ void TWinControl::SetTabOrder(int Value) {
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
-    for (TWinControl* c : FTabList) {
+    for (TWinControl* c : ChildLists().TabList) {
         List.push_back(c);
         c->GetTabOrderList(List);
     }

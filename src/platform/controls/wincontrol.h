@@ -10,6 +10,7 @@
 #include "platform/controls/control.h"
 #include "platform/windows/windowtree.h"
 
+#include <memory>
 #include <vector>
 
 class TWinControl : public TControl, public TWindowClient {
@@ -27,7 +28,7 @@ class TWinControl : public TControl, public TWindowClient {
     int ControlCount() const;
     // Graphic controls first, then windowed controls, each group bottom to top.
     TControl* Controls(int Index) const;
-    int WinControlCount() const { return static_cast<int>(FWinControls.size()); }
+    int WinControlCount() const { return static_cast<int>(ChildLists().WinControls.size()); }
     TWinControl* WinControls(int Index) const;
     bool ContainsControl(const TControl* Control) const;
     // The topmost visible child (enabled unless AllowDisabled) at a client point; windowed
@@ -128,9 +129,15 @@ private:
     void LoseFocusIfContained(bool Removing);
 
     HWND FHandle = 0;
-    std::vector<TControl*> FControls;       // graphic children, bottom to top
-    std::vector<TWinControl*> FWinControls; // windowed children, bottom to top
-    std::vector<TWinControl*> FTabList;     // windowed children in tab order
+    struct TChildLists {
+        std::vector<TControl*> Controls;       // graphic children, bottom to top
+        std::vector<TWinControl*> WinControls; // windowed children, bottom to top
+        std::vector<TWinControl*> TabList;     // windowed children in tab order
+    };
+    // Made with the first child: most windowed controls of a form have none.
+    TChildLists& Children();
+    const TChildLists& ChildLists() const;
+    std::unique_ptr<TChildLists> FChildren;
     bool FTabStop = false;
 };
 
