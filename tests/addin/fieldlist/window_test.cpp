@@ -178,13 +178,11 @@ TEST_F(FieldListWindow, TheModuleBoxFollowsOpenedRenamedAndClosedModules) {
 
 TEST_F(FieldListWindow, TheFirstSelectedFormFillsAnEmptyModuleBox) {
     StartShown();
+    ASSERT_EQ(Window->ModuleText(), "");
     auto form = NewForm("frmOrders");
     AddSource(form.get(), "dsOrders", AddTable(form.get(), "tblOrders", {"ORDER_NO", "ITEM"}));
+    // An opened form comes up active in its designer: the first form selected.
     host::TModule* orders = Open(std::move(form), "Orders");
-    host::TModule* other = Open(NewForm("frmOther"), "Other");
-    ASSERT_EQ(Window->ModuleText(), "");
-
-    orders->Designer()->Activate();
     EXPECT_EQ(Window->GetSelNotifier(), NotifierOf(orders));
     EXPECT_EQ(Window->ModuleText(), "frmOrders");
     EXPECT_EQ(Window->GetDsNotifier(), NotifierOf(orders));
@@ -192,11 +190,16 @@ TEST_F(FieldListWindow, TheFirstSelectedFormFillsAnEmptyModuleBox) {
     EXPECT_EQ(Lines(Window->CmbDataset->Items()), (std::vector<std::string>{"dsOrders"}));
     EXPECT_EQ(Lines(Window->lsFieldList->Items()), (std::vector<std::string>{"ORDER_NO", "ITEM"}));
 
-    // Later forms change only the selection notifier.
-    other->Designer()->Activate();
+    // Later forms change only the selection notifier, whether opened or activated.
+    host::TModule* other = Open(NewForm("frmOther"), "Other");
     EXPECT_EQ(Window->GetSelNotifier(), NotifierOf(other));
     EXPECT_EQ(Window->ModuleText(), "frmOrders");
     EXPECT_EQ(Window->GetDsNotifier(), NotifierOf(orders));
+    orders->Designer()->Activate();
+    EXPECT_EQ(Window->GetSelNotifier(), NotifierOf(orders));
+    other->Designer()->Activate();
+    EXPECT_EQ(Window->GetSelNotifier(), NotifierOf(other));
+    EXPECT_EQ(Window->ModuleText(), "frmOrders");
 
     // Closing the active form's module clears the selection notifier only.
     Ide->CloseModule(other);
