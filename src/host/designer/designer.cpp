@@ -82,6 +82,12 @@ bool TFormDesigner::Holds(const TObject* object) const {
         return false;
     if (object == &FRoot)
         return true;
+    // A watched component is alive (the watch hears of its end), so it can be asked for its
+    // owner; everything the designer has handed out an interface for is watched, which keeps
+    // selecting each new control of an add from scanning the form.
+    if (FWatched.contains(object))
+        return static_cast<const TComponent*>(object)->Owner() == &FRoot;
+    // Anything else may be any address at all: compared only, never touched.
     for (int i = 0, n = FRoot.ComponentCount(); i < n; ++i)
         if (FRoot.Components(i) == object)
             return true;

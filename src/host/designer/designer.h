@@ -88,7 +88,8 @@ private:
     std::vector<TComponent*> FSelection;
     std::vector<TComponentIntf*> FInterfaces; // the live ones, unowned
     std::unique_ptr<TDesignerWatch> FWatch;
-    std::unordered_set<const TComponent*> FWatched;
+    // Addresses of the components the watch hears of: alive while listed.
+    std::unordered_set<const void*> FWatched;
     TKept<TFormIntf> FFormIntf;
 };
 
