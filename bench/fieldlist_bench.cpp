@@ -26,6 +26,8 @@
 #include "platform/db/field.h"
 #include "toolsapi/toolservices.h"
 
+#include "ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -297,39 +299,13 @@ void BM_DragMove(benchmark::State& state) {
 }
 BENCHMARK(BM_DragMove)->ArgName("forms")->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
-                Times[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio(const char* What, const std::string& Big, const std::string& Small,
-               double Target) const {
-        auto b = Times.find(Big);
-        auto s = Times.find(Small);
-        if (b == Times.end() || s == Times.end())
-            return;
-        const double r = b->second / s->second;
-        std::printf("%s: %.2fx (target: at most %.1fx) %s\n", What, r, Target,
-                    r <= Target ? "ok" : "OVER");
-        std::fflush(stdout);
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    zvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.Ratio("rebuild, twice the components", "BM_Rebuild/components:4000",
                    "BM_Rebuild/components:2000", 2.2);

@@ -5,6 +5,8 @@
 #include "platform/registry/regfile.h"
 #include "platform/registry/registry.h"
 
+#include "ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -144,23 +146,6 @@ void BM_ReadSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSettings)->ArgName("others")->Arg(0)->Arg(10000);
 
-// Prints the runs and, at the end, how much the other values cost: by the medians when the runs
-// are repeated.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
-                Times[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -168,14 +153,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TheStores();
-    RatioReporter reporter;
+    zvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto small = reporter.Times.find("BM_ReadSettings/others:0");
-    auto large = reporter.Times.find("BM_ReadSettings/others:10000");
-    if (small != reporter.Times.end() && large != reporter.Times.end())
-        std::printf("10,000 other values cost %.2fx the reads of the add-in's values alone "
-                    "(target: at most 2x)\n",
-                    large->second / small->second);
+    reporter.Ratio("reads among 10,000 other values against the add-in's values alone",
+                   "BM_ReadSettings/others:10000", "BM_ReadSettings/others:0", 2.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,44 @@
+#pragma once
+// Side-by-side ratios of benchmarks measured in one run: the console report as usual, and each
+// run's real time (the median when runs are repeated) kept so that main can print what one
+// benchmark costs against another.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zvbench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+                Times[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints Big's time over Small's against the target; nothing when either did not run.
+    void Ratio(const char* What, const std::string& Big, const std::string& Small,
+               double Target) const {
+        auto b = Times.find(Big);
+        auto s = Times.find(Small);
+        if (b == Times.end() || s == Times.end())
+            return;
+        const double r = b->second / s->second;
+        std::printf("%s: %.2fx (target: at most %.1fx) %s\n", What, r, Target,
+                    r <= Target ? "ok" : "OVER");
+        std::fflush(stdout);
+    }
+
+    std::map<std::string, double> Times;
+};
+
+} // namespace zvbench
