@@ -8,6 +8,14 @@
 
 #include <algorithm>
 
+namespace {
+
+uint64_t HashOfComponent(const TComponent* component) {
+    return reinterpret_cast<uintptr_t>(component);
+}
+
+} // namespace
+
 // Hears of the destruction of the components of other modules that this module refers to:
 // their modules may close before this one, and a reference must not outlive its target.
 class TReferenceWatch : public TComponent {
@@ -54,13 +62,30 @@ uint32_t TFormBinding::AddRecord(TComponent* component, FormObject* object, uint
     b.Object = object;
     b.FileParent = fileParent;
     b.Placeholder = placeholder;
-    FIndex.emplace(component, record);
+    FIndex.Insert(HashOfComponent(component), record,
+                  [this](uint32_t r) { return HashOfComponent(FBound[r].Component); });
     return record;
 }
 
+uint32_t TFormBinding::RecordOf(const TComponent* component) const {
+    return FIndex.Find(HashOfComponent(component),
+                       [&](uint32_t r) { return FBound[r].Component == component; });
+}
+
+void TFormBinding::ReserveIndex(size_t records) {
+    FIndex.Reserve(records, [this](uint32_t r) { return HashOfComponent(FBound[r].Component); });
+}
+
+void TFormBinding::Unindex(uint32_t record) {
+    const TComponent* component = FBound[record].Component;
+    FIndex.Erase(
+        HashOfComponent(component), [&](uint32_t r) { return r == record; },
+        [this](uint32_t r) { return HashOfComponent(FBound[r].Component); });
+}
+
 const FormObject* TFormBinding::ObjectOf(const TComponent* component) const {
-    auto it = FIndex.find(component);
-    return it == FIndex.end() ? nullptr : FBound[it->second].Object;
+    const uint32_t record = RecordOf(component);
+    return record == kNone ? nullptr : FBound[record].Object;
 }
 
 std::string TFormBinding::HandlerName(const TComponent* component, std::string_view event) const {
@@ -72,21 +97,24 @@ std::string TFormBinding::HandlerName(const TComponent* component, std::string_v
 }
 
 void TFormBinding::ComponentRemoved(TComponent* component) {
-    auto it = FIndex.find(component);
-    if (it == FIndex.end())
+    const uint32_t record = RecordOf(component);
+    if (record == kNone)
         return;
-    const uint32_t record = it->second;
-    FIndex.erase(it);
+    Unindex(record);
     FBound[record].Component = nullptr;
     FGone.push_back(record);
-    FExternal.erase(record);
+    ForEachExternal(record, [this](size_t i) {
+        DropExternal(FExternal[i]);
+        return true;
+    });
 }
 
 void TFormBinding::RootGone() {
     // The components go next, without a word to anyone; nothing may touch them from here on.
     FRoot = nullptr;
-    FIndex.clear();
-    FExternal.clear();
+    FIndex.Clear();
+    std::vector<TExternalRef>().swap(FExternal);
+    FExternalSorted = FExternalDropped = 0;
     FReferrers.clear();
     for (TBound& b : FBound)
         b.Component = nullptr;
@@ -117,13 +145,11 @@ void TFormBinding::TargetDestroyed(TComponent* target) {
         return;
     const std::vector<uint32_t> records = std::move(it->second);
     FReferrers.erase(it);
-    for (uint32_t record : records) {
-        auto refs = FExternal.find(record);
-        if (refs == FExternal.end())
-            continue;
-        for (TExternalRef& r : refs->second) {
+    for (uint32_t record : records)
+        ForEachExternal(record, [this, target](size_t i) {
+            TExternalRef& r = FExternal[i];
             if (r.Target != target)
-                continue;
+                return true;
             r.Target = nullptr;
             // Most classes clear such a reference themselves; it must not dangle either way.
             if (r.Prop->GetObj(r.Holder) == target) {
@@ -133,39 +159,122 @@ void TFormBinding::TargetDestroyed(TComponent* target) {
                     // A setter that refuses none leaves it to the class's own notification.
                 }
             }
-        }
-    }
+            return true;
+        });
 }
 
 void TFormBinding::ModuleOpened(TComponent& otherRoot) {
     if (!FRoot || &otherRoot == FRoot)
         return;
-    for (auto& [record, refs] : FExternal)
-        for (TExternalRef& r : refs) {
-            if (r.Target || !SameText(r.Module, otherRoot.Name()))
-                continue;
-            TComponent* target = r.Name.empty() ? &otherRoot : otherRoot.FindComponent(r.Name);
-            if (!target || r.Prop->GetObj(r.Holder))
-                continue;
-            try {
-                r.Prop->SetObj(r.Holder, target);
-            } catch (const Exception&) {
-                continue; // not of the property's class: the text stays as read
-            }
-            r.Target = target;
-            Watch(target, record);
+    for (TExternalRef& r : FExternal) {
+        if (!r.Prop || r.Target || !SameText(RefModule(r), otherRoot.Name()))
+            continue;
+        const std::string_view name = RefName(r);
+        TComponent* target = name.empty() ? &otherRoot : otherRoot.FindComponent(std::string(name));
+        if (!target || r.Prop->GetObj(r.Holder))
+            continue;
+        try {
+            r.Prop->SetObj(r.Holder, target);
+        } catch (const Exception&) {
+            continue; // not of the property's class: the text stays as read
         }
+        r.Target = target;
+        Watch(target, r.Record);
+    }
+}
+
+template <class F> void TFormBinding::ForEachExternal(uint32_t record, F&& visit) const {
+    const auto begin = FExternal.begin(), sortedEnd = begin + FExternalSorted;
+    auto it =
+        std::lower_bound(begin, sortedEnd, record,
+                         [](const TExternalRef& r, uint32_t wanted) { return r.Record < wanted; });
+    for (; it != sortedEnd && it->Record == record; ++it)
+        if (it->Prop && !visit(static_cast<size_t>(it - begin)))
+            return;
+    for (it = sortedEnd; it != FExternal.end(); ++it)
+        if (it->Record == record && it->Prop && !visit(static_cast<size_t>(it - begin)))
+            return;
 }
 
 TFormBinding::TExternalRef* TFormBinding::FindExternal(uint32_t record,
                                                        const formprops::TLeaf& leaf) {
-    auto it = FExternal.find(record);
-    if (it == FExternal.end())
-        return nullptr;
-    for (TExternalRef& r : it->second)
-        if (r.Holder == leaf.Holder && r.Prop == leaf.Prop)
-            return &r;
-    return nullptr;
+    TExternalRef* found = nullptr;
+    ForEachExternal(record, [&](size_t i) {
+        TExternalRef& r = FExternal[i];
+        if (r.Holder != leaf.Holder || r.Prop != leaf.Prop)
+            return true;
+        found = &r;
+        return false;
+    });
+    return found;
+}
+
+// Added references are sorted in once there are this many, so that looking one up stays a
+// binary search and a short scan.
+constexpr size_t kUnsortedExternal = 32;
+
+void TFormBinding::AddExternal(const TExternalRef& ref) {
+    if (FExternal.size() - FExternalSorted >= kUnsortedExternal)
+        SettleExternal();
+    FExternal.push_back(ref);
+}
+
+void TFormBinding::DropExternal(TExternalRef& ref) {
+    // Marked only: a removal may come while the references are being walked.
+    ref.Prop = nullptr;
+    ++FExternalDropped;
+}
+
+void TFormBinding::SettleExternal() {
+    if (FExternalDropped == 0 && FExternalSorted == FExternal.size())
+        return;
+    size_t sorted = 0, kept = 0;
+    for (size_t i = 0; i < FExternal.size(); ++i) {
+        if (i == FExternalSorted)
+            sorted = kept;
+        if (FExternal[i].Prop)
+            FExternal[kept++] = FExternal[i];
+    }
+    if (FExternalSorted == FExternal.size())
+        sorted = kept;
+    FExternal.erase(FExternal.begin() + static_cast<std::ptrdiff_t>(kept), FExternal.end());
+    // Stable, so that a record's references keep the order they were made in.
+    auto byRecord = [](const TExternalRef& a, const TExternalRef& b) {
+        return a.Record < b.Record;
+    };
+    const auto middle = FExternal.begin() + static_cast<std::ptrdiff_t>(sorted);
+    std::stable_sort(middle, FExternal.end(), byRecord);
+    std::inplace_merge(FExternal.begin(), middle, FExternal.end(), byRecord);
+    FExternalSorted = static_cast<uint32_t>(FExternal.size());
+    FExternalDropped = 0;
+}
+
+uint32_t TFormBinding::RefText(std::string_view module, std::string_view name) {
+    std::string text(module);
+    if (!name.empty()) {
+        text += '.';
+        text += name;
+    }
+    const uint64_t hash = formprops::HashText(text);
+    uint32_t id = FRefTextIds.Find(hash, [&](uint32_t i) { return FRefTexts[i] == text; });
+    if (id == kNone) {
+        id = static_cast<uint32_t>(FRefTexts.size());
+        FRefTexts.push_back(std::move(text));
+        FRefTextIds.Insert(hash, id,
+                           [this](uint32_t i) { return formprops::HashText(FRefTexts[i]); });
+    }
+    return id;
+}
+
+std::string_view TFormBinding::RefModule(const TExternalRef& ref) const {
+    const std::string& text = FRefTexts[ref.Text];
+    return std::string_view(text).substr(0, text.find('.'));
+}
+
+std::string_view TFormBinding::RefName(const TExternalRef& ref) const {
+    const std::string& text = FRefTexts[ref.Text];
+    const size_t dot = text.find('.');
+    return dot == std::string::npos ? std::string_view() : std::string_view(text).substr(dot + 1);
 }
 
 std::string TFormBinding::ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const {
@@ -173,14 +282,16 @@ std::string TFormBinding::ReferenceText(uint32_t record, const formprops::TLeaf&
     if (auto* target = dynamic_cast<TComponent*>(value))
         return formprops::ReferenceText(target, FRoot);
     // A reference into a module that is closed now reads as it was read.
-    auto it = FExternal.find(record);
-    if (it == FExternal.end())
-        return {};
-    for (const TExternalRef& r : it->second)
-        if (r.Holder == leaf.Holder && r.Prop == leaf.Prop && !r.Target &&
-            !(FFindModuleRoot && FFindModuleRoot(r.Module)))
-            return r.Name.empty() ? r.Module : r.Module + "." + r.Name;
-    return {};
+    std::string text;
+    ForEachExternal(record, [&](size_t i) {
+        const TExternalRef& r = FExternal[i];
+        if (r.Holder != leaf.Holder || r.Prop != leaf.Prop || r.Target ||
+            (FFindModuleRoot && FFindModuleRoot(RefModule(r))))
+            return true;
+        text = FRefTexts[r.Text];
+        return false;
+    });
+    return text;
 }
 
 std::vector<unitsource::TFieldChange> TFormBinding::TakeFieldChanges() {

@@ -26,6 +26,8 @@
 #include "platform/classes/object.h"
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TComponent;
@@ -98,12 +101,15 @@ public:
 
 private:
     friend class TReferenceWatch;
-    // A leaf that differs from its default, by its path's key and its value's hash. The
-    // entries of all components lie in one array, each component's in walk order.
+    // A leaf that differs from its default, by its path and its value's hash. The entries of
+    // all components lie in one array, each component's in walk order; there is one per stored
+    // value, hence the 8 bytes.
     struct TSnapEntry {
-        uint32_t Key;
-        uint32_t HashLow, HashHigh; // 64 bits in 12 bytes: there is one per stored value
+        uint16_t Key; // the path's id in FLeafKeys, or one of the shared ids past them
+        uint16_t HashHigh;
+        uint32_t HashLow; // 48 bits of the value's hash
         uint64_t Hash() const { return uint64_t{HashHigh} << 32 | HashLow; }
+        static TSnapEntry Make(uint16_t key, uint64_t hash);
     };
     static constexpr uint32_t kNone = UINT32_MAX;
     struct TBound {
@@ -112,16 +118,96 @@ private:
         uint32_t FileParent = kNone;     // the record of the enclosing object as read
         uint32_t Visit = 0;              // the sync that placed it last
         uint32_t SnapBegin = 0;          // its entries in FSnapshots
-        uint32_t SnapCount = 0;
-        bool Placeholder = false;
+        uint32_t SnapCount : 31 = 0;
+        uint32_t Placeholder : 1 = 0;
     };
     // A reference to a component of another module.
     struct TExternalRef {
         TObject* Holder;
-        const TPropInfo* Prop;
-        std::string Module;
-        std::string Name;
+        const TPropInfo* Prop;        // none once the record's component has gone
         TComponent* Target = nullptr; // none while that module is closed
+        uint32_t Record;
+        uint32_t Text; // "Module.Name", or "Module" for its root, in FRefTexts
+    };
+    // Ids found by a key that is kept elsewhere (a record's component, a path's key), in O(1):
+    // open addressing with linear probing, at most half full, 4 bytes a slot. match(id) tells
+    // whether id has the key sought; hashOf(id) gives the hash of id's key.
+    class TIdTable {
+    public:
+        template <class Match> uint32_t Find(uint64_t hash, Match&& match) const {
+            if (FSlots.empty())
+                return kNone;
+            const size_t mask = FSlots.size() - 1;
+            for (size_t i = Home(hash);; i = (i + 1) & mask) {
+                if (FSlots[i] == 0)
+                    return kNone;
+                if (match(FSlots[i] - 1))
+                    return FSlots[i] - 1;
+            }
+        }
+        // id must not be in the table.
+        template <class HashOf> void Insert(uint64_t hash, uint32_t id, HashOf&& hashOf) {
+            if (2 * (size_t{FCount} + 1) > FSlots.size())
+                Rehash(std::max<size_t>(16, 2 * FSlots.size()), hashOf);
+            Put(hash, id);
+            ++FCount;
+        }
+        template <class Match, class HashOf>
+        void Erase(uint64_t hash, Match&& match, HashOf&& hashOf) {
+            if (FSlots.empty())
+                return;
+            const size_t mask = FSlots.size() - 1;
+            size_t hole = Home(hash);
+            for (;; hole = (hole + 1) & mask) {
+                if (FSlots[hole] == 0)
+                    return;
+                if (match(FSlots[hole] - 1))
+                    break;
+            }
+            // What follows in the run moves up into the hole unless that would put it before
+            // its home slot, so that no search stops short of it.
+            for (size_t i = (hole + 1) & mask; FSlots[i] != 0; i = (i + 1) & mask) {
+                const size_t home = Home(hashOf(FSlots[i] - 1));
+                if (((i - home) & mask) >= ((i - hole) & mask)) {
+                    FSlots[hole] = FSlots[i];
+                    hole = i;
+                }
+            }
+            FSlots[hole] = 0;
+            --FCount;
+        }
+        template <class HashOf> void Reserve(size_t count, HashOf&& hashOf) {
+            const size_t slots = std::bit_ceil(std::max<size_t>(16, 2 * count));
+            if (slots > FSlots.size())
+                Rehash(slots, hashOf);
+        }
+        void Clear() {
+            std::vector<uint32_t>().swap(FSlots);
+            FCount = 0;
+        }
+
+    private:
+        size_t Home(uint64_t hash) const {
+            // The top bits of the product depend on every bit of the hash.
+            return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >>
+                                       (64 - std::countr_zero(FSlots.size())));
+        }
+        void Put(uint64_t hash, uint32_t id) {
+            const size_t mask = FSlots.size() - 1;
+            size_t i = Home(hash);
+            while (FSlots[i] != 0)
+                i = (i + 1) & mask;
+            FSlots[i] = id + 1;
+        }
+        template <class HashOf> void Rehash(size_t slots, HashOf& hashOf) {
+            std::vector<uint32_t> old = std::exchange(FSlots, std::vector<uint32_t>(slots, 0));
+            for (uint32_t slot : old)
+                if (slot != 0)
+                    Put(hashOf(slot - 1), slot - 1);
+        }
+
+        std::vector<uint32_t> FSlots;
+        uint32_t FCount = 0;
     };
 
     TFormBinding(FormDocument document, TFindModuleRoot findModuleRoot);
@@ -137,6 +223,11 @@ private:
     [[noreturn]] void LoadError(const FormObject& object, const std::string& problem) const;
     uint32_t AddRecord(TComponent* component, FormObject* object, uint32_t fileParent,
                        bool placeholder);
+    // The record of a component of this module; kNone for one it does not hold.
+    uint32_t RecordOf(const TComponent* component) const;
+    void ReserveIndex(size_t records);
+    // Before the record's component is let go.
+    void Unindex(uint32_t record);
 
     // Syncing.
     uint32_t ExpectedParent(uint32_t record) const;
@@ -152,6 +243,19 @@ private:
     std::string ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const;
     void TrackExternal(uint32_t record, const formprops::TLeaf& leaf);
     TExternalRef* FindExternal(uint32_t record, const formprops::TLeaf& leaf);
+    // visit(index in FExternal) for each of the record's references; false stops.
+    template <class F> void ForEachExternal(uint32_t record, F&& visit) const;
+    void AddExternal(const TExternalRef& ref);
+    void DropExternal(TExternalRef& ref);
+    // Sorts in what was added since, and lets go of what was dropped.
+    void SettleExternal();
+    // The id in FRefTexts of "module.name", or of "module" when name is empty.
+    uint32_t RefText(std::string_view module, std::string_view name);
+    std::string_view RefModule(const TExternalRef& ref) const;
+    std::string_view RefName(const TExternalRef& ref) const;
+    // The id of a leaf's path, given when first met.
+    uint16_t SnapKey(uint64_t leafKey);
+    bool SnapKeyIs(uint16_t snapKey, uint64_t leafKey) const;
     void Watch(TComponent* target, uint32_t record);
     void TargetDestroyed(TComponent* target);
 
@@ -162,22 +266,32 @@ private:
     std::vector<TBound> FBound;             // [0] is the root
     // In blocks, so that growing it never holds two copies.
     std::deque<TSnapEntry> FSnapshots;
-    std::unordered_map<const TComponent*, uint32_t> FIndex;
+    std::vector<uint64_t> FLeafKeys; // each leaf path's key, by its id
+    TIdTable FLeafKeyIds;
+    TIdTable FIndex; // the records of the components held, by component
     std::vector<uint32_t> FGone;
     std::vector<FormObject*> FDoomed; // objects to remove at the end of a sync
     uint32_t FVisit = 0;
-    // By the record of the component that holds them, and the records holding each target.
-    std::unordered_map<uint32_t, std::vector<TExternalRef>> FExternal;
+    // By the record of the component that holds them up to FExternalSorted, then as added.
+    std::vector<TExternalRef> FExternal;
+    uint32_t FExternalSorted = 0;
+    uint32_t FExternalDropped = 0;
+    // Each text a reference to another module has had, once: a form's references mostly name
+    // the same few components.
+    std::vector<std::string> FRefTexts;
+    TIdTable FRefTextIds;
+    // The records holding each target.
     std::unordered_map<const TComponent*, std::vector<uint32_t>> FReferrers;
     std::unique_ptr<TReferenceWatch> FWatch;
     std::vector<unitsource::TFieldChange> FFieldChanges;
 
     struct TPendingRef {
-        uint32_t Record;
         TObject* Holder;
         const TPropInfo* Prop;
-        std::string Text;
+        const char* Text; // in the document
+        uint32_t TextSize;
+        uint32_t Record;
     };
-    std::vector<TPendingRef> FPending; // while loading
+    std::deque<TPendingRef> FPending; // while loading, in blocks, as there is one per reference
     std::unordered_map<std::string, TClass> FClassCache;
 };

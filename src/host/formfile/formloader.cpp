@@ -11,6 +11,8 @@
 #include "platform/db/dataset.h"
 #include "platform/rtl/sysutils.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsRootClass(TClass cls) {
@@ -65,7 +67,7 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     designedRoot->SetBinding(&b);
     const size_t objects = ObjectCount(rootObject);
     b.FBound.reserve(objects);
-    b.FIndex.reserve(objects);
+    b.ReserveIndex(objects);
 
     b.FRoot->SetDesigning(true, false);
     b.FRoot->SetLoading(true);
@@ -151,20 +153,22 @@ void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object) {
             continue;
         formprops::TTarget target;
         if (formprops::Apply(component, p.Name(), p.Value(), FDoc.Flavour(), target) ==
-            formprops::TApplied::Reference)
-            FPending.push_back(
-                {record, target.Holder, target.Prop, std::string(p.Value().AsIdentifier())});
+            formprops::TApplied::Reference) {
+            const std::string_view text = p.Value().AsIdentifier();
+            FPending.push_back({target.Holder, target.Prop, text.data(),
+                                static_cast<uint32_t>(text.size()), record});
+        }
     }
 }
 
 void TFormBinding::ResolveReferences() {
     for (const TPendingRef& ref : FPending) {
-        const std::string& text = ref.Text;
+        const std::string text(ref.Text, ref.TextSize);
         if (SameText(text, "nil"))
             continue;
         TComponent* target = nullptr;
         bool external = false;
-        std::string module, name;
+        std::string_view module, name;
         const size_t dot = text.find('.');
         if (dot == std::string::npos) {
             target = SameText(text, FRoot->Name()) ? FRoot : FRoot->FindComponent(text);
@@ -177,14 +181,14 @@ void TFormBinding::ResolveReferences() {
                     target = FFindModuleRoot(text);
             }
         } else {
-            module = text.substr(0, dot);
-            name = text.substr(dot + 1);
+            module = std::string_view(text).substr(0, dot);
+            name = std::string_view(text).substr(dot + 1);
             if (SameText(module, FRoot->Name())) {
-                target = FRoot->FindComponent(name);
+                target = FRoot->FindComponent(std::string(name));
             } else {
                 external = true;
                 if (TComponent* other = FFindModuleRoot ? FFindModuleRoot(module) : nullptr) {
-                    target = other->FindComponent(name);
+                    target = other->FindComponent(std::string(name));
                     if (!target)
                         continue; // that module is open and has no such component
                 }
@@ -198,14 +202,22 @@ void TFormBinding::ResolveReferences() {
             }
         }
         if (external) {
-            FExternal[ref.Record].push_back({ref.Holder, ref.Prop, module, name, target});
+            FExternal.push_back({ref.Holder, ref.Prop, target, ref.Record, RefText(module, name)});
             if (target)
                 Watch(target, ref.Record);
         }
     }
     // Its storage is given back, not kept for a load that never comes: the snapshots taken
     // next would otherwise sit on top of it at the peak of the load.
-    std::vector<TPendingRef>().swap(FPending);
+    std::deque<TPendingRef>().swap(FPending);
+    FExternal.shrink_to_fit();
+    // Lookups go by record: the order the objects were built in gives that order already.
+    auto byRecord = [](const TExternalRef& a, const TExternalRef& b) {
+        return a.Record < b.Record;
+    };
+    if (!std::is_sorted(FExternal.begin(), FExternal.end(), byRecord))
+        std::stable_sort(FExternal.begin(), FExternal.end(), byRecord);
+    FExternalSorted = static_cast<uint32_t>(FExternal.size());
 }
 
 void TFormBinding::LoadError(const FormObject& object, const std::string& problem) const {

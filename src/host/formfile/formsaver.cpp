@@ -68,8 +68,8 @@ uint32_t TFormBinding::ExpectedParent(uint32_t record) const {
     if (TComponent* live = LiveParent(b.Component)) {
         if (live == FRoot)
             return 0;
-        if (auto it = FIndex.find(live); it != FIndex.end())
-            return it->second;
+        if (const uint32_t record = RecordOf(live); record != kNone)
+            return record;
     }
     if (b.FileParent != kNone && FBound[b.FileParent].Component)
         return b.FileParent;
@@ -112,6 +112,7 @@ void TFormBinding::Sync() {
     if (!FRoot)
         return;
     ++FVisit;
+    SettleExternal();
     // A root that does not report removals to this binding (one built in code): compare with
     // what it owns.
     if (TDesignedRoot* designed = AsDesignedRoot(FRoot); !designed || designed->Binding() != this) {
@@ -146,7 +147,7 @@ void TFormBinding::Sync() {
 
     for (int i = 0; i < FRoot->ComponentCount(); ++i) {
         TComponent* c = FRoot->Components(i);
-        if (!FIndex.contains(c))
+        if (RecordOf(c) == kNone)
             AddRecord(c, nullptr, kNone, IsPlaceholder(c));
     }
     for (uint32_t r = 1; r < FBound.size(); ++r)
@@ -227,11 +228,50 @@ template <class F> void TFormBinding::ForEachLeaf(uint32_t record, F&& visit) {
 
 namespace {
 
-uint32_t FoldKey(uint64_t key) {
-    return static_cast<uint32_t>(key ^ (key >> 32));
+// Path ids from here up are shared, each by the paths whose keys fold to it. They are given
+// only once a binding has met more distinct paths than there are ids below, which the
+// stand-in's classes come nowhere near.
+constexpr uint16_t kSharedSnapKeys = 0xF000;
+
+uint16_t SharedSnapKey(uint64_t leafKey) {
+    return static_cast<uint16_t>(kSharedSnapKeys | ((leafKey * 0x9E3779B97F4A7C15ull) >> 52));
 }
 
 } // namespace
+
+TFormBinding::TSnapEntry TFormBinding::TSnapEntry::Make(uint16_t key, uint64_t hash) {
+    // 48 bits, each depending on all 64 of the hash: two values' hashes may differ in their
+    // top bits alone (floats of different exponents).
+    hash ^= hash >> 30;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 27;
+    hash *= 0x94D049BB133111EBull;
+    hash ^= hash >> 31;
+    return {key, static_cast<uint16_t>(hash >> 32), static_cast<uint32_t>(hash)};
+}
+
+uint16_t TFormBinding::SnapKey(uint64_t leafKey) {
+    auto matches = [&](uint32_t id) { return FLeafKeys[id] == leafKey; };
+    if (const uint32_t id = FLeafKeyIds.Find(leafKey, matches); id != kNone)
+        return static_cast<uint16_t>(id);
+    if (FLeafKeys.size() == kSharedSnapKeys)
+        return SharedSnapKey(leafKey);
+    const auto id = static_cast<uint32_t>(FLeafKeys.size());
+    FLeafKeys.push_back(leafKey);
+    FLeafKeyIds.Insert(leafKey, id, [this](uint32_t i) { return FLeafKeys[i]; });
+    return static_cast<uint16_t>(id);
+}
+
+bool TFormBinding::SnapKeyIs(uint16_t snapKey, uint64_t leafKey) const {
+    if (snapKey < kSharedSnapKeys)
+        return FLeafKeys[snapKey] == leafKey;
+    // A shared id stands for any path without an id of its own that folds to it. A leaf that
+    // takes another's entry is written anew, or dropped if at its default; none that changed
+    // goes unwritten.
+    return snapKey == SharedSnapKey(leafKey) && FLeafKeyIds.Find(leafKey, [&](uint32_t id) {
+        return FLeafKeys[id] == leafKey;
+    }) == kNone;
+}
 
 void TFormBinding::TakeSnapshot(uint32_t record) {
     TBound& b = FBound[record];
@@ -239,8 +279,7 @@ void TFormBinding::TakeSnapshot(uint32_t record) {
     ForEachLeaf(record,
                 [&](const formprops::TLeaf& leaf, bool set, uint64_t hash, const std::string&) {
                     if (set)
-                        FSnapshots.push_back({FoldKey(leaf.Key), static_cast<uint32_t>(hash),
-                                              static_cast<uint32_t>(hash >> 32)});
+                        FSnapshots.push_back(TSnapEntry::Make(SnapKey(leaf.Key), hash));
                 });
     b.SnapCount = static_cast<uint32_t>(FSnapshots.size()) - b.SnapBegin;
 }
@@ -255,20 +294,21 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next)
                             const std::string& text) {
         if (leaf.Kind == formprops::TLeafKind::Reference)
             TrackExternal(record, leaf);
-        const uint32_t key = FoldKey(leaf.Key);
-        bool found = false;
-        uint64_t was = 0;
+        const TSnapEntry* was = nullptr;
         for (size_t k = j; k < oldCount && k < j + kLookahead; ++k)
-            if (old[static_cast<std::ptrdiff_t>(k)].Key == key) {
-                found = true;
-                was = old[static_cast<std::ptrdiff_t>(k)].Hash();
+            if (SnapKeyIs(old[static_cast<std::ptrdiff_t>(k)].Key, leaf.Key)) {
+                was = &old[static_cast<std::ptrdiff_t>(k)];
                 j = k + 1;
                 break;
             }
-        if (set)
-            next.push_back({key, static_cast<uint32_t>(hash), static_cast<uint32_t>(hash >> 32)});
-        if (set ? found && was == hash : !found)
+        if (set) {
+            const TSnapEntry now = TSnapEntry::Make(was ? was->Key : SnapKey(leaf.Key), hash);
+            next.push_back(now);
+            if (was && was->Hash() == now.Hash())
+                return;
+        } else if (!was) {
             return;
+        }
         const std::string name = formprops::DottedName(leaf);
         if (set)
             object.SetProperty(name, formprops::ValueOf(leaf, text));
@@ -285,22 +325,18 @@ void TFormBinding::TrackExternal(uint32_t record, const formprops::TLeaf& leaf) 
     TExternalRef* known = FindExternal(record, leaf);
     if (other) {
         if (!known) {
-            FExternal[record].push_back(
-                {leaf.Holder, leaf.Prop, target->Owner()->Name(), target->Name(), target});
+            AddExternal({leaf.Holder, leaf.Prop, target, record,
+                         RefText(target->Owner()->Name(), target->Name())});
             Watch(target, record);
         } else if (known->Target != target) {
-            known->Module = target->Owner()->Name();
-            known->Name = target->Name();
+            known->Text = RefText(target->Owner()->Name(), target->Name());
             known->Target = target;
             Watch(target, record);
         }
         return;
     }
     // None now: kept while its module is closed; cleared by the user otherwise.
-    if (known && (target || known->Target || (FFindModuleRoot && FFindModuleRoot(known->Module)))) {
-        std::vector<TExternalRef>& refs = FExternal[record];
-        refs.erase(refs.begin() + (known - refs.data()));
-        if (refs.empty())
-            FExternal.erase(record);
-    }
+    if (known &&
+        (target || known->Target || (FFindModuleRoot && FFindModuleRoot(RefModule(*known)))))
+        DropExternal(*known);
 }

@@ -444,6 +444,93 @@ TEST(FormBinding, ReferencesToAnotherModuleFollowItsOpeningAndClosing) {
     EXPECT_TRUE(again.Written() == kEntry);
 }
 
+// Many components with references into another module, to many of its components, through
+// deletions, new references and the module closing and opening again: each keeps its own.
+TEST(FormBinding, ManyReferencesToAnotherModuleEachKeepTheirOwnTarget) {
+    constexpr int kSources = 80, kEdits = 240;
+    auto source = [](int i) { return "ds" + std::to_string(i % kSources); };
+    auto editName = [](int i) { return "dbe" + std::to_string(i); };
+    std::string dataText = "object dmData: TdmData\n";
+    for (int k = 0; k < kSources; ++k)
+        dataText += "  object " + source(k) + ": TDataSource\n  end\n";
+    dataText += "end\n";
+    // Every other edit refers to one of the sources; the rest to none.
+    std::string entryText = "object frmMany: TfrmMany\n";
+    for (int i = 0; i < kEdits; ++i) {
+        entryText += "  object " + editName(i) + ": TDBEdit\n";
+        entryText += "    DataField = 'F" + std::to_string(i) + "'\n";
+        if (i % 2 == 0)
+            entryText += "    DataSource = dmData." + source(i) + "\n";
+        entryText += "  end\n";
+    }
+    entryText += "end\n";
+    // Each edit the written file holds, with the reference it writes.
+    auto written = [](TLoaded& l) {
+        std::map<std::string, std::string> refs;
+        FormDocument doc = ReadFormText(l.Written());
+        for (const FormObject& child : doc.Root().Children()) {
+            const FormProperty* p = child.FindProperty("DataSource");
+            refs[std::string(child.Name())] = p ? std::string(p->Value().AsIdentifier()) : "";
+        }
+        return refs;
+    };
+
+    TModules modules;
+    TLoaded entry = Load(entryText, &modules);
+    EXPECT_TRUE(entry.Written() == entryText);
+    std::map<std::string, std::string> want;
+    std::map<int, TDBEdit*> edits;
+    for (int i = 0; i < kEdits; ++i) {
+        if (i % 3 == 1) {
+            delete entry.Find(editName(i).c_str());
+            continue;
+        }
+        edits[i] = entry.Find<TDBEdit>(editName(i).c_str());
+        want[editName(i)] = i % 2 == 0 ? "dmData." + source(i) : "";
+    }
+    for (auto [i, edit] : edits) {
+        const FormObject* object = entry.Binding->ObjectOf(edit);
+        ASSERT_NE(object, nullptr) << editName(i);
+        EXPECT_EQ(object->Name(), editName(i));
+    }
+    EXPECT_EQ(written(entry), want);
+
+    {
+        TLoaded data = Load(dataText, &modules, TDataModule::ClassInfo(), "Data.dfm");
+        entry.Binding->ModuleOpened(*data.Root);
+        for (auto [i, edit] : edits)
+            EXPECT_EQ(edit->DataSource(), i % 2 == 0 ? data.Find(source(i).c_str()) : nullptr)
+                << editName(i);
+        // Each edit to the next source: new references for half of them, changed ones for
+        // the others.
+        for (auto [i, edit] : edits) {
+            edit->SetDataSource(data.Find<TDataSource>(source(i + 1).c_str()));
+            want[editName(i)] = "dmData." + source(i + 1);
+        }
+        EXPECT_EQ(written(entry), want);
+        // Then, before the next sync, some go, and so does the module.
+        for (auto it = edits.begin(); it != edits.end();) {
+            if (it->first % 5 == 0) {
+                want.erase(editName(it->first));
+                delete it->second;
+                it = edits.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        modules.Roots.erase("dmData");
+    }
+    for (auto [i, edit] : edits)
+        EXPECT_EQ(edit->DataSource(), nullptr) << editName(i);
+    EXPECT_EQ(written(entry), want);
+
+    TLoaded data = Load(dataText, &modules, TDataModule::ClassInfo(), "Data.dfm");
+    entry.Binding->ModuleOpened(*data.Root);
+    for (auto [i, edit] : edits)
+        EXPECT_EQ(edit->DataSource(), data.Find(source(i + 1).c_str())) << editName(i);
+    EXPECT_EQ(written(entry), want);
+}
+
 // Records what it sees while it is read.
 class TLoadProbe : public TComponent {
     ZV_CLASS(TLoadProbe, TComponent)
