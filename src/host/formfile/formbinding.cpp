@@ -61,6 +61,7 @@ uint32_t TFormBinding::AddRecord(TComponent* component, FormObject* object, uint
     b.Component = component;
     b.Object = object;
     b.FileParent = fileParent;
+    b.SnapBegin = static_cast<uint32_t>(FSnapshots.size()); // none of its own yet
     b.Placeholder = placeholder;
     FIndex.Insert(HashOfComponent(component), record,
                   [this](uint32_t r) { return HashOfComponent(FBound[r].Component); });

@@ -116,9 +116,9 @@ private:
         TComponent* Component = nullptr; // none once it has gone
         FormObject* Object = nullptr;    // none until a new component's first sync
         uint32_t FileParent = kNone;     // the record of the enclosing object as read
-        uint32_t Visit = 0;              // the sync that placed it last
-        uint32_t SnapBegin = 0;          // its entries in FSnapshots
-        uint32_t SnapCount : 31 = 0;
+        // Its entries in FSnapshots, up to the next record's begin: each record's follow the
+        // entries of those before it.
+        uint32_t SnapBegin : 31 = 0;
         uint32_t Placeholder : 1 = 0;
     };
     // A reference to a component of another module.
@@ -232,6 +232,7 @@ private:
     // Syncing.
     uint32_t ExpectedParent(uint32_t record) const;
     FormObject* Place(uint32_t record, int depth);
+    uint32_t SnapEnd(uint32_t record) const;
     // visit(leaf, set, hash, referenceText) for each leaf that the file may hold; set when
     // the value is not the default.
     template <class F> void ForEachLeaf(uint32_t record, F&& visit);
@@ -271,7 +272,7 @@ private:
     TIdTable FIndex; // the records of the components held, by component
     std::vector<uint32_t> FGone;
     std::vector<FormObject*> FDoomed; // objects to remove at the end of a sync
-    uint32_t FVisit = 0;
+    std::vector<bool> FPlaced;        // during a sync, by record
     // By the record of the component that holds them up to FExternalSorted, then as added.
     std::vector<TExternalRef> FExternal;
     uint32_t FExternalSorted = 0;

@@ -87,8 +87,7 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     else if (auto* module = dynamic_cast<TDataModule*>(b.FRoot))
         module->AfterConstruction();
     for (uint32_t r = 0; r < b.FBound.size(); ++r)
-        if (!b.FBound[r].Placeholder)
-            b.TakeSnapshot(r);
+        b.TakeSnapshot(r);
 
     b.FClassCache.clear();
     return binding;

@@ -77,9 +77,9 @@ uint32_t TFormBinding::ExpectedParent(uint32_t record) const {
 }
 
 FormObject* TFormBinding::Place(uint32_t record, int depth) {
-    if (record == 0 || FBound[record].Visit == FVisit)
+    if (record == 0 || FPlaced[record])
         return FBound[record].Object;
-    FBound[record].Visit = FVisit;
+    FPlaced[record] = true;
     const uint32_t parent = depth < FormMaxNesting ? ExpectedParent(record) : 0;
     FormObject* parentObject = Place(parent, depth + 1);
     TBound& b = FBound[record];
@@ -111,7 +111,6 @@ FormObject* TFormBinding::Place(uint32_t record, int depth) {
 void TFormBinding::Sync() {
     if (!FRoot)
         return;
-    ++FVisit;
     SettleExternal();
     // A root that does not report removals to this binding (one built in code): compare with
     // what it owns.
@@ -141,7 +140,6 @@ void TFormBinding::Sync() {
             FDoomed.push_back(b.Object);
             b.Object = nullptr;
         }
-        b.SnapCount = 0;
     }
     FGone.clear();
 
@@ -150,9 +148,11 @@ void TFormBinding::Sync() {
         if (RecordOf(c) == kNone)
             AddRecord(c, nullptr, kNone, IsPlaceholder(c));
     }
+    FPlaced.assign(FBound.size(), false);
     for (uint32_t r = 1; r < FBound.size(); ++r)
         if (FBound[r].Component)
             Place(r, 0);
+    std::vector<bool>().swap(FPlaced);
 
     // The objects that went or moved, each subtree once: the topmost are found before any goes.
     if (!FDoomed.empty()) {
@@ -178,7 +178,7 @@ void TFormBinding::Sync() {
     for (uint32_t r = 0; r < FBound.size(); ++r) {
         TBound& b = FBound[r];
         if (!b.Component) {
-            b.SnapCount = 0;
+            b.SnapBegin = static_cast<uint32_t>(next.size());
             continue;
         }
         const std::string& name = b.Component->Name();
@@ -195,7 +195,9 @@ void TFormBinding::Sync() {
             }
             b.Object->SetName(name);
         }
-        if (!b.Placeholder)
+        if (b.Placeholder)
+            b.SnapBegin = static_cast<uint32_t>(next.size());
+        else
             SyncProperties(r, next);
     }
     FSnapshots.swap(next);
@@ -273,21 +275,30 @@ bool TFormBinding::SnapKeyIs(uint16_t snapKey, uint64_t leafKey) const {
     }) == kNone;
 }
 
+uint32_t TFormBinding::SnapEnd(uint32_t record) const {
+    const auto end = static_cast<uint32_t>(FSnapshots.size());
+    return record + 1 < FBound.size() ? std::min<uint32_t>(FBound[record + 1].SnapBegin, end) : end;
+}
+
 void TFormBinding::TakeSnapshot(uint32_t record) {
     TBound& b = FBound[record];
     b.SnapBegin = static_cast<uint32_t>(FSnapshots.size());
+    if (b.Placeholder)
+        return;
     ForEachLeaf(record,
                 [&](const formprops::TLeaf& leaf, bool set, uint64_t hash, const std::string&) {
                     if (set)
                         FSnapshots.push_back(TSnapEntry::Make(SnapKey(leaf.Key), hash));
                 });
-    b.SnapCount = static_cast<uint32_t>(FSnapshots.size()) - b.SnapBegin;
 }
 
 void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next) {
-    const auto old = FSnapshots.begin() + FBound[record].SnapBegin;
-    const size_t oldCount = FBound[record].SnapCount;
-    const auto begin = static_cast<uint32_t>(next.size());
+    // Read before this record's begin moves to `next`; the next record's has not moved yet.
+    const uint32_t oldEnd = SnapEnd(record);
+    const uint32_t oldBegin = std::min<uint32_t>(FBound[record].SnapBegin, oldEnd);
+    const auto old = FSnapshots.begin() + oldBegin;
+    const size_t oldCount = oldEnd - oldBegin;
+    FBound[record].SnapBegin = static_cast<uint32_t>(next.size());
     FormObject& object = *FBound[record].Object;
     size_t j = 0;
     ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, uint64_t hash,
@@ -315,8 +326,6 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next)
         else
             object.RemoveProperty(name);
     });
-    FBound[record].SnapBegin = begin;
-    FBound[record].SnapCount = static_cast<uint32_t>(next.size()) - begin;
 }
 
 void TFormBinding::TrackExternal(uint32_t record, const formprops::TLeaf& leaf) {

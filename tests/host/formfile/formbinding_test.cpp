@@ -335,6 +335,40 @@ TEST(FormBinding, DeletedRenamedAndMovedComponents) {
     }
 }
 
+// Syncs one after another, components going and values set between them: each writes what
+// changed since the one before, however many stored values the components before it gained.
+TEST(FormBinding, EachSyncWritesTheChangesSinceTheLast) {
+    constexpr std::string_view kText = "object Form1: TForm1\n"
+                                       "  object lblA: TLabel\n"
+                                       "    Caption = 'a'\n"
+                                       "  end\n"
+                                       "  object lblB: TLabel\n"
+                                       "    Caption = 'b'\n"
+                                       "  end\n"
+                                       "  object lblC: TLabel\n"
+                                       "    Caption = 'c'\n"
+                                       "  end\n"
+                                       "end\n";
+    TLoaded l = Load(kText);
+    auto* a = l.Find<TLabel>("lblA");
+    a->SetBounds(5, 6, 70, 80);
+    a->SetTag(9);
+    a->SetHint("hint");
+    delete l.Find("lblC");
+    l.Written();
+    l.Find<TLabel>("lblB")->SetCaption("");
+    a->SetTag(10);
+    FormDocument doc = ReadFormText(l.Written());
+    ASSERT_NE(doc.Root().FindChild("lblB"), nullptr);
+    EXPECT_EQ(doc.Root().FindChild("lblB")->FindProperty("Caption"), nullptr);
+    EXPECT_EQ(doc.Root().FindChild("lblC"), nullptr);
+    const FormObject* written = doc.Root().FindChild("lblA");
+    ASSERT_NE(written, nullptr);
+    ASSERT_NE(written->FindProperty("Tag"), nullptr);
+    EXPECT_EQ(written->FindProperty("Tag")->Value().AsInteger(), 10);
+    ASSERT_NE(written->FindProperty("Hint"), nullptr);
+}
+
 // New components as the original IDE writes them: published properties that differ from
 // their defaults in declaration order, then children, each in the object of its parent.
 TEST(FormBinding, NewComponentsAreWrittenUnderTheirParents) {
