@@ -166,56 +166,78 @@ std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
 // ---- FormValue ---------------------------------------------------------------------------------
 
 struct FormValue::Detail {
-    std::string text;
-    std::vector<FormValue> items;
-    std::vector<FormCollectionItem> entries;
+    const char* text = nullptr;
+    std::unique_ptr<char[]> owned; // the text, for kOwned
+    CompactVector<FormValue> items;
+    CompactVector<FormCollectionItem> entries;
 };
+
+// The layout the tree's size was cut to; a member added carelessly shows here first.
+static_assert(sizeof(void*) != 8 || sizeof(FormValue) == 16);
+static_assert(sizeof(void*) != 8 || sizeof(FormProperty) == 32);
+static_assert(sizeof(void*) != 8 || sizeof(FormCollectionItem) == 24);
+static_assert(sizeof(void*) != 8 || sizeof(FormObject) == 88);
 
 FormValue::FormValue(FormValueKind kind, std::string_view text, uint8_t flags)
     : text_(text.data()), size_(static_cast<uint32_t>(text.size())), kind_(kind), flags_(flags) {}
 
-FormValue FormValue::Owned(FormValueKind kind, std::string text, uint8_t flags) {
+FormValue FormValue::Owned(FormValueKind kind, std::string_view text, uint8_t flags) {
     FormValue v(kind, {}, static_cast<uint8_t>(flags | kOwned));
     Detail& d = v.EnsureDetail();
-    d.text = std::move(text);
-    v.text_ = d.text.data();
-    v.size_ = static_cast<uint32_t>(d.text.size());
+    d.owned.reset(new char[text.size()]);
+    std::copy(text.begin(), text.end(), d.owned.get());
+    d.text = d.owned.get();
+    v.size_ = static_cast<uint32_t>(text.size());
     return v;
 }
 
 FormValue::Detail& FormValue::EnsureDetail() {
-    if (!detail_)
-        detail_ = std::make_unique<Detail>();
+    if (!(flags_ & kDetail)) {
+        Detail* d = new Detail;
+        d->text = text_;
+        detail_ = d;
+        flags_ |= kDetail;
+    }
     return *detail_;
 }
 
-void FormValue::SetItems(std::vector<FormValue> items) {
-    EnsureDetail().items = std::move(items);
+void FormValue::FreeDetail() noexcept {
+    if (flags_ & kDetail)
+        delete detail_;
+    flags_ = 0;
+    text_ = nullptr;
+    size_ = 0;
 }
 
-void FormValue::SetEntries(std::vector<FormCollectionItem> entries) {
-    EnsureDetail().entries = std::move(entries);
+void FormValue::SetItems(std::vector<FormValue>& items) {
+    EnsureDetail().items = CompactVector<FormValue>::TakeFrom(items);
+}
+
+void FormValue::SetEntries(std::vector<FormCollectionItem>& entries) {
+    EnsureDetail().entries = CompactVector<FormCollectionItem>::TakeFrom(entries);
+}
+
+std::string_view FormValue::Text() const {
+    return {(flags_ & kDetail) ? detail_->text : text_, size_};
 }
 
 // A copy owns all it holds, so it may outlive the document it was read from; it is no longer
 // the text as read.
-FormValue::FormValue(const FormValue& other)
-    : text_(other.text_), size_(other.size_), kind_(other.kind_),
-      flags_(static_cast<uint8_t>(other.flags_ & ~kRead)), depth_(other.depth_) {
-    if (other.detail_)
-        detail_ = std::make_unique<Detail>(*other.detail_);
+FormValue::FormValue(const FormValue& other) : kind_(other.kind_), depth_(other.depth_) {
     bool compound = kind_ == FormValueKind::Set || kind_ == FormValueKind::List ||
                     kind_ == FormValueKind::Collection;
-    if (compound) {
-        text_ = nullptr; // written from its items
-        size_ = 0;
-        flags_ = 0;
-    } else if (flags_ & kOwned) {
-        text_ = detail_->text.data();
-    } else {
-        EnsureDetail().text.assign(other.text_, other.size_);
-        text_ = detail_->text.data();
-        flags_ |= kOwned;
+    if (!compound) {
+        *this = Owned(kind_, other.Text(), static_cast<uint8_t>(other.flags_ & kContent));
+        return;
+    }
+    // Written from its items, with no text.
+    if (other.flags_ & kDetail) {
+        const Detail& from = *other.detail_;
+        if (!from.items.empty() || !from.entries.empty()) {
+            Detail& d = EnsureDetail();
+            d.items = from.items;
+            d.entries = from.entries;
+        }
     }
 }
 
@@ -225,9 +247,32 @@ FormValue& FormValue::operator=(const FormValue& other) {
     return *this;
 }
 
-FormValue::FormValue(FormValue&&) noexcept = default;
-FormValue& FormValue::operator=(FormValue&&) noexcept = default;
-FormValue::~FormValue() = default;
+FormValue::FormValue(FormValue&& other) noexcept
+    : text_(other.text_), size_(other.size_), kind_(other.kind_), flags_(other.flags_),
+      depth_(other.depth_) {
+    other.flags_ = 0;
+    other.text_ = nullptr;
+    other.size_ = 0;
+}
+
+FormValue& FormValue::operator=(FormValue&& other) noexcept {
+    if (this != &other) {
+        FreeDetail();
+        text_ = other.text_;
+        size_ = other.size_;
+        kind_ = other.kind_;
+        flags_ = other.flags_;
+        depth_ = other.depth_;
+        other.flags_ = 0;
+        other.text_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+FormValue::~FormValue() {
+    FreeDetail();
+}
 
 FormValue FormValue::Integer(int64_t value) {
     return Owned(FormValueKind::Integer, std::to_string(value), 0);
@@ -272,14 +317,15 @@ FormValue FormValue::Boolean(bool value) {
 }
 
 FormValue FormValue::Set(const std::vector<std::string_view>& elements) {
-    FormValue v(FormValueKind::Set, {}, 0);
-    Detail& d = v.EnsureDetail();
-    d.items.reserve(elements.size());
+    std::vector<FormValue> items;
+    items.reserve(elements.size());
     for (std::string_view e : elements) {
         if (!IsValidIdent(e))
             throw EConvertError("'" + std::string(e) + "' is not a valid set element");
-        d.items.push_back(Identifier(e));
+        items.push_back(Identifier(e));
     }
+    FormValue v(FormValueKind::Set, {}, 0);
+    v.SetItems(items);
     return v;
 }
 
@@ -290,7 +336,7 @@ FormValue FormValue::List(std::vector<FormValue> items) {
         depth = std::max(depth, item.Nesting());
     CheckNesting(depth + 1);
     v.depth_ = static_cast<uint16_t>(depth + 1);
-    v.SetItems(std::move(items));
+    v.SetItems(items);
     return v;
 }
 
@@ -302,7 +348,7 @@ FormValue FormValue::Collection(std::vector<FormCollectionItem> items) {
             depth = std::max(depth, p.Value().Nesting());
     CheckNesting(depth + 2);
     v.depth_ = static_cast<uint16_t>(depth + 2);
-    v.SetEntries(std::move(items));
+    v.SetEntries(items);
     return v;
 }
 
@@ -351,7 +397,8 @@ double FormValue::AsFloat() const {
 char FormValue::FloatSuffix() const {
     if (kind_ != FormValueKind::Float)
         WrongKind("a float");
-    char last = size_ ? text_[size_ - 1] : 0;
+    std::string_view t = Text();
+    char last = t.empty() ? 0 : t.back();
     if (IsDigit(last) || last == '.')
         return 0;
     return static_cast<char>(last | 0x20);
@@ -400,17 +447,17 @@ std::vector<uint8_t> FormValue::AsBinary() const {
 std::span<const FormValue> FormValue::Items() const {
     if (kind_ != FormValueKind::Set && kind_ != FormValueKind::List)
         WrongKind("a set or a list");
-    if (!detail_)
+    if (!(flags_ & kDetail))
         return {};
-    return detail_->items;
+    return {detail_->items.data(), detail_->items.size()};
 }
 
 std::span<const FormCollectionItem> FormValue::CollectionItems() const {
     if (kind_ != FormValueKind::Collection)
         WrongKind("a collection");
-    if (!detail_)
+    if (!(flags_ & kDetail))
         return {};
-    return detail_->entries;
+    return {detail_->entries.data(), detail_->entries.size()};
 }
 
 // ---- FormProperty ------------------------------------------------------------------------------
@@ -490,7 +537,11 @@ std::string_view FormProperty::SourceText() const {
 
 FormCollectionItem::FormCollectionItem(std::vector<FormProperty> properties,
                                        std::optional<int32_t> index)
-    : properties_(std::move(properties)), index_(index) {}
+    : FormCollectionItem(CompactVector<FormProperty>::TakeFrom(properties), index) {}
+
+FormCollectionItem::FormCollectionItem(CompactVector<FormProperty> properties,
+                                       std::optional<int32_t> index)
+    : properties_(std::move(properties)), index_(index.value_or(0)), hasIndex_(index.has_value()) {}
 
 const FormProperty* FormCollectionItem::FindProperty(std::string_view name) const {
     for (const FormProperty& p : properties_)
@@ -501,47 +552,51 @@ const FormProperty* FormCollectionItem::FindProperty(std::string_view name) cons
 
 // ---- FormObject --------------------------------------------------------------------------------
 
-struct FormObject::OwnedNames {
-    std::string Name;
-    std::string ClassName;
-};
-
 FormObject::FormObject(FormObject* parent, FormObjectKind kind) : parent_(parent), kind_(kind) {}
 
-FormObject::~FormObject() = default;
+FormObject::~FormObject() {
+    if (flags_ & kOwnedName)
+        delete[] name_;
+    if (flags_ & kOwnedClass)
+        delete[] className_;
+}
 
-FormObject::OwnedNames& FormObject::Owned() {
-    if (!owned_)
-        owned_ = std::make_unique<OwnedNames>();
-    return *owned_;
+// The copy is made before the old array goes: the value may view it.
+void FormObject::SetOwned(const char*& text, uint32_t& size, uint8_t flag, std::string_view value) {
+    char* copy = nullptr;
+    if (!value.empty()) {
+        copy = new char[value.size()];
+        std::copy(value.begin(), value.end(), copy);
+    }
+    if (flags_ & flag)
+        delete[] text;
+    text = copy;
+    size = static_cast<uint32_t>(value.size());
+    flags_ = static_cast<uint8_t>(copy ? flags_ | flag : flags_ & ~flag);
+    flags_ |= kHeaderModified;
 }
 
 void FormObject::SetKind(FormObjectKind kind) {
     kind_ = kind;
-    headerModified_ = true;
+    flags_ |= kHeaderModified;
 }
 
 void FormObject::SetName(std::string_view name) {
     if (!name.empty() && !IsValidIdent(name))
         throw EConvertError("'" + std::string(name) + "' is not a valid component name");
-    std::string& owned = Owned().Name; // assigning copes with a name that views it
-    owned = name;
-    name_ = owned;
-    headerModified_ = true;
+    SetOwned(name_, nameSize_, kOwnedName, name);
 }
 
 void FormObject::SetClassName(std::string_view className) {
     if (!IsValidIdent(className))
         throw EConvertError("'" + std::string(className) + "' is not a valid class name");
-    std::string& owned = Owned().ClassName;
-    owned = className;
-    className_ = owned;
-    headerModified_ = true;
+    SetOwned(className_, classNameSize_, kOwnedClass, className);
 }
 
 void FormObject::SetIndex(std::optional<int32_t> index) {
-    index_ = index;
-    headerModified_ = true;
+    index_ = index.value_or(0);
+    flags_ = static_cast<uint8_t>(index ? flags_ | kHasIndex : flags_ & ~kHasIndex);
+    flags_ |= kHeaderModified;
 }
 
 const FormProperty* FormObject::FindProperty(std::string_view name) const {
@@ -587,7 +642,7 @@ const FormObject& FormObject::Child(size_t index) const {
 
 FormObject* FormObject::FindChild(std::string_view name) {
     for (auto& c : children_)
-        if (!c->name_.empty() && SameText(c->name_, name))
+        if (c->nameSize_ != 0 && SameText(c->Name(), name))
             return c.get();
     return nullptr;
 }
@@ -617,7 +672,7 @@ void FormObject::RemoveChild(size_t index) {
 std::string_view FormObject::SourceText() const {
     if (!IsRead())
         return {};
-    return {begin_, static_cast<size_t>(endKeyword_ + 3 - begin_)};
+    return {begin_, size_t(endOffset_) + 3};
 }
 
 int FormObject::Depth() const {
