@@ -166,15 +166,14 @@ std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
 // ---- FormValue ---------------------------------------------------------------------------------
 
 struct FormValue::Detail {
-    const char* text = nullptr;
-    std::unique_ptr<char[]> owned; // the text, for kOwned
+    const char* text = nullptr; // an array of its own with kOwned
     CompactVector<FormValue> items;
     CompactVector<FormCollectionItem> entries;
 };
 
 // The layout the tree's size was cut to; a member added carelessly shows here first.
 static_assert(sizeof(void*) != 8 || sizeof(FormValue) == 16);
-static_assert(sizeof(void*) != 8 || sizeof(FormProperty) == 32);
+static_assert(sizeof(void*) != 8 || sizeof(FormProperty) == 24);
 static_assert(sizeof(void*) != 8 || sizeof(FormCollectionItem) == 24);
 static_assert(sizeof(void*) != 8 || sizeof(FormObject) == 88);
 
@@ -183,15 +182,16 @@ FormValue::FormValue(FormValueKind kind, std::string_view text, uint8_t flags)
 
 FormValue FormValue::Owned(FormValueKind kind, std::string_view text, uint8_t flags) {
     FormValue v(kind, {}, static_cast<uint8_t>(flags | kOwned));
-    Detail& d = v.EnsureDetail();
-    d.owned.reset(new char[text.size()]);
-    std::copy(text.begin(), text.end(), d.owned.get());
-    d.text = d.owned.get();
+    Detail& d = v.EnsureDetail(); // first, so that v frees the array whatever throws
+    char* owned = new char[text.size()];
+    std::copy(text.begin(), text.end(), owned);
+    d.text = owned;
     v.size_ = static_cast<uint32_t>(text.size());
     return v;
 }
 
 FormValue::Detail& FormValue::EnsureDetail() {
+    static_assert(sizeof(void*) != 8 || sizeof(Detail) == 40);
     if (!(flags_ & kDetail)) {
         Detail* d = new Detail;
         d->text = text_;
@@ -201,10 +201,14 @@ FormValue::Detail& FormValue::EnsureDetail() {
     return *detail_;
 }
 
+// Leaves the holder's bits.
 void FormValue::FreeDetail() noexcept {
-    if (flags_ & kDetail)
+    if (flags_ & kDetail) {
+        if (flags_ & kOwned)
+            delete[] detail_->text;
         delete detail_;
-    flags_ = 0;
+    }
+    flags_ &= kHolderBits;
     text_ = nullptr;
     size_ = 0;
 }
@@ -247,10 +251,11 @@ FormValue& FormValue::operator=(const FormValue& other) {
     return *this;
 }
 
+// Moves take the value and leave the holders' bits where they are.
 FormValue::FormValue(FormValue&& other) noexcept
-    : text_(other.text_), size_(other.size_), kind_(other.kind_), flags_(other.flags_),
-      depth_(other.depth_) {
-    other.flags_ = 0;
+    : text_(other.text_), size_(other.size_), kind_(other.kind_),
+      flags_(other.flags_ & ~kHolderBits), depth_(other.depth_) {
+    other.flags_ &= kHolderBits;
     other.text_ = nullptr;
     other.size_ = 0;
 }
@@ -261,9 +266,9 @@ FormValue& FormValue::operator=(FormValue&& other) noexcept {
         text_ = other.text_;
         size_ = other.size_;
         kind_ = other.kind_;
-        flags_ = other.flags_;
+        flags_ |= other.flags_ & ~kHolderBits;
         depth_ = other.depth_;
-        other.flags_ = 0;
+        other.flags_ &= kHolderBits;
         other.text_ = nullptr;
         other.size_ = 0;
     }
@@ -471,8 +476,9 @@ FormProperty::FormProperty(std::string_view name, FormValue value) : value_(std:
 }
 
 FormProperty::FormProperty(ReadTag, std::string_view name, FormValue value)
-    : value_(std::move(value)), name_(name.data()), nameSize_(static_cast<uint32_t>(name.size())),
-      flags_(kRead) {}
+    : value_(std::move(value)), name_(name.data()) {
+    SetFlags(kRead);
+}
 
 // A copy is a new property: it owns its name and is written anew wherever it is put.
 FormProperty::FormProperty(const FormProperty& other) : value_(other.value_) {
@@ -486,19 +492,18 @@ FormProperty& FormProperty::operator=(const FormProperty& other) {
 }
 
 FormProperty::FormProperty(FormProperty&& other) noexcept
-    : value_(std::move(other.value_)), name_(other.name_), nameSize_(other.nameSize_),
-      flags_(other.flags_) {
-    other.flags_ &= static_cast<uint8_t>(~kOwnedName);
+    : value_(std::move(other.value_)), name_(std::exchange(other.name_, "")) {
+    SetFlags(other.Flags());
+    other.SetFlags(0);
 }
 
 FormProperty& FormProperty::operator=(FormProperty&& other) noexcept {
     if (this != &other) {
         FreeName();
         value_ = std::move(other.value_);
-        name_ = other.name_;
-        nameSize_ = other.nameSize_;
-        flags_ = other.flags_;
-        other.flags_ &= static_cast<uint8_t>(~kOwnedName);
+        name_ = std::exchange(other.name_, "");
+        SetFlags(other.Flags());
+        other.SetFlags(0);
     }
     return *this;
 }
@@ -507,23 +512,30 @@ FormProperty::~FormProperty() {
     FreeName();
 }
 
+std::string_view FormProperty::Name() const {
+    const char* end = name_;
+    while (IsIdentChar(*end) || *end == '.')
+        ++end;
+    return {name_, static_cast<size_t>(end - name_)};
+}
+
 void FormProperty::OwnName(std::string_view name) {
-    char* owned = new char[name.size()];
+    char* owned = new char[name.size() + 1];
     std::copy(name.begin(), name.end(), owned);
+    owned[name.size()] = '\0';
     name_ = owned;
-    nameSize_ = static_cast<uint32_t>(name.size());
-    flags_ |= kOwnedName;
+    SetFlags(Flags() | kOwnedName);
 }
 
 void FormProperty::FreeName() {
-    if (flags_ & kOwnedName)
+    if (Flags() & kOwnedName)
         delete[] name_;
-    flags_ &= static_cast<uint8_t>(~kOwnedName);
+    SetFlags(Flags() & ~kOwnedName);
 }
 
 void FormProperty::SetValue(FormValue value) {
     value_ = std::move(value);
-    flags_ |= kModified;
+    SetFlags(Flags() | kModified);
 }
 
 std::string_view FormProperty::SourceText() const {

@@ -97,6 +97,7 @@ public:
 private:
     friend class FormParser;
     friend class FormWriterImpl;
+    friend class FormProperty;
     struct Detail;
 
     enum : uint8_t {
@@ -104,6 +105,9 @@ private:
         kOwned = 2,   // the text is an array of the detail's own
         kContent = 4, // the text is decoded content (string bytes, binary bytes), not a literal
         kDetail = 8,  // detail_ rather than text_: the text's place, and items or owned text
+        // The bits of the property that holds the value: they stay with the property when
+        // another value moves in, and no copy takes them.
+        kHolderBits = 0xF0,
     };
 
     FormValue(FormValueKind kind, std::string_view text, uint8_t flags);
@@ -141,14 +145,14 @@ public:
     FormProperty& operator=(FormProperty&& other) noexcept;
     ~FormProperty();
 
-    std::string_view Name() const { return {name_, nameSize_}; }
+    std::string_view Name() const;
     const FormValue& Value() const { return value_; }
     // The property is written anew on save; its neighbours are not.
     void SetValue(FormValue value);
 
     // Read from a file and not changed since: written back as it was read.
-    bool IsUnchanged() const { return (flags_ & (kRead | kModified)) == kRead; }
-    bool IsRead() const { return (flags_ & kRead) != 0; }
+    bool IsUnchanged() const { return (Flags() & (kRead | kModified)) == kRead; }
+    bool IsRead() const { return (Flags() & kRead) != 0; }
     // "Name = value" as read; empty when the property is new or changed.
     std::string_view SourceText() const;
 
@@ -156,18 +160,21 @@ private:
     friend class FormParser;
     friend class FormWriterImpl;
     // kOwnedName: name_ is an array of this property's own, not a view of the document's text.
-    enum : uint8_t { kRead = 1, kModified = 2, kOwnedName = 4 };
+    enum : uint8_t { kRead = 0x10, kModified = 0x20, kOwnedName = 0x40 };
     struct ReadTag {};
     FormProperty(ReadTag, std::string_view name, FormValue value);
+    uint8_t Flags() const { return value_.flags_ & FormValue::kHolderBits; }
+    void SetFlags(uint8_t flags) {
+        value_.flags_ = static_cast<uint8_t>((value_.flags_ & ~FormValue::kHolderBits) | flags);
+    }
     void OwnName(std::string_view name);
     void FreeName();
 
-    // A form has hundreds of thousands of properties: the name owns its array through a flag
-    // rather than a member of its own.
+    // A form has hundreds of thousands of properties, so a property is its value and a pointer:
+    // its flags live in the value's spare bits, and the name ends where its characters do (a
+    // name read is followed by blanks or '=', an owned one by a NUL).
     FormValue value_;
     const char* name_;
-    uint32_t nameSize_;
-    uint8_t flags_ = 0;
 };
 
 // One `item ... end` of a collection. The optional [n] after `item` is the item's order index,
