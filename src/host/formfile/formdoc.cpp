@@ -167,13 +167,14 @@ std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
 
 struct FormValue::Detail {
     const char* text = nullptr; // an array of its own with kOwned
+    const char* name = nullptr; // the holder's, which owns it if anyone does
     CompactVector<FormValue> items;
     CompactVector<FormCollectionItem> entries;
 };
 
 // The layout the tree's size was cut to; a member added carelessly shows here first.
 static_assert(sizeof(void*) != 8 || sizeof(FormValue) == 16);
-static_assert(sizeof(void*) != 8 || sizeof(FormProperty) == 24);
+static_assert(sizeof(void*) != 8 || sizeof(FormProperty) == 16);
 static_assert(sizeof(void*) != 8 || sizeof(FormCollectionItem) == 24);
 static_assert(sizeof(void*) != 8 || sizeof(FormObject) == 88);
 
@@ -191,7 +192,7 @@ FormValue FormValue::Owned(FormValueKind kind, std::string_view text, uint8_t fl
 }
 
 FormValue::Detail& FormValue::EnsureDetail() {
-    static_assert(sizeof(void*) != 8 || sizeof(Detail) == 40);
+    static_assert(sizeof(void*) != 8 || sizeof(Detail) == 48);
     if (!(flags_ & kDetail)) {
         Detail* d = new Detail;
         d->text = text_;
@@ -211,6 +212,7 @@ void FormValue::FreeDetail() noexcept {
     flags_ &= kHolderBits;
     text_ = nullptr;
     size_ = 0;
+    nameBack_ = 0;
 }
 
 void FormValue::SetItems(std::vector<FormValue>& items) {
@@ -223,6 +225,12 @@ void FormValue::SetEntries(std::vector<FormCollectionItem>& entries) {
 
 std::string_view FormValue::Text() const {
     return {(flags_ & kDetail) ? detail_->text : text_, size_};
+}
+
+const char* FormValue::HolderName() const {
+    if (nameBack_)
+        return Text().data() - nameBack_;
+    return (flags_ & kDetail) ? detail_->name : nullptr;
 }
 
 // A copy owns all it holds, so it may outlive the document it was read from; it is no longer
@@ -254,8 +262,9 @@ FormValue& FormValue::operator=(const FormValue& other) {
 // Moves take the value and leave the holders' bits where they are.
 FormValue::FormValue(FormValue&& other) noexcept
     : text_(other.text_), size_(other.size_), kind_(other.kind_),
-      flags_(other.flags_ & ~kHolderBits), depth_(other.depth_) {
+      flags_(other.flags_ & ~kHolderBits), depth_(other.depth_), nameBack_(other.nameBack_) {
     other.flags_ &= kHolderBits;
+    other.nameBack_ = 0;
     other.text_ = nullptr;
     other.size_ = 0;
 }
@@ -268,7 +277,9 @@ FormValue& FormValue::operator=(FormValue&& other) noexcept {
         kind_ = other.kind_;
         flags_ |= other.flags_ & ~kHolderBits;
         depth_ = other.depth_;
+        nameBack_ = other.nameBack_;
         other.flags_ &= kHolderBits;
+        other.nameBack_ = 0;
         other.text_ = nullptr;
         other.size_ = 0;
     }
@@ -476,7 +487,12 @@ FormProperty::FormProperty(std::string_view name, FormValue value) : value_(std:
 }
 
 FormProperty::FormProperty(ReadTag, std::string_view name, FormValue value)
-    : value_(std::move(value)), name_(name.data()) {
+    : value_(std::move(value)) {
+    size_t back = static_cast<size_t>(value_.Text().data() - name.data());
+    if (back < 128) // "Name = " in all but the oddest files
+        value_.nameBack_ = static_cast<uint16_t>(back) & 0x7F;
+    else
+        value_.EnsureDetail().name = name.data();
     SetFlags(kRead);
 }
 
@@ -491,8 +507,8 @@ FormProperty& FormProperty::operator=(const FormProperty& other) {
     return *this;
 }
 
-FormProperty::FormProperty(FormProperty&& other) noexcept
-    : value_(std::move(other.value_)), name_(std::exchange(other.name_, "")) {
+// The name moves along with the value.
+FormProperty::FormProperty(FormProperty&& other) noexcept : value_(std::move(other.value_)) {
     SetFlags(other.Flags());
     other.SetFlags(0);
 }
@@ -501,7 +517,6 @@ FormProperty& FormProperty::operator=(FormProperty&& other) noexcept {
     if (this != &other) {
         FreeName();
         value_ = std::move(other.value_);
-        name_ = std::exchange(other.name_, "");
         SetFlags(other.Flags());
         other.SetFlags(0);
     }
@@ -513,27 +528,36 @@ FormProperty::~FormProperty() {
 }
 
 std::string_view FormProperty::Name() const {
-    const char* end = name_;
+    const char* name = NameData();
+    if (!name) // moved from
+        return {};
+    const char* end = name;
     while (IsIdentChar(*end) || *end == '.')
         ++end;
-    return {name_, static_cast<size_t>(end - name_)};
+    return {name, static_cast<size_t>(end - name)};
 }
 
 void FormProperty::OwnName(std::string_view name) {
+    FormValue::Detail& d = value_.EnsureDetail(); // first, so that nothing leaks if it throws
     char* owned = new char[name.size() + 1];
     std::copy(name.begin(), name.end(), owned);
     owned[name.size()] = '\0';
-    name_ = owned;
+    value_.nameBack_ = 0;
+    d.name = owned;
     SetFlags(Flags() | kOwnedName);
 }
 
 void FormProperty::FreeName() {
     if (Flags() & kOwnedName)
-        delete[] name_;
+        delete[] NameData();
     SetFlags(Flags() & ~kOwnedName);
 }
 
+// The new value takes over where the name is, and its ownership.
 void FormProperty::SetValue(FormValue value) {
+    const char* name = NameData();
+    value.EnsureDetail().name = name;
+    value.nameBack_ = 0;
     value_ = std::move(value);
     SetFlags(Flags() | kModified);
 }
@@ -542,7 +566,8 @@ std::string_view FormProperty::SourceText() const {
     if (!IsUnchanged())
         return {};
     std::string_view v = value_.SourceText();
-    return {name_, static_cast<size_t>(v.data() + v.size() - name_)};
+    const char* name = NameData();
+    return {name, static_cast<size_t>(v.data() + v.size() - name)};
 }
 
 // ---- FormCollectionItem ------------------------------------------------------------------------

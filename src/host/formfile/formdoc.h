@@ -118,6 +118,8 @@ private:
     void SetItems(std::vector<FormValue>& items);
     void SetEntries(std::vector<FormCollectionItem>& entries);
     std::string_view Text() const;
+    // The name of the property holding the value, when the value knows where it is.
+    const char* HolderName() const;
     [[noreturn]] void WrongKind(const char* wanted) const;
 
     // Most values are read scalars, a view of the document's text and nothing more: only the
@@ -129,7 +131,10 @@ private:
     uint32_t size_ = 0; // of the text, wherever it is
     FormValueKind kind_ = FormValueKind::Identifier;
     uint8_t flags_ = 0;
-    uint16_t depth_ = 0;
+    uint16_t depth_ : 9 = 0; // FormMaxNesting fits
+    // For a value read, how far before its text the holder's name starts (0: not known this
+    // way, when the detail holds it); it moves with the value, no copy takes it.
+    uint16_t nameBack_ : 7 = 0;
 };
 
 // A property: a (possibly dotted) name such as Font.Name, and its value. A copy of a property
@@ -167,14 +172,16 @@ private:
     void SetFlags(uint8_t flags) {
         value_.flags_ = static_cast<uint8_t>((value_.flags_ & ~FormValue::kHolderBits) | flags);
     }
+    const char* NameData() const { return value_.HolderName(); }
     void OwnName(std::string_view name);
     void FreeName();
 
-    // A form has hundreds of thousands of properties, so a property is its value and a pointer:
-    // its flags live in the value's spare bits, and the name ends where its characters do (a
-    // name read is followed by blanks or '=', an owned one by a NUL).
+    // A form has hundreds of thousands of properties, so a property is its value alone: its
+    // flags live in the value's spare bits, the value knows where the name starts (a read name
+    // a few characters before the value's text, others in the value's detail), and the name
+    // ends where its characters do (a name read is followed by blanks or '=', an owned one by
+    // a NUL).
     FormValue value_;
-    const char* name_;
 };
 
 // One `item ... end` of a collection. The optional [n] after `item` is the item's order index,

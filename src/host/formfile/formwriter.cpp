@@ -152,14 +152,14 @@ private:
         std::string inner = indent + "  ";
         for (const FormProperty& p : obj.properties_) {
             // A property moved in from another document is new here.
-            bool here = InSource(p.name_);
+            bool here = InSource(p.NameData());
             if (p.IsUnchanged() && here) {
-                Put(Lead(p.name_));
+                Put(Lead(p.NameData()));
                 Put(p.SourceText());
                 continue;
             }
             if (p.IsRead() && here)
-                Put(Lead(p.name_));
+                Put(Lead(p.NameData()));
             else
                 NewLine(inner, 0);
             WriteProperty(p, inner, depth);

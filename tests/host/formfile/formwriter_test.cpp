@@ -156,6 +156,33 @@ TEST(FormEdits, ManyPropertiesAndChildrenAddedAndRemoved) {
               Visible(Replace(kForm, "    Align = alTop\r\n", props + kids)));
 }
 
+TEST(FormEdits, NamesFarFromTheirValuesSurviveEdits) {
+    // A name well before its value, by its length or by the blanks after it, is kept apart.
+    const std::string longName = "Font." + std::string(150, 'N');
+    const std::string text = "object A: T\n  X" + std::string(300, ' ') + "=\n\n 1\n  " + longName +
+                             " = 'a'\n  Y = #13#10\n  Z = [a]\nend\n";
+    FormDocument doc = ReadFormText(text, "A.dfm");
+    auto props = doc.Root().Properties();
+    ASSERT_EQ(props.size(), 4u);
+    EXPECT_EQ(props[0].Name(), "X");
+    EXPECT_EQ(props[1].Name(), longName);
+    EXPECT_EQ(props[2].Name(), "Y");
+    EXPECT_EQ(props[3].Name(), "Z");
+    EXPECT_EQ(props[1].SourceText(), longName + " = 'a'");
+    EXPECT_EQ(WriteFormText(doc), text);
+    for (FormProperty& p : props)
+        p.SetValue(FormValue::Integer(7));
+    EXPECT_EQ(props[1].Name(), longName);
+    EXPECT_EQ(doc.Root().FindProperty(longName), &props[1]);
+    FormProperty moved = std::move(props[0]);
+    props[0] = std::move(props[3]);
+    EXPECT_EQ(moved.Name(), "X");
+    EXPECT_EQ(props[0].Name(), "Z");
+    props[3] = moved;
+    EXPECT_EQ(Visible(WriteFormText(doc)),
+              Visible("object A: T\n  Z = 7\n  " + longName + " = 7\n  Y = 7\n  X = 7\nend\n"));
+}
+
 TEST(FormEdits, NewObjectTakesItsIndentationFromItsParent) {
     // Tabs and four-space steps: a new child sits two spaces inside its parent's line.
     const std::string text = "object A: T\n\tobject B: T\n\t    X = 1\n\tend\nend\n";
