@@ -1,6 +1,7 @@
 #pragma once
-// A vector for the form document's tree, which holds hundreds of thousands of them: a pointer
-// and 32-bit size and capacity, 16 bytes where std::vector takes 24. Elements must move without
+// A vector for the form document's tree, which holds hundreds of thousands of them: one pointer,
+// to storage that starts with the 32-bit size and capacity (8 bytes where std::vector takes 24;
+// the header mostly fills what the allocator would round up anyway). Elements must move without
 // throwing. Internal to formfile/.
 
 #include <cstddef>
@@ -15,6 +16,12 @@
 template <class T> class CompactVector {
     static_assert(std::is_nothrow_move_constructible_v<T>);
 
+    struct Header {
+        uint32_t size;
+        uint32_t capacity;
+    };
+    static_assert(sizeof(Header) == 8 && alignof(T) <= 8);
+
 public:
     using value_type = T;
     using iterator = T*;
@@ -27,16 +34,16 @@ public:
         CompactVector v;
         v.Reserve(scratch.size());
         for (T& e : scratch)
-            ::new (v.data_ + v.size_++) T(std::move(e));
+            ::new (v.data() + v.h_->size++) T(std::move(e));
         scratch.clear();
         return v;
     }
     CompactVector(const CompactVector& other) {
-        Reserve(other.size_);
+        Reserve(other.size());
         try {
             for (const T& e : other) {
-                ::new (data_ + size_) T(e);
-                ++size_;
+                ::new (data() + h_->size) T(e);
+                ++h_->size;
             }
         } catch (...) {
             Free();
@@ -48,85 +55,94 @@ public:
             *this = CompactVector(other);
         return *this;
     }
-    CompactVector(CompactVector&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-          capacity_(std::exchange(other.capacity_, 0)) {}
+    CompactVector(CompactVector&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
     CompactVector& operator=(CompactVector&& other) noexcept {
         if (this != &other) {
             Free();
-            data_ = std::exchange(other.data_, nullptr);
-            size_ = std::exchange(other.size_, 0);
-            capacity_ = std::exchange(other.capacity_, 0);
+            h_ = std::exchange(other.h_, nullptr);
         }
         return *this;
     }
     ~CompactVector() { Free(); }
 
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    T* begin() { return data_; }
-    T* end() { return data_ + size_; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-    T& operator[](size_t i) { return data_[i]; }
-    const T& operator[](size_t i) const { return data_[i]; }
-    T& back() { return data_[size_ - 1]; }
-    const T& back() const { return data_[size_ - 1]; }
+    size_t size() const { return h_ ? h_->size : 0; }
+    bool empty() const { return size() == 0; }
+    T* data() { return h_ ? ElementsOf(h_) : nullptr; }
+    const T* data() const { return h_ ? ElementsOf(h_) : nullptr; }
+    T* begin() { return data(); }
+    T* end() { return data() + size(); }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size(); }
+    T& operator[](size_t i) { return data()[i]; }
+    const T& operator[](size_t i) const { return data()[i]; }
+    T& back() { return data()[size() - 1]; }
+    const T& back() const { return data()[size() - 1]; }
 
     template <class... Args> T& emplace_back(Args&&... args) {
-        if (size_ < capacity_)
-            return *::new (data_ + size_++) T(std::forward<Args>(args)...);
+        if (h_ && h_->size < h_->capacity)
+            return *::new (data() + h_->size++) T(std::forward<Args>(args)...);
         // The new element is made before the old ones move, so that it may refer to one of
         // them and a throw leaves the vector as it was.
-        size_t grown = capacity_ ? size_t(capacity_) * 2 : 4;
+        size_t n = size();
+        size_t grown = n ? n * 2 : 4;
         if (grown > UINT32_MAX)
             throw std::length_error("CompactVector too long");
-        T* fresh = Allocate(grown);
+        Header* fresh = Allocate(grown);
+        T* to = ElementsOf(fresh);
         try {
-            ::new (fresh + size_) T(std::forward<Args>(args)...);
+            ::new (to + n) T(std::forward<Args>(args)...);
         } catch (...) {
             ::operator delete(fresh);
             throw;
         }
-        for (uint32_t i = 0; i < size_; ++i) {
-            ::new (fresh + i) T(std::move(data_[i]));
-            data_[i].~T();
+        T* from = data();
+        for (size_t i = 0; i < n; ++i) {
+            ::new (to + i) T(std::move(from[i]));
+            from[i].~T();
         }
-        ::operator delete(data_);
-        data_ = fresh;
-        capacity_ = static_cast<uint32_t>(grown);
-        return data_[size_++];
+        ::operator delete(h_);
+        h_ = fresh;
+        h_->size = static_cast<uint32_t>(n + 1);
+        return to[n];
     }
     void push_back(T&& value) { emplace_back(std::move(value)); }
 
     T* erase(T* at) {
         std::move(at + 1, end(), at);
-        data_[--size_].~T();
+        data()[--h_->size].~T();
         return at;
     }
 
 private:
-    static T* Allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T))); }
+    static T* ElementsOf(Header* h) {
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(h) + sizeof(Header));
+    }
+    static const T* ElementsOf(const Header* h) {
+        return reinterpret_cast<const T*>(reinterpret_cast<const char*>(h) + sizeof(Header));
+    }
+
+    static Header* Allocate(size_t n) {
+        auto* h = static_cast<Header*>(::operator new(sizeof(Header) + n * sizeof(T)));
+        h->size = 0;
+        h->capacity = static_cast<uint32_t>(n);
+        return h;
+    }
 
     void Reserve(size_t n) {
         if (n == 0)
             return;
         if (n > UINT32_MAX)
             throw std::length_error("CompactVector too long");
-        data_ = Allocate(n);
-        capacity_ = static_cast<uint32_t>(n);
+        h_ = Allocate(n);
     }
 
     void Free() {
+        if (!h_)
+            return;
         std::destroy(begin(), end());
-        ::operator delete(data_);
-        data_ = nullptr;
-        size_ = capacity_ = 0;
+        ::operator delete(h_);
+        h_ = nullptr;
     }
 
-    T* data_ = nullptr;
-    uint32_t size_ = 0;
-    uint32_t capacity_ = 0;
+    Header* h_ = nullptr;
 };

@@ -175,8 +175,8 @@ struct FormValue::Detail {
 // The layout the tree's size was cut to; a member added carelessly shows here first.
 static_assert(sizeof(void*) != 8 || sizeof(FormValue) == 16);
 static_assert(sizeof(void*) != 8 || sizeof(FormProperty) == 16);
-static_assert(sizeof(void*) != 8 || sizeof(FormCollectionItem) == 24);
-static_assert(sizeof(void*) != 8 || sizeof(FormObject) == 88);
+static_assert(sizeof(void*) != 8 || sizeof(FormCollectionItem) == 16);
+static_assert(sizeof(void*) != 8 || sizeof(FormObject) == 72);
 
 FormValue::FormValue(FormValueKind kind, std::string_view text, uint8_t flags)
     : text_(text.data()), size_(static_cast<uint32_t>(text.size())), kind_(kind), flags_(flags) {}
@@ -192,7 +192,7 @@ FormValue FormValue::Owned(FormValueKind kind, std::string_view text, uint8_t fl
 }
 
 FormValue::Detail& FormValue::EnsureDetail() {
-    static_assert(sizeof(void*) != 8 || sizeof(Detail) == 48);
+    static_assert(sizeof(void*) != 8 || sizeof(Detail) == 32);
     if (!(flags_ & kDetail)) {
         Detail* d = new Detail;
         d->text = text_;

@@ -164,7 +164,7 @@ public:
 private:
     friend class FormParser;
     friend class FormWriterImpl;
-    // kOwnedName: name_ is an array of this property's own, not a view of the document's text.
+    // kOwnedName: the name is an array of this property's own, not a view of the document's text.
     enum : uint8_t { kRead = 0x10, kModified = 0x20, kOwnedName = 0x40 };
     struct ReadTag {};
     FormProperty(ReadTag, std::string_view name, FormValue value);
