@@ -223,14 +223,12 @@ void FormValue::SetEntries(std::vector<FormCollectionItem>& entries) {
     EnsureDetail().entries = CompactVector<FormCollectionItem>::TakeFrom(entries);
 }
 
-std::string_view FormValue::Text() const {
-    return {(flags_ & kDetail) ? detail_->text : text_, size_};
+const char* FormValue::DetailText() const {
+    return detail_->text;
 }
 
-const char* FormValue::HolderName() const {
-    if (nameBack_)
-        return Text().data() - nameBack_;
-    return (flags_ & kDetail) ? detail_->name : nullptr;
+const char* FormValue::DetailName() const {
+    return detail_->name;
 }
 
 // A copy owns all it holds, so it may outlive the document it was read from; it is no longer

@@ -117,9 +117,16 @@ private:
     // Both leave `items` empty, keeping its capacity for the next value.
     void SetItems(std::vector<FormValue>& items);
     void SetEntries(std::vector<FormCollectionItem>& entries);
-    std::string_view Text() const;
+    // Inline for the values that are only a view, as nearly all are.
+    std::string_view Text() const { return {(flags_ & kDetail) ? DetailText() : text_, size_}; }
     // The name of the property holding the value, when the value knows where it is.
-    const char* HolderName() const;
+    const char* HolderName() const {
+        if (nameBack_)
+            return Text().data() - nameBack_;
+        return (flags_ & kDetail) ? DetailName() : nullptr;
+    }
+    const char* DetailText() const;
+    const char* DetailName() const;
     [[noreturn]] void WrongKind(const char* wanted) const;
 
     // Most values are read scalars, a view of the document's text and nothing more: only the
