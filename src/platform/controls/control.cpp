@@ -89,17 +89,23 @@ std::int32_t ShiftStateToKeys(TShiftState Shift) {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
     FFont->OnChange = [this](TObject*) { FontOnChange(); };
     WindowProc = [this](TMessage& Message) { WndProc(Message); };
-    FLiveId = RegisterLiveObject(this);
 }
 
 TControl::~TControl() {
-    UnregisterLiveObject(FLiveId);
+    if (FLiveId)
+        UnregisterLiveObject(FLiveId);
     if (GCaptureControl == this) {
         GCaptureControl = nullptr;
         ReleaseCapture();
     }
     if (FParent)
         FParent->RemoveControl(this);
+}
+
+std::uint64_t TControl::LiveId() const {
+    if (!FLiveId)
+        FLiveId = RegisterLiveObject(const_cast<TControl*>(this));
+    return FLiveId;
 }
 
 void TControl::SetParent(TWinControl* AParent) {

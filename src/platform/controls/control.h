@@ -130,7 +130,7 @@ class TControl : public TComponent {
     void Update() {}
 
     // Identifies the control for queued input while it exists; never reused.
-    std::uint64_t LiveId() const { return FLiveId; }
+    std::uint64_t LiveId() const;
 
     // Slots rather than the callables themselves: a form has thousands of controls and few
     // handlers.
@@ -210,7 +210,8 @@ private:
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState FControlState = 0;
     bool FAutoSize = false;
-    std::uint64_t FLiveId = 0;
+    // Given the first time it is asked for: most controls of a form never are.
+    mutable std::uint64_t FLiveId = 0;
 };
 
 // The control that holds the mouse capture: a windowed control holding the system's capture,
