@@ -86,8 +86,8 @@ std::int32_t ShiftStateToKeys(TShiftState Shift) {
     return k;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
-    FFont->OnChange = [this](TObject*) { FontOnChange(); };
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    FFont.FControl = this;
     WindowProc = [this](TMessage& Message) { WndProc(Message); };
 }
 
@@ -228,7 +228,7 @@ void TControl::ParentFontChanged() {
         return;
     FUpdatingFromParent = true;
     try {
-        FFont->Assign(FParent->Font());
+        FFont.Assign(FParent->Font());
     } catch (...) {
         FUpdatingFromParent = false;
         throw;

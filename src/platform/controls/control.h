@@ -76,8 +76,8 @@ class TControl : public TComponent {
     // Enabled, and so is every parent.
     bool EnabledInChain() const;
 
-    TFont* Font() const { return FFont.get(); }
-    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    TFont* Font() const { return &FFont; }
+    void SetFont(TFont* Value) { FFont.Assign(Value); }
     // While set, the font follows the parent's; setting the font clears it.
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool Value);
@@ -184,6 +184,7 @@ protected:
 
     friend class TWinControl;
     friend class TCustomForm;
+    friend class TFont;
 
 private:
     void FontOnChange();
@@ -195,7 +196,7 @@ private:
     std::string FText;
     bool FVisible = true;
     bool FEnabled = true;
-    std::unique_ptr<TFont> FFont;
+    mutable TFont FFont;
     bool FParentFont = true;
     bool FUpdatingFromParent = false;
     TColor FColor = clWindow;
