@@ -86,9 +86,38 @@ std::int32_t ShiftStateToKeys(TShiftState Shift) {
     return k;
 }
 
+TWindowProcSlot::TWindowProcSlot(const TWindowProcSlot& Other)
+    : FControl(Other.FControl),
+      FMethod(Other.FMethod ? std::make_unique<TWndMethod>(*Other.FMethod) : nullptr) {}
+
+TWindowProcSlot& TWindowProcSlot::operator=(const TWindowProcSlot& Other) {
+    if (this != &Other) {
+        TWindowProcSlot copy(Other);
+        Take(copy);
+    }
+    return *this;
+}
+
+void TWindowProcSlot::Take(TWindowProcSlot& Other) {
+    if (Other.FMethod) {
+        Set(std::move(*Other.FMethod));
+    } else if (FMethod) {
+        TControl* control = Other.FControl;
+        Set([control](TMessage& Message) { control->WndProc(Message); });
+    } else {
+        FControl = Other.FControl;
+    }
+}
+
+void TWindowProcSlot::Set(TWndMethod&& Method) {
+    if (FMethod)
+        *FMethod = std::move(Method);
+    else
+        FMethod = std::make_unique<TWndMethod>(std::move(Method));
+}
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FFont.FControl = this;
-    WindowProc = [this](TMessage& Message) { WndProc(Message); };
 }
 
 TControl::~TControl() {

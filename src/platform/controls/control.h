@@ -13,16 +13,59 @@
 #include "platform/controls/font.h"
 #include "platform/windows/messages.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
+
+// What a control's WindowProc holds. Until another procedure is set, as on nearly every control
+// of a form, it calls the control's WndProc directly and costs a pointer, not a TWndMethod.
+// It is assigned, called and copied as a TWndMethod: a copy runs what the slot ran when copied,
+// so code that keeps the old value and then replaces the procedure still passes messages on to
+// the control's WndProc.
+class TWindowProcSlot {
+public:
+    explicit TWindowProcSlot(TControl* Control) : FControl(Control) {}
+    TWindowProcSlot(const TWindowProcSlot& Other);
+    TWindowProcSlot& operator=(const TWindowProcSlot& Other);
+
+    template <class G>
+    requires(!std::same_as<std::remove_cvref_t<G>, TWindowProcSlot> &&
+             std::constructible_from<TWndMethod, G>) TWindowProcSlot&
+    operator=(G&& Method) {
+        TWndMethod made(std::forward<G>(Method));
+        // A slot that went through a TWndMethod is taken back as itself, so that setting back
+        // a kept procedure does not wrap it once more each time.
+        if (TWindowProcSlot* slot = made.template target<TWindowProcSlot>())
+            Take(*slot);
+        else
+            Set(std::move(made));
+        return *this;
+    }
+
+    // Raises std::bad_function_call when an empty procedure was set, as TWndMethod does.
+    void operator()(TMessage& Message) const;
+    explicit operator bool() const { return !FMethod || *FMethod; }
+
+private:
+    void Take(TWindowProcSlot& Other);
+    void Set(TWndMethod&& Method);
+
+    TControl* FControl;
+    // Once made it is kept and only assigned to, so that a procedure that replaces itself
+    // while it runs is not freed under itself, as with a TWndMethod of its own.
+    std::unique_ptr<TWndMethod> FMethod;
+};
 
 // Transient state of a control.
 enum TControlStateFlag : unsigned {
@@ -112,7 +155,7 @@ class TControl : public TComponent {
     std::int32_t Perform(std::uint32_t Msg, std::int32_t WParam, std::int32_t LParam);
     // Every message goes through here; replace it to watch or take over messages, and keep the
     // old value to pass messages on.
-    TWndMethod WindowProc;
+    TWindowProcSlot WindowProc{this};
     virtual void WndProc(TMessage& Message);
     virtual void DefaultHandler(TMessage& Message);
 
@@ -214,6 +257,13 @@ private:
     // Given the first time it is asked for: most controls of a form never are.
     mutable std::uint64_t FLiveId = 0;
 };
+
+inline void TWindowProcSlot::operator()(TMessage& Message) const {
+    if (FMethod)
+        (*FMethod)(Message);
+    else
+        FControl->WndProc(Message);
+}
 
 // The control that holds the mouse capture: a windowed control holding the system's capture,
 // or a graphic control capturing through its parent's window; none when nobody does.
