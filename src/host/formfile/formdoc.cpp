@@ -166,56 +166,88 @@ std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
 // ---- FormValue ---------------------------------------------------------------------------------
 
 struct FormValue::Detail {
-    std::string text;
-    std::vector<FormValue> items;
-    std::vector<FormCollectionItem> entries;
+    const char* text = nullptr; // an array of its own with kOwned
+    const char* name = nullptr; // the holder's, which owns it if anyone does
+    CompactVector<FormValue> items;
+    CompactVector<FormCollectionItem> entries;
 };
+
+// The layout the tree's size was cut to; a member added carelessly shows here first.
+static_assert(sizeof(void*) != 8 || sizeof(FormValue) == 16);
+static_assert(sizeof(void*) != 8 || sizeof(FormProperty) == 16);
+static_assert(sizeof(void*) != 8 || sizeof(FormCollectionItem) == 16);
+static_assert(sizeof(void*) != 8 || sizeof(FormObject) == 72);
 
 FormValue::FormValue(FormValueKind kind, std::string_view text, uint8_t flags)
     : text_(text.data()), size_(static_cast<uint32_t>(text.size())), kind_(kind), flags_(flags) {}
 
-FormValue FormValue::Owned(FormValueKind kind, std::string text, uint8_t flags) {
+FormValue FormValue::Owned(FormValueKind kind, std::string_view text, uint8_t flags) {
     FormValue v(kind, {}, static_cast<uint8_t>(flags | kOwned));
-    Detail& d = v.EnsureDetail();
-    d.text = std::move(text);
-    v.text_ = d.text.data();
-    v.size_ = static_cast<uint32_t>(d.text.size());
+    Detail& d = v.EnsureDetail(); // first, so that v frees the array whatever throws
+    char* owned = new char[text.size()];
+    std::copy(text.begin(), text.end(), owned);
+    d.text = owned;
+    v.size_ = static_cast<uint32_t>(text.size());
     return v;
 }
 
 FormValue::Detail& FormValue::EnsureDetail() {
-    if (!detail_)
-        detail_ = std::make_unique<Detail>();
+    static_assert(sizeof(void*) != 8 || sizeof(Detail) == 32);
+    if (!(flags_ & kDetail)) {
+        Detail* d = new Detail;
+        d->text = text_;
+        detail_ = d;
+        flags_ |= kDetail;
+    }
     return *detail_;
 }
 
-void FormValue::SetItems(std::vector<FormValue> items) {
-    EnsureDetail().items = std::move(items);
+// Leaves the holder's bits.
+void FormValue::FreeDetail() noexcept {
+    if (flags_ & kDetail) {
+        if (flags_ & kOwned)
+            delete[] detail_->text;
+        delete detail_;
+    }
+    flags_ &= kHolderBits;
+    text_ = nullptr;
+    size_ = 0;
+    nameBack_ = 0;
 }
 
-void FormValue::SetEntries(std::vector<FormCollectionItem> entries) {
-    EnsureDetail().entries = std::move(entries);
+void FormValue::SetItems(std::vector<FormValue>& items) {
+    EnsureDetail().items = CompactVector<FormValue>::TakeFrom(items);
+}
+
+void FormValue::SetEntries(std::vector<FormCollectionItem>& entries) {
+    EnsureDetail().entries = CompactVector<FormCollectionItem>::TakeFrom(entries);
+}
+
+const char* FormValue::DetailText() const {
+    return detail_->text;
+}
+
+const char* FormValue::DetailName() const {
+    return detail_->name;
 }
 
 // A copy owns all it holds, so it may outlive the document it was read from; it is no longer
 // the text as read.
-FormValue::FormValue(const FormValue& other)
-    : text_(other.text_), size_(other.size_), kind_(other.kind_),
-      flags_(static_cast<uint8_t>(other.flags_ & ~kRead)), depth_(other.depth_) {
-    if (other.detail_)
-        detail_ = std::make_unique<Detail>(*other.detail_);
+FormValue::FormValue(const FormValue& other) : kind_(other.kind_), depth_(other.depth_) {
     bool compound = kind_ == FormValueKind::Set || kind_ == FormValueKind::List ||
                     kind_ == FormValueKind::Collection;
-    if (compound) {
-        text_ = nullptr; // written from its items
-        size_ = 0;
-        flags_ = 0;
-    } else if (flags_ & kOwned) {
-        text_ = detail_->text.data();
-    } else {
-        EnsureDetail().text.assign(other.text_, other.size_);
-        text_ = detail_->text.data();
-        flags_ |= kOwned;
+    if (!compound) {
+        *this = Owned(kind_, other.Text(), static_cast<uint8_t>(other.flags_ & kContent));
+        return;
+    }
+    // Written from its items, with no text.
+    if (other.flags_ & kDetail) {
+        const Detail& from = *other.detail_;
+        if (!from.items.empty() || !from.entries.empty()) {
+            Detail& d = EnsureDetail();
+            d.items = from.items;
+            d.entries = from.entries;
+        }
     }
 }
 
@@ -225,9 +257,36 @@ FormValue& FormValue::operator=(const FormValue& other) {
     return *this;
 }
 
-FormValue::FormValue(FormValue&&) noexcept = default;
-FormValue& FormValue::operator=(FormValue&&) noexcept = default;
-FormValue::~FormValue() = default;
+// Moves take the value and leave the holders' bits where they are.
+FormValue::FormValue(FormValue&& other) noexcept
+    : text_(other.text_), size_(other.size_), kind_(other.kind_),
+      flags_(other.flags_ & ~kHolderBits), depth_(other.depth_), nameBack_(other.nameBack_) {
+    other.flags_ &= kHolderBits;
+    other.nameBack_ = 0;
+    other.text_ = nullptr;
+    other.size_ = 0;
+}
+
+FormValue& FormValue::operator=(FormValue&& other) noexcept {
+    if (this != &other) {
+        FreeDetail();
+        text_ = other.text_;
+        size_ = other.size_;
+        kind_ = other.kind_;
+        flags_ |= other.flags_ & ~kHolderBits;
+        depth_ = other.depth_;
+        nameBack_ = other.nameBack_;
+        other.flags_ &= kHolderBits;
+        other.nameBack_ = 0;
+        other.text_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+FormValue::~FormValue() {
+    FreeDetail();
+}
 
 FormValue FormValue::Integer(int64_t value) {
     return Owned(FormValueKind::Integer, std::to_string(value), 0);
@@ -272,14 +331,15 @@ FormValue FormValue::Boolean(bool value) {
 }
 
 FormValue FormValue::Set(const std::vector<std::string_view>& elements) {
-    FormValue v(FormValueKind::Set, {}, 0);
-    Detail& d = v.EnsureDetail();
-    d.items.reserve(elements.size());
+    std::vector<FormValue> items;
+    items.reserve(elements.size());
     for (std::string_view e : elements) {
         if (!IsValidIdent(e))
             throw EConvertError("'" + std::string(e) + "' is not a valid set element");
-        d.items.push_back(Identifier(e));
+        items.push_back(Identifier(e));
     }
+    FormValue v(FormValueKind::Set, {}, 0);
+    v.SetItems(items);
     return v;
 }
 
@@ -290,7 +350,7 @@ FormValue FormValue::List(std::vector<FormValue> items) {
         depth = std::max(depth, item.Nesting());
     CheckNesting(depth + 1);
     v.depth_ = static_cast<uint16_t>(depth + 1);
-    v.SetItems(std::move(items));
+    v.SetItems(items);
     return v;
 }
 
@@ -302,7 +362,7 @@ FormValue FormValue::Collection(std::vector<FormCollectionItem> items) {
             depth = std::max(depth, p.Value().Nesting());
     CheckNesting(depth + 2);
     v.depth_ = static_cast<uint16_t>(depth + 2);
-    v.SetEntries(std::move(items));
+    v.SetEntries(items);
     return v;
 }
 
@@ -351,7 +411,8 @@ double FormValue::AsFloat() const {
 char FormValue::FloatSuffix() const {
     if (kind_ != FormValueKind::Float)
         WrongKind("a float");
-    char last = size_ ? text_[size_ - 1] : 0;
+    std::string_view t = Text();
+    char last = t.empty() ? 0 : t.back();
     if (IsDigit(last) || last == '.')
         return 0;
     return static_cast<char>(last | 0x20);
@@ -400,17 +461,17 @@ std::vector<uint8_t> FormValue::AsBinary() const {
 std::span<const FormValue> FormValue::Items() const {
     if (kind_ != FormValueKind::Set && kind_ != FormValueKind::List)
         WrongKind("a set or a list");
-    if (!detail_)
+    if (!(flags_ & kDetail))
         return {};
-    return detail_->items;
+    return {detail_->items.data(), detail_->items.size()};
 }
 
 std::span<const FormCollectionItem> FormValue::CollectionItems() const {
     if (kind_ != FormValueKind::Collection)
         WrongKind("a collection");
-    if (!detail_)
+    if (!(flags_ & kDetail))
         return {};
-    return detail_->entries;
+    return {detail_->entries.data(), detail_->entries.size()};
 }
 
 // ---- FormProperty ------------------------------------------------------------------------------
@@ -424,8 +485,14 @@ FormProperty::FormProperty(std::string_view name, FormValue value) : value_(std:
 }
 
 FormProperty::FormProperty(ReadTag, std::string_view name, FormValue value)
-    : value_(std::move(value)), name_(name.data()), nameSize_(static_cast<uint32_t>(name.size())),
-      flags_(kRead) {}
+    : value_(std::move(value)) {
+    size_t back = static_cast<size_t>(value_.Text().data() - name.data());
+    if (back < 128) // "Name = " in all but the oddest files
+        value_.nameBack_ = static_cast<uint16_t>(back) & 0x7F;
+    else
+        value_.EnsureDetail().name = name.data();
+    SetFlags(kRead);
+}
 
 // A copy is a new property: it owns its name and is written anew wherever it is put.
 FormProperty::FormProperty(const FormProperty& other) : value_(other.value_) {
@@ -438,20 +505,18 @@ FormProperty& FormProperty::operator=(const FormProperty& other) {
     return *this;
 }
 
-FormProperty::FormProperty(FormProperty&& other) noexcept
-    : value_(std::move(other.value_)), name_(other.name_), nameSize_(other.nameSize_),
-      flags_(other.flags_) {
-    other.flags_ &= static_cast<uint8_t>(~kOwnedName);
+// The name moves along with the value.
+FormProperty::FormProperty(FormProperty&& other) noexcept : value_(std::move(other.value_)) {
+    SetFlags(other.Flags());
+    other.SetFlags(0);
 }
 
 FormProperty& FormProperty::operator=(FormProperty&& other) noexcept {
     if (this != &other) {
         FreeName();
         value_ = std::move(other.value_);
-        name_ = other.name_;
-        nameSize_ = other.nameSize_;
-        flags_ = other.flags_;
-        other.flags_ &= static_cast<uint8_t>(~kOwnedName);
+        SetFlags(other.Flags());
+        other.SetFlags(0);
     }
     return *this;
 }
@@ -460,37 +525,58 @@ FormProperty::~FormProperty() {
     FreeName();
 }
 
+std::string_view FormProperty::Name() const {
+    const char* name = NameData();
+    if (!name) // moved from
+        return {};
+    const char* end = name;
+    while (IsIdentChar(*end) || *end == '.')
+        ++end;
+    return {name, static_cast<size_t>(end - name)};
+}
+
 void FormProperty::OwnName(std::string_view name) {
-    char* owned = new char[name.size()];
+    FormValue::Detail& d = value_.EnsureDetail(); // first, so that nothing leaks if it throws
+    char* owned = new char[name.size() + 1];
     std::copy(name.begin(), name.end(), owned);
-    name_ = owned;
-    nameSize_ = static_cast<uint32_t>(name.size());
-    flags_ |= kOwnedName;
+    owned[name.size()] = '\0';
+    value_.nameBack_ = 0;
+    d.name = owned;
+    SetFlags(Flags() | kOwnedName);
 }
 
 void FormProperty::FreeName() {
-    if (flags_ & kOwnedName)
-        delete[] name_;
-    flags_ &= static_cast<uint8_t>(~kOwnedName);
+    if (Flags() & kOwnedName)
+        delete[] NameData();
+    SetFlags(Flags() & ~kOwnedName);
 }
 
+// The new value takes over where the name is, and its ownership.
 void FormProperty::SetValue(FormValue value) {
+    const char* name = NameData();
+    value.EnsureDetail().name = name;
+    value.nameBack_ = 0;
     value_ = std::move(value);
-    flags_ |= kModified;
+    SetFlags(Flags() | kModified);
 }
 
 std::string_view FormProperty::SourceText() const {
     if (!IsUnchanged())
         return {};
     std::string_view v = value_.SourceText();
-    return {name_, static_cast<size_t>(v.data() + v.size() - name_)};
+    const char* name = NameData();
+    return {name, static_cast<size_t>(v.data() + v.size() - name)};
 }
 
 // ---- FormCollectionItem ------------------------------------------------------------------------
 
 FormCollectionItem::FormCollectionItem(std::vector<FormProperty> properties,
                                        std::optional<int32_t> index)
-    : properties_(std::move(properties)), index_(index) {}
+    : FormCollectionItem(CompactVector<FormProperty>::TakeFrom(properties), index) {}
+
+FormCollectionItem::FormCollectionItem(CompactVector<FormProperty> properties,
+                                       std::optional<int32_t> index)
+    : properties_(std::move(properties)), index_(index.value_or(0)), hasIndex_(index.has_value()) {}
 
 const FormProperty* FormCollectionItem::FindProperty(std::string_view name) const {
     for (const FormProperty& p : properties_)
@@ -501,47 +587,51 @@ const FormProperty* FormCollectionItem::FindProperty(std::string_view name) cons
 
 // ---- FormObject --------------------------------------------------------------------------------
 
-struct FormObject::OwnedNames {
-    std::string Name;
-    std::string ClassName;
-};
-
 FormObject::FormObject(FormObject* parent, FormObjectKind kind) : parent_(parent), kind_(kind) {}
 
-FormObject::~FormObject() = default;
+FormObject::~FormObject() {
+    if (flags_ & kOwnedName)
+        delete[] name_;
+    if (flags_ & kOwnedClass)
+        delete[] className_;
+}
 
-FormObject::OwnedNames& FormObject::Owned() {
-    if (!owned_)
-        owned_ = std::make_unique<OwnedNames>();
-    return *owned_;
+// The copy is made before the old array goes: the value may view it.
+void FormObject::SetOwned(const char*& text, uint32_t& size, uint8_t flag, std::string_view value) {
+    char* copy = nullptr;
+    if (!value.empty()) {
+        copy = new char[value.size()];
+        std::copy(value.begin(), value.end(), copy);
+    }
+    if (flags_ & flag)
+        delete[] text;
+    text = copy;
+    size = static_cast<uint32_t>(value.size());
+    flags_ = static_cast<uint8_t>(copy ? flags_ | flag : flags_ & ~flag);
+    flags_ |= kHeaderModified;
 }
 
 void FormObject::SetKind(FormObjectKind kind) {
     kind_ = kind;
-    headerModified_ = true;
+    flags_ |= kHeaderModified;
 }
 
 void FormObject::SetName(std::string_view name) {
     if (!name.empty() && !IsValidIdent(name))
         throw EConvertError("'" + std::string(name) + "' is not a valid component name");
-    std::string& owned = Owned().Name; // assigning copes with a name that views it
-    owned = name;
-    name_ = owned;
-    headerModified_ = true;
+    SetOwned(name_, nameSize_, kOwnedName, name);
 }
 
 void FormObject::SetClassName(std::string_view className) {
     if (!IsValidIdent(className))
         throw EConvertError("'" + std::string(className) + "' is not a valid class name");
-    std::string& owned = Owned().ClassName;
-    owned = className;
-    className_ = owned;
-    headerModified_ = true;
+    SetOwned(className_, classNameSize_, kOwnedClass, className);
 }
 
 void FormObject::SetIndex(std::optional<int32_t> index) {
-    index_ = index;
-    headerModified_ = true;
+    index_ = index.value_or(0);
+    flags_ = static_cast<uint8_t>(index ? flags_ | kHasIndex : flags_ & ~kHasIndex);
+    flags_ |= kHeaderModified;
 }
 
 const FormProperty* FormObject::FindProperty(std::string_view name) const {
@@ -587,7 +677,7 @@ const FormObject& FormObject::Child(size_t index) const {
 
 FormObject* FormObject::FindChild(std::string_view name) {
     for (auto& c : children_)
-        if (!c->name_.empty() && SameText(c->name_, name))
+        if (c->nameSize_ != 0 && SameText(c->Name(), name))
             return c.get();
     return nullptr;
 }
@@ -617,7 +707,7 @@ void FormObject::RemoveChild(size_t index) {
 std::string_view FormObject::SourceText() const {
     if (!IsRead())
         return {};
-    return {begin_, static_cast<size_t>(endKeyword_ + 3 - begin_)};
+    return {begin_, size_t(endOffset_) + 3};
 }
 
 int FormObject::Depth() const {

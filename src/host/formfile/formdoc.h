@@ -6,6 +6,8 @@
 //
 // The model knows nothing of components: class and property names are plain text here.
 
+#include "host/formfile/compactvector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -95,28 +97,51 @@ public:
 private:
     friend class FormParser;
     friend class FormWriterImpl;
+    friend class FormProperty;
     struct Detail;
 
     enum : uint8_t {
-        kRead = 1,    // text_ is the literal in the document's text
-        kOwned = 2,   // text_ points into detail_->text
-        kContent = 4, // text_ is decoded content (string bytes, binary bytes), not a literal
+        kRead = 1,    // the text is the literal in the document's text
+        kOwned = 2,   // the text is an array of the detail's own
+        kContent = 4, // the text is decoded content (string bytes, binary bytes), not a literal
+        kDetail = 8,  // detail_ rather than text_: the text's place, and items or owned text
+        // The bits of the property that holds the value: they stay with the property when
+        // another value moves in, and no copy takes them.
+        kHolderBits = 0xF0,
     };
 
     FormValue(FormValueKind kind, std::string_view text, uint8_t flags);
-    static FormValue Owned(FormValueKind kind, std::string text, uint8_t flags);
+    static FormValue Owned(FormValueKind kind, std::string_view text, uint8_t flags);
     Detail& EnsureDetail();
-    void SetItems(std::vector<FormValue> items);
-    void SetEntries(std::vector<FormCollectionItem> entries);
-    std::string_view Text() const { return {text_, size_}; }
+    void FreeDetail() noexcept;
+    // Both leave `items` empty, keeping its capacity for the next value.
+    void SetItems(std::vector<FormValue>& items);
+    void SetEntries(std::vector<FormCollectionItem>& entries);
+    // Inline for the values that are only a view, as nearly all are.
+    std::string_view Text() const { return {(flags_ & kDetail) ? DetailText() : text_, size_}; }
+    // The name of the property holding the value, when the value knows where it is.
+    const char* HolderName() const {
+        if (nameBack_)
+            return Text().data() - nameBack_;
+        return (flags_ & kDetail) ? DetailName() : nullptr;
+    }
+    const char* DetailText() const;
+    const char* DetailName() const;
     [[noreturn]] void WrongKind(const char* wanted) const;
 
-    const char* text_ = nullptr;
-    uint32_t size_ = 0;
+    // Most values are read scalars, a view of the document's text and nothing more: only the
+    // others pay for a detail, which then holds the text's place too.
+    union {
+        const char* text_ = nullptr;
+        Detail* detail_;
+    };
+    uint32_t size_ = 0; // of the text, wherever it is
     FormValueKind kind_ = FormValueKind::Identifier;
     uint8_t flags_ = 0;
-    uint16_t depth_ = 0;
-    std::unique_ptr<Detail> detail_; // items, collection items, owned text; none for most reads
+    uint16_t depth_ : 9 = 0; // FormMaxNesting fits
+    // For a value read, how far before its text the holder's name starts (0: not known this
+    // way, when the detail holds it); it moves with the value, no copy takes it.
+    uint16_t nameBack_ : 7 = 0;
 };
 
 // A property: a (possibly dotted) name such as Font.Name, and its value. A copy of a property
@@ -132,33 +157,38 @@ public:
     FormProperty& operator=(FormProperty&& other) noexcept;
     ~FormProperty();
 
-    std::string_view Name() const { return {name_, nameSize_}; }
+    std::string_view Name() const;
     const FormValue& Value() const { return value_; }
     // The property is written anew on save; its neighbours are not.
     void SetValue(FormValue value);
 
     // Read from a file and not changed since: written back as it was read.
-    bool IsUnchanged() const { return (flags_ & (kRead | kModified)) == kRead; }
-    bool IsRead() const { return (flags_ & kRead) != 0; }
+    bool IsUnchanged() const { return (Flags() & (kRead | kModified)) == kRead; }
+    bool IsRead() const { return (Flags() & kRead) != 0; }
     // "Name = value" as read; empty when the property is new or changed.
     std::string_view SourceText() const;
 
 private:
     friend class FormParser;
     friend class FormWriterImpl;
-    // kOwnedName: name_ is an array of this property's own, not a view of the document's text.
-    enum : uint8_t { kRead = 1, kModified = 2, kOwnedName = 4 };
+    // kOwnedName: the name is an array of this property's own, not a view of the document's text.
+    enum : uint8_t { kRead = 0x10, kModified = 0x20, kOwnedName = 0x40 };
     struct ReadTag {};
     FormProperty(ReadTag, std::string_view name, FormValue value);
+    uint8_t Flags() const { return value_.flags_ & FormValue::kHolderBits; }
+    void SetFlags(uint8_t flags) {
+        value_.flags_ = static_cast<uint8_t>((value_.flags_ & ~FormValue::kHolderBits) | flags);
+    }
+    const char* NameData() const { return value_.HolderName(); }
     void OwnName(std::string_view name);
     void FreeName();
 
-    // A form has hundreds of thousands of properties: the name owns its array through a flag
-    // rather than a member of its own.
+    // A form has hundreds of thousands of properties, so a property is its value alone: its
+    // flags live in the value's spare bits, the value knows where the name starts (a read name
+    // a few characters before the value's text, others in the value's detail), and the name
+    // ends where its characters do (a name read is followed by blanks or '=', an owned one by
+    // a NUL).
     FormValue value_;
-    const char* name_;
-    uint32_t nameSize_;
-    uint8_t flags_ = 0;
 };
 
 // One `item ... end` of a collection. The optional [n] after `item` is the item's order index,
@@ -167,13 +197,21 @@ class FormCollectionItem {
 public:
     explicit FormCollectionItem(std::vector<FormProperty> properties = {},
                                 std::optional<int32_t> index = std::nullopt);
-    std::span<const FormProperty> Properties() const { return properties_; }
+    std::span<const FormProperty> Properties() const {
+        return {properties_.data(), properties_.size()};
+    }
     const FormProperty* FindProperty(std::string_view name) const;
-    std::optional<int32_t> Index() const { return index_; }
+    std::optional<int32_t> Index() const {
+        return hasIndex_ ? std::optional<int32_t>(index_) : std::nullopt;
+    }
 
 private:
-    std::vector<FormProperty> properties_;
-    std::optional<int32_t> index_;
+    friend class FormParser;
+    FormCollectionItem(CompactVector<FormProperty> properties, std::optional<int32_t> index);
+
+    CompactVector<FormProperty> properties_;
+    int32_t index_ = 0;
+    bool hasIndex_ = false;
 };
 
 // An object of the form: `object Name: TClass [n]`, its properties, its children, `end`.
@@ -185,10 +223,12 @@ public:
     ~FormObject();
 
     FormObjectKind Kind() const { return kind_; }
-    std::string_view Name() const { return name_; } // empty for an unnamed object
-    std::string_view ClassName() const { return className_; }
+    std::string_view Name() const { return {name_, nameSize_}; } // empty for an unnamed object
+    std::string_view ClassName() const { return {className_, classNameSize_}; }
     // The [n] after the class: the position of an inherited or inline child in its ancestor.
-    std::optional<int32_t> Index() const { return index_; }
+    std::optional<int32_t> Index() const {
+        return (flags_ & kHasIndex) ? std::optional<int32_t>(index_) : std::nullopt;
+    }
     FormObject* Parent() const { return parent_; }
 
     // These change the header line only; the body stays as read. Names must be valid
@@ -199,8 +239,10 @@ public:
     void SetIndex(std::optional<int32_t> index);
 
     // In file order. A property changed through these spans is written anew.
-    std::span<const FormProperty> Properties() const { return properties_; }
-    std::span<FormProperty> Properties() { return properties_; }
+    std::span<const FormProperty> Properties() const {
+        return {properties_.data(), properties_.size()};
+    }
+    std::span<FormProperty> Properties() { return {properties_.data(), properties_.size()}; }
     // Names are compared without regard to case, as the component library does.
     const FormProperty* FindProperty(std::string_view name) const;
     FormProperty* FindProperty(std::string_view name);
@@ -248,7 +290,7 @@ public:
     private:
         It begin_, end_;
     };
-    using ChildList = std::vector<std::unique_ptr<FormObject>>;
+    using ChildList = CompactVector<std::unique_ptr<FormObject>>;
     ChildRange<const FormObject, ChildList::const_iterator> Children() const {
         return {children_.begin(), children_.end()};
     }
@@ -267,7 +309,7 @@ public:
     // Read from a file (not made by AddChild).
     bool IsRead() const { return begin_ != nullptr; }
     // Whether the header line is written as it was read.
-    bool IsHeaderUnchanged() const { return IsRead() && !headerModified_; }
+    bool IsHeaderUnchanged() const { return IsRead() && !(flags_ & kHeaderModified); }
     // The whole object as read, `object` to `end`; empty for a new object.
     std::string_view SourceText() const;
     // Levels from the root (the root is 1).
@@ -278,26 +320,30 @@ private:
     friend class FormDocument;
     friend class FormWriterImpl;
 
+    // kOwnedName, kOwnedClass: name_, className_ are arrays of this object's own, set here
+    // rather than read; an object read and not renamed, as nearly all are, has none.
+    enum : uint8_t { kHeaderModified = 1, kHasIndex = 2, kOwnedName = 4, kOwnedClass = 8 };
+
     FormObject(FormObject* parent, FormObjectKind kind);
     std::string_view HeaderText() const { return {begin_, headerSize_}; }
+    const char* EndKeyword() const { return begin_ + endOffset_; } // the `end` closing it
+    void SetOwned(const char*& text, uint32_t& size, uint8_t flag, std::string_view value);
 
+    // A form has tens of thousands of objects: sizes and offsets take 32 bits, which the
+    // reader's limit on the text's size allows.
     FormObject* parent_;
-    const char* begin_ = nullptr;      // the header keyword in the document's text
-    const char* endKeyword_ = nullptr; // the `end` that closes this object
-    uint32_t headerSize_ = 0;
-    FormObjectKind kind_;
-    bool headerModified_ = false;
-    std::optional<int32_t> index_;
-    struct OwnedNames;
-    OwnedNames& Owned();
-
-    std::string_view name_;
-    std::string_view className_;
-    // Names set here rather than read, which name_ and className_ then view; none for an
-    // object read and not renamed, as nearly all are.
-    std::unique_ptr<OwnedNames> owned_;
-    std::vector<FormProperty> properties_;
+    const char* begin_ = nullptr; // the header keyword in the document's text
+    const char* name_ = nullptr;
+    const char* className_ = nullptr;
+    CompactVector<FormProperty> properties_;
     ChildList children_;
+    uint32_t nameSize_ = 0;
+    uint32_t classNameSize_ = 0;
+    uint32_t endOffset_ = 0;
+    uint32_t headerSize_ = 0;
+    int32_t index_ = 0;
+    FormObjectKind kind_;
+    uint8_t flags_ = 0;
 };
 
 // A 1-based line and column (in characters) of the document's text.

@@ -30,11 +30,8 @@ namespace {
 
 enum class Tok : uint8_t { Eof, Ident, Integer, Float, String, Char };
 
-template <class T> std::vector<T> TakeExact(std::vector<T>& scratch) {
-    std::vector<T> out(std::make_move_iterator(scratch.begin()),
-                       std::make_move_iterator(scratch.end()));
-    scratch.clear();
-    return out;
+template <class T> CompactVector<T> TakeExact(std::vector<T>& scratch) {
+    return CompactVector<T>::TakeFrom(scratch);
 }
 
 } // namespace
@@ -339,13 +336,17 @@ private:
         Next();
         if (IsChar(':')) {
             Next();
-            obj->name_ = first;
-            obj->className_ = ExpectName("class name");
+            obj->name_ = first.data();
+            obj->nameSize_ = static_cast<uint32_t>(first.size());
+            first = ExpectName("class name");
             Next();
-        } else {
-            obj->className_ = first;
         }
-        obj->index_ = ParseIndexModifier();
+        obj->className_ = first.data();
+        obj->classNameSize_ = static_cast<uint32_t>(first.size());
+        if (std::optional<int32_t> index = ParseIndexModifier()) {
+            obj->index_ = *index;
+            obj->flags_ |= FormObject::kHasIndex;
+        }
         obj->headerSize_ = static_cast<uint32_t>(prevEnd_ - obj->begin_);
 
         std::vector<FormProperty>& props = propScratch_[depth_];
@@ -364,7 +365,7 @@ private:
                 props.push_back(ParseProperty());
             }
         }
-        obj->endKeyword_ = tokBegin_;
+        obj->endOffset_ = static_cast<uint32_t>(tokBegin_ - obj->begin_);
         obj->properties_ = TakeExact(props);
         obj->children_ = TakeExact(kids);
         Next();
@@ -451,7 +452,7 @@ private:
         Next();
         FormValue v = Span(FormValueKind::Set, start);
         if (!setScratch_.empty())
-            v.SetItems(TakeExact(setScratch_));
+            v.SetItems(setScratch_);
         return v;
     }
 
@@ -471,7 +472,7 @@ private:
         FormValue v = Span(FormValueKind::List, start);
         v.depth_ = static_cast<uint16_t>(nested + 1);
         if (!items.empty())
-            v.SetItems(TakeExact(items));
+            v.SetItems(items);
         --depth_;
         return v;
     }
@@ -496,14 +497,14 @@ private:
                 nested = std::max(nested, props.back().Value().Nesting());
             }
             Next();
-            items.emplace_back(TakeExact(props), index);
+            items.push_back(FormCollectionItem(TakeExact(props), index));
             --depth_;
         }
         Next();
         FormValue v = Span(FormValueKind::Collection, start);
         v.depth_ = static_cast<uint16_t>(nested + 2);
         if (!items.empty())
-            v.SetEntries(TakeExact(items));
+            v.SetEntries(items);
         --depth_;
         return v;
     }

@@ -65,7 +65,7 @@ public:
             // The BOM, if any, and the blanks before the root.
             Put(std::string_view(src_.data(), static_cast<size_t>(root.begin_ - src_.data())));
             WriteObject(root, IndentOfRead(root, {}), 1);
-            const char* tail = root.endKeyword_ + 3;
+            const char* tail = root.EndKeyword() + 3;
             Put(std::string_view(tail, static_cast<size_t>(src_.data() + src_.size() - tail)));
         } else {
             WriteObject(root, {}, 1);
@@ -152,14 +152,14 @@ private:
         std::string inner = indent + "  ";
         for (const FormProperty& p : obj.properties_) {
             // A property moved in from another document is new here.
-            bool here = InSource(p.name_);
+            bool here = InSource(p.NameData());
             if (p.IsUnchanged() && here) {
-                Put(Lead(p.name_));
+                Put(Lead(p.NameData()));
                 Put(p.SourceText());
                 continue;
             }
             if (p.IsRead() && here)
-                Put(Lead(p.name_));
+                Put(Lead(p.NameData()));
             else
                 NewLine(inner, 0);
             WriteProperty(p, inner, depth);
@@ -174,8 +174,8 @@ private:
             }
         }
         if (obj.IsRead()) {
-            Put(Lead(obj.endKeyword_));
-            Put(std::string_view(obj.endKeyword_, 3));
+            Put(Lead(obj.EndKeyword()));
+            Put(std::string_view(obj.EndKeyword(), 3));
         } else {
             NewLine(indent, 0);
             Put("end");

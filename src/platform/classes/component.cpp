@@ -19,10 +19,9 @@ TComponent::TComponent(TComponent* AOwner) {
 TComponent::~TComponent() {
     FState |= csDestroying;
     // Tell the components across owners first: they may still look at this one's name.
-    while (!FFreeNotifies.empty()) {
-        TComponent* other = FFreeNotifies.back();
-        FFreeNotifies.pop_back();
-        std::erase(other->FFreeNotifies, this);
+    while (!FFreeNotifies.Empty()) {
+        TComponent* other = FFreeNotifies.TakeLast();
+        other->FFreeNotifies.Remove(this);
         other->Notification(this, opRemove);
     }
     DestroyComponents();
@@ -33,13 +32,104 @@ TComponent::~TComponent() {
 TComponent* TComponent::Components(int Index) const {
     if (Index < 0 || Index >= ComponentCount())
         throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-    return FComponents[static_cast<size_t>(Index)];
+    return FOwned->Components[static_cast<size_t>(Index)];
+}
+
+TComponent::TOwned& TComponent::Owned() {
+    if (!FOwned)
+        FOwned = std::make_unique<TOwned>();
+    return *FOwned;
+}
+
+// The block's first word holds the count in its low half and the room in its high half.
+namespace {
+static_assert(sizeof(std::uintptr_t) == 8, "a block word holds two 32-bit halves");
+constexpr std::uintptr_t HalfWord = std::uintptr_t{1} << 32;
+std::size_t BlockCount(const std::uintptr_t* Block) {
+    return Block[0] % HalfWord;
+}
+std::size_t BlockRoom(const std::uintptr_t* Block) {
+    return Block[0] / HalfWord;
+}
+} // namespace
+
+TComponent::TLinkList::~TLinkList() {
+    if (OnHeap())
+        delete[] Block();
+}
+
+std::size_t TComponent::TLinkList::Count() const {
+    if (OnHeap())
+        return BlockCount(Block());
+    return FBits ? 1 : 0;
+}
+
+bool TComponent::TLinkList::Contains(const TComponent* C) const {
+    const auto bits = reinterpret_cast<std::uintptr_t>(C);
+    if (!OnHeap())
+        return FBits && FBits == bits;
+    const std::uintptr_t* block = Block();
+    return std::find(block + 1, block + 1 + BlockCount(block), bits) !=
+           block + 1 + BlockCount(block);
+}
+
+void TComponent::TLinkList::Add(TComponent* C) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(C);
+    if (!FBits) {
+        FBits = bits;
+        return;
+    }
+    std::uintptr_t* block = OnHeap() ? Block() : nullptr;
+    const std::size_t count = block ? BlockCount(block) : 1;
+    if (!block || count == BlockRoom(block)) {
+        // Two, then doubling: the first sizes fill the heap's smallest blocks.
+        const std::size_t room = block ? count * 2 : 2;
+        auto* grown = new std::uintptr_t[1 + room];
+        if (block)
+            std::copy(block + 1, block + 1 + count, grown + 1);
+        else
+            grown[1] = FBits;
+        grown[0] = count + room * HalfWord;
+        if (block)
+            delete[] block;
+        block = grown;
+        FBits = reinterpret_cast<std::uintptr_t>(block) | 1u;
+    }
+    block[1 + count] = bits;
+    block[0] += 1;
+}
+
+void TComponent::TLinkList::Remove(const TComponent* C) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(C);
+    if (!OnHeap()) {
+        if (FBits == bits)
+            FBits = 0;
+        return;
+    }
+    std::uintptr_t* block = Block();
+    std::uintptr_t* items = block + 1;
+    const std::size_t count = BlockCount(block);
+    const std::size_t kept =
+        static_cast<std::size_t>(std::remove(items, items + count, bits) - items);
+    block[0] -= count - kept;
+}
+
+TComponent* TComponent::TLinkList::TakeLast() {
+    if (!OnHeap()) {
+        auto* last = reinterpret_cast<TComponent*>(FBits);
+        FBits = 0;
+        return last;
+    }
+    std::uintptr_t* block = Block();
+    const std::size_t count = BlockCount(block);
+    block[0] -= 1;
+    return reinterpret_cast<TComponent*>(block[count]);
 }
 
 int TComponent::ComponentIndex() const {
-    if (!FOwner)
+    if (!FOwner || !FOwner->FOwned)
         return -1;
-    const auto& list = FOwner->FComponents;
+    const auto& list = FOwner->FOwned->Components;
     auto it = std::find(list.rbegin(), list.rend(), this);
     return it == list.rend() ? -1 : static_cast<int>(list.rend() - it - 1);
 }
@@ -72,10 +162,11 @@ struct TComponent::TNameEqual {
 TComponent* TComponent::FindComponent(const std::string& AName) const {
     if (AName.empty())
         return nullptr;
-    if (!FNameIndex)
+    if (!FOwned || !FOwned->NameIndex)
         return nullptr;
-    auto it = FNameIndex->find(std::string_view(AName));
-    return it == FNameIndex->end() ? nullptr : *it;
+    const TNameIndex& index = *FOwned->NameIndex;
+    auto it = index.find(std::string_view(AName));
+    return it == index.end() ? nullptr : *it;
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
@@ -122,16 +213,19 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::Insert(TComponent* AComponent) {
-    FComponents.push_back(AComponent);
+    Owned().Components.push_back(AComponent);
     AComponent->FOwner = this;
     IndexName(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
-    if (it == FComponents.rend())
+    if (!FOwned)
         return;
-    FComponents.erase(std::next(it).base());
+    std::vector<TComponent*>& list = FOwned->Components;
+    auto it = std::find(list.rbegin(), list.rend(), AComponent);
+    if (it == list.rend())
+        return;
+    list.erase(std::next(it).base());
     AComponent->FOwner = nullptr;
     UnindexName(AComponent);
 }
@@ -139,37 +233,41 @@ void TComponent::Remove(TComponent* AComponent) {
 void TComponent::IndexName(TComponent* AComponent) {
     if (AComponent->FName.empty())
         return;
-    if (!FNameIndex)
-        FNameIndex = std::make_unique<TNameIndex>();
+    std::unique_ptr<TNameIndex>& index = Owned().NameIndex;
+    if (!index)
+        index = std::make_unique<TNameIndex>();
     // Names are unique among an owner's components; should one come twice all the same, the
     // last to take it is the one found.
-    auto [it, added] = FNameIndex->insert(AComponent);
+    auto [it, added] = index->insert(AComponent);
     if (!added) {
-        FNameIndex->erase(it);
-        FNameIndex->insert(AComponent);
+        index->erase(it);
+        index->insert(AComponent);
     }
 }
 
 void TComponent::UnindexName(TComponent* AComponent) {
-    if (!FNameIndex || AComponent->FName.empty())
+    if (!FOwned || !FOwned->NameIndex || AComponent->FName.empty())
         return;
-    auto it = FNameIndex->find(std::string_view(AComponent->FName));
-    if (it != FNameIndex->end() && *it == AComponent)
-        FNameIndex->erase(it);
+    TNameIndex& index = *FOwned->NameIndex;
+    auto it = index.find(std::string_view(AComponent->FName));
+    if (it != index.end() && *it == AComponent)
+        index.erase(it);
 }
 
 void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
     Notification(AComponent, Operation);
     // A handler may destroy components: walk a copy and skip the ones that left.
-    std::vector<TComponent*> snapshot = FComponents;
+    if (!FOwned)
+        return;
+    std::vector<TComponent*> snapshot = FOwned->Components;
     for (TComponent* c : snapshot)
         if (c != AComponent && c->FOwner == this)
             c->Notification(AComponent, Operation);
 }
 
 void TComponent::DestroyComponents() {
-    while (!FComponents.empty()) {
-        TComponent* last = FComponents.back();
+    while (FOwned && !FOwned->Components.empty()) {
+        TComponent* last = FOwned->Components.back();
         Remove(last);
         delete last;
     }
@@ -180,8 +278,8 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
         FState |= csDesigning;
     else
         FState &= ~csDesigning;
-    if (SetChildren)
-        for (TComponent* c : FComponents)
+    if (SetChildren && FOwned)
+        for (TComponent* c : FOwned->Components)
             c->SetDesigning(Value, true);
 }
 
@@ -195,18 +293,17 @@ void TComponent::SetLoading(bool Value) {
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this)
         return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
-        FFreeNotifies.push_back(AComponent);
-    if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
-        AComponent->FFreeNotifies.end())
-        AComponent->FFreeNotifies.push_back(this);
+    if (!FFreeNotifies.Contains(AComponent))
+        FFreeNotifies.Add(AComponent);
+    if (!AComponent->FFreeNotifies.Contains(this))
+        AComponent->FFreeNotifies.Add(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
     if (!AComponent)
         return;
-    std::erase(FFreeNotifies, AComponent);
-    std::erase(AComponent->FFreeNotifies, this);
+    FFreeNotifies.Remove(AComponent);
+    AComponent->FFreeNotifies.Remove(this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {

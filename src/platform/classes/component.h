@@ -3,6 +3,7 @@
 
 #include "platform/classes/persistent.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ class TComponent : public TPersistent {
     int Tag() const { return FTag; }
     void SetTag(int v) { FTag = v; }
 
-    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    int ComponentCount() const { return FOwned ? static_cast<int>(FOwned->Components.size()) : 0; }
     TComponent* Components(int Index) const;
     int ComponentIndex() const;
     // Among the owned components, without regard to case; none when absent. O(1).
@@ -101,9 +102,40 @@ private:
     void IndexName(TComponent* AComponent);
     void UnindexName(TComponent* AComponent);
 
-    std::vector<TComponent*> FComponents;
-    std::unique_ptr<TNameIndex> FNameIndex;
-    std::vector<TComponent*> FFreeNotifies;
+    // What only owners have: most of a form's components own none.
+    struct TOwned {
+        std::vector<TComponent*> Components;
+        std::unique_ptr<TNameIndex> NameIndex; // made with the first owned component named
+    };
+    TOwned& Owned();
+    std::unique_ptr<TOwned> FOwned;
+
+    // The components to tell when this one goes, oldest first: a list of one pointer's size,
+    // as most components have no such link and many just one.
+    class TLinkList {
+    public:
+        TLinkList() = default;
+        TLinkList(const TLinkList&) = delete;
+        TLinkList& operator=(const TLinkList&) = delete;
+        ~TLinkList();
+        bool Empty() const { return Count() == 0; }
+        bool Contains(const TComponent* C) const;
+        void Add(TComponent* C);
+        // Every entry of C.
+        void Remove(const TComponent* C);
+        TComponent* TakeLast();
+
+    private:
+        // Zero; one component held in place; or, tagged by the low bit, a block on the heap:
+        // a word of count and room, then the components.
+        std::uintptr_t FBits = 0;
+        bool OnHeap() const { return FBits & 1u; }
+        std::uintptr_t* Block() const {
+            return reinterpret_cast<std::uintptr_t*>(FBits & ~std::uintptr_t{1});
+        }
+        std::size_t Count() const;
+    };
+    TLinkList FFreeNotifies;
 };
 
 // Runs Loaded on a component tree after it was read.

@@ -135,25 +135,21 @@ void TCustomComboBox::UserSelect(int Index) {
     FDroppedDown = false;
     FItemIndex = Index;
     TControl::SetText(FItems->Strings(Index));
-    FSel = TTextEditState{GetText(), 0, static_cast<int>(GetText().size()), 0};
+    FSel = TTextSelection{0, static_cast<int>(GetText().size()), 0};
     Click();
     Change();
 }
 
 void TCustomComboBox::DoEnter() {
-    FSel.Text = GetText();
-    FSel.SelStart = 0;
-    FSel.Anchor = 0;
-    FSel.SelLength = static_cast<int>(FSel.Text.size());
+    FSel = TTextSelection{0, static_cast<int>(GetText().size()), 0};
     TWinControl::DoEnter();
 }
 
 void TCustomComboBox::DefaultHandler(TMessage& Message) {
     TWinControl::DefaultHandler(Message);
     if (Message.Msg == WM_LBUTTONDOWN) {
-        FSel.Text = GetText();
-        FSel.SelStart = FSel.Anchor = static_cast<int>(FSel.Text.size());
-        FSel.SelLength = 0;
+        const int end = static_cast<int>(GetText().size());
+        FSel = TTextSelection{end, 0, end};
     }
 }
 
@@ -173,8 +169,7 @@ void TCustomComboBox::CharTyped(char Key) {
         }
         return;
     }
-    TTextEditState s = FSel;
-    s.Text = GetText();
+    TTextEditState s{FSel, GetText()};
     if (!TypeCharacter(s, Key, FRules)) {
         FSel = s;
         return;
@@ -197,8 +192,7 @@ void TCustomComboBox::KeyPressedDown(int Key, TShiftState Shift) {
     }
     if (FStyle == csDropDownList)
         return;
-    TTextEditState s = FSel;
-    s.Text = GetText();
+    TTextEditState s{FSel, GetText()};
     if (!EditKey(s, Key, Shift, FRules)) {
         FSel = s;
         return;

@@ -69,7 +69,7 @@ private:
     int FItemHeight = 13;
     bool FDroppedDown = false;
     TTextEditRules FRules;
-    TTextEditState FSel;
+    TTextSelection FSel;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -86,20 +86,55 @@ std::int32_t ShiftStateToKeys(TShiftState Shift) {
     return k;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
-    FFont->OnChange = [this](TObject*) { FontOnChange(); };
-    WindowProc = [this](TMessage& Message) { WndProc(Message); };
-    FLiveId = RegisterLiveObject(this);
+TWindowProcSlot::TWindowProcSlot(const TWindowProcSlot& Other)
+    : FControl(Other.FControl),
+      FMethod(Other.FMethod ? std::make_unique<TWndMethod>(*Other.FMethod) : nullptr) {}
+
+TWindowProcSlot& TWindowProcSlot::operator=(const TWindowProcSlot& Other) {
+    if (this != &Other) {
+        TWindowProcSlot copy(Other);
+        Take(copy);
+    }
+    return *this;
+}
+
+void TWindowProcSlot::Take(TWindowProcSlot& Other) {
+    if (Other.FMethod) {
+        Set(std::move(*Other.FMethod));
+    } else if (FMethod) {
+        TControl* control = Other.FControl;
+        Set([control](TMessage& Message) { control->WndProc(Message); });
+    } else {
+        FControl = Other.FControl;
+    }
+}
+
+void TWindowProcSlot::Set(TWndMethod&& Method) {
+    if (FMethod)
+        *FMethod = std::move(Method);
+    else
+        FMethod = std::make_unique<TWndMethod>(std::move(Method));
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    FFont.FControl = this;
 }
 
 TControl::~TControl() {
-    UnregisterLiveObject(FLiveId);
+    if (FLiveId)
+        UnregisterLiveObject(FLiveId);
     if (GCaptureControl == this) {
         GCaptureControl = nullptr;
         ReleaseCapture();
     }
     if (FParent)
         FParent->RemoveControl(this);
+}
+
+std::uint64_t TControl::LiveId() const {
+    if (!FLiveId)
+        FLiveId = RegisterLiveObject(const_cast<TControl*>(this));
+    return FLiveId;
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -222,7 +257,7 @@ void TControl::ParentFontChanged() {
         return;
     FUpdatingFromParent = true;
     try {
-        FFont->Assign(FParent->Font());
+        FFont.Assign(FParent->Font());
     } catch (...) {
         FUpdatingFromParent = false;
         throw;

@@ -13,16 +13,59 @@
 #include "platform/controls/font.h"
 #include "platform/windows/messages.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
+
+// What a control's WindowProc holds. Until another procedure is set, as on nearly every control
+// of a form, it calls the control's WndProc directly and costs a pointer, not a TWndMethod.
+// It is assigned, called and copied as a TWndMethod: a copy runs what the slot ran when copied,
+// so code that keeps the old value and then replaces the procedure still passes messages on to
+// the control's WndProc.
+class TWindowProcSlot {
+public:
+    explicit TWindowProcSlot(TControl* Control) : FControl(Control) {}
+    TWindowProcSlot(const TWindowProcSlot& Other);
+    TWindowProcSlot& operator=(const TWindowProcSlot& Other);
+
+    template <class G>
+    requires(!std::same_as<std::remove_cvref_t<G>, TWindowProcSlot> &&
+             std::constructible_from<TWndMethod, G>) TWindowProcSlot&
+    operator=(G&& Method) {
+        TWndMethod made(std::forward<G>(Method));
+        // A slot that went through a TWndMethod is taken back as itself, so that setting back
+        // a kept procedure does not wrap it once more each time.
+        if (TWindowProcSlot* slot = made.template target<TWindowProcSlot>())
+            Take(*slot);
+        else
+            Set(std::move(made));
+        return *this;
+    }
+
+    // Raises std::bad_function_call when an empty procedure was set, as TWndMethod does.
+    void operator()(TMessage& Message) const;
+    explicit operator bool() const { return !FMethod || *FMethod; }
+
+private:
+    void Take(TWindowProcSlot& Other);
+    void Set(TWndMethod&& Method);
+
+    TControl* FControl;
+    // Once made it is kept and only assigned to, so that a procedure that replaces itself
+    // while it runs is not freed under itself, as with a TWndMethod of its own.
+    std::unique_ptr<TWndMethod> FMethod;
+};
 
 // Transient state of a control.
 enum TControlStateFlag : unsigned {
@@ -76,8 +119,8 @@ class TControl : public TComponent {
     // Enabled, and so is every parent.
     bool EnabledInChain() const;
 
-    TFont* Font() const { return FFont.get(); }
-    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    TFont* Font() const { return &FFont; }
+    void SetFont(TFont* Value) { FFont.Assign(Value); }
     // While set, the font follows the parent's; setting the font clears it.
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool Value);
@@ -112,7 +155,7 @@ class TControl : public TComponent {
     std::int32_t Perform(std::uint32_t Msg, std::int32_t WParam, std::int32_t LParam);
     // Every message goes through here; replace it to watch or take over messages, and keep the
     // old value to pass messages on.
-    TWndMethod WindowProc;
+    TWindowProcSlot WindowProc{this};
     virtual void WndProc(TMessage& Message);
     virtual void DefaultHandler(TMessage& Message);
 
@@ -130,7 +173,7 @@ class TControl : public TComponent {
     void Update() {}
 
     // Identifies the control for queued input while it exists; never reused.
-    std::uint64_t LiveId() const { return FLiveId; }
+    std::uint64_t LiveId() const;
 
     // Slots rather than the callables themselves: a form has thousands of controls and few
     // handlers.
@@ -184,6 +227,7 @@ protected:
 
     friend class TWinControl;
     friend class TCustomForm;
+    friend class TFont;
 
 private:
     void FontOnChange();
@@ -195,7 +239,7 @@ private:
     std::string FText;
     bool FVisible = true;
     bool FEnabled = true;
-    std::unique_ptr<TFont> FFont;
+    mutable TFont FFont;
     bool FParentFont = true;
     bool FUpdatingFromParent = false;
     TColor FColor = clWindow;
@@ -210,8 +254,16 @@ private:
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState FControlState = 0;
     bool FAutoSize = false;
-    std::uint64_t FLiveId = 0;
+    // Given the first time it is asked for: most controls of a form never are.
+    mutable std::uint64_t FLiveId = 0;
 };
+
+inline void TWindowProcSlot::operator()(TMessage& Message) const {
+    if (FMethod)
+        (*FMethod)(Message);
+    else
+        FControl->WndProc(Message);
+}
 
 // The control that holds the mouse capture: a windowed control holding the system's capture,
 // or a graphic control capturing through its parent's window; none when nobody does.

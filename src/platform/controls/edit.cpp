@@ -65,16 +65,15 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
     FRules.CharCase = Value;
     if (Value == ecNormal)
         return;
-    TTextEditState s{GetText(), 0, 0, 0};
-    for (char& c : s.Text)
+    std::string text = GetText();
+    for (char& c : text)
         c = static_cast<char>(Value == ecUpperCase ? std::toupper(static_cast<unsigned char>(c))
                                                    : std::tolower(static_cast<unsigned char>(c)));
-    SetText(s.Text);
+    SetText(text);
 }
 
 void TCustomEdit::TextChanged() {
-    FSel.Text = GetText();
-    ClampSelection(FSel);
+    ClampSelection(FSel, static_cast<int>(GetText().size()));
     Change();
 }
 
@@ -84,30 +83,24 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::SetSelStart(int Value) {
-    FSel.Text = GetText();
-    FSel.SelStart = Value;
-    FSel.SelLength = 0;
-    FSel.Anchor = Value;
-    ClampSelection(FSel);
+    FSel = TTextSelection{Value, 0, Value};
+    ClampSelection(FSel, static_cast<int>(GetText().size()));
 }
 
 void TCustomEdit::SetSelLength(int Value) {
-    FSel.Text = GetText();
     FSel.SelLength = Value;
-    ClampSelection(FSel);
+    ClampSelection(FSel, static_cast<int>(GetText().size()));
 }
 
 std::string TCustomEdit::SelText() const {
     const std::string text = GetText();
-    TTextEditState s = FSel;
-    s.Text = text;
-    ClampSelection(s);
+    TTextSelection s = FSel;
+    ClampSelection(s, static_cast<int>(text.size()));
     return text.substr(static_cast<std::size_t>(s.SelStart), static_cast<std::size_t>(s.SelLength));
 }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
-    TTextEditState s = FSel;
-    s.Text = GetText();
+    TTextEditState s{FSel, GetText()};
     TTextEditRules rules = FRules;
     rules.ReadOnly = false;
     if (InsertText(s, Value, rules))
@@ -115,19 +108,16 @@ void TCustomEdit::SetSelText(const std::string& Value) {
 }
 
 void TCustomEdit::SelectAll() {
-    FSel.Text = GetText();
-    FSel.SelStart = 0;
-    FSel.Anchor = 0;
-    FSel.SelLength = static_cast<int>(FSel.Text.size());
+    FSel = TTextSelection{0, static_cast<int>(GetText().size()), 0};
 }
 
 void TCustomEdit::ApplyEdit(const TTextEditState& State) {
     FModified = true;
-    // The selection of the edit is kept across the change notification.
-    TTextEditState keep = State;
     SetText(State.Text);
-    FSel = keep;
-    ClampSelection(FSel);
+    // The selection of the edit is kept across the change notification, and kept inside the
+    // edited text even if OnChange set another.
+    FSel = State;
+    ClampSelection(FSel, static_cast<int>(State.Text.size()));
 }
 
 void TCustomEdit::DoEnter() {
@@ -141,13 +131,11 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         // Focusing by a click does not select the text.
         SetControlState(ControlState() | csLButtonDown);
         TWinControl::DefaultHandler(Message);
-        FSel.Text = GetText();
         if (Message.Msg == WM_LBUTTONDBLCLK) {
             SelectAll();
         } else {
-            FSel.SelStart = static_cast<int>(FSel.Text.size());
-            FSel.SelLength = 0;
-            FSel.Anchor = FSel.SelStart;
+            const int end = static_cast<int>(GetText().size());
+            FSel = TTextSelection{end, 0, end};
         }
         return;
     }
@@ -155,8 +143,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
 }
 
 void TCustomEdit::CharTyped(char Key) {
-    TTextEditState s = FSel;
-    s.Text = GetText();
+    TTextEditState s{FSel, GetText()};
     if (TypeCharacter(s, Key, FRules))
         ApplyEdit(s);
     else
@@ -164,8 +151,7 @@ void TCustomEdit::CharTyped(char Key) {
 }
 
 void TCustomEdit::KeyPressedDown(int Key, TShiftState Shift) {
-    TTextEditState s = FSel;
-    s.Text = GetText();
+    TTextEditState s{FSel, GetText()};
     if (EditKey(s, Key, Shift, FRules))
         ApplyEdit(s);
     else

@@ -63,7 +63,7 @@ protected:
 
 private:
     TTextEditRules FRules;
-    TTextEditState FSel;
+    TTextSelection FSel;
     bool FAutoSelect = true;
     TBorderStyle FBorderStyle = bsSingle;
     char FPasswordChar = '\0';

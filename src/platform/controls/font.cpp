@@ -1,6 +1,7 @@
 #include "platform/controls/font.h"
 
 #include "platform/classes/published.h"
+#include "platform/controls/control.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -69,18 +70,18 @@ void TFont::SetHeight(int Value) {
 }
 
 int TFont::Size() const {
-    return -MulDiv(FHeight, 72, FPixelsPerInch);
+    return -MulDiv(FHeight, 72, PixelsPerInch());
 }
 
 void TFont::SetSize(int Value) {
-    SetHeight(-MulDiv(Value, FPixelsPerInch, 72));
+    SetHeight(-MulDiv(Value, PixelsPerInch(), 72));
 }
 
 void TFont::SetStyle(TFontStyles Value) {
     Value &= 0xF;
     if (FStyle == Value)
         return;
-    FStyle = Value;
+    FStyle = static_cast<std::uint8_t>(Value);
     Changed();
 }
 
@@ -101,7 +102,7 @@ void TFont::SetCharset(int Value) {
 void TFont::SetPitch(TFontPitch Value) {
     if (FPitch == Value)
         return;
-    FPitch = Value;
+    FPitch = static_cast<std::uint8_t>(Value);
     Changed();
 }
 
@@ -127,6 +128,8 @@ bool TFont::SameAs(const TFont& Other) const {
 }
 
 void TFont::Changed() {
+    if (FControl)
+        FControl->FontOnChange();
     if (OnChange)
         OnChange(this);
 }

@@ -6,7 +6,10 @@
 #include "platform/classes/persistent.h"
 #include "platform/controls/controltypes.h"
 
+#include <cstdint>
 #include <string>
+
+class TControl;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 // A set of TFontStyle, bit i standing for element i.
@@ -38,27 +41,30 @@ class TFont : public TPersistent {
     void SetColor(TColor Value);
     int Charset() const { return FCharset; }
     void SetCharset(int Value);
-    TFontPitch Pitch() const { return FPitch; }
+    TFontPitch Pitch() const { return static_cast<TFontPitch>(FPitch); }
     void SetPitch(TFontPitch Value);
-    int PixelsPerInch() const { return FPixelsPerInch; }
+    int PixelsPerInch() const { return ScreenPixelsPerInch; }
 
     void Assign(TPersistent* Source) override;
     bool SameAs(const TFont& Other) const;
 
-    // After every change.
-    TNotifyEvent OnChange;
+    // After every change; the control the font belongs to has heard of it first.
+    TEventSlot<TNotifyEvent> OnChange;
 
 protected:
     virtual void Changed();
 
 private:
+    // A control keeps its font in itself and is told of changes directly: a form has a font
+    // per control, and a callable per font would cost more than the rest of the font.
+    friend class TControl;
+    TControl* FControl = nullptr;
     // Shared by every font of that name: a form has a font per control, and few names.
     const std::string* FName = DefaultName();
     static const std::string* DefaultName();
     int FHeight = -11;
-    TFontStyles FStyle = 0;
     TColor FColor = clWindowText;
     int FCharset = DEFAULT_CHARSET;
-    TFontPitch FPitch = fpDefault;
-    int FPixelsPerInch = ScreenPixelsPerInch;
+    std::uint8_t FStyle = 0; // TFontStyles: four bits
+    std::uint8_t FPitch = fpDefault;
 };

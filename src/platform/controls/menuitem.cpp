@@ -34,12 +34,17 @@ std::string StripHotkey(const std::string& Caption) {
     return r;
 }
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
-    FLiveId = RegisterLiveObject(this);
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+std::uint64_t TMenuItem::LiveId() const {
+    if (!FLiveId)
+        FLiveId = RegisterLiveObject(const_cast<TMenuItem*>(this));
+    return FLiveId;
 }
 
 TMenuItem::~TMenuItem() {
-    UnregisterLiveObject(FLiveId);
+    if (FLiveId)
+        UnregisterLiveObject(FLiveId);
     while (!FItems.empty())
         delete FItems.back();
     if (FParent)

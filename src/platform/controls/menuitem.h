@@ -64,7 +64,7 @@ class TMenuItem : public TComponent {
     // Runs OnClick when the item is enabled.
     virtual void Click();
 
-    std::uint64_t LiveId() const { return FLiveId; }
+    std::uint64_t LiveId() const;
 
     TNotifyEvent OnClick;
 
@@ -82,7 +82,8 @@ private:
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
     TMenu* FMenu = nullptr; // set on a menu's root item
-    std::uint64_t FLiveId = 0;
+    // Given the first time it is asked for.
+    mutable std::uint64_t FLiveId = 0;
 };
 
 // The caption without its accelerator marks ("&Field list" reads "Field list").

@@ -74,11 +74,14 @@ int Caret(const TTextEditState& S) {
 
 } // namespace
 
+void ClampSelection(TTextSelection& S, int Length) {
+    S.SelStart = std::clamp(S.SelStart, 0, Length);
+    S.SelLength = std::clamp(S.SelLength, 0, Length - S.SelStart);
+    S.Anchor = std::clamp(S.Anchor, 0, Length);
+}
+
 void ClampSelection(TTextEditState& S) {
-    const int n = static_cast<int>(S.Text.size());
-    S.SelStart = std::clamp(S.SelStart, 0, n);
-    S.SelLength = std::clamp(S.SelLength, 0, n - S.SelStart);
-    S.Anchor = std::clamp(S.Anchor, 0, n);
+    ClampSelection(S, static_cast<int>(S.Text.size()));
 }
 
 bool InsertText(TTextEditState& S, const std::string& Text, const TTextEditRules& Rules) {

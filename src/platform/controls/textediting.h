@@ -6,12 +6,17 @@
 
 #include <string>
 
-struct TTextEditState {
-    std::string Text;
+struct TTextSelection {
     int SelStart = 0;  // byte offset of the caret or of the selection's start
     int SelLength = 0; // bytes selected after SelStart
     // Where a Shift-extended selection started.
     int Anchor = 0;
+};
+
+// A control keeps only the selection, its text being held already; it builds this to edit and
+// keeps the selection part of the result.
+struct TTextEditState : TTextSelection {
+    std::string Text;
 };
 
 struct TTextEditRules {
@@ -30,3 +35,5 @@ bool InsertText(TTextEditState& State, const std::string& Text, const TTextEditR
 bool EditKey(TTextEditState& State, int Key, TShiftState Shift, const TTextEditRules& Rules);
 // Keeps the selection inside the text after the text changed.
 void ClampSelection(TTextEditState& State);
+// The same for a selection in a text of Length bytes.
+void ClampSelection(TTextSelection& Selection, int Length);

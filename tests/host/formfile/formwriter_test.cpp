@@ -117,6 +117,72 @@ TEST(FormEdits, RenamedObjectChangesItsHeaderOnly) {
     EXPECT_THROW(panel.SetClassName(""), EConvertError);
 }
 
+TEST(FormEdits, RenamingToPartOfTheOwnNameKeepsTheText) {
+    FormDocument doc = ReadFormText(kForm, "Unit1.dfm");
+    FormObject& panel = *doc.Root().FindChild("Panel1");
+    panel.SetName("pnlTopLeft");
+    panel.SetClassName("TPanelEx");
+    panel.SetName(panel.Name().substr(0, 6)); // a view of the array being replaced
+    panel.SetClassName(panel.ClassName().substr(0, 6));
+    EXPECT_EQ(Visible(WriteFormText(doc)),
+              Visible(Replace(kForm, "object Panel1: TPanel", "object pnlTop: TPanel")));
+    EXPECT_EQ(doc.Root().FindChild("PNLTOP"), &panel);
+}
+
+TEST(FormEdits, ManyPropertiesAndChildrenAddedAndRemoved) {
+    // Enough to outgrow the storage the reader gave each list several times over.
+    FormDocument doc = ReadFormText(kForm, "Unit1.dfm");
+    FormObject& panel = *doc.Root().FindChild("Panel1");
+    std::string props = "    Align = alTop\r\n", kids;
+    for (int i = 0; i < 40; ++i) {
+        std::string n = std::to_string(i);
+        panel.SetProperty("P" + n, FormValue::Integer(i));
+        panel.AddChild(FormObjectKind::Object, "C" + n, "TC")
+            .SetProperty("Q", FormValue::String(n));
+        if (i % 3 == 0)
+            continue;
+        props += "    P" + n + " = " + n + "\r\n";
+        kids += "    object C" + n + ": TC\r\n      Q = '" + n + "'\r\n    end\r\n";
+    }
+    for (int i = 39; i >= 0; --i)
+        if (i % 3 == 0) {
+            EXPECT_TRUE(panel.RemoveProperty("p" + std::to_string(i)));
+            panel.RemoveChild(static_cast<size_t>(i));
+        }
+    EXPECT_EQ(panel.FindProperty("P38")->Value().AsInteger(), 38);
+    EXPECT_EQ(panel.Child(25).Name(), "C38");
+    EXPECT_EQ(panel.Child(25).Parent(), &panel);
+    EXPECT_EQ(Visible(WriteFormText(doc)),
+              Visible(Replace(kForm, "    Align = alTop\r\n", props + kids)));
+}
+
+TEST(FormEdits, NamesFarFromTheirValuesSurviveEdits) {
+    // A name well before its value, by its length or by the blanks after it, is kept apart.
+    const std::string longName = "Font." + std::string(150, 'N');
+    const std::string text = "object A: T\n  X" + std::string(300, ' ') + "=\n\n 1\n  " + longName +
+                             " = 'a'\n  Y = #13#10\n  Z = [a]\nend\n";
+    FormDocument doc = ReadFormText(text, "A.dfm");
+    auto props = doc.Root().Properties();
+    ASSERT_EQ(props.size(), 4u);
+    EXPECT_EQ(props[0].Name(), "X");
+    EXPECT_EQ(props[1].Name(), longName);
+    EXPECT_EQ(props[2].Name(), "Y");
+    EXPECT_EQ(props[3].Name(), "Z");
+    EXPECT_EQ(props[1].SourceText(), longName + " = 'a'");
+    EXPECT_EQ(WriteFormText(doc), text);
+    for (FormProperty& p : props)
+        p.SetValue(FormValue::Integer(7));
+    EXPECT_EQ(props[1].Name(), longName);
+    EXPECT_EQ(doc.Root().FindProperty(longName), &props[1]);
+    FormProperty moved = std::move(props[0]);
+    props[0] = std::move(props[3]);
+    EXPECT_EQ(moved.Name(), "X");
+    EXPECT_EQ(props[0].Name(), "Z");
+    props[3] = moved;
+    EXPECT_EQ(Visible(WriteFormText(doc)),
+              Visible("object A: T\n  Z = 7\n  " + longName + " = 7\n  Y = 7\n  X = 7\nend\n"));
+}
+
 TEST(FormEdits, NewObjectTakesItsIndentationFromItsParent) {
     // Tabs and four-space steps: a new child sits two spaces inside its parent's line.
     const std::string text = "object A: T\n\tobject B: T\n\t    X = 1\n\tend\nend\n";
@@ -304,6 +370,31 @@ TEST(FormValues, CopiesOutliveTheDocumentTheyWereReadFrom) {
     EXPECT_EQ(sql.Value().Items()[1].AsString(), "FROM ORDERS");
     EXPECT_EQ(caption.AsString(), "Orders");
     EXPECT_TRUE(caption.SourceText().empty());
+}
+
+TEST(FormValues, CopiedCollectionsKeepTheirItems) {
+    std::optional<FormDocument> doc =
+        ReadFormText("object A: T\n  C = <\n    item [3]\n      X = (1 2)\n    end\n"
+                     "    item\n      Y = [a, b]\n    end>\nend\n",
+                     "A.dfm");
+    FormValue copy = doc->Root().FindProperty("C")->Value();
+    FormValue again = copy;
+    doc.reset();
+    for (const FormValue* v : {&copy, &again}) {
+        auto items = v->CollectionItems();
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0].Index(), 3);
+        EXPECT_EQ(items[1].Index(), std::nullopt);
+        EXPECT_EQ(items[0].FindProperty("x")->Value().Items()[1].AsInteger(), 2);
+        EXPECT_EQ(items[1].Properties()[0].Value().Items()[1].AsIdentifier(), "b");
+        EXPECT_EQ(v->Nesting(), 3);
+    }
+    FormDocument fresh(FormObjectKind::Object, "A", "T");
+    fresh.Root().SetProperty("C", again);
+    EXPECT_EQ(Visible(WriteFormText(fresh)),
+              Visible("object A: T\r\n  C = <\r\n    item [3]\r\n      X = (\r\n        1\r\n"
+                      "        2)\r\n    end\r\n    item\r\n      Y = [a, b]\r\n    end>\r\n"
+                      "end\r\n"));
 }
 
 TEST(FormEdits, PropertyMovedInFromAnotherDocumentIsWrittenAnew) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A component that refers to another and must forget it when it goes.
@@ -81,6 +83,88 @@ TEST(ComponentOwnership, ReferencesAreClearedWhenTheTargetGoes) {
     holder->SetRef(remote2);
     delete holder; // the holder going first must unlink itself from the target
     delete remote2;
+}
+
+// Records which components it was told are gone, in order.
+class TGoneRecorder : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::vector<TComponent*> Gone;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove)
+            Gone.push_back(AComponent);
+    }
+};
+
+TEST(ComponentFreeNotification, EveryLinkIsToldOnceAndUnlinkedOnesNot) {
+    // Counts around the sizes a component's list of links changes its form at.
+    for (int links : {1, 2, 3, 4, 5, 9, 40}) {
+        SCOPED_TRACE(links);
+        auto* target = new TComponent(nullptr);
+        std::vector<TGoneRecorder*> watchers;
+        for (int i = 0; i < links; ++i) {
+            watchers.push_back(new TGoneRecorder(nullptr));
+            target->FreeNotification(watchers.back());
+            target->FreeNotification(watchers.back()); // asked twice, linked once
+            watchers.back()->FreeNotification(target);
+        }
+        // Unlinking one (from either side) leaves it out of the telling.
+        TGoneRecorder* unlinked = nullptr;
+        if (links > 2) {
+            unlinked = watchers[1];
+            (links % 2 ? static_cast<TComponent*>(target) : unlinked)
+                ->RemoveFreeNotification(links % 2 ? unlinked : target);
+        }
+
+        delete target;
+        for (TGoneRecorder* w : watchers) {
+            if (w == unlinked)
+                EXPECT_TRUE(w->Gone.empty());
+            else
+                EXPECT_EQ(w->Gone, std::vector<TComponent*>{target});
+        }
+        // The targets' lists are gone on both sides: destroying the watchers tells nobody, and
+        // a new link from a watcher works as on a fresh component.
+        auto* other = new TGoneRecorder(nullptr);
+        watchers[0]->FreeNotification(other);
+        delete watchers[0];
+        EXPECT_EQ(other->Gone, std::vector<TComponent*>{watchers[0]});
+        delete other;
+        for (std::size_t i = 1; i < watchers.size(); ++i)
+            delete watchers[i];
+    }
+}
+
+TEST(ComponentFreeNotification, AComponentGoingTellsItsLinksNewestFirst) {
+    for (int links : {1, 2, 3, 6}) {
+        SCOPED_TRACE(links);
+        std::vector<TComponent*> order;
+        struct TListener : TComponent {
+            explicit TListener(std::vector<TComponent*>& Order)
+                : TComponent(nullptr), FOrder(Order) {}
+            std::vector<TComponent*>& FOrder;
+
+        protected:
+            void Notification(TComponent* AComponent, TOperation Operation) override {
+                TComponent::Notification(AComponent, Operation);
+                if (Operation == opRemove)
+                    FOrder.push_back(this);
+            }
+        };
+        auto* target = new TComponent(nullptr);
+        std::vector<TComponent*> listeners;
+        for (int i = 0; i < links; ++i) {
+            listeners.push_back(new TListener(order));
+            target->FreeNotification(listeners.back());
+        }
+        delete target;
+        EXPECT_EQ(order, std::vector<TComponent*>(listeners.rbegin(), listeners.rend()));
+        for (TComponent* l : listeners)
+            delete l;
+    }
 }
 
 TEST(PublishedProperties, LookupIsCaseInsensitiveAndIncludesInherited) {
