@@ -21,9 +21,9 @@ struct TPostMessage {
 namespace zv::net {
 
 // The address with the blanks around it removed. Raises ESocketError unless what is left is a
-// plain addr-spec of ASCII characters (dot-atom local part, host name domain): no display name,
-// no angle brackets, no line breaks or other characters that could end an SMTP command or a
-// header field.
+// bare local@domain address of ASCII characters (dot-separated atoms before the @, a host name
+// after it): no display name, no angle brackets, no line breaks or other characters that could
+// end an SMTP command or a header field.
 std::string CheckedAddress(std::string_view address);
 
 // The whole message, header and body, with CRLF line ends, every header line folded to at most
