@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/cliargs.h"
 #include "app/demo/demosession.h"
 #include "app/script/commands.h"
 #include "app/script/session.h"
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 namespace app {
 
 namespace {
-
-constexpr int kSuccess = 0;
-constexpr int kBadUsage = 2;
 
 constexpr const char* kVersion = "2.0.0.19";
 
@@ -89,39 +87,16 @@ std::vector<fs::path> InstalledPackages() {
     return {self.parent_path() / "vezi40.so"};
 }
 
+// Bad usage of one command, reported as that command's.
 class TUsage {
 public:
     TUsage(std::string command, std::ostream& err) : FCommand(std::move(command)), FErr(err) {}
-    int Fail(const std::string& message) const {
-        FErr << "zivuzed" << (FCommand.empty() ? "" : " " + FCommand) << ": " << message
-             << "\nTry 'zivuzed" << (FCommand.empty() ? "" : " " + FCommand) << " --help'.\n";
-        return kBadUsage;
-    }
+    int Fail(const std::string& message) const { return UsageError(FErr, FCommand, message); }
 
 private:
     std::string FCommand;
     std::ostream& FErr;
 };
-
-// Takes the value of an option given as "--name VALUE" or "--name=VALUE"; false when arg is not
-// that option.
-bool OptionValue(std::span<char*> args, std::size_t& i, std::string_view name,
-                 std::optional<std::string>& value, bool& missing) {
-    const std::string_view arg = args[i];
-    if (arg == name) {
-        if (i + 1 >= args.size()) {
-            missing = true;
-            return true;
-        }
-        value = args[++i];
-        return true;
-    }
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-        value = std::string(arg.substr(name.size() + 1));
-        return true;
-    }
-    return false;
-}
 
 int RunScript(std::span<char*> args, std::istream& in, std::ostream& out, std::ostream& err) {
     const TUsage usage("script", err);

@@ -56,15 +56,14 @@ dump frmMain
 quit
 )";
 
-// A fresh store whose news switch is off.
-void PrepareRegistry(const fs::path& store) {
+} // namespace
+
+void UseFreshRegistry(const fs::path& store) {
     ::setenv("ZIVUZED_REGISTRY", store.c_str(), 1);
     TRegistry reg;
     if (reg.OpenKey(std::string(ZivuzedKey), true))
         reg.WriteBool("LookingForUpdates", false);
 }
-
-} // namespace
 
 std::string DemoScript(const fs::path& folder) {
     std::string script = kScript;
@@ -80,7 +79,7 @@ int RunDemo(const TDemoOptions& options, std::ostream& out, std::ostream& err) {
     if (options.Registry)
         ::setenv("ZIVUZED_REGISTRY", fs::absolute(*options.Registry).c_str(), 1);
     else
-        PrepareRegistry(folder / "zivuzed.reg");
+        UseFreshRegistry(folder / "zivuzed.reg");
 
     TSessionOptions session;
     session.Packages = options.Packages;

@@ -21,6 +21,10 @@ struct TDemoOptions {
     std::vector<std::filesystem::path> Packages;
 };
 
+// Makes store the session's registry store, with the news check switched off, so that a demo
+// never waits on the network.
+void UseFreshRegistry(const std::filesystem::path& store);
+
 // The session's commands, for a project written to folder.
 std::string DemoScript(const std::filesystem::path& folder);
 

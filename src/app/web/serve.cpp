@@ -1,6 +1,8 @@
 #include "app/web/serve.h"
 
+#include "app/cliargs.h"
 #include "app/demo/demoproject.h"
+#include "app/demo/demosession.h"
 #include "app/script/commandset.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
@@ -9,11 +11,8 @@
 #include "app/web/websession.h"
 #include "app/web/webstate.h"
 
-#include "addin/settings/regkeys.h"
-
 #include "host/project/module.h"
 
-#include "platform/registry/registry.h"
 #include "platform/rtl/exceptions.h"
 
 #include <atomic>
@@ -35,9 +34,7 @@ namespace app::web {
 
 namespace {
 
-constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
-constexpr int kBadUsage = 2;
 
 constexpr const char* kServeHelp =
     R"(Usage: zivuzed serve [PROJECT|demo] [--port N] [--into DIR] [--registry FILE]
@@ -66,38 +63,6 @@ Options:
   -o, --output FILE  where the picture goes
   -h, --help         print this help and exit
 )";
-
-int Usage(std::ostream& err, std::string_view command, const std::string& message) {
-    err << "zivuzed " << command << ": " << message << "\nTry 'zivuzed " << command
-        << " --help'.\n";
-    return kBadUsage;
-}
-
-// "--name VALUE" or "--name=VALUE"; false when the argument is not that option.
-bool Option(std::span<char*> args, std::size_t& i, std::string_view name,
-            std::optional<std::string>& value, bool& missing) {
-    const std::string_view arg = args[i];
-    if (arg == name) {
-        if (i + 1 >= args.size())
-            missing = true;
-        else
-            value = args[++i];
-        return true;
-    }
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-        value = std::string(arg.substr(name.size() + 1));
-        return true;
-    }
-    return false;
-}
-
-// A fresh store whose news switch is off: the demo never waits on the network.
-void FreshRegistry(const fs::path& store) {
-    ::setenv("ZIVUZED_REGISTRY", store.c_str(), 1);
-    TRegistry reg;
-    if (reg.OpenKey(std::string(ZivuzedKey), true))
-        reg.WriteBool("LookingForUpdates", false);
-}
 
 // Takes Ctrl+C and termination requests on a thread of its own and stops the session. The
 // signals are blocked before any other thread starts, so that every thread inherits the mask
@@ -161,14 +126,15 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
             out << kServeHelp;
             return kSuccess;
         }
-        if (Option(args, i, "--port", port, missing) || Option(args, i, "--into", into, missing) ||
-            Option(args, i, "--registry", registry, missing)) {
+        if (OptionValue(args, i, "--port", port, missing) ||
+            OptionValue(args, i, "--into", into, missing) ||
+            OptionValue(args, i, "--registry", registry, missing)) {
             if (missing)
-                return Usage(err, "serve", std::string(arg) + " needs a value");
+                return UsageError(err, "serve", std::string(arg) + " needs a value");
         } else if (arg.starts_with("-")) {
-            return Usage(err, "serve", "unknown option '" + std::string(arg) + "'");
+            return UsageError(err, "serve", "unknown option '" + std::string(arg) + "'");
         } else if (project) {
-            return Usage(err, "serve", "only one project can be served");
+            return UsageError(err, "serve", "only one project can be served");
         } else {
             project = std::string(arg);
         }
@@ -178,11 +144,11 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
         const char* end = port->data() + port->size();
         const auto [ptr, ec] = std::from_chars(port->data(), end, portNumber);
         if (ec != std::errc() || ptr != end || portNumber < 0 || portNumber > 65535)
-            return Usage(err, "serve", "the port must be a number from 0 to 65535");
+            return UsageError(err, "serve", "the port must be a number from 0 to 65535");
     }
     const bool demo = !project || *project == "demo";
     if (into && !demo)
-        return Usage(err, "serve", "--into is for the demo project");
+        return UsageError(err, "serve", "--into is for the demo project");
 
     TStopOnSignal signals;
     try {
@@ -194,11 +160,11 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
             if (registry)
                 ::setenv("ZIVUZED_REGISTRY", fs::absolute(*registry).c_str(), 1);
             else
-                FreshRegistry(folder / "zivuzed.reg");
+                UseFreshRegistry(folder / "zivuzed.reg");
         } else {
             options.Project = fs::absolute(*project).lexically_normal();
             if (!fs::exists(options.Project))
-                return Usage(err, "serve", "no project at '" + *project + "'");
+                return UsageError(err, "serve", "no project at '" + *project + "'");
             if (registry)
                 ::setenv("ZIVUZED_REGISTRY", fs::absolute(*registry).c_str(), 1);
         }
@@ -237,21 +203,21 @@ int RunRender(std::span<char*> args, std::ostream& out, std::ostream& err) {
         }
         if (arg == "-o") {
             if (i + 1 >= args.size())
-                return Usage(err, "render", "-o needs a file");
+                return UsageError(err, "render", "-o needs a file");
             output = args[++i];
-        } else if (Option(args, i, "--output", output, missing)) {
+        } else if (OptionValue(args, i, "--output", output, missing)) {
             if (missing)
-                return Usage(err, "render", "--output needs a file");
+                return UsageError(err, "render", "--output needs a file");
         } else if (arg.starts_with("-") && arg != "-") {
-            return Usage(err, "render", "unknown option '" + std::string(arg) + "'");
+            return UsageError(err, "render", "unknown option '" + std::string(arg) + "'");
         } else {
             words.emplace_back(arg);
         }
     }
     if (words.size() != 2)
-        return Usage(err, "render", "a project and a form are needed");
+        return UsageError(err, "render", "a project and a form are needed");
     if (!output)
-        return Usage(err, "render", "the picture's file is missing (-o FILE.svg)");
+        return UsageError(err, "render", "the picture's file is missing (-o FILE.svg)");
 
     try {
         TSession session({}, out, err);
