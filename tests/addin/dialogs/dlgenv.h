@@ -9,6 +9,7 @@
 #include "platform/app/application.h"
 #include "platform/app/presenters.h"
 #include "platform/app/userinput.h"
+#include "platform/controls/wincontrol.h"
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,35 @@ private:
     std::string FName;
     std::optional<std::string> FOld;
 };
+
+// Where a dialog's control stands as designed.
+struct ControlPlace {
+    const char* name;
+    const char* parent;
+    int left, top, width, height; // 0: not fixed by the design
+    int tabOrder;                 // -1: no window
+};
+
+inline void ExpectPlaced(const TComponent& dialog, std::span<const ControlPlace> places) {
+    for (const ControlPlace& p : places) {
+        SCOPED_TRACE(p.name);
+        auto* c = dynamic_cast<TControl*>(dialog.FindComponent(p.name));
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(c->Parent());
+        EXPECT_EQ(c->Parent()->Name(), p.parent);
+        EXPECT_EQ(c->Left(), p.left);
+        EXPECT_EQ(c->Top(), p.top);
+        if (p.width) {
+            EXPECT_EQ(c->Width(), p.width);
+        }
+        if (p.height) {
+            EXPECT_EQ(c->Height(), p.height);
+        }
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            EXPECT_EQ(w->TabOrder(), p.tabOrder);
+        }
+    }
+}
 
 class DialogTest : public RegistryStoreTest {
 protected:

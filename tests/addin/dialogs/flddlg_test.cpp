@@ -415,13 +415,7 @@ TEST_F(FieldDefaultsDialogTest, WithTheIdeTheBoxesOfferThePalettesDataAwareAndLo
 }
 
 TEST_F(FieldDefaultsDialogTest, IsLaidOutAsDesigned) {
-    struct Place {
-        const char* name;
-        const char* parent;
-        int left, top, width, height; // 0: not fixed by the design
-        int tabOrder;                 // -1: no window
-    };
-    const Place places[] = {
+    const ControlPlace places[] = {
         {"GroupBox1", "dlgFieldDefaults", 8, 0, 466, 320, 0},
         {"lsFieldTypes", "GroupBox1", 2, 15, 253, 303, 0},
         {"Label1", "GroupBox1", 262, 16, 0, 0, -1},
@@ -452,24 +446,7 @@ TEST_F(FieldDefaultsDialogTest, IsLaidOutAsDesigned) {
         height = d.Height();
         border = d.BorderStyle();
         position = d.Position();
-        for (const Place& p : places) {
-            SCOPED_TRACE(p.name);
-            auto* c = dynamic_cast<TControl*>(d.FindComponent(p.name));
-            ASSERT_TRUE(c);
-            ASSERT_TRUE(c->Parent());
-            EXPECT_EQ(c->Parent()->Name(), p.parent);
-            EXPECT_EQ(c->Left(), p.left);
-            EXPECT_EQ(c->Top(), p.top);
-            if (p.width) {
-                EXPECT_EQ(c->Width(), p.width);
-            }
-            if (p.height) {
-                EXPECT_EQ(c->Height(), p.height);
-            }
-            if (auto* w = dynamic_cast<TWinControl*>(c)) {
-                EXPECT_EQ(w->TabOrder(), p.tabOrder);
-            }
-        }
+        ExpectPlaced(d, places);
         texts = {d.GroupBox1->Caption(),    d.Label1->Caption(),   d.Label2->Caption(),
                  d.lbSize->Caption(),       d.lbHeight->Caption(), d.lbWidth->Caption(),
                  d.chkNeedLabel->Caption(), d.Save->Caption(),     d.Restore->Caption(),

@@ -159,13 +159,7 @@ TEST_F(LabelOptionsTest, TheAlignmentChoicesNeverRespond) {
 }
 
 TEST_F(LabelOptionsTest, IsLaidOutAsDesigned) {
-    struct Place {
-        const char* name;
-        const char* parent;
-        int left, top, width, height;
-        int tabOrder; // -1: no window
-    };
-    const Place places[] = {
+    const ControlPlace places[] = {
         {"Bevel1", "DlgLabelOptions", 8, 8, 297, 161, -1},
         {"Label1", "DlgLabelOptions", 24, 24, 0, 0, -1},
         {"cmbControlType", "DlgLabelOptions", 96, 24, 193, 21, 2},
@@ -190,24 +184,7 @@ TEST_F(LabelOptionsTest, IsLaidOutAsDesigned) {
         EXPECT_FALSE(d.GroupBox1->Enabled());
         EXPECT_TRUE(d.OKBtn->Default());
         EXPECT_TRUE(d.CancelBtn->Cancel());
-        for (const Place& p : places) {
-            SCOPED_TRACE(p.name);
-            auto* c = dynamic_cast<TControl*>(d.FindComponent(p.name));
-            ASSERT_TRUE(c);
-            ASSERT_TRUE(c->Parent());
-            EXPECT_EQ(c->Parent()->Name(), p.parent);
-            EXPECT_EQ(c->Left(), p.left);
-            EXPECT_EQ(c->Top(), p.top);
-            if (p.width) {
-                EXPECT_EQ(c->Width(), p.width);
-            }
-            if (p.height) {
-                EXPECT_EQ(c->Height(), p.height);
-            }
-            if (auto* w = dynamic_cast<TWinControl*>(c)) {
-                EXPECT_EQ(w->TabOrder(), p.tabOrder);
-            }
-        }
+        ExpectPlaced(d, places);
         EXPECT_THAT(
             (std::vector<std::string>{d.Label1->Caption(), d.GroupBox1->Caption(),
                                       d.RadioButton1->Caption(), d.RadioButton2->Caption(),
