@@ -10,14 +10,13 @@
 #include "host/ide/ide.h"
 
 #include "platform/classes/component.h"
+#include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace app {
 
@@ -121,28 +120,15 @@ std::string FormFileText(TSession& s, TComponent& root) {
     return WriteFormText(binding->Document());
 }
 
-namespace {
-
-std::optional<std::string> FileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
-
 bool ModuleChanged(TSession& s, const host::TModule& module) {
-    if (!module.Source().empty() && FileText(module.FileName()) != module.Source())
+    if (!module.Source().empty() && ReadFileText(module.FileName()) != module.Source())
         return true;
     TComponent* root = module.Root();
     if (!root)
         return false;
     const std::optional<std::filesystem::path> formFile =
         host::TFormFileStore::FormFileOf(module.FileName());
-    return !formFile || FileText(*formFile) != FormFileText(s, *root);
+    return !formFile || ReadFileText(*formFile) != FormFileText(s, *root);
 }
 
 std::string PrintedText(std::string_view text) {

@@ -15,10 +15,9 @@
 #include "platform/controls/liveobjects.h"
 #include "platform/controls/menu.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filetext.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -111,12 +110,10 @@ void QueueKey(const std::string& key, TShiftState shift) {
 }
 
 std::string ReadWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::optional<std::string> text = ReadFileText(file);
+    if (!text)
         throw EInOutError("cannot read " + file.filename().string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }
 
 std::string ContentTypeOf(const fs::path& file) {

@@ -9,26 +9,16 @@
 
 #include "platform/classes/component.h"
 #include "platform/controls/control.h"
+#include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace host {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadIfExists(const fs::path& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool IsFormFileExtension(const std::string& ext) {
     return SameText(ext, ".dfm") || SameText(ext, ".lfm");
@@ -136,7 +126,7 @@ TComponent* TFormFileStore::FindModuleRoot(std::string_view name) const {
 std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     Purge();
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
-    const std::string unitText = ReadIfExists(unit.FileName);
+    const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
     std::optional<fs::path> formFile = FormFileOf(unit.FileName);
     if (!formFile) {
         if (!unit.HasForm())

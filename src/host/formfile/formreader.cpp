@@ -1,6 +1,7 @@
 #include "host/formfile/formreader.h"
 
 #include "host/formfile/formsyntax.h"
+#include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
 
 #include <cerrno>
@@ -576,27 +577,8 @@ FormDocument ReadFormText(std::string text, std::string fileName,
 
 FormDocument ReadFormFile(const std::filesystem::path& path, std::optional<FormFlavour> flavour) {
     std::string name = path.string();
-    FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f)
+    std::optional<std::string> text = ReadFileText(path);
+    if (!text)
         throw EInOutError("Cannot open file \"" + name + "\". " + std::strerror(errno));
-    // Sized up front: growing a string by doubling would cost up to twice the file in memory.
-    std::string text;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > 0)
-            text.resize(static_cast<size_t>(size));
-        std::rewind(f);
-    }
-    size_t got = std::fread(text.data(), 1, text.size(), f);
-    text.resize(got);
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) // a file that grew meanwhile
-        text.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
-    std::fclose(f);
-    if (failed)
-        throw EInOutError("Cannot read file \"" + name + "\". " + std::strerror(err));
-    return ReadFormText(std::move(text), std::move(name), flavour);
+    return ReadFormText(std::move(*text), std::move(name), flavour);
 }

@@ -2,14 +2,11 @@
 
 #include "host/formfile/formsyntax.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filetext.h"
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace formsyntax;
 
@@ -88,18 +85,8 @@ private:
     void Flush() {
         if (fd_ < 0)
             return;
-        const char* p = out_.data();
-        size_t left = out_.size();
-        while (left > 0) {
-            ssize_t n = ::write(fd_, p, left);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EWriteError("Cannot write form file: " + SystemError(errno));
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
+        if (!WriteAll(fd_, out_))
+            throw EWriteError("Cannot write form file: " + SystemError(errno));
         out_.clear();
     }
 
@@ -416,70 +403,6 @@ std::string WriteFormText(const FormDocument& doc) {
     return FormWriterImpl(doc, -1).Run();
 }
 
-namespace {
-
-// Closes and removes the temporary file unless the save got through.
-class TempFile {
-public:
-    explicit TempFile(const std::filesystem::path& target) {
-        static std::atomic<unsigned> counter{0};
-        std::string base = target.string();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = base + ".~" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter.fetch_add(1)) + ".tmp";
-            // The mode is filtered by the umask, as for any new file.
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0 || errno != EEXIST)
-                break;
-        }
-        if (fd_ < 0)
-            throw EWriteError("Cannot create file \"" + path_ + "\". " + SystemError(errno));
-    }
-    ~TempFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!committed_)
-            ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    int Fd() const { return fd_; }
-    const std::string& Path() const { return path_; }
-    void Close() {
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            throw EWriteError("Cannot write file \"" + path_ + "\". " + SystemError(errno));
-    }
-    void Committed() { committed_ = true; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
-
-} // namespace
-
 void SaveFormFile(const FormDocument& doc, const std::filesystem::path& path) {
-    std::filesystem::path target = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    TempFile tmp(target);
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0)
-        ::fchmod(tmp.Fd(), st.st_mode & 07777);
-    FormWriterImpl(doc, tmp.Fd()).Run();
-    if (::fsync(tmp.Fd()) != 0)
-        throw EWriteError("Cannot write file \"" + tmp.Path() + "\". " + SystemError(errno));
-    tmp.Close();
-    if (::rename(tmp.Path().c_str(), target.c_str()) != 0)
-        throw EWriteError("Cannot rename \"" + tmp.Path() + "\" to \"" + target.string() + "\". " +
-                          SystemError(errno));
-    tmp.Committed();
+    WriteFileAtomically(path, [&](int fd) { FormWriterImpl(doc, fd).Run(); });
 }

@@ -14,11 +14,10 @@
 
 #include "platform/classes/component.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace host {
 
@@ -27,34 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 TIde* TheIde = nullptr;
-
-std::string ReadIfExists(const fs::path& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Writes beside the target and renames, so that a failure never leaves half a file.
-void WriteFileAtomically(const fs::path& fileName, const std::string& text) {
-    fs::path temporary = fileName;
-    temporary += ".~tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-            throw EInOutError("Cannot write file \"" + fileName.string() + "\"");
-    }
-    std::error_code ec;
-    fs::rename(temporary, fileName, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        throw EInOutError("Cannot write file \"" + fileName.string() + "\"");
-    }
-}
 
 void FreeMainWindow(TIdeMainWindow* window) {
     delete window;
@@ -204,7 +175,7 @@ TModule* TIde::OpenFile(const fs::path& fileName) {
     if (SendFileNotification(fnFileOpening, full.string()))
         return nullptr;
     auto module = std::make_unique<TModule>(*this, unit, FFormStore->LoadForm(unit));
-    module->SetSource(ReadIfExists(full));
+    module->SetSource(ReadFileText(full).value_or(std::string()));
     TModule* added = AddModule(std::move(module));
     SendFileNotification(fnFileOpened, full.string());
     ShowOpenedForm(added);

@@ -1,12 +1,12 @@
 #include "host/project/project.h"
 
+#include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace host {
 
@@ -15,12 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ReadTextFile(const fs::path& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    std::optional<std::string> text = ReadFileText(fileName);
+    if (!text)
         throw EInOutError("Cannot open file \"" + fileName.string() + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }
 
 bool IsIdentStart(char c) {
@@ -156,10 +154,7 @@ std::string FormNameInFormFile(const fs::path& formFile) {
 }
 
 bool DeclaresDataModule(const fs::path& unitFile) {
-    std::ifstream in(unitFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string source = UpperCase(text.str());
+    std::string source = UpperCase(ReadFileText(unitFile).value_or(std::string()));
     source.erase(std::remove_if(source.begin(), source.end(),
                                 [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
                  source.end());

@@ -183,6 +183,25 @@ TEST_F(IdeTest, SavingUnderANewNameWritesTheUnitAndTellsTheModule) {
     module->RemoveNotifier(n.Get());
 }
 
+// A unit reached through a link is saved into the file the link names, with the file's
+// permissions, and nothing is left beside it.
+TEST_F(IdeTest, SavingAUnitReplacesTheLinkedFileKeepingItsPermissions) {
+    fs::create_directory(Dir / "lib");
+    fs::rename(Unit("Util.pas"), Dir / "lib" / "Util.pas");
+    fs::permissions(Dir / "lib" / "Util.pas", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(fs::path("lib") / "Util.pas", Unit("Util.pas"));
+    Ide->OpenProject(Dir / "Orders.dpr");
+    host::TModule* util = Ide->FindModule("Util.pas");
+    util->SetSource("unit Util;\n\ninterface\n");
+
+    Ide->SaveModule(util);
+    EXPECT_TRUE(fs::is_symlink(Unit("Util.pas")));
+    EXPECT_EQ(ReadFile(Dir / "lib" / "Util.pas"), "unit Util;\n\ninterface\n");
+    EXPECT_EQ(fs::status(Dir / "lib" / "Util.pas").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "lib"), fs::directory_iterator()), 1);
+}
+
 TEST_F(IdeTest, RefusalsAreAnsweredWithFalse) {
     Ide->OpenProject(Dir / "Orders.dpr");
     IntfPtr<TRecordingToolsNotifier> tools(new TRecordingToolsNotifier);
