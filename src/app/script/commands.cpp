@@ -131,6 +131,14 @@ bool ModuleChanged(TSession& s, const host::TModule& module) {
     return !formFile || ReadFileText(*formFile) != FormFileText(s, *root);
 }
 
+std::string BareCaption(std::string_view caption) {
+    std::string out;
+    for (const char c : caption)
+        if (c != '&')
+            out += c;
+    return out;
+}
+
 std::string PrintedText(std::string_view text) {
     std::string out;
     out.reserve(text.size());

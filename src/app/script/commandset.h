@@ -60,6 +60,9 @@ host::TModule* ModuleOfForm(TSession& s, std::string_view formName);
 std::string FormFileText(TSession& s, TComponent& root);
 // Whether a save of the module would change its files.
 bool ModuleChanged(TSession& s, const host::TModule& module);
+// A caption as the menu shows it, without the "&" of its accelerator; menu items are found
+// by it without regard to case.
+std::string BareCaption(std::string_view caption);
 // Text as printed: CR LF line ends become LF.
 std::string PrintedText(std::string_view text);
 // A decimal integer argument; raises ECommandError naming what it is.

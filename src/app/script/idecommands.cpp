@@ -58,16 +58,6 @@ std::optional<TPoint> UncoveredPointOf(TCustomForm& form) {
     return std::nullopt;
 }
 
-// Captions are compared as the menu shows them: without the "&" of the accelerator, without
-// regard to case.
-std::string Bare(std::string_view caption) {
-    std::string out;
-    for (const char c : caption)
-        if (c != '&')
-            out += c;
-    return out;
-}
-
 } // namespace
 
 void Start(TSession& s, const TArgs&) {
@@ -178,10 +168,10 @@ void Menu(TSession& s, const TArgs& a) {
     while (true) {
         const std::size_t bar = path.find('|', from);
         const std::string caption =
-            Bare(path.substr(from, bar == std::string::npos ? bar : bar - from));
+            BareCaption(path.substr(from, bar == std::string::npos ? bar : bar - from));
         TMenuItem* next = nullptr;
         for (int i = 0; i < item->Count() && !next; ++i)
-            if (SameText(Bare((*item)[i]->Caption()), caption))
+            if (SameText(BareCaption((*item)[i]->Caption()), caption))
                 next = (*item)[i];
         if (!next)
             throw ECommandError("the IDE's menu has no command '" + path + "'");

@@ -37,14 +37,6 @@ int ItemIndex(TControl& control, const std::string& text) {
     return index;
 }
 
-std::string Bare(std::string_view caption) {
-    std::string out;
-    for (const char c : caption)
-        if (c != '&')
-            out += c;
-    return out;
-}
-
 // The characters a key word stands for: "#N" is the character N, anything else its own
 // characters.
 std::string KeyText(const std::string& word) {
@@ -132,11 +124,11 @@ void Popup(TSession&, const TArgs& a) {
     TPopupMenu* menu = control.PopupMenu();
     if (!menu)
         throw ECommandError(Describe(control) + " has no popup menu");
-    const std::string wanted = Bare(a[1]);
+    const std::string wanted = BareCaption(a[1]);
     TMenuItem* found = nullptr;
     for (int i = 0; i < menu->Items()->Count() && !found; ++i) {
         TMenuItem* item = (*menu->Items())[i];
-        if (SameText(Bare(item->Caption()), wanted) || SameText(item->Name(), a[1]))
+        if (SameText(BareCaption(item->Caption()), wanted) || SameText(item->Name(), a[1]))
             found = item;
     }
     if (!found)
