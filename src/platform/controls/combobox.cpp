@@ -170,13 +170,16 @@ void TCustomComboBox::CharTyped(char Key) {
         return;
     }
     TTextEditState s{FSel, GetText()};
-    if (!TypeCharacter(s, Key, FRules)) {
+    if (TypeCharacter(s, Key, FRules))
+        ApplyEdit(s);
+    else
         FSel = s;
-        return;
-    }
-    TControl::SetText(s.Text);
+}
+
+void TCustomComboBox::ApplyEdit(const TTextEditState& State) {
+    TControl::SetText(State.Text);
     FollowText();
-    FSel = s;
+    FSel = State;
     Change();
 }
 
@@ -193,14 +196,10 @@ void TCustomComboBox::KeyPressedDown(int Key, TShiftState Shift) {
     if (FStyle == csDropDownList)
         return;
     TTextEditState s{FSel, GetText()};
-    if (!EditKey(s, Key, Shift, FRules)) {
+    if (EditKey(s, Key, Shift, FRules))
+        ApplyEdit(s);
+    else
         FSel = s;
-        return;
-    }
-    TControl::SetText(s.Text);
-    FollowText();
-    FSel = s;
-    Change();
 }
 
 bool TCustomComboBox::WantsKey(int Key) const {

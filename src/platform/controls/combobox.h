@@ -61,6 +61,8 @@ protected:
 
 private:
     void FollowText();
+    // The typed change made: the text, the item it names, the selection, then OnChange.
+    void ApplyEdit(const TTextEditState& State);
 
     std::unique_ptr<TControlItems> FItems;
     TComboBoxStyle FStyle = csDropDown;
