@@ -2,29 +2,18 @@
 
 #include "app/script/json.h"
 
+#include "host/formfile/formidents.h"
+
 #include "platform/controls/screen.h"
 #include "platform/shell/shellapi.h"
 
-#include <array>
 #include <utility>
 
 namespace app {
 
 std::string CursorName(TCursor cursor) {
-    static constexpr std::array<std::pair<TCursor, const char*>, 22> kNames{{
-        {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
-        {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
-        {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
-        {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-        {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
-        {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
-        {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
-        {crSizeAll, "crSizeAll"},
-    }};
-    for (const auto& [id, name] : kNames)
-        if (id == cursor)
-            return name;
-    return std::to_string(cursor);
+    const std::string_view name = formidents::IntToIdent("Cursor", cursor);
+    return name.empty() ? std::to_string(cursor) : std::string(name);
 }
 
 void TEventLog::Message(const TMessageBoxRequest& request, int answer) {
