@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -139,6 +140,7 @@ private:
         RegKey* key = Root;
         std::string_view last;
         bool first = true;
+        int depth = 0; // below the hive
         while (!path.empty() && key) {
             size_t sep = path.find('\\');
             std::string_view name = path.substr(0, sep);
@@ -148,6 +150,9 @@ private:
             if (first) {
                 name = HiveName(name);
                 first = false;
+            } else if (++depth > kMaxRegKeyDepth) {
+                Fail(LineNo, "the key lies more than " + std::to_string(kMaxRegKeyDepth) +
+                                 " levels below its root key");
             }
             parent = key;
             last = name;
@@ -353,19 +358,47 @@ void AppendValue(std::string& out, const std::string& name, const RegValue& v) {
     out += "\r\n";
 }
 
-void AppendKey(std::string& out, std::string& path, const RegKey& key) {
+// A key with neither values nor subkeys needs its line to exist in the file; any other key
+// without values exists by its subkeys' lines. Writing only the lines needed keeps a deep key
+// from repeating the paths of all its ancestors.
+bool NeedsLine(const RegKey& key) {
+    return !key.Values.empty() || key.SubKeys.empty();
+}
+
+void AppendKeyLine(std::string& out, const std::string& path, const RegKey& key) {
     out += '[';
     out += path;
     out += "]\r\n";
     for (const auto& [name, value] : key.Values)
         AppendValue(out, name, value);
     out += "\r\n";
-    for (const auto& [name, sub] : key.SubKeys) {
-        size_t n = path.size();
+}
+
+// The keys of a hive in depth-first order, by a stack of their parents rather than recursion:
+// a key may lie arbitrarily deep in a tree built in memory.
+void AppendHive(std::string& out, const std::string& hiveName, const RegKey& hive) {
+    struct Level {
+        const RegKey* Key;
+        decltype(RegKey::SubKeys)::const_iterator Next;
+        size_t PathLength; // of the key's own path
+    };
+    std::string path = hiveName;
+    if (NeedsLine(hive))
+        AppendKeyLine(out, path, hive);
+    std::vector<Level> stack{{&hive, hive.SubKeys.begin(), path.size()}};
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.Next == top.Key->SubKeys.end()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto& [name, sub] = *top.Next++;
+        path.resize(top.PathLength);
         path += '\\';
         path += name;
-        AppendKey(out, path, *sub);
-        path.resize(n);
+        if (NeedsLine(*sub))
+            AppendKeyLine(out, path, *sub);
+        stack.push_back({sub.get(), sub->SubKeys.begin(), path.size()});
     }
 }
 
@@ -387,10 +420,7 @@ std::string FormatRegFile(const RegKey& root) {
     out.reserve(4096);
     out += kHeader;
     out += "\r\n\r\n";
-    std::string path;
-    for (const auto& [name, hive] : root.SubKeys) {
-        path = name;
-        AppendKey(out, path, *hive);
-    }
+    for (const auto& [name, hive] : root.SubKeys)
+        AppendHive(out, name, *hive);
     return out;
 }

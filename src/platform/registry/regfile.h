@@ -14,9 +14,11 @@
 // headers "Windows Registry Editor Version 5.00" and "REGEDIT4", CR LF or LF line ends, comment
 // lines, and the deletions "[-key]" and "name"=- of files meant for import. A file holding
 // nothing but blanks is an empty registry. Anything else that does not parse raises
-// ERegistryException naming fileName and the line.
+// ERegistryException naming fileName and the line, a key deeper than kMaxRegKeyDepth below its
+// hive among them.
 std::unique_ptr<RegKey> ParseRegFile(std::string_view content, std::string_view fileName);
 
-// The whole tree as UTF-8 text with CR LF line ends, every key on its own line, so that
-// ParseRegFile gives the same tree back.
+// The whole tree as UTF-8 text with CR LF line ends, so that ParseRegFile gives the same tree
+// back: a line for each key that holds values or has no subkeys (the others exist by their
+// subkeys' lines), each key once.
 std::string FormatRegFile(const RegKey& root);

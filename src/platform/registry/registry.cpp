@@ -144,6 +144,9 @@ bool TRegistry::OpenKey(std::string_view Key, bool CanCreate) {
         for (std::string_view name : path)
             if (!Storable(name))
                 return false;
+        // The store would refuse to read such a key back.
+        if (path.size() > static_cast<size_t>(kMaxRegKeyDepth))
+            return false;
         FStore->Modify([&](RegKey& root) {
             RegKey* key = &root.Ensure(kRootName);
             bool created = false;

@@ -49,7 +49,8 @@ public:
     const std::string& CurrentPath() const { return FCurrentPath; }
 
     // Makes the key current; with CanCreate, a missing key and its missing parents are created.
-    // False when the key does not exist and is not created; the current key then stays.
+    // False when the key does not exist and is not created (among others, one deeper than
+    // kMaxRegKeyDepth below the hive); the current key then stays.
     bool OpenKey(std::string_view Key, bool CanCreate);
     // As OpenKey without creating; writes to the key then fail.
     bool OpenKeyReadOnly(std::string_view Key);

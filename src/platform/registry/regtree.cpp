@@ -1,5 +1,7 @@
 #include "platform/registry/regtree.h"
 
+#include <vector>
+
 namespace {
 
 unsigned char Fold(char c) {
@@ -38,4 +40,19 @@ RegKey& RegKey::Ensure(std::string_view name) {
     if (it == SubKeys.end())
         it = SubKeys.emplace(std::string(name), std::make_unique<RegKey>()).first;
     return *it->second;
+}
+
+RegKey::~RegKey() {
+    std::vector<std::unique_ptr<RegKey>> doomed;
+    auto adopt = [&doomed](RegKey& key) {
+        for (auto& [name, sub] : key.SubKeys)
+            doomed.push_back(std::move(sub));
+        key.SubKeys.clear();
+    };
+    adopt(*this);
+    while (!doomed.empty()) {
+        std::unique_ptr<RegKey> key = std::move(doomed.back());
+        doomed.pop_back();
+        adopt(*key); // key then dies without subkeys
+    }
 }

@@ -25,6 +25,10 @@ struct RegNameLess {
 
 bool SameRegName(std::string_view a, std::string_view b) noexcept;
 
+// The deepest a key may lie below its hive, as on Windows. A deeper key in a file refuses the
+// file; TRegistry does not create one.
+inline constexpr int kMaxRegKeyDepth = 512;
+
 struct RegValue {
     uint32_t Type = REG_NONE;
     // IsText: the UTF-8 text of a REG_SZ value, without terminator. Otherwise the bytes as the
@@ -36,6 +40,12 @@ struct RegValue {
 };
 
 struct RegKey {
+    RegKey() = default;
+    // Takes the subtree apart without recursion, however deep it is.
+    ~RegKey();
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+
     // Keyed by each name as created.
     std::map<std::string, std::unique_ptr<RegKey>, RegNameLess> SubKeys;
     std::map<std::string, RegValue, RegNameLess> Values;

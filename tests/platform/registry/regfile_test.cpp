@@ -257,4 +257,91 @@ TEST(RegFileParse, HivesAndRepeatedKeysMerge) {
     EXPECT_THAT(FormatRegFile(*root), HasSubstr("\r\n[HKEY_CURRENT_USER\\Software\\Z]\r\n"));
 }
 
+// "[HKEY_CURRENT_USER\k\k...]" with depth names below the hive.
+std::string DeepPath(int depth) {
+    std::string path = "HKEY_CURRENT_USER";
+    for (int i = 0; i < depth; ++i)
+        path += "\\k";
+    return path;
+}
+
+RegKey& DeepChain(RegKey& root, int depth) {
+    RegKey* key = &root.Ensure("HKEY_CURRENT_USER");
+    for (int i = 0; i < depth; ++i)
+        key = &key->Ensure("k");
+    return *key;
+}
+
+size_t CountOf(const std::string& text, std::string_view what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(RegFileParse, AKeyDeeperThanTheLimitRefusesTheFileWithItsLine) {
+    const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n";
+    const std::string allowed = header + "[" + DeepPath(kMaxRegKeyDepth) + "]\r\n\"a\"=\"1\"\r\n";
+    auto root = ParseRegFile(allowed, "user.reg");
+    const RegKey* key = root->Find("HKEY_CURRENT_USER");
+    for (int i = 0; key && i < kMaxRegKeyDepth; ++i)
+        key = key->Find("k");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Values.at("a").Data, "1");
+
+    // A deletion of such a key deletes nothing: it stops at the first key that does not exist.
+    for (int depth : {kMaxRegKeyDepth + 1, 100000}) {
+        const std::string text =
+            header + "[HKEY_CURRENT_USER\\Software]\r\n\r\n[" + DeepPath(depth) + "]\r\n";
+        try {
+            ParseRegFile(text, "/some/where/user.reg");
+            ADD_FAILURE() << "a key of " << depth << " levels parsed";
+        } catch (const ERegistryException& e) {
+            EXPECT_THAT(e.what(), HasSubstr("/some/where/user.reg', line 5:"));
+            EXPECT_THAT(e.what(), HasSubstr("more than 512 levels"));
+        }
+    }
+}
+
+TEST(RegFileFormat, EachKeyIsWrittenOnceAndOnlyWhereItIsNeeded) {
+    RegKey root;
+    RegKey& software = root.Ensure("HKEY_CURRENT_USER").Ensure("Software");
+    software.Ensure("Empty"); // a leaf: needs its line
+    software.Ensure("Vendor").Ensure("App").Values["v"] = {REG_SZ, "1", true}; // parents implied
+    software.Values["s"] = {REG_SZ, "2", true}; // values and subkeys: needs its line
+    DeepChain(root, kMaxRegKeyDepth).Values["deep"] = {REG_SZ, "3", true};
+
+    const std::string text = FormatRegFile(root);
+    EXPECT_EQ(text, "Windows Registry Editor Version 5.00\r\n\r\n[" + DeepPath(kMaxRegKeyDepth) +
+                        "]\r\n\"deep\"=\"3\"\r\n\r\n"
+                        "[HKEY_CURRENT_USER\\Software]\r\n\"s\"=\"2\"\r\n\r\n"
+                        "[HKEY_CURRENT_USER\\Software\\Empty]\r\n\r\n"
+                        "[HKEY_CURRENT_USER\\Software\\Vendor\\App]\r\n\"v\"=\"1\"\r\n\r\n");
+    EXPECT_EQ(CountOf(text, "[HKEY_CURRENT_USER\\k"), 1u);
+
+    // The same tree back, implied keys included.
+    auto back = ParseRegFile(text, "user.reg");
+    EXPECT_EQ(FormatRegFile(*back), text);
+    const RegKey* vendor = back->Find("HKEY_CURRENT_USER")->Find("Software")->Find("Vendor");
+    ASSERT_NE(vendor, nullptr);
+    EXPECT_TRUE(vendor->Values.empty());
+    EXPECT_NE(vendor->Find("App"), nullptr);
+    // An empty hive keeps its line.
+    RegKey bare;
+    bare.Ensure("HKEY_LOCAL_MACHINE");
+    EXPECT_THAT(FormatRegFile(bare), HasSubstr("\r\n[HKEY_LOCAL_MACHINE]\r\n"));
+}
+
+TEST(RegFileFormat, AKeyFarDeeperThanAFileMayHoldIsWrittenAndFreedWithoutRecursion) {
+    // Too deep to read back, but a tree built in memory may be so deep: its writer and its
+    // destructor must not exhaust the stack.
+    constexpr int depth = 100000;
+    auto root = std::make_unique<RegKey>();
+    DeepChain(*root, depth).Values["v"] = {REG_DWORD, std::string(4, '\0'), false};
+    const std::string text = FormatRegFile(*root);
+    EXPECT_EQ(CountOf(text, "["), 1u);
+    EXPECT_THAT(text, HasSubstr(DeepPath(depth) + "]\r\n\"v\"=dword:00000000\r\n"));
+    root.reset();
+}
+
 } // namespace

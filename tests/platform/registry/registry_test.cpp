@@ -1,6 +1,7 @@
 // TRegistry over a real store file: value types, missing values, type errors, names, keys.
 
 #include "platform/registry/registry.h"
+#include "platform/registry/regtree.h"
 #include "platform/rtl/exceptions.h"
 #include "regtestenv.h"
 
@@ -286,6 +287,40 @@ TEST_F(TRegistryTest, NamesWithLineBreaksAreRefused) {
     EXPECT_THROW(reg.WriteString("two\nlines", "x"), ERegistryException);
     EXPECT_FALSE(reg.OpenKey("two\r\nlines", true));
     EXPECT_THAT(reg.GetKeyNames(), ElementsAre());
+}
+
+TEST_F(TRegistryTest, KeysDeeperThanTheLimitAreNeitherCreatedNorRead) {
+    std::string deep;
+    for (int i = 0; i < kMaxRegKeyDepth; ++i)
+        deep += "\\k";
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(deep, true));
+        reg.WriteString("v", "1");
+        EXPECT_FALSE(reg.OpenKey("k", true));
+        EXPECT_FALSE(reg.OpenKey(deep + "\\k", true));
+        EXPECT_EQ(reg.CurrentPath(), deep.substr(1));
+        EXPECT_EQ(reg.ReadString("v"), "1");
+    }
+    const std::string written = ReadText(StorePath);
+    EXPECT_EQ(written.find("[HKEY_CURRENT_USER]"), std::string::npos);
+    EXPECT_THAT(written, HasSubstr("[HKEY_CURRENT_USER" + deep + "]\r\n\"v\"=\"1\"\r\n"));
+    EXPECT_LT(written.size(), 2u * kMaxRegKeyDepth + 200u); // the path once, not each ancestor's
+
+    // A deeper key in the file: every call reports the file and the line, and nothing is written.
+    const std::string bad = written + "[HKEY_CURRENT_USER" + deep + "\\k\\k]\r\n";
+    WriteText(StorePath, bad);
+    TRegistry reg;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            reg.OpenKey("\\Software", true);
+            ADD_FAILURE() << "a store with too deep a key was used";
+        } catch (const ERegistryException& e) {
+            EXPECT_THAT(e.what(), HasSubstr(StorePath + "', line 6: the key lies more than 512 "
+                                                        "levels below its root key"));
+        }
+    }
+    EXPECT_EQ(ReadText(StorePath), bad);
 }
 
 TEST_F(TRegistryTest, ReadsLeaveAMissingStoreAlone) {
