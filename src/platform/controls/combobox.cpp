@@ -87,7 +87,7 @@ void TCustomComboBox::SetSorted(bool Value) {
 }
 
 void TCustomComboBox::FollowText() {
-    const std::string text = GetText();
+    const std::string& text = HeldText();
     FItemIndex = text.empty() ? -1 : FItems->IndexOf(text);
 }
 
@@ -169,7 +169,7 @@ void TCustomComboBox::CharTyped(char Key) {
         }
         return;
     }
-    TTextEditState s{FSel, GetText()};
+    TTextEditState s{FSel, HeldText(), {}};
     if (TypeCharacter(s, Key, FRules))
         ApplyEdit(s);
     else
@@ -177,9 +177,10 @@ void TCustomComboBox::CharTyped(char Key) {
 }
 
 void TCustomComboBox::ApplyEdit(const TTextEditState& State) {
-    TControl::SetText(State.Text);
+    const TTextSelection after = State; // State.Text views the text about to change
+    ReplaceText(State.Change.Start, State.Change.Length, State.Change.With);
     FollowText();
-    FSel = State;
+    FSel = after;
     Change();
 }
 
@@ -195,7 +196,7 @@ void TCustomComboBox::KeyPressedDown(int Key, TShiftState Shift) {
     }
     if (FStyle == csDropDownList)
         return;
-    TTextEditState s{FSel, GetText()};
+    TTextEditState s{FSel, HeldText(), {}};
     if (EditKey(s, Key, Shift, FRules))
         ApplyEdit(s);
     else

@@ -366,6 +366,14 @@ void TControl::SetText(const std::string& Value) {
     TextChanged();
 }
 
+void TControl::ReplaceText(std::size_t Start, std::size_t Length, std::string_view With) {
+    if (std::string_view(FText).substr(Start, Length) == With)
+        return;
+    std::string removed = FText.substr(Start, Length);
+    FText.replace(Start, Length, With);
+    TextReplaced(Start, removed, std::string_view(FText).substr(Start, With.size()));
+}
+
 void TControl::SetAutoSize(bool Value) {
     if (FAutoSize == Value)
         return;

@@ -14,10 +14,12 @@
 #include "platform/windows/messages.h"
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -193,6 +195,21 @@ protected:
     std::string Text() const { return GetText(); }
     // After the text changed.
     virtual void TextChanged() {}
+    // The text as held, for controls that edit it in place; valid until the text changes.
+    const std::string& HeldText() const { return FText; }
+    // Replaces Length bytes at Start (both within the text) with With, in place, then calls
+    // TextReplaced; nothing when that changes nothing. Typing is a run of such changes, each as
+    // cheap as what it adds.
+    void ReplaceText(std::size_t Start, std::size_t Length, std::string_view With);
+    // After ReplaceText: Removed gave way to Inserted, which views the text at Start (until the
+    // text changes again). By default what any change of the text does.
+    virtual void TextReplaced(std::size_t Start, std::string_view Removed,
+                              std::string_view Inserted) {
+        (void)Start;
+        (void)Removed;
+        (void)Inserted;
+        TextChanged();
+    }
     // After the font changed (or the parent's, while ParentFont is set).
     virtual void FontChanged() {}
     virtual void VisibleChanged() {}

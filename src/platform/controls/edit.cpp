@@ -73,7 +73,7 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
 }
 
 void TCustomEdit::TextChanged() {
-    ClampSelection(FSel, static_cast<int>(GetText().size()));
+    ClampSelection(FSel, static_cast<int>(HeldText().size()));
     Change();
 }
 
@@ -100,7 +100,7 @@ std::string TCustomEdit::SelText() const {
 }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
-    TTextEditState s{FSel, GetText()};
+    TTextEditState s{FSel, HeldText(), {}};
     TTextEditRules rules = FRules;
     rules.ReadOnly = false;
     if (InsertText(s, Value, rules))
@@ -113,11 +113,12 @@ void TCustomEdit::SelectAll() {
 
 void TCustomEdit::ApplyEdit(const TTextEditState& State) {
     FModified = true;
-    SetText(State.Text);
+    const TTextSelection after = State; // State.Text views the text about to change
+    ReplaceText(State.Change.Start, State.Change.Length, State.Change.With);
     // The selection of the edit is kept across the change notification, and kept inside the
     // edited text even if OnChange set another.
-    FSel = State;
-    ClampSelection(FSel, static_cast<int>(State.Text.size()));
+    FSel = after;
+    ClampSelection(FSel, static_cast<int>(HeldText().size()));
 }
 
 void TCustomEdit::DoEnter() {
@@ -143,7 +144,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
 }
 
 void TCustomEdit::CharTyped(char Key) {
-    TTextEditState s{FSel, GetText()};
+    TTextEditState s{FSel, HeldText(), {}};
     if (TypeCharacter(s, Key, FRules))
         ApplyEdit(s);
     else
@@ -151,7 +152,7 @@ void TCustomEdit::CharTyped(char Key) {
 }
 
 void TCustomEdit::KeyPressedDown(int Key, TShiftState Shift) {
-    TTextEditState s{FSel, GetText()};
+    TTextEditState s{FSel, HeldText(), {}};
     if (EditKey(s, Key, Shift, FRules))
         ApplyEdit(s);
     else

@@ -7,14 +7,16 @@
 
 #include <memory>
 
+class TMemoLines;
+
 class TCustomMemo : public TCustomEdit {
     ZV_CLASS(TCustomMemo, TCustomEdit)
 
     explicit TCustomMemo(TComponent* AOwner);
     ~TCustomMemo() override;
 
-    TStrings* Lines() const { return FLines.get(); }
-    void SetLines(TStrings* Value) { FLines->Assign(Value); }
+    TStrings* Lines() const;
+    void SetLines(TStrings* Value);
     bool WantReturns() const { return FWantReturns; }
     void SetWantReturns(bool Value) { FWantReturns = Value; }
     bool WantTabs() const { return FWantTabs; }
@@ -31,13 +33,28 @@ class TCustomMemo : public TCustomEdit {
 
 protected:
     void TextChanged() override;
+    void TextReplaced(std::size_t Start, std::string_view Removed,
+                      std::string_view Inserted) override;
     void CharTyped(char Key) override;
     bool WantsKey(int Key) const override;
 
 private:
-    void LinesChanged();
+    // A place in the text and the line and column it is at; never between the CR and the LF of
+    // a line break.
+    struct TTextPlace {
+        std::size_t Offset = 0;
+        int Line = 0;
+        std::size_t Column = 0;
+    };
 
-    std::unique_ptr<TStringList> FLines;
+    void LinesChanged();
+    void SplitIntoLines();
+    bool FollowReplacement(std::size_t Start, std::string_view Removed, std::string_view Inserted);
+    bool Locate(std::size_t Offset, std::string_view Removed, TTextPlace& Place) const;
+
+    std::unique_ptr<TMemoLines> FLines;
+    // Where the last edit ended: the next one, typically at the same place, is found from here.
+    TTextPlace FLastEdit;
     bool FSyncing = false;
     bool FWantReturns = true;
     bool FWantTabs = false;

@@ -11,7 +11,7 @@ bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-int PrevBoundary(const std::string& s, int pos) {
+int PrevBoundary(std::string_view s, int pos) {
     if (pos <= 0)
         return 0;
     --pos;
@@ -20,7 +20,7 @@ int PrevBoundary(const std::string& s, int pos) {
     return pos;
 }
 
-int NextBoundary(const std::string& s, int pos) {
+int NextBoundary(std::string_view s, int pos) {
     const int n = static_cast<int>(s.size());
     if (pos >= n)
         return n;
@@ -30,7 +30,7 @@ int NextBoundary(const std::string& s, int pos) {
     return pos;
 }
 
-int CountCodePoints(const std::string& s) {
+int CountCodePoints(std::string_view s) {
     int n = 0;
     for (char c : s)
         if (!IsContinuation(c))
@@ -38,10 +38,11 @@ int CountCodePoints(const std::string& s) {
     return n;
 }
 
-void ReplaceSelection(TTextEditState& S, const std::string& With) {
-    S.Text.replace(static_cast<std::size_t>(S.SelStart), static_cast<std::size_t>(S.SelLength),
-                   With);
-    S.SelStart += static_cast<int>(With.size());
+void ReplaceSelection(TTextEditState& S, std::string With) {
+    const auto size = static_cast<int>(With.size());
+    S.Change = TTextChange{static_cast<std::size_t>(S.SelStart),
+                           static_cast<std::size_t>(S.SelLength), std::move(With)};
+    S.SelStart += size;
     S.SelLength = 0;
     S.Anchor = S.SelStart;
 }
@@ -89,9 +90,12 @@ bool InsertText(TTextEditState& S, const std::string& Text, const TTextEditRules
         return false;
     ClampSelection(S);
     std::string add = Cased(Text, Rules.CharCase);
-    if (Rules.MaxLength > 0) {
-        std::string selected = S.Text.substr(static_cast<std::size_t>(S.SelStart),
-                                             static_cast<std::size_t>(S.SelLength));
+    // A text has no more characters than bytes: only a text near the limit is counted, so that
+    // typing into a long text without a limit near costs no count of it.
+    if (Rules.MaxLength > 0 && S.Text.size() - static_cast<std::size_t>(S.SelLength) + add.size() >
+                                   static_cast<std::size_t>(Rules.MaxLength)) {
+        std::string_view selected = S.Text.substr(static_cast<std::size_t>(S.SelStart),
+                                                  static_cast<std::size_t>(S.SelLength));
         int room = Rules.MaxLength - (CountCodePoints(S.Text) - CountCodePoints(selected));
         if (room <= 0)
             return false;
@@ -106,7 +110,7 @@ bool InsertText(TTextEditState& S, const std::string& Text, const TTextEditRules
     }
     if (add.empty() && S.SelLength == 0)
         return false;
-    ReplaceSelection(S, add);
+    ReplaceSelection(S, std::move(add));
     return true;
 }
 
