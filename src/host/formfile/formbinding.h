@@ -94,6 +94,9 @@ public:
 
     // Another module opened: references to it that were kept as text are set now.
     void ModuleOpened(TComponent& otherRoot);
+    // Whether the form has references to other modules, so that ModuleOpened may have
+    // something to do. Only a Sync gives a form such references after it was read.
+    bool RefersToOtherModules() const { return !FExternal.empty(); }
 
     // From the root (designedroot.h): a component it owns leaves it; it is destroyed itself.
     void ComponentRemoved(TComponent* component);

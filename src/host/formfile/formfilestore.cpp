@@ -68,9 +68,22 @@ TFormFileStore::TFormFileStore() = default;
 
 TFormFileStore::~TFormFileStore() = default;
 
-std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
+namespace {
+
+// The form file of a unit without one of the exact spellings, among the folder's files of its
+// stem: .dfm before .lfm, as with the exact spellings; among spellings of one, the first by
+// name.
+bool PreferredFormFile(const fs::path& p, const std::optional<fs::path>& found) {
+    return !found ||
+           (SameText(p.extension().string(), ".dfm") &&
+            !SameText(found->extension().string(), ".dfm")) ||
+           (SameText(p.extension().string(), found->extension().string()) && p < *found);
+}
+
+std::optional<fs::path> ExactFormFile(const fs::path& unitFile, bool& isFormFile) {
     std::error_code ec;
-    if (IsFormFileExtension(unitFile.extension().string()))
+    isFormFile = IsFormFileExtension(unitFile.extension().string());
+    if (isFormFile)
         return fs::is_regular_file(unitFile, ec) ? std::optional(unitFile) : std::nullopt;
     for (const char* ext : {".dfm", ".lfm"}) {
         fs::path candidate = unitFile;
@@ -78,26 +91,77 @@ std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
         if (fs::is_regular_file(candidate, ec))
             return candidate;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
+    bool isFormFile;
+    if (std::optional<fs::path> exact = ExactFormFile(unitFile, isFormFile); exact || isFormFile)
+        return exact;
     // Projects from Windows come with Unit1.DFM as often as with Unit1.dfm.
+    std::error_code ec;
     std::optional<fs::path> found;
     const std::string stem = unitFile.stem().string();
     for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec)) {
         const fs::path& p = e.path();
-        if (!e.is_regular_file(ec) || !SameText(p.stem().string(), stem) ||
-            !IsFormFileExtension(p.extension().string()))
-            continue;
-        // .dfm before .lfm, as above; among spellings of one, the first by name.
-        if (!found ||
-            (SameText(p.extension().string(), ".dfm") &&
-             !SameText(found->extension().string(), ".dfm")) ||
-            (SameText(p.extension().string(), found->extension().string()) && p < *found))
+        if (e.is_regular_file(ec) && SameText(p.stem().string(), stem) &&
+            IsFormFileExtension(p.extension().string()) && PreferredFormFile(p, found))
             found = p;
     }
     return found;
 }
 
+std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile) {
+    if (FProjectLoads == 0)
+        return FormFileOf(unitFile);
+    bool isFormFile;
+    if (std::optional<fs::path> exact = ExactFormFile(unitFile, isFormFile); exact || isFormFile)
+        return exact;
+    // A project's units mostly share a folder, and most have no form: listing that folder for
+    // each of them would cost the square of their number.
+    auto listing = FListings.find(unitFile.parent_path());
+    if (listing == FListings.end()) {
+        listing =
+            FListings.emplace(unitFile.parent_path(), decltype(FListings)::mapped_type()).first;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec))
+            if (e.is_regular_file(ec) && IsFormFileExtension(e.path().extension().string()))
+                listing->second.emplace(UpperCase(e.path().stem().string()), e.path());
+    }
+    std::optional<fs::path> found;
+    auto [from, to] = listing->second.equal_range(UpperCase(unitFile.stem().string()));
+    for (auto it = from; it != to; ++it)
+        if (PreferredFormFile(it->second, found))
+            found = it->second;
+    return found;
+}
+
+void TFormFileStore::BeginProjectLoad() {
+    ++FProjectLoads;
+}
+
+void TFormFileStore::EndProjectLoad() {
+    if (--FProjectLoads == 0)
+        FListings.clear();
+}
+
 void TFormFileStore::Purge() {
+    // A binding whose root is gone finds nothing and is found by nothing, so keeping it a while
+    // changes nothing but memory; purging at every load would walk all the project's forms.
+    if (FEntries.size() < FPurgeAt)
+        return;
+    std::erase_if(FReferring, [](const TFormBinding* b) { return !b->Root(); });
     std::erase_if(FEntries, [](const TEntry& e) { return !e.Binding->Root(); });
+    FPurgeAt = 2 * FEntries.size() + 16;
+}
+
+void TFormFileStore::NoteReferring(TEntry& entry, bool always) {
+    if (!entry.Referring && (always || entry.Binding->RefersToOtherModules())) {
+        entry.Referring = true;
+        FReferring.push_back(entry.Binding.get());
+    }
 }
 
 TFormFileStore::TEntry* TFormFileStore::EntryOf(const TComponent* root) {
@@ -109,7 +173,10 @@ TFormFileStore::TEntry* TFormFileStore::EntryOf(const TComponent* root) {
 
 TFormBinding* TFormFileStore::BindingOf(const TComponent* root) {
     TEntry* entry = EntryOf(root);
-    return entry ? entry->Binding.get() : nullptr;
+    if (!entry)
+        return nullptr;
+    NoteReferring(*entry, true);
+    return entry->Binding.get();
 }
 
 TComponent* TFormFileStore::FindModuleRoot(std::string_view name) const {
@@ -127,7 +194,7 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     Purge();
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
-    std::optional<fs::path> formFile = FormFileOf(unit.FileName);
+    std::optional<fs::path> formFile = FindFormFile(unit.FileName);
     if (!formFile) {
         if (!unit.HasForm())
             return nullptr;
@@ -155,9 +222,10 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     TClass ancestor = AncestorOf(doc.Root().ClassName(), unitText, unit, &doc.Root());
     std::unique_ptr<TFormBinding> binding = TFormBinding::Load(std::move(doc), ancestor, find);
     std::unique_ptr<TComponent> root = binding->TakeRoot();
-    for (TEntry& e : FEntries)
-        e.Binding->ModuleOpened(*root);
+    for (TFormBinding* referring : FReferring)
+        referring->ModuleOpened(*root);
     FEntries.push_back({std::move(binding), formFile->extension().string()});
+    NoteReferring(FEntries.back(), false);
     return root;
 }
 
@@ -182,8 +250,10 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
 
 std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                              const std::string& source) {
-    TFormBinding& binding = *Bind(root, unit).Binding;
+    TEntry& entry = Bind(root, unit);
+    TFormBinding& binding = *entry.Binding;
     binding.Sync();
+    NoteReferring(entry, false);
     std::vector<unitsource::TFieldChange> changes = binding.TakeFieldChanges();
     if (changes.empty() || source.empty())
         return source;
@@ -193,6 +263,7 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit) {
     TEntry& entry = Bind(root, unit);
     entry.Binding->Sync();
+    NoteReferring(entry, false);
     fs::path target = unit.FileName;
     if (!IsFormFileExtension(target.extension().string()))
         target.replace_extension(entry.Extension);

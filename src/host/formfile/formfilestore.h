@@ -11,6 +11,7 @@
 #include "host/project/formstore.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ public:
     void SaveForm(TComponent& root, const TProjectUnit& unit) override;
     std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                  const std::string& source) override;
+    void BeginProjectLoad() override;
+    void EndProjectLoad() override;
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
@@ -42,14 +45,29 @@ public:
 private:
     struct TEntry {
         std::unique_ptr<TFormBinding> Binding;
-        std::string Extension; // of the form file, as spelled there: ".dfm", ".DFM", ".lfm"
+        std::string Extension;  // of the form file, as spelled there: ".dfm", ".DFM", ".lfm"
+        bool Referring = false; // in FReferring
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
+    // Lets go of the bindings whose roots are gone, once there are enough entries to make the
+    // walk worth it.
     void Purge();
+    // Puts the entry's binding among those told of each module that opens: when it refers to
+    // other modules, or always, for one handed out to be synced by others.
+    void NoteReferring(TEntry& entry, bool always);
     TComponent* FindModuleRoot(std::string_view name) const;
+    // FormFileOf, the folder listed once while a project loads.
+    std::optional<std::filesystem::path> FindFormFile(const std::filesystem::path& unitFile);
 
     std::vector<TEntry> FEntries;
+    std::size_t FPurgeAt = 0;
+    // The bindings with references to other modules: only these hear of a module that opens,
+    // rather than every form of the project for each one that loads.
+    std::vector<TFormBinding*> FReferring;
+    int FProjectLoads = 0;
+    // While a project loads: the form files of each folder looked in, by upper-case stem.
+    std::map<std::filesystem::path, std::multimap<std::string, std::filesystem::path>> FListings;
 };
 
 } // namespace host

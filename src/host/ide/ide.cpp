@@ -119,6 +119,16 @@ void TIde::OpenProject(TProject project, bool openUnits) {
         return;
     FProject = std::move(project);
     if (openUnits) {
+        // Holds the store: a notifier may replace the IDE's meanwhile.
+        struct TProjectLoad {
+            std::shared_ptr<TFormStore> Store;
+            explicit TProjectLoad(std::shared_ptr<TFormStore> store) : Store(std::move(store)) {
+                Store->BeginProjectLoad();
+            }
+            ~TProjectLoad() { Store->EndProjectLoad(); }
+            TProjectLoad(const TProjectLoad&) = delete;
+            TProjectLoad& operator=(const TProjectLoad&) = delete;
+        } load(FFormStore);
         const std::vector<TProjectUnit> units = FProject->Units();
         for (const TProjectUnit& unit : units) {
             try {
@@ -152,11 +162,14 @@ void TIde::CloseAll() {
 }
 
 TModule* TIde::FindModule(const fs::path& fileName) const {
-    const fs::path full = ResolveFileName(fileName);
-    for (const auto& module : FModules)
-        if (module->FileName() == full)
-            return module.get();
-    return nullptr;
+    auto it = FModuleIndex.find(ResolveFileName(fileName).string());
+    return it == FModuleIndex.end() ? nullptr : it->second;
+}
+
+std::vector<std::unique_ptr<TModule>>::iterator TIde::Position(const TModule* module) {
+    auto it = std::find_if(FModules.rbegin(), FModules.rend(),
+                           [module](const auto& m) { return m.get() == module; });
+    return it == FModules.rend() ? FModules.end() : std::prev(it.base());
 }
 
 TModule* TIde::OpenFile(const fs::path& fileName) {
@@ -199,6 +212,7 @@ TModule* TIde::OpenModule(const TProjectUnit& unit, std::unique_ptr<TComponent> 
 }
 
 TModule* TIde::AddModule(std::unique_ptr<TModule> module) {
+    FModuleIndex.emplace(module->FileName().string(), module.get());
     FModules.push_back(std::move(module));
     return FModules.back().get();
 }
@@ -207,8 +221,7 @@ void TIde::ShowOpenedForm(TModule* module) {
     // A form's designer opens with its window shown and active, as the original's does: after
     // the file-opened notification, so that whoever tracks modules hears the form selected.
     // A notifier may have closed the module meanwhile.
-    if (std::none_of(FModules.begin(), FModules.end(),
-                     [module](const auto& m) { return m.get() == module; }))
+    if (Position(module) == FModules.end())
         return;
     if (TFormDesigner* designer = module->Designer();
         designer && controlops::IsContainer(&designer->Root()))
@@ -216,8 +229,7 @@ void TIde::ShowOpenedForm(TModule* module) {
 }
 
 bool TIde::CloseModule(TModule* module) {
-    auto it = std::find_if(FModules.begin(), FModules.end(),
-                           [module](const auto& m) { return m.get() == module; });
+    auto it = Position(module);
     if (it == FModules.end() || module->FClosing)
         return false;
     if (SendFileNotification(fnFileClosing, module->FileName().string()))
@@ -234,10 +246,10 @@ bool TIde::CloseFile(const fs::path& fileName) {
 }
 
 void TIde::DestroyModule(TModule* module) {
-    auto it = std::find_if(FModules.begin(), FModules.end(),
-                           [module](const auto& m) { return m.get() == module; });
+    auto it = Position(module);
     if (it == FModules.end())
         return;
+    FModuleIndex.erase(module->FileName().string());
     std::unique_ptr<TModule> doomed = std::move(*it);
     FModules.erase(it);
 }
@@ -261,11 +273,11 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         FFormStore->SaveForm(*root, unit);
     }
     if (renamed) {
-        if (TProjectUnit* listed = FProject ? FProject->FindUnit(oldName) : nullptr) {
-            listed->FileName = unit.FileName;
-            listed->UnitName = unit.UnitName;
-        }
+        if (FProject)
+            FProject->RenameUnit(oldName, unit.FileName);
+        FModuleIndex.erase(oldName.string());
         module->SetFileName(target);
+        FModuleIndex.emplace(target.string(), module);
     }
     module->Notify(ncAfterSave);
     if (renamed)
@@ -299,8 +311,9 @@ void TIde::ActiveFormChanged() {
     const TComponent* active = ScreenInstance()->ActiveForm();
     if (!active)
         return;
-    for (const auto& module : FModules)
-        if (TFormDesigner* designer = module->Designer(); designer && &designer->Root() == active) {
+    // From the last opened: the form that comes to the front is mostly a recent one.
+    for (auto it = FModules.rbegin(); it != FModules.rend(); ++it)
+        if (TFormDesigner* designer = (*it)->Designer(); designer && &designer->Root() == active) {
             DesignerActivated(designer);
             return;
         }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -136,10 +137,15 @@ private:
     // Shows and activates a newly opened module's form once the IDE has announced the file.
     void ShowOpenedForm(TModule* module);
     void DestroyModule(TModule* module);
+    // Where the module is in FModules; end when it is not open. Searched from the last opened,
+    // which is where a module just opened, or closed in a close of all, is.
+    std::vector<std::unique_ptr<TModule>>::iterator Position(const TModule* module);
 
     std::shared_ptr<TFormStore> FFormStore;
     std::optional<TProject> FProject;
     std::vector<std::unique_ptr<TModule>> FModules;
+    // The open modules by file name: opening a project looks each of its units up.
+    std::unordered_map<std::string, TModule*> FModuleIndex;
     TNotifierList<TIAddInNotifier> FToolsNotifiers;
     bool FAcceptsToolsNotifiers = true;
     std::vector<std::unique_ptr<TPackage>> FPackages;

@@ -30,6 +30,10 @@ public:
         (void)unit;
         return source;
     }
+    // Opening a project loads the forms of all its units between these two calls: a store may
+    // keep what it learns of the project's folders until the end. Nothing by default.
+    virtual void BeginProjectLoad() {}
+    virtual void EndProjectLoad() {}
 };
 
 // Forms built in code: a builder per unit name (compared without regard to case), and for a

@@ -241,6 +241,7 @@ TProject TProject::Parse(std::string_view text, const fs::path& fileName) {
         if (t.Kind != T::tkSymbol || t.Text != ",")
             scanner.Fail(t.Line, "',' or ';' expected");
     }
+    project.IndexUnits();
     return project;
 }
 
@@ -270,13 +271,31 @@ TProject TProject::FromFolder(const fs::path& folder) {
             unit.FormKind = "TDataModule";
         project.FUnits.push_back(std::move(unit));
     }
+    project.IndexUnits();
     return project;
 }
 
-TProjectUnit* TProject::FindUnit(const fs::path& fileName) {
-    auto it = std::find_if(FUnits.begin(), FUnits.end(),
-                           [&](const TProjectUnit& u) { return u.FileName == fileName; });
-    return it == FUnits.end() ? nullptr : &*it;
+void TProject::IndexUnits() {
+    FUnitIndex.clear();
+    // The first of units listed twice is the one found, as a walk through the list finds it.
+    for (std::size_t i = 0; i < FUnits.size(); ++i)
+        FUnitIndex.emplace(FUnits[i].FileName.string(), i);
+}
+
+const TProjectUnit* TProject::FindUnit(const fs::path& fileName) const {
+    auto it = FUnitIndex.find(fileName.string());
+    return it == FUnitIndex.end() ? nullptr : &FUnits[it->second];
+}
+
+bool TProject::RenameUnit(const fs::path& oldName, const fs::path& newName) {
+    auto it = FUnitIndex.find(oldName.string());
+    if (it == FUnitIndex.end())
+        return false;
+    TProjectUnit& unit = FUnits[it->second];
+    unit.FileName = newName;
+    unit.UnitName = newName.stem().string();
+    IndexUnits(); // rare: a rename is a user's save under a new name
+    return true;
 }
 
 } // namespace host

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -43,15 +44,21 @@ public:
     const std::filesystem::path& FileName() const { return FFileName; }
     const std::filesystem::path& Folder() const { return FFolder; }
     const std::vector<TProjectUnit>& Units() const { return FUnits; }
-    std::vector<TProjectUnit>& Units() { return FUnits; }
-    // The unit with that (absolute, normalised) file name; none if the project has no such unit.
-    TProjectUnit* FindUnit(const std::filesystem::path& fileName);
+    // The (first) unit with that absolute, normalised file name; none if the project has no
+    // such unit. Found by an index, as opening a project looks up each of its units.
+    const TProjectUnit* FindUnit(const std::filesystem::path& fileName) const;
+    // The unit saved under a new file name takes that name and the unit name it gives. False
+    // when the project has no unit of the old name.
+    bool RenameUnit(const std::filesystem::path& oldName, const std::filesystem::path& newName);
 
 private:
+    void IndexUnits();
+
     std::string FName;
     std::filesystem::path FFileName;
     std::filesystem::path FFolder;
     std::vector<TProjectUnit> FUnits;
+    std::unordered_map<std::string, std::size_t> FUnitIndex; // by file name
 };
 
 // An absolute, normalised file name; a relative name counts from folder.

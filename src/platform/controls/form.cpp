@@ -319,12 +319,17 @@ void TCustomForm::SetWindowFocus() {
 }
 
 void TCustomForm::ActivateNextForm() {
-    for (HWND h : ChildWindowsTopFirst(HWND_DESKTOP)) {
+    TCustomForm* next = nullptr;
+    FindChildWindowTopFirst(HWND_DESKTOP, [&](HWND h) {
         auto* f = dynamic_cast<TCustomForm*>(FindControl(h));
-        if (f && f != this && f->Visible() && IsWindowEnabled(h)) {
-            f->Activate();
-            return;
-        }
+        if (!f || f == this || !f->Visible() || !IsWindowEnabled(h))
+            return false;
+        next = f;
+        return true;
+    });
+    if (next) {
+        next->Activate();
+        return;
     }
     Deactivate();
     ScreenInstance()->SetActiveForm(nullptr);

@@ -35,14 +35,18 @@ std::vector<HWND>* SiblingList(const TWindowRecord& R) {
     return parent ? &parent->Children : nullptr;
 }
 
-// Where the top of a window's band is in its sibling list.
+// Where the top of a window's band is in its sibling list. The top-most windows lie above all
+// others and are few, so the band's top is sought from the top of the list down: from the
+// bottom up, every window opened would cost a walk past all the others.
 std::vector<HWND>::iterator TopOfBand(std::vector<HWND>& list, const TWindowRecord& R) {
     if (R.Parent != 0 || R.TopMost)
         return list.end();
-    return std::find_if(list.begin(), list.end(), [](HWND h) {
-        const TWindowRecord* r = Find(h);
-        return r && r->TopMost;
-    });
+    return std::find_if(list.rbegin(), list.rend(),
+                        [](HWND h) {
+                            const TWindowRecord* r = Find(h);
+                            return !(r && r->TopMost);
+                        })
+        .base();
 }
 
 std::vector<HWND>::iterator BottomOfBand(std::vector<HWND>& list, const TWindowRecord& R) {
@@ -54,8 +58,12 @@ std::vector<HWND>::iterator BottomOfBand(std::vector<HWND>& list, const TWindowR
     });
 }
 
+// A window is in its list once. The windows moved are mostly near the top, where the search
+// starts.
 void RemoveFrom(std::vector<HWND>& list, HWND Wnd) {
-    std::erase(list, Wnd);
+    auto it = std::find(list.rbegin(), list.rend(), Wnd);
+    if (it != list.rend())
+        list.erase(std::prev(it.base()));
 }
 
 TPoint WindowOrigin(const TWindowRecord& R) {
@@ -214,6 +222,19 @@ std::vector<HWND> ChildWindowsTopFirst(HWND Parent) {
     else if (TWindowRecord* p = Find(Parent))
         r.assign(p->Children.rbegin(), p->Children.rend());
     return r;
+}
+
+HWND FindChildWindowTopFirst(HWND Parent, const std::function<bool(HWND)>& Wanted) {
+    const std::vector<HWND>* list = nullptr;
+    if (Parent == HWND_DESKTOP)
+        list = &State().TopLevel;
+    else if (TWindowRecord* p = Find(Parent))
+        list = &p->Children;
+    if (list)
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (Wanted(*it))
+                return *it;
+    return 0;
 }
 
 void BringWindowToTop(HWND Wnd) {

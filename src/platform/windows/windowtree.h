@@ -13,6 +13,7 @@
 #include "platform/windows/messages.h"
 #include "platform/windows/wintypes.h"
 
+#include <functional>
 #include <vector>
 
 // What the manager asks of the object behind a window.
@@ -62,6 +63,9 @@ HWND GetTopWindow(HWND Parent);
 HWND GetWindow(HWND Wnd, unsigned Cmd);
 // Parent's children from the topmost down.
 std::vector<HWND> ChildWindowsTopFirst(HWND Parent);
+// The first of Parent's children, from the topmost down, for which Wanted holds; 0 when none
+// does. Walks the list in place, so Wanted must not change the window tree.
+HWND FindChildWindowTopFirst(HWND Parent, const std::function<bool(HWND)>& Wanted);
 
 // Moves the window to the top (or bottom) of its band among its siblings.
 void BringWindowToTop(HWND Wnd);
