@@ -3,6 +3,7 @@
 #include "addin/fieldlist/fldsxprt.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/controlitems.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "toolsapi/toolservices.h"
@@ -15,12 +16,35 @@ namespace {
 
 // The first module box item that is exactly Name goes, if there is one.
 void DeleteModuleItem(const std::string& Name) {
+    if (Name.empty())
+        return; // the box never holds an empty name (SetFormName adds none)
     TStrings* items = frFieldList->ModuleItems();
-    for (int i = 0; i < items->Count(); ++i)
+    int i = 0;
+    // The box is sorted and only ever added to: the items equal to Name but for case start
+    // where a binary search puts it, so a module that closes is not sought among all others.
+    auto* sorted = dynamic_cast<TControlItems*>(items);
+    if (sorted && !sorted->Sorted())
+        sorted = nullptr;
+    if (sorted) {
+        int count = items->Count();
+        while (count > 0) {
+            const int half = count / 2;
+            if (AnsiCompareText(items->Strings(i + half), Name) < 0) {
+                i += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+    }
+    for (; i < items->Count(); ++i) {
         if (items->Strings(i) == Name) {
             items->Delete(i);
             return;
         }
+        if (sorted && AnsiCompareText(items->Strings(i), Name) != 0)
+            return;
+    }
 }
 
 } // namespace
@@ -44,11 +68,40 @@ int TFormNotifierList::IndexOf(const TFormNotifier* Notifier) const {
 
 void TFormNotifierList::Add(TFormNotifier* Notifier) {
     FItems.push_back(Notifier);
+    const TIModuleInterface* module = Notifier->ModuleInterfaceIfAny();
+    auto [joined, first] = FModuleOf.emplace(Notifier, TJoined{module, 0});
+    if (++joined->second.Times > 1)
+        return;
+    if (module)
+        ++FTracking[module];
+    else
+        ++FWithout;
+}
+
+void TFormNotifierList::Forget(const TFormNotifier* Notifier) {
+    auto joined = FModuleOf.find(Notifier);
+    if (joined == FModuleOf.end() || --joined->second.Times > 0)
+        return;
+    if (const TIModuleInterface* module = joined->second.Module) {
+        if (--FTracking[module] == 0)
+            FTracking.erase(module);
+    } else {
+        --FWithout;
+    }
+    FModuleOf.erase(joined);
 }
 
 void TFormNotifierList::Remove(const TFormNotifier* Notifier) {
-    if (auto it = std::find(FItems.begin(), FItems.end(), Notifier); it != FItems.end())
-        FItems.erase(it);
+    auto joined = FModuleOf.find(Notifier);
+    if (joined == FModuleOf.end())
+        return;
+    // The first entry goes. Modules mostly close last opened first, so an entry that is in the
+    // list once is sought from the end.
+    if (joined->second.Times == 1)
+        FItems.erase(std::prev(std::find(FItems.rbegin(), FItems.rend(), Notifier).base()));
+    else
+        FItems.erase(std::find(FItems.begin(), FItems.end(), Notifier));
+    Forget(Notifier);
 }
 
 void TFormNotifierList::FreeAll() {
@@ -58,14 +111,19 @@ void TFormNotifierList::FreeAll() {
         last->Free();
         // One that someone else still holds a reference to stays alive, and in the list;
         // it is let go of, so that the walk ends.
-        if (FItems.size() == before && FItems.back() == last)
+        if (FItems.size() == before && FItems.back() == last) {
             FItems.pop_back();
+            Forget(last);
+        }
     }
 }
 
 int TFormNotifierList::FindModuleInterface(TFormNotifier* Notifier) const {
     TIModuleInterface* wanted = Notifier->GetModuleInterface();
     if (!wanted)
+        return -1;
+    // Entries keep the module interface they joined with while they are in the list.
+    if (FWithout == 0 && !FTracking.contains(wanted))
         return -1;
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i]->GetModuleInterface() == wanted)
@@ -168,7 +226,7 @@ TIModuleInterface* TFormNotifier::Insert() {
         return FModuleIntf.Get();
     if (!FModuleIntf->AddNotifier(this))
         return nullptr;
-    if (TlNotif->Notifiers.IndexOf(this) < 0)
+    if (!TlNotif->Notifiers.Contains(this))
         TlNotif->Notifiers.Add(this);
     FInserted = true;
     return FModuleIntf.Get();

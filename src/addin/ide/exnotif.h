@@ -8,6 +8,7 @@
 #include "toolsapi/modules.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TComponent;
@@ -30,6 +31,7 @@ public:
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
     int IndexOf(const TFormNotifier* Notifier) const;
+    bool Contains(const TFormNotifier* Notifier) const { return FModuleOf.contains(Notifier); }
     void Add(TFormNotifier* Notifier);
     void Remove(const TFormNotifier* Notifier);
     // Frees every notifier, last first.
@@ -41,6 +43,19 @@ public:
 
 private:
     std::vector<TFormNotifier*> FItems;
+    // What each entry's module interface was when it joined (none for one that had none), and
+    // how many entries joined with each: a module that no entry tracks, the usual answer when
+    // a project opens, is told without asking every entry.
+    struct TJoined {
+        const TIModuleInterface* Module;
+        int Times; // a notifier may be in the list more than once
+    };
+    std::unordered_map<const TFormNotifier*, TJoined> FModuleOf;
+    std::unordered_map<const TIModuleInterface*, int> FTracking;
+    int FWithout = 0; // entries that joined without one, and may have got one since
+
+    // One entry of the notifier has left the list.
+    void Forget(const TFormNotifier* Notifier);
 };
 
 // Follows one module. Starts with one reference, its creator's; the IDE adds none when it
@@ -58,6 +73,8 @@ public:
     // Each asks the IDE for the interfaces again while its field is none, so a missing
     // interface is asked for on every access. The references stay the notifier's.
     TIModuleInterface* GetModuleInterface();
+    // The module interface the notifier holds, without asking the IDE for a missing one.
+    const TIModuleInterface* ModuleInterfaceIfAny() const { return FModuleIntf.Get(); }
     TIFormInterface* GetFormInterface();
     TIEditorInterface* GetEditorInterface();
     // The root component's interface.
