@@ -9,8 +9,8 @@
 // ours, so above 1 means we are faster.
 
 #include "host/formfile/formbinding.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formwriter.h"
+#include "formtext/formreader.h"
+#include "formtext/formwriter.h"
 
 #include "platform/controls/dbedit.h"
 #include "platform/controls/form.h"

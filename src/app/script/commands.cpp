@@ -6,7 +6,7 @@
 
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
-#include "host/formfile/formwriter.h"
+#include "formtext/formwriter.h"
 #include "host/ide/ide.h"
 
 #include "platform/classes/component.h"

@@ -2,8 +2,8 @@
 
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formbinding.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formwriter.h"
+#include "formtext/formreader.h"
+#include "formtext/formwriter.h"
 #include "host/formfile/unitsource.h"
 #include "host/ide/ide.h"
 

@@ -1,6 +1,6 @@
 #include "platform/registry/regfile.h"
 
-#include "platform/registry/utf16.h"
+#include "platform/rtl/unicode.h"
 #include "platform/rtl/exceptions.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "platform/registry/regstore.h"
 #include "platform/registry/regtree.h"
-#include "platform/registry/utf16.h"
+#include "platform/rtl/unicode.h"
 #include "platform/rtl/exceptions.h"
 
 #include <bit>

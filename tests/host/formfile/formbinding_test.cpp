@@ -4,9 +4,9 @@
 #include "host/formfile/formbinding.h"
 
 #include "host/formfile/designedroot.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formtestutil.h"
-#include "host/formfile/formwriter.h"
+#include "formtext/formreader.h"
+#include "support/formtestutil.h"
+#include "formtext/formwriter.h"
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/published.h"

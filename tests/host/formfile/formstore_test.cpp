@@ -4,8 +4,8 @@
 #include "host/designer/designer.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formtestutil.h"
+#include "formtext/formreader.h"
+#include "support/formtestutil.h"
 #include "host/ide/ide.h"
 
 #include "platform/controls/datamodule.h"

@@ -6,8 +6,8 @@
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
 #include "host/formfile/formprops.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formtestutil.h"
+#include "formtext/formreader.h"
+#include "support/formtestutil.h"
 #include "host/formfile/placeholder.h"
 #include "host/ide/ide.h"
 

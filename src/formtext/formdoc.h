@@ -6,7 +6,7 @@
 //
 // The model knows nothing of components: class and property names are plain text here.
 
-#include "host/formfile/compactvector.h"
+#include "formtext/compactvector.h"
 
 #include <cstddef>
 #include <cstdint>

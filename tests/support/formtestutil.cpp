@@ -1,4 +1,4 @@
-#include "host/formfile/formtestutil.h"
+#include "support/formtestutil.h"
 
 #include <cstdlib>
 #include <fstream>

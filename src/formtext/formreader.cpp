@@ -1,8 +1,9 @@
-#include "host/formfile/formreader.h"
+#include "formtext/formreader.h"
 
-#include "host/formfile/formsyntax.h"
+#include "formtext/formsyntax.h"
 #include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/unicode.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,8 +1,9 @@
-#include "host/formfile/formwriter.h"
+#include "formtext/formwriter.h"
 
-#include "host/formfile/formsyntax.h"
+#include "formtext/formsyntax.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
+#include "platform/rtl/unicode.h"
 
 #include <cerrno>
 #include <charconv>
@@ -18,29 +19,6 @@ constexpr size_t kFlushSize = 1 << 20;
 
 std::string SystemError(int err) {
     return std::strerror(err);
-}
-
-// UTF-8 to UTF-16 code units; a byte that is not part of a valid sequence stands for itself.
-std::u16string ToUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        char32_t cp;
-        int len = DecodeUtf8(s, i, cp);
-        if (len == 0) {
-            cp = static_cast<uint8_t>(s[i]);
-            len = 1;
-        }
-        i += static_cast<size_t>(len);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
 }
 
 bool IsPrintableAscii(uint32_t c) {
@@ -321,7 +299,7 @@ private:
         if (Lazarus())
             WriteLazarusString(text);
         else
-            WriteDelphiString(ToUtf16(text), indent, levels);
+            WriteDelphiString(Utf8ToUtf16(text), indent, levels);
     }
 
     void PutCharCode(uint32_t code) {
