@@ -1,9 +1,9 @@
 #include "host/formfile/formfilestore.h"
 
-#include "host/formfile/designedroot.h"
-#include "host/formfile/formbinding.h"
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
+#include "host/formfile/designedroot.h"
+#include "host/formfile/formbinding.h"
 #include "host/formfile/unitsource.h"
 #include "host/ide/ide.h"
 
