@@ -163,6 +163,7 @@ void TRenderer::Control(TControl& control) {
             .Raw(" fill=\"none\" data-role=\"bounds\"/>");
     FSvg.Viewport(0, 0, w, h);
     TPaintContext paint{FSvg, FOptions};
+    // TControl has a painter, so every control finds one.
     ControlPainters().Find(control.ClassType())(paint, control, w, h);
     if (auto* windowed = dynamic_cast<TWinControl*>(&control);
         windowed && windowed->ControlCount()) {
