@@ -72,7 +72,7 @@ save, and print the designed form and where it was written.
 
 Options:
       --into DIR       write the project into DIR, which must be new or empty (else into a
-                       new temporary folder)
+                       new temporary folder, removed when the demo ends)
       --registry FILE  the registry store to use (else a new one in the project's folder,
                        with the news check switched off)
   -h, --help           print this help and exit
