@@ -182,7 +182,12 @@ void TFileSaveSet::Add(const fs::path& path, const std::function<void(int fd)>& 
     // A file system without Unix modes (a FAT stick) refuses this; the save goes on there.
     if (existed)
         ::fchmod(tmp.Fd(), st.st_mode & 07777);
-    write(tmp.Fd());
+    try {
+        write(tmp.Fd());
+    } catch (const EWriteError& e) {
+        // The writer knows why, the set which file.
+        throw EWriteError("Cannot write file \"" + target.string() + "\". " + e.Message);
+    }
     if (::fsync(tmp.Fd()) != 0)
         throw EWriteError("Cannot write file \"" + tmp.Path() + "\". " + Reason(errno));
     tmp.Close();
@@ -199,7 +204,7 @@ void TFileSaveSet::Add(const fs::path& path, const std::function<void(int fd)>& 
 void TFileSaveSet::Add(const fs::path& path, std::string_view text) {
     Add(path, [&](int fd) {
         if (!WriteAll(fd, text))
-            throw EWriteError("Cannot write file \"" + path.string() + "\". " + Reason(errno));
+            throw EWriteError(Reason(errno));
     });
 }
 
@@ -249,8 +254,10 @@ void TFileSaveSet::Commit() {
             }
         }
         dropBackups();
-        // The temporary files of the renamed ones are gone; the rest go with the set.
-        FFiles.erase(FFiles.begin(), FFiles.begin() + static_cast<std::ptrdiff_t>(i));
+        // The temporary files of the renamed ones are gone; the rest go now.
+        for (size_t j = i; j < FFiles.size(); ++j)
+            ::unlink(FFiles[j].Temp.c_str());
+        FFiles.clear();
         throw EWriteError(message);
     }
     dropBackups();

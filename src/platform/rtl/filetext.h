@@ -40,7 +40,8 @@ public:
     TFileSaveSet(const TFileSaveSet&) = delete;
     TFileSaveSet& operator=(const TFileSaveSet&) = delete;
 
-    // Raises EWriteError (with the system's reason), or passes on what `write` raises.
+    // Raises EWriteError (with the system's reason, or the reason of an EWriteError that `write`
+    // raises, after the file's name), or passes on anything else `write` raises.
     void Add(const std::filesystem::path& path, const std::function<void(int fd)>& write);
     void Add(const std::filesystem::path& path, std::string_view text);
     // Raises EWriteError when a rename fails. Once it returns, the set is empty again.
