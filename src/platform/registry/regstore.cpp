@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -288,27 +290,61 @@ void RegStore::Modify(const std::function<bool(RegKey&)>& change) {
     Commit(fd);
 }
 
-// flock has no time-out of its own, and an alarm signal would reach the whole process: polled,
-// as SQLite's busy handler does, with pauses that grow to a few hundredths of a second.
+namespace {
+
+// One wait for the lock, by a thread of its own on a duplicate of the lock file's descriptor:
+// the duplicate shares the open file, so the lock it gets is the caller's. The caller waits
+// for it a bounded time. Either way the thread closes the duplicate once flock returns: when the
+// caller gave up and closed its own descriptor, that is the last one of the open file, and the
+// lock just got goes again at once.
+struct TLockWait {
+    std::mutex Mutex;
+    std::condition_variable Done;
+    bool Finished = false;
+    int Error = 0;
+};
+
+} // namespace
+
+// flock has no time-out of its own, and a signal to interrupt it would reach the whole process.
+// Polling (as SQLite's busy handler does) would starve under a busy writer, who takes the lock
+// again before a poller looks; a blocked flock is woken as the lock is let go.
 void RegStore::WaitForLock(int lockFd) {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + FBusyTimeout;
-    milliseconds pause{1};
-    for (;;) {
-        if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0)
-            return;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            Fail("Cannot lock the registry lock file", FLockPath, errno);
-        const auto now = steady_clock::now();
-        if (now >= deadline)
-            throw ERegistryException("Cannot write the registry file '" + FPath +
-                                     "': another process holds its lock file '" + FLockPath +
-                                     "' and did not let go within " + Duration(FBusyTimeout));
-        std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, milliseconds{50});
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    if (errno != EWOULDBLOCK && errno != EINTR)
+        Fail("Cannot lock the registry lock file", FLockPath, errno);
+    const int waitFd = ::fcntl(lockFd, F_DUPFD_CLOEXEC, 0);
+    if (waitFd < 0)
+        Fail("Cannot lock the registry lock file", FLockPath, errno);
+    auto wait = std::make_shared<TLockWait>();
+    try {
+        std::thread([wait, waitFd] {
+            int rc;
+            while ((rc = ::flock(waitFd, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            const int err = rc == 0 ? 0 : errno;
+            std::lock_guard guard(wait->Mutex);
+            // Given up or not, this descriptor goes: the caller's own holds the lock on.
+            ::close(waitFd);
+            wait->Finished = true;
+            wait->Error = err;
+            wait->Done.notify_all();
+        }).detach();
+    } catch (const std::system_error& e) {
+        ::close(waitFd);
+        throw ERegistryException("Cannot lock the registry lock file '" + FLockPath +
+                                 "': " + e.what());
     }
+    std::unique_lock guard(wait->Mutex);
+    if (!wait->Done.wait_for(guard, FBusyTimeout, [&] { return wait->Finished; })) {
+        // The thread waits on until the other process lets go; it then lets go at once.
+        throw ERegistryException("Cannot write the registry file '" + FPath +
+                                 "': another process holds its lock file '" + FLockPath +
+                                 "' and did not let go within " + Duration(FBusyTimeout));
+    }
+    if (wait->Error != 0)
+        Fail("Cannot lock the registry lock file", FLockPath, wait->Error);
 }
 
 void RegStore::Commit(int lockFd) {
