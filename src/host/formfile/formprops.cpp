@@ -8,6 +8,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -246,42 +247,58 @@ uint64_t HashText(std::string_view text) {
     return std::hash<std::string_view>{}(text);
 }
 
-uint64_t HashOf(const TLeaf& leaf, std::string_view referenceText) {
-    const uint64_t kind = static_cast<uint64_t>(leaf.Kind) + 1;
+namespace {
+
+void AppendFixed(uint64_t v, std::string& out) {
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    out.append(bytes, sizeof v);
+}
+
+// Its length first, so that the texts of a list or a variant cannot run into each other.
+void AppendText(std::string_view text, std::string& out) {
+    AppendFixed(text.size(), out);
+    out.append(text);
+}
+
+} // namespace
+
+void AppendValueBytes(const TLeaf& leaf, std::string_view referenceText, std::string& out) {
     switch (leaf.Kind) {
     case TLeafKind::Ordinal:
-        return Mix(kind, static_cast<uint64_t>(leaf.Prop->GetOrd(leaf.Holder)));
+        AppendFixed(static_cast<uint64_t>(leaf.Prop->GetOrd(leaf.Holder)), out);
+        return;
     case TLeafKind::String:
-        return Mix(kind, HashText(leaf.Prop->GetStr(leaf.Holder)));
+        out += leaf.Prop->GetStr(leaf.Holder);
+        return;
     case TLeafKind::Float:
-        return Mix(kind, std::bit_cast<uint64_t>(leaf.Prop->GetFloat(leaf.Holder)));
+        AppendFixed(std::bit_cast<uint64_t>(leaf.Prop->GetFloat(leaf.Holder)), out);
+        return;
     case TLeafKind::Variant: {
         Variant v = leaf.Prop->GetVar(leaf.Holder);
-        uint64_t h = Mix(kind, v.Value.index());
+        out += static_cast<char>(v.Value.index());
         std::visit(
-            [&h](const auto& x) {
+            [&out](const auto& x) {
                 using X = std::decay_t<decltype(x)>;
                 if constexpr (std::is_same_v<X, std::string>)
-                    h = Mix(h, HashText(x));
+                    out += x;
                 else if constexpr (std::is_same_v<X, double>)
-                    h = Mix(h, std::bit_cast<uint64_t>(x));
+                    AppendFixed(std::bit_cast<uint64_t>(x), out);
                 else if constexpr (std::is_same_v<X, int64_t> || std::is_same_v<X, bool>)
-                    h = Mix(h, static_cast<uint64_t>(x));
+                    AppendFixed(static_cast<uint64_t>(x), out);
             },
             v.Value);
-        return h;
+        return;
     }
     case TLeafKind::Reference:
-        return Mix(kind, HashText(referenceText));
-    case TLeafKind::Lines: {
-        uint64_t h = kind;
+        out += referenceText;
+        return;
+    case TLeafKind::Lines:
         if (TStrings* lines = LinesOf(leaf))
             for (int i = 0; i < lines->Count(); ++i)
-                h = Mix(h, HashText(lines->Strings(i)));
-        return h;
+                AppendText(lines->Strings(i), out);
+        return;
     }
-    }
-    return kind;
 }
 
 FormValue ValueOf(const TLeaf& leaf, std::string_view referenceText) {
