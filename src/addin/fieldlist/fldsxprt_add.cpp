@@ -74,11 +74,16 @@ int CharWidthOf(TCanvas* WindowCanvas, TFont* Font) {
 bool TfrFieldList::IsContainer(TIComponentInterface* Intf) {
     if (!Intf || !Intf->IsControl())
         return true;
-    const TObject* obj = Intf->GetComponentObject();
+    TObject* obj = Intf->GetComponentObject();
+    // A radio group or a navigator is a group box or panel that takes no child controls: the
+    // host puts new controls on its parent, so it is laid out beside as a plain control is.
+    const auto* ctl = ClassAs<TControl>(obj);
+    if (!ctl || !(ctl->ControlStyle() & csAcceptsControls))
+        return false;
     for (TClass container :
          {TCustomGroupBox::ClassInfo(), TCustomForm::ClassInfo(), TPageControl::ClassInfo(),
           TTabSheet::ClassInfo(), TCustomPanel::ClassInfo()})
-        if (obj && obj->InheritsFrom(container))
+        if (obj->InheritsFrom(container))
             return true;
     return false;
 }

@@ -8,12 +8,16 @@
 #include "platform/classes/published.h"
 #include "platform/controls/dbcheckbox.h"
 #include "platform/controls/dbedit.h"
+#include "platform/controls/dbgrid.h"
 #include "platform/controls/dblookup.h"
+#include "platform/controls/dbradiogroup.h"
 #include "platform/controls/dbtext.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/radiogroup.h"
 #include "platform/controls/textmetrics.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -186,6 +190,51 @@ TEST_F(Generation, TheColumnStartsWhereTheLayoutTableSays) {
         }
         for (int i = ComponentCount(); i-- > before;)
             Designer()->DeleteComponent(Form()->Components(i));
+    }
+}
+
+// A radio group and a navigator are a group box and a panel that take no child controls: the
+// host puts what an add makes on their parent, so the column is laid out there, as beside or
+// below a plain control.
+TEST_F(Generation, AGroupOrPanelThatTakesNoControlsIsLaidOutAsAPlainControl) {
+    struct Case {
+        const char* Name;
+        std::function<TWinControl*(TForm*)> Make;
+    };
+    const Case cases[] = {
+        {"radio group", [](TForm* f) { return new TRadioGroup(f); }},
+        {"data-aware radio group", [](TForm* f) { return new TDBRadioGroup(f); }},
+        {"navigator", [](TForm* f) { return new TDBNavigator(f); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool drop : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (drop ? ", drop at 50,40 inside it" : ", Down"));
+            TWinControl* group = c.Make(Form());
+            group->SetName("grpTarget");
+            group->SetParent(Form());
+            group->SetBounds(320, 220, 150, 60);
+            SelectInDesigner(group);
+            UserInput::ClickControl(Window->rdDown);
+            Application->ProcessMessages();
+            const int before = ComponentCount();
+            if (drop)
+                AddFieldsAt({"ORDER NO"}, group->ClientToScreen(Point(50, 40)));
+            else
+                AddFields({"ORDER NO"});
+            ASSERT_EQ(ComponentCount(), before + 2);
+            auto* edit = dynamic_cast<TWinControl*>(Form()->Components(before));
+            auto* label = dynamic_cast<TLabel*>(Form()->Components(before + 1));
+            ASSERT_TRUE(edit && label);
+            EXPECT_EQ(edit->Parent(), Form());
+            EXPECT_EQ(label->Parent(), Form());
+            const TPoint at = drop ? Point(320 + 50, 220 + 40) : Point(320, 220 + 60 + 5);
+            EXPECT_EQ(edit->Left(), at.X);
+            EXPECT_EQ(edit->Top(), at.Y);
+            EXPECT_EQ(label->Left() + label->Width(), at.X - 5);
+            for (int i = ComponentCount(); i-- > before;)
+                Designer()->DeleteComponent(Form()->Components(i));
+            Designer()->DeleteComponent(group);
+        }
     }
 }
 
