@@ -112,6 +112,19 @@ private:
         uint64_t Value() const { return uint64_t{ValueHigh} << 32 | ValueLow; }
         static TSnapEntry Make(uint16_t key, uint64_t value);
     };
+    // The bytes of the values that no entry holds itself, in blocks, so that growing never
+    // copies what is held. Each value is its length and its bytes, within one block.
+    class TValueStore {
+    public:
+        // Where the value now lies, in 47 bits.
+        uint64_t Add(std::string_view bytes);
+        std::string_view At(uint64_t place) const;
+        size_t Blocks() const { return FBlocks.size(); }
+        void Reserve(size_t blocks) { FBlocks.reserve(blocks); }
+
+    private:
+        std::vector<std::string> FBlocks;
+    };
     static constexpr uint32_t kNone = UINT32_MAX;
     struct TBound {
         TComponent* Component = nullptr; // none once it has gone
@@ -241,12 +254,12 @@ private:
     // The entry's value for a leaf that is set, its bytes (if they go in `values`) appended
     // there.
     uint64_t SnapValue(const formprops::TLeaf& leaf, const std::string& referenceText,
-                       std::string& values);
+                       TValueStore& values);
     // Whether the entry holds the value that SnapValue just gave `now` for, in `values`.
-    bool SameSnapValue(const TSnapEntry& was, uint64_t now, const std::string& values) const;
+    bool SameSnapValue(const TSnapEntry& was, uint64_t now, const TValueStore& values) const;
     // Compares the record's leaves with its entries in FSnapshots and writes what changed;
     // its entries now go to `next`, the bytes of their values to `nextValues`.
-    void SyncProperties(uint32_t record, std::deque<TSnapEntry>& next, std::string& nextValues);
+    void SyncProperties(uint32_t record, std::deque<TSnapEntry>& next, TValueStore& nextValues);
     void TakeSnapshot(uint32_t record);
     std::string ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const;
     void TrackExternal(uint32_t record, const formprops::TLeaf& leaf);
@@ -274,8 +287,7 @@ private:
     std::vector<TBound> FBound;             // [0] is the root
     // In blocks, so that growing it never holds two copies.
     std::deque<TSnapEntry> FSnapshots;
-    // The values that no entry holds itself, each as its length and its bytes.
-    std::string FSnapValues;
+    TValueStore FSnapValues;
     std::string FValueBytes;         // SnapValue's, kept for its room
     std::vector<uint64_t> FLeafKeys; // each leaf path's key, by its id
     TIdTable FLeafKeyIds;

@@ -46,6 +46,29 @@ bool DeclaresStrings(const TPropInfo* prop) {
     return cls && cls->InheritsFrom(TStrings::ClassInfo());
 }
 
+// Left and Top of a component that publishes no position of its own: where it sits on the form
+// that designs it. The library's components write them after their published properties.
+const TPropInfo* DesignPositionProp(bool top) {
+    auto make = [](const char* name, int (TComponent::*get)() const, void (TComponent::*set)(int)) {
+        TPropInfo p;
+        p.Name = name;
+        p.PropType = TypeInfoInteger();
+        p.HasDefault = true;
+        p.GetOrd = [get](TObject* o) { return int64_t{(static_cast<TComponent*>(o)->*get)()}; };
+        p.SetOrd = [set](TObject* o, int64_t v) {
+            (static_cast<TComponent*>(o)->*set)(static_cast<int>(v));
+        };
+        return p;
+    };
+    static const TPropInfo left = make("Left", &TComponent::DesignLeft, &TComponent::SetDesignLeft);
+    static const TPropInfo topProp = make("Top", &TComponent::DesignTop, &TComponent::SetDesignTop);
+    return top ? &topProp : &left;
+}
+
+bool HasDesignPosition(const TObject* instance) {
+    return dynamic_cast<const TComponent*>(instance) && !GetPropInfo(instance, "Left");
+}
+
 class TWalker {
 public:
     explicit TWalker(const std::function<void(const TLeaf&)>& visit) : FVisit(visit) {}
@@ -80,6 +103,14 @@ public:
             }
             FPath.pop_back();
         }
+        if (isComponent && FPath.empty() && HasDesignPosition(holder))
+            for (const bool top : {false, true}) {
+                const TPropInfo* prop = DesignPositionProp(top);
+                FPath.push_back(prop);
+                Emit(holder, prop, TLeafKind::Ordinal, stored,
+                     Mix(key, reinterpret_cast<uintptr_t>(prop)));
+                FPath.pop_back();
+            }
     }
 
 private:
@@ -365,6 +396,9 @@ TTarget Resolve(TObject* instance, std::string_view dottedName) {
         const size_t dot = dottedName.find('.');
         std::string_view part = dottedName.substr(0, dot);
         const TPropInfo* prop = GetPropInfo(holder, part);
+        if (!prop && holder == instance && dot == std::string_view::npos &&
+            HasDesignPosition(instance) && (SameText(part, "Left") || SameText(part, "Top")))
+            prop = DesignPositionProp(SameText(part, "Top"));
         if (!prop)
             return {};
         if (dot == std::string_view::npos) {

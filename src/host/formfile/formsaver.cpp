@@ -176,8 +176,8 @@ void TFormBinding::Sync() {
     }
 
     std::deque<TSnapEntry> next;
-    std::string nextValues;
-    nextValues.reserve(FSnapValues.size());
+    TValueStore nextValues;
+    nextValues.Reserve(FSnapValues.Blocks());
     for (uint32_t r = 0; r < FBound.size(); ++r) {
         TBound& b = FBound[r];
         if (!b.Component) {
@@ -204,7 +204,7 @@ void TFormBinding::Sync() {
             SyncProperties(r, next, nextValues);
     }
     FSnapshots.swap(next);
-    FSnapValues.swap(nextValues);
+    FSnapValues = std::move(nextValues);
 }
 
 bool TFormBinding::SkipsLeaf(uint32_t record, const formprops::TLeaf& leaf) const {
@@ -256,27 +256,43 @@ namespace {
 constexpr uint64_t kOutOfLine = uint64_t{1} << 47;
 constexpr int64_t kInlineLimit = int64_t{1} << 46;
 
+// The size of a block of values; a larger value has a block of its own.
+constexpr size_t kValueBlock = 64 * 1024;
+constexpr int kValueOffsetBits = 17;
+
 void AppendLength(size_t n, std::string& out) {
     for (; n >= 0x80; n >>= 7)
         out += static_cast<char>((n & 0x7F) | 0x80);
     out += static_cast<char>(n);
 }
 
-std::string_view ValueAt(const std::string& values, uint64_t entryValue) {
-    size_t at = static_cast<size_t>(entryValue & (kOutOfLine - 1)), n = 0;
+} // namespace
+
+uint64_t TFormBinding::TValueStore::Add(std::string_view bytes) {
+    const size_t needed = bytes.size() + 10; // a length takes 10 bytes at most
+    if (FBlocks.empty() || FBlocks.back().size() + needed > kValueBlock)
+        FBlocks.emplace_back().reserve(std::max(kValueBlock, needed));
+    std::string& block = FBlocks.back();
+    const uint64_t offset = block.size();
+    AppendLength(bytes.size(), block);
+    block += bytes;
+    return uint64_t{FBlocks.size() - 1} << kValueOffsetBits | offset;
+}
+
+std::string_view TFormBinding::TValueStore::At(uint64_t place) const {
+    const std::string& block = FBlocks[static_cast<size_t>(place >> kValueOffsetBits)];
+    size_t at = static_cast<size_t>(place & ((uint64_t{1} << kValueOffsetBits) - 1)), n = 0;
     for (int shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(values[at++]);
+        const auto byte = static_cast<unsigned char>(block[at++]);
         n |= size_t{byte & 0x7Fu} << shift;
         if (byte < 0x80)
             break;
     }
-    return std::string_view(values).substr(at, n);
+    return std::string_view(block).substr(at, n);
 }
 
-} // namespace
-
 uint64_t TFormBinding::SnapValue(const formprops::TLeaf& leaf, const std::string& referenceText,
-                                 std::string& values) {
+                                 TValueStore& values) {
     FValueBytes.clear();
     formprops::AppendValueBytes(leaf, referenceText, FValueBytes);
     if (leaf.Kind == formprops::TLeafKind::Ordinal && FValueBytes.size() == sizeof(int64_t)) {
@@ -285,18 +301,15 @@ uint64_t TFormBinding::SnapValue(const formprops::TLeaf& leaf, const std::string
         if (v >= -kInlineLimit && v < kInlineLimit)
             return static_cast<uint64_t>(v) & (kOutOfLine - 1);
     }
-    const uint64_t at = values.size();
-    AppendLength(FValueBytes.size(), values);
-    values += FValueBytes;
-    return kOutOfLine | at;
+    return kOutOfLine | values.Add(FValueBytes);
 }
 
 bool TFormBinding::SameSnapValue(const TSnapEntry& was, uint64_t now,
-                                 const std::string& values) const {
+                                 const TValueStore& values) const {
     const uint64_t old = was.Value();
     if (!(old & kOutOfLine) || !(now & kOutOfLine))
         return old == now;
-    return ValueAt(FSnapValues, old) == ValueAt(values, now);
+    return FSnapValues.At(old & (kOutOfLine - 1)) == values.At(now & (kOutOfLine - 1));
 }
 
 uint16_t TFormBinding::SnapKey(uint64_t leafKey) {
@@ -340,7 +353,7 @@ void TFormBinding::TakeSnapshot(uint32_t record) {
 }
 
 void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
-                                  std::string& nextValues) {
+                                  TValueStore& nextValues) {
     // Read before this record's begin moves to `next`; the next record's has not moved yet.
     const uint32_t oldEnd = SnapEnd(record);
     const uint32_t oldBegin = std::min<uint32_t>(FBound[record].SnapBegin, oldEnd);

@@ -505,6 +505,9 @@ TEST_F(Generation, TheLookupDataSourceIsSearchedInTheListedTheDesignedAndTheOthe
     auto* made = dynamic_cast<TDataSource*>(DataModule->Root()->FindComponent("Src_tblCustomers"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->DataSet(), Customers);
+    // At the add's start position, as every component the add makes.
+    EXPECT_EQ(made->DesignLeft(), 15);
+    EXPECT_EQ(made->DesignTop(), 30);
     auto* combo = dynamic_cast<TDBLookupComboBox*>(Designer()->Selection().front());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->ListSource(), made);

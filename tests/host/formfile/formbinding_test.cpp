@@ -250,6 +250,10 @@ TEST(FormBinding, AChangedPropertyRewritesThatPropertyAlone) {
         {"a reference cleared",
          [](TLoaded& l) { l.Find<TDataSource>("dsOrders")->SetDataSet(nullptr); },
          "    DataSet = tblOrders\r\n", ""},
+        {"the position of a component that is no control",
+         [](TLoaded& l) { l.Find("dsOrders")->SetDesignLeft(32); },
+         "    DataSet = tblOrders\r\n    Left = 24\r\n",
+         "    DataSet = tblOrders\r\n    Left = 32\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -424,6 +428,10 @@ TEST(FormBinding, NewComponentsAreWrittenUnderTheirParents) {
     field->SetDataSet(l.Find<TTable>("tblOrders"));
     auto* source = new TDataSource(l.Root.get());
     source->SetName("dsCustomers");
+    source->SetDataSet(l.Find<TTable>("tblOrders"));
+    // A component that is no control has its position after its published properties.
+    source->SetDesignLeft(88);
+    source->SetDesignTop(200);
 
     std::string written = l.Written();
     EXPECT_TRUE(formtest::MatchesGolden(written, "binding_added.dfm"));
