@@ -142,10 +142,10 @@ void MoveWindow(TSession&, const TArgs& a) {
     if (a.size() == 4)
         throw ECommandError("usage: movewin WINDOW LEFT TOP [WIDTH HEIGHT]");
     TCustomForm& form = RequireForm(a[0]);
-    const int left = IntArg(a[1], "LEFT");
-    const int top = IntArg(a[2], "TOP");
-    const int width = a.size() > 3 ? IntArg(a[3], "WIDTH") : form.Width();
-    const int height = a.size() > 3 ? IntArg(a[4], "HEIGHT") : form.Height();
+    const int left = CoordArg(a[1], "LEFT");
+    const int top = CoordArg(a[2], "TOP");
+    const int width = a.size() > 3 ? CoordArg(a[3], "WIDTH") : form.Width();
+    const int height = a.size() > 3 ? CoordArg(a[4], "HEIGHT") : form.Height();
     TControlTarget target(&form);
     UserInput::Perform("move " + form.Name(), [target, left, top, width, height] {
         if (TControl* c = target.Resolve())
