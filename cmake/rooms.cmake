@@ -55,3 +55,15 @@ function(zv_tests name dir)
         ZV_ZIVUZED_EXE="$<TARGET_FILE:zivuzed>")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# A wall inside a room: no file under dir includes a header under forbidden (both under src/).
+function(zv_wall dir forbidden why)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp
+                                              ${CMAKE_SOURCE_DIR}/src/${dir}/*.h)
+    foreach(file IN LISTS files)
+        file(STRINGS ${file} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"${forbidden}/")
+        if(hits)
+            message(FATAL_ERROR "${file}: ${why}: ${hits}")
+        endif()
+    endforeach()
+endfunction()
