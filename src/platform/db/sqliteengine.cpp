@@ -40,8 +40,9 @@ public:
             column.OriginTable = Text(sqlite3_column_table_name(stmt.get(), i));
             column.OriginColumn = Text(sqlite3_column_origin_name(stmt.get(), i));
             const char* declared = sqlite3_column_decltype(stmt.get(), i);
-            if (declared) {
-                column.DeclaredType = declared;
+            if (declared || !column.OriginTable.empty()) {
+                // A column declared without a type is read by the affinity rules too.
+                column.DeclaredType = declared ? declared : "";
                 TypeFromDeclaredName(column);
             } else {
                 // An expression has no declared type; its values can be anything.
