@@ -125,8 +125,10 @@ private:
     friend class TCustomConnection;
     struct TOrigin {
         TField* Field;
-        std::string Table, Column;       // what the column reads
-        std::string RefTable, RefColumn; // what it references; empty when nothing
+        // What the column reads, and what it references (empty when nothing); the tables'
+        // names in lower case, as the engines compare them.
+        std::string Table, Column;
+        std::string RefTable, RefColumn;
     };
     // Follows the connection component it reads through, so that changes there reach it.
     void FollowConnection();

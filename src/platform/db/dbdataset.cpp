@@ -125,7 +125,8 @@ void TDBDataSet::FollowConnection() {
 void TDBDataSet::InternalOpen() {
     FollowConnection();
     const TConnectParams params = ConnectionParams();
-    std::shared_ptr<TDbConnection> connection = SharedDbConnection(params);
+    std::string key = params.Key();
+    std::shared_ptr<TDbConnection> connection = SharedDbConnection(params, key);
     std::vector<TColumnDesc> columns = Describe(*connection);
 
     // Persistent fields stay the dataset's fields; only a dataset without them gets fields
@@ -136,19 +137,21 @@ void TDBDataSet::InternalOpen() {
     if (!persistent) {
         try {
             for (const TColumnDesc& column : columns) {
-                TOrigin origin{
-                    MakeField(this, column), column.OriginTable, column.OriginColumn, {}, {}};
-                if (!origin.Table.empty()) {
-                    auto [it, fresh] = references.try_emplace(LowerCase(origin.Table));
-                    if (fresh)
-                        it->second = connection->ForeignKeys(origin.Table);
-                    for (const TForeignKeyDesc& key : it->second)
-                        if (SameText(key.Column, origin.Column)) {
-                            origin.RefTable = key.RefTable;
-                            origin.RefColumn = key.RefColumn;
-                        }
-                }
-                origins.push_back(std::move(origin));
+                TOrigin& origin = origins.emplace_back(TOrigin{MakeField(this, column),
+                                                               LowerCase(column.OriginTable),
+                                                               column.OriginColumn,
+                                                               {},
+                                                               {}});
+                if (origin.Table.empty())
+                    continue;
+                auto [it, fresh] = references.try_emplace(origin.Table);
+                if (fresh)
+                    it->second = connection->ForeignKeys(column.OriginTable);
+                for (const TForeignKeyDesc& key : it->second)
+                    if (SameText(key.Column, origin.Column)) {
+                        origin.RefTable = LowerCase(key.RefTable);
+                        origin.RefColumn = key.RefColumn;
+                    }
             }
         } catch (...) {
             for (TOrigin& origin : origins)
@@ -157,7 +160,7 @@ void TDBDataSet::InternalOpen() {
         }
     }
     FConnection = std::move(connection);
-    FConnectionKey = params.Key();
+    FConnectionKey = std::move(key);
     FOrigins = std::move(origins);
     OpenDataSets().push_back(this);
     ResolveLookups();
@@ -187,7 +190,7 @@ bool TDBDataSet::ResolveAgainst(TOrigin& origin, TDBDataSet& other) const {
     const TField* key = nullptr;
     const TField* result = nullptr;
     for (const TOrigin& theirs : other.FOrigins) {
-        if (!SameText(theirs.Table, origin.RefTable))
+        if (theirs.Table != origin.RefTable)
             continue;
         if (!key && SameText(theirs.Column, origin.RefColumn))
             key = theirs.Field;

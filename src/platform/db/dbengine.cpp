@@ -69,10 +69,9 @@ void StringOrMemo(TColumnDesc& column, int size) {
 std::string TConnectParams::Key() const {
     std::string key = LowerCase(Engine) + '\n';
     if (HostName.empty() && Params.find("port") == Params.end()) {
-        // A file: the same file however it is named.
-        std::error_code ec;
-        const fs::path file = fs::weakly_canonical(Folder / Database, ec);
-        key += ec ? (Folder / Database).lexically_normal().string() : file.string();
+        // A file, by its full name (without asking the file system: this is asked once for
+        // every dataset that opens).
+        key += (Folder / Database).lexically_normal().string();
     } else {
         key += HostName + '\n' + Database + '\n' + UserName;
         for (const auto& [name, value] : Params)
@@ -93,10 +92,10 @@ std::unique_ptr<TDbConnection> ConnectDb(const TConnectParams& Params) {
     return it->second(Params);
 }
 
-std::shared_ptr<TDbConnection> SharedDbConnection(const TConnectParams& Params) {
+std::shared_ptr<TDbConnection> SharedDbConnection(const TConnectParams& Params,
+                                                  const std::string& key) {
     auto& open = OpenConnections();
     std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
-    const std::string key = Params.Key();
     if (auto held = open[key].lock())
         return held;
     std::shared_ptr<TDbConnection> made = ConnectDb(Params);

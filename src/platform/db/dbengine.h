@@ -71,7 +71,9 @@ std::unique_ptr<TDbConnection> ConnectDb(const TConnectParams& Params);
 
 // The open connection for these parameters: shared by everyone who asks while one of them
 // holds it, made anew once nobody does.
-std::shared_ptr<TDbConnection> SharedDbConnection(const TConnectParams& Params);
+// Key is Params.Key(), when the caller has it already.
+std::shared_ptr<TDbConnection> SharedDbConnection(const TConnectParams& Params,
+                                                  const std::string& Key);
 
 // The folder that relative database file names are read from: the open project's, set by the
 // IDE; the working folder until then.
