@@ -79,8 +79,13 @@ void TDataSet::Loaded() {
 }
 
 void TDataSet::DesignChanged() {
-    if (FActive && !Reading() && !HasState(csDestroying))
+    if (FActive && !Reading() && !HasState(csDestroying) &&
+        !(Owner() && Owner()->HasState(csDestroying)))
         OpenNow();
+}
+
+void TDataSet::SourceGone() {
+    CloseNow();
 }
 
 void TDataSet::OpenNow() {

@@ -78,6 +78,8 @@ protected:
     void Loaded() override;
     // Something that decides its columns changed: an Active dataset opens again.
     void DesignChanged();
+    // What it reads through is gone: it closes, quietly, and stays Active as designed.
+    void SourceGone();
     // Whether its properties are still being read.
     bool Reading() const;
 

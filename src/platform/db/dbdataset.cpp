@@ -333,8 +333,11 @@ ZV_IMPLEMENT_CLASS(TSQLQuery, [](auto& b) {
 TSQLQuery::TSQLQuery(TComponent* AOwner) : TDBDataSet(AOwner) {}
 
 TSQLQuery::~TSQLQuery() {
-    SetDatabase(nullptr);
-    SetTransaction(nullptr);
+    // Not through the setters: a changed database would open the query again.
+    if (FDatabase)
+        FDatabase->RemoveFreeNotification(this);
+    if (FTransaction)
+        FTransaction->RemoveFreeNotification(this);
 }
 
 void TSQLQuery::SetDatabase(TSQLConnection* Value) {
@@ -391,7 +394,7 @@ void TSQLQuery::Notification(TComponent* AComponent, TOperation Operation) {
         return;
     if (AComponent == FDatabase) {
         FDatabase = nullptr;
-        DesignChanged();
+        SourceGone();
     }
     if (AComponent == FTransaction)
         FTransaction = nullptr;
