@@ -71,7 +71,12 @@ TField* MakeField(TDataSet* owner, const TColumnDesc& column) {
             field->SetSize(column.Size);
         else if (column.DataType == ftBCD && column.Scale > 0 && column.Scale <= 32)
             field->SetSize(column.Scale);
-        field->SetFieldName(column.Name);
+        // Two columns of one name ("select a.Id, b.Id"): the second is Id_1, as the library
+        // names the fields it makes.
+        std::string name = column.Name;
+        for (int n = 1; owner->FindField(name); ++n)
+            name = column.Name + "_" + std::to_string(n);
+        field->SetFieldName(name);
         field->SetDataSet(owner);
     } catch (...) {
         delete field;

@@ -116,10 +116,12 @@ TEST_F(SqliteDataSets, AQueryIsDescribedWithoutRunningIt) {
     EXPECT_EQ(query->FieldCount(), 1);
     EXPECT_EQ(testsupport::SqliteRowCount(Dir / "shop.sqlite", "orders"), 2);
 
-    query->SQL()->SetText("select OrderNo, CustNo * 2 as Twice from orders");
+    query->SQL()->SetText("select OrderNo, CustNo * 2 as Twice, o.CustNo, c.CustNo "
+                          "from orders o join customers c using (CustNo)");
     ASSERT_TRUE(query->IsOpen()) << query->OpenError();
-    EXPECT_EQ(Describe(*query), (std::vector<std::string>{"OrderNo:TIntegerField:0:10",
-                                                          "Twice:TStringField:255:255"}));
+    EXPECT_EQ(Describe(*query), (std::vector<std::string>{
+                                    "OrderNo:TIntegerField:0:10", "Twice:TStringField:255:255",
+                                    "CustNo:TIntegerField:0:10", "CustNo_1:TIntegerField:0:10"}));
 }
 
 TEST_F(SqliteDataSets, AFailureLeavesTheDatasetActiveClosedAndSaysWhy) {
