@@ -137,5 +137,7 @@ object dmShop: TdmShop
   end
   object Src_tblClients: TDataSource
     DataSet = tblClients
+    Left = 330
+    Top = 290
   end
 end
