@@ -70,6 +70,12 @@ TFormFileStore::~TFormFileStore() = default;
 
 namespace {
 
+// Not only regular files: a FIFO or a device of a form file's name is the form file, which the
+// reader then refuses with a message, rather than a missing one that the first save replaces.
+bool IsFormFileEntry(const fs::file_status& status) {
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
 // The form file of a unit without one of the exact spellings, among the folder's files of its
 // stem: .dfm before .lfm, as with the exact spellings; among spellings of one, the first by
 // name.
@@ -84,11 +90,11 @@ std::optional<fs::path> ExactFormFile(const fs::path& unitFile, bool& isFormFile
     std::error_code ec;
     isFormFile = IsFormFileExtension(unitFile.extension().string());
     if (isFormFile)
-        return fs::is_regular_file(unitFile, ec) ? std::optional(unitFile) : std::nullopt;
+        return IsFormFileEntry(fs::status(unitFile, ec)) ? std::optional(unitFile) : std::nullopt;
     for (const char* ext : {".dfm", ".lfm"}) {
         fs::path candidate = unitFile;
         candidate.replace_extension(ext);
-        if (fs::is_regular_file(candidate, ec))
+        if (IsFormFileEntry(fs::status(candidate, ec)))
             return candidate;
     }
     return std::nullopt;
@@ -106,7 +112,7 @@ std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
     const std::string stem = unitFile.stem().string();
     for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec)) {
         const fs::path& p = e.path();
-        if (e.is_regular_file(ec) && SameText(p.stem().string(), stem) &&
+        if (IsFormFileEntry(e.status(ec)) && SameText(p.stem().string(), stem) &&
             IsFormFileExtension(p.extension().string()) && PreferredFormFile(p, found))
             found = p;
     }
@@ -127,7 +133,7 @@ std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile) {
             FListings.emplace(unitFile.parent_path(), decltype(FListings)::mapped_type()).first;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec))
-            if (e.is_regular_file(ec) && IsFormFileExtension(e.path().extension().string()))
+            if (IsFormFileEntry(e.status(ec)) && IsFormFileExtension(e.path().extension().string()))
                 listing->second.emplace(UpperCase(e.path().stem().string()), e.path());
     }
     std::optional<fs::path> found;
@@ -256,14 +262,14 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     return unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes);
 }
 
-void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit) {
+void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {
     TEntry& entry = Bind(root, unit);
     entry.Binding->Sync();
     NoteReferring(entry, false);
     fs::path target = unit.FileName;
     if (!IsFormFileExtension(target.extension().string()))
         target.replace_extension(entry.Extension);
-    SaveFormFile(entry.Binding->Document(), target);
+    SaveFormFile(entry.Binding->Document(), target, files);
 }
 
 } // namespace host

@@ -15,6 +15,7 @@
 #include "platform/classes/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
+#include "platform/db/dbengine.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -122,6 +123,8 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     if (SendFileNotification(fnProjectOpening, name))
         return;
     FProject = std::move(project);
+    // Databases that its forms name by a relative path are the project's.
+    SetDatabaseFolder(FProject->Folder());
     if (openUnits) {
         // Holds the store: a notifier may replace the IDE's meanwhile.
         struct TProjectLoad {
@@ -270,12 +273,15 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
     unit.UnitName = target.stem().string();
     if (TComponent* root = module->Root())
         module->SetSource(FFormStore->UnitSourceToSave(*root, unit, module->Source()));
+    // The unit declares the form's fields: both files change together or neither does.
+    TFileSaveSet files;
     if (!module->Source().empty())
-        WriteFileAtomically(target, module->Source());
+        files.Add(target, module->Source());
     if (TComponent* root = module->Root()) {
         module->Notify(ncFormSaving);
-        FFormStore->SaveForm(*root, unit);
+        FFormStore->SaveForm(*root, unit, files);
     }
+    files.Commit();
     if (renamed) {
         if (FProject)
             FProject->RenameUnit(oldName, unit.FileName);
