@@ -45,6 +45,14 @@ std::vector<std::string> ServerEnvironment(const std::filesystem::path& dir) {
 } // namespace
 
 TServedIde::TServedIde() {
+    Spawn({"demo", "--into", (FDir / "shop").string()});
+}
+
+TServedIde::TServedIde(const std::filesystem::path& project) {
+    Spawn({project.string()});
+}
+
+void TServedIde::Spawn(std::vector<std::string> serveArgs) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -54,8 +62,9 @@ TServedIde::TServedIde() {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
     const std::string program = ZV_ZIVUZED_EXE;
-    std::vector<std::string> args = {program,  "serve", "demo", "--into", (FDir / "shop").string(),
-                                     "--port", "0"};
+    std::vector<std::string> args = {program, "serve"};
+    args.insert(args.end(), serveArgs.begin(), serveArgs.end());
+    args.insert(args.end(), {"--port", "0"});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

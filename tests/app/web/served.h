@@ -11,12 +11,16 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace webtest {
 
 class TServedIde {
 public:
+    // The demo project, written into ProjectDir().
     TServedIde();
+    // A project of the test's (a .dpr file or a folder of units).
+    explicit TServedIde(const std::filesystem::path& project);
     ~TServedIde();
     TServedIde(const TServedIde&) = delete;
     TServedIde& operator=(const TServedIde&) = delete;
@@ -40,6 +44,8 @@ public:
     int Stop();
 
 private:
+    void Spawn(std::vector<std::string> serveArgs);
+
     testsupport::TempDir FDir;
     pid_t FPid = -1;
     int FPort = 0;
