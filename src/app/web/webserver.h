@@ -49,7 +49,8 @@ public:
 private:
     // On the server's workers.
     void Handle(const THttpRequest& req, THttpResponse& res);
-    // False when the request is refused (res then says why) before it reaches a page or the IDE.
+    // False when res answers the request already, before it reaches a page or the IDE: a
+    // refusal, or the redirect that turns the address's token into the cookie.
     bool Admit(const THttpRequest& req, THttpResponse& res) const;
     void Route(const THttpRequest& req, THttpResponse& res);
     void Submit(const std::string& kind, nlohmann::json body, THttpResponse& res);

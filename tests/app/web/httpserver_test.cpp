@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -178,17 +179,22 @@ protected:
         return limits;
     }
 
-    THttpServer Server{"127.0.0.1", 0,
-                       [](const THttpRequest& req, THttpResponse& res) {
-                           res.SetContent(req.Method + " " + req.Path + " " + req.Param("q") +
-                                              " [" + req.Body + "]",
-                                          "text/plain");
-                       },
-                       ShortLimits()};
+    static void Echo(const THttpRequest& req, THttpResponse& res) {
+        res.SetContent(req.Method + " " + req.Path + " " + req.Param("q") + " [" + req.Body + "]",
+                       "text/plain");
+    }
+    void SetUp() override { Serve(ShortLimits()); }
+    void Serve(THttpLimits limits) {
+        Server.reset();
+        Server = std::make_unique<THttpServer>("127.0.0.1", 0, Echo, limits);
+        Server->Start();
+    }
+    int Port() const { return Server->Port(); }
 
-    void SetUp() override { Server.Start(); }
+    std::unique_ptr<THttpServer> Server;
+
     std::string Get(const std::string& target) {
-        TSocket client(Server.Port());
+        TSocket client(Port());
         client.Send("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
         return client.ReadReply();
     }
@@ -204,7 +210,7 @@ TEST_F(HttpServerTest, ARequestThatDoesNotComeWholeInTimeIsAnsweredAndClosed) {
         {"a body shorter than its length", "POST /p HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc"},
     };
     for (const TCase& c : cases) {
-        TSocket slow(Server.Port());
+        TSocket slow(Port());
         ASSERT_TRUE(slow.Send(c.Sent)) << c.What;
         // Still trickling: each byte is in time, the request as a whole is not.
         for (int i = 0; i < 8 && slow.Send(c.Sent.substr(c.Sent.size() - 1)); ++i)
@@ -216,11 +222,11 @@ TEST_F(HttpServerTest, ARequestThatDoesNotComeWholeInTimeIsAnsweredAndClosed) {
 }
 
 TEST_F(HttpServerTest, AnIdleConnectionIsClosedAndAKeptAliveOneServesRequestsInTurn) {
-    TSocket idle(Server.Port());
+    TSocket idle(Port());
     EXPECT_TRUE(idle.ClosedByServer());
     EXPECT_EQ(idle.ReadToEnd(0ms), "");
 
-    TSocket kept(Server.Port());
+    TSocket kept(Port());
     // Two requests in one piece, and a blank line between them, as some clients send.
     ASSERT_TRUE(kept.Send("POST /one HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc\r\n"
                           "GET /two?q=a+b%21 HTTP/1.1\r\nHost: x\r\n\r\n"));
@@ -266,7 +272,7 @@ TEST_F(HttpServerTest, MalformedRequestsAreRefusedWithTheirStatusAndTheConnectio
          "HTTP/1.1 417 Expectation Failed"},
     };
     for (const TCase& c : cases) {
-        TSocket client(Server.Port());
+        TSocket client(Port());
         ASSERT_TRUE(client.Send(c.Sent)) << c.What;
         const std::string reply = client.ReadToEnd();
         EXPECT_EQ(Status(reply), c.Status) << c.What;
@@ -278,20 +284,26 @@ TEST_F(HttpServerTest, MalformedRequestsAreRefusedWithTheirStatusAndTheConnectio
 }
 
 TEST_F(HttpServerTest, MoreConnectionsThanItKeepsMakeRoomForTheNewestOne) {
+    // Deadlines far off: only the bound on connections lets any of these go.
+    THttpLimits limits = ShortLimits();
+    limits.HeadTime = limits.RequestTime = limits.IdleTime = 60s;
+    Serve(limits);
     std::vector<std::unique_ptr<TSocket>> waiting;
     for (int i = 0; i < 20; ++i) {
-        waiting.push_back(std::make_unique<TSocket>(Server.Port()));
+        waiting.push_back(std::make_unique<TSocket>(Port()));
         waiting.back()->Send("GET / HTTP/1.1\r\n");
     }
     // Each request on a fresh connection is answered while the others wait on theirs.
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Body(Get("/mine?q=" + std::to_string(i))),
                   "GET /mine " + std::to_string(i) + " []");
-    // The ones let go are the oldest.
-    int closed = 0;
+    // The ones let go are the oldest; the newest still waits.
+    std::vector<bool> closed;
     for (auto& w : waiting)
-        closed += w->ClosedByServer(0ms) ? 1 : 0;
-    EXPECT_GE(closed, 14);
+        closed.push_back(w->ClosedByServer(0ms));
+    EXPECT_GE(std::count(closed.begin(), closed.end(), true), 14);
+    EXPECT_TRUE(std::is_sorted(closed.begin(), closed.end(), std::greater<>()));
+    EXPECT_FALSE(closed.back());
 }
 
 // Thirty connections trickling their requests, far more than the server has workers, and the
