@@ -44,15 +44,17 @@ std::vector<std::string> ServerEnvironment(const std::filesystem::path& dir) {
 
 } // namespace
 
-TServedIde::TServedIde() {
-    Spawn({"demo", "--into", (FDir / "shop").string()});
-}
+TServedIde::TServedIde()
+    : TServedIde([](const std::filesystem::path& dir) {
+          return std::vector<std::string>{"demo", "--into", (dir / "shop").string()};
+      }) {}
 
-TServedIde::TServedIde(const std::filesystem::path& project) {
-    Spawn({project.string()});
-}
-
-void TServedIde::Spawn(std::vector<std::string> serveArgs) {
+TServedIde::TServedIde(const TServeArgs& serveArgs) {
+    const std::string program = ZV_ZIVUZED_EXE;
+    std::vector<std::string> args = {program, "serve"};
+    for (std::string& word : serveArgs(FDir.Path()))
+        args.push_back(std::move(word));
+    args.insert(args.end(), {"--port", "0"});
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -61,10 +63,6 @@ void TServedIde::Spawn(std::vector<std::string> serveArgs) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
-    const std::string program = ZV_ZIVUZED_EXE;
-    std::vector<std::string> args = {program, "serve"};
-    args.insert(args.end(), serveArgs.begin(), serveArgs.end());
-    args.insert(args.end(), {"--port", "0"});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

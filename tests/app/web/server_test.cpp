@@ -289,6 +289,19 @@ TEST_F(ServeTest, MalformedAndStaleInputIsRefusedWithoutHarm) {
     EXPECT_EQ(json::parse(move->body)["cursor"]["name"], "crDefault");
 }
 
+TEST(ServeDemo, ItsTemporaryFolderGoesWhenTheServerStops) {
+    TServedIde ide([](const fs::path&) { return std::vector<std::string>{"demo"}; });
+    auto demoFolders = [&ide] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(ide.Dir().Path()))
+            count += entry.path().filename().string().starts_with("zivuzed-demo-");
+        return count;
+    };
+    EXPECT_EQ(demoFolders(), 1);
+    EXPECT_EQ(ide.Stop(), 0);
+    EXPECT_EQ(demoFolders(), 0);
+}
+
 // A project file may name units anywhere, and a unit's form file may be a link to anywhere:
 // the IDE behind the page opens only what lies in the served folder, and a save writes nothing
 // else.
@@ -314,7 +327,8 @@ TEST(ServeProjectTest, UnitsAndFormsOutsideTheServedFolderAreNeitherReadNorWritt
     for (const auto& entry : fs::directory_iterator(outside))
         before[entry.path()] = FileText(entry.path());
 
-    TServedIde ide(served / "evil.dpr");
+    TServedIde ide(
+        [&](const fs::path&) { return std::vector<std::string>{(served / "evil.dpr").string()}; });
     httplib::Client client = ide.Client();
     auto post = [&](const std::string& path, const json& body) {
         auto res = client.Post(path, ide.PageHeaders(), body.dump(), "application/json");
