@@ -222,10 +222,10 @@ BENCHMARK(BM_DragMoveRoundTripAllPictures)
     ->UseRealTime();
 
 // The state the page asks for when it has every picture, on one kept-alive connection as a
-// browser sends it, and on a fresh connection each time. Side by side they show what the
-// connection costs: a reply held back on a kept-alive connection (by Nagle's algorithm waiting
-// on the page's delayed acknowledgement) would make the first the slower one by tens of
-// milliseconds.
+// browser sends it, and on a fresh connection each time; the client sends a request's head and
+// body apart and leaves Nagle's algorithm on. Side by side they show what a kept-alive
+// connection costs: a reply or a request's body held back until a delayed acknowledgement
+// (40 ms) would make the first the slower one by tens of milliseconds.
 void StateRoundTrips(benchmark::State& state, bool keepAlive) {
     TPage page(keepAlive);
     page.SetToken(gToken);

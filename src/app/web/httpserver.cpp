@@ -282,6 +282,11 @@ void THttpServer::ReadFrom(TConnection& c) {
                 c.Since = TClock::now();
             }
             c.In.append(buffer, static_cast<std::size_t>(n));
+            // A client that sends a request's head and body apart, without TCP_NODELAY, holds
+            // the body until the head is acknowledged: acknowledging at once (the kernel turns
+            // this off again by itself) spares it the 40 ms of a delayed acknowledgement.
+            const int on = 1;
+            ::setsockopt(c.Fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
             if (c.In.size() >= most)
                 break;
             continue;
