@@ -38,7 +38,10 @@ THttpResponse ErrorResponse(int status, const std::string& message) {
 } // namespace
 
 struct THttpServer::TConnection {
-    enum TState { csReading, csWorking, csWriting };
+    // Closing: the last reply has gone and the sending side is shut; what still comes in is
+    // read and dropped until the peer closes, since closing with input unread would reset the
+    // connection and could destroy the reply before the peer reads it.
+    enum TState { csReading, csWorking, csWriting, csClosing };
 
     std::uint64_t Id = 0;
     int Fd = -1;
@@ -62,6 +65,8 @@ struct THttpServer::TConnection {
             return std::nullopt;
         case csWriting:
             return Since + limits.WriteTime;
+        case csClosing:
+            return Since + limits.LingerTime;
         case csReading:
             break;
         }
@@ -176,7 +181,7 @@ void THttpServer::Loop() {
             if (c->State == TConnection::csWorking)
                 continue;
             polled.push_back(
-                {c->Fd, c->State == TConnection::csReading ? short(POLLIN) : short(POLLOUT), 0});
+                {c->Fd, c->State == TConnection::csWriting ? short(POLLOUT) : short(POLLIN), 0});
             ids.push_back(id);
         }
         if (::poll(polled.data(), polled.size(), PollTimeout()) < 0 && errno != EINTR)
@@ -199,6 +204,8 @@ void THttpServer::Loop() {
                 ReadFrom(c);
             else if (c.State == TConnection::csWriting)
                 WriteTo(c);
+            else if (c.State == TConnection::csClosing)
+                Drain(c);
         }
         TakeReplies();
         if (polled[1].revents)
@@ -263,7 +270,9 @@ void THttpServer::MakeRoom() {
     // The connection waiting the longest for a request to come whole, or idle the longest.
     TConnection* oldest = nullptr;
     for (auto& [id, c] : FConnections)
-        if (!c->Dead && c->State == TConnection::csReading && (!oldest || c->Since < oldest->Since))
+        if (!c->Dead &&
+            (c->State == TConnection::csReading || c->State == TConnection::csClosing) &&
+            (!oldest || c->Since < oldest->Since))
             oldest = c.get();
     if (!oldest)
         return;
@@ -376,9 +385,9 @@ void THttpServer::WriteTo(TConnection& c) {
     }
     if (c.CloseAfter) {
         ::shutdown(c.Fd, SHUT_WR);
-        ::close(c.Fd);
-        c.Dead = true;
-        return;
+        c.State = TConnection::csClosing;
+        c.Since = TClock::now();
+        return Drain(c);
     }
     c.Out.clear();
     c.Sent = 0;
@@ -387,6 +396,21 @@ void THttpServer::WriteTo(TConnection& c) {
     c.Since = TClock::now();
     c.UnderWay = !c.In.empty();
     TakeRequest(c);
+}
+
+void THttpServer::Drain(TConnection& c) {
+    char buffer[kReadChunk];
+    // A bounded helping per turn of the loop: a peer that floods does not hold it here.
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        const ssize_t n = ::recv(c.Fd, buffer, sizeof buffer, 0);
+        if (n > 0 || (n < 0 && errno == EINTR))
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        ::close(c.Fd);
+        c.Dead = true;
+        return;
+    }
 }
 
 void THttpServer::TakeReplies() {

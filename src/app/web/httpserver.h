@@ -10,7 +10,8 @@
 // - a reply must be taken within WriteTime;
 // - at most MaxConnections are open: a new one makes room by ending the connection idle the
 //   longest, else the one whose request has been coming the longest (a browser sends its
-//   requests whole at once, so the user's own are never the ones waiting).
+//   requests whole at once, so the user's own are never the ones waiting);
+// - a connection whose last reply has gone is given LingerTime to close its end.
 //
 // Replies go out in one piece with TCP_NODELAY, so that a kept-alive connection does not wait
 // on the peer's delayed acknowledgement.
@@ -36,6 +37,8 @@ struct THttpLimits {
     std::chrono::milliseconds RequestTime{30'000};
     std::chrono::milliseconds IdleTime{30'000};
     std::chrono::milliseconds WriteTime{30'000};
+    // After a connection's last reply, for the peer to close its end.
+    std::chrono::milliseconds LingerTime{2'000};
     std::size_t MaxConnections = 64;
     // Requests handled at once; the others wait, whole, for a worker.
     std::size_t Workers = 8;
@@ -84,6 +87,8 @@ private:
     // Takes the next request out of what came in, once it is whole.
     void TakeRequest(TConnection& c);
     void WriteTo(TConnection& c);
+    // Reads and drops what a closing connection still gets, and closes it at its end.
+    void Drain(TConnection& c);
     // Sends the refusal as the connection's last reply.
     void Refuse(TConnection& c, int status, const std::string& reason);
     void TakeReplies();

@@ -68,14 +68,24 @@ TFormFileStore::TFormFileStore() = default;
 
 TFormFileStore::~TFormFileStore() = default;
 
+namespace {
+
+// Not only regular files: a FIFO or a device of a form file's name is the form file, which the
+// reader then refuses with a message, rather than a missing one that the first save replaces.
+bool IsFormFileEntry(const fs::file_status& status) {
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
+} // namespace
+
 std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
     std::error_code ec;
     if (IsFormFileExtension(unitFile.extension().string()))
-        return fs::is_regular_file(unitFile, ec) ? std::optional(unitFile) : std::nullopt;
+        return IsFormFileEntry(fs::status(unitFile, ec)) ? std::optional(unitFile) : std::nullopt;
     for (const char* ext : {".dfm", ".lfm"}) {
         fs::path candidate = unitFile;
         candidate.replace_extension(ext);
-        if (fs::is_regular_file(candidate, ec))
+        if (IsFormFileEntry(fs::status(candidate, ec)))
             return candidate;
     }
     // Projects from Windows come with Unit1.DFM as often as with Unit1.dfm.
@@ -83,7 +93,7 @@ std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
     const std::string stem = unitFile.stem().string();
     for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec)) {
         const fs::path& p = e.path();
-        if (!e.is_regular_file(ec) || !SameText(p.stem().string(), stem) ||
+        if (!IsFormFileEntry(e.status(ec)) || !SameText(p.stem().string(), stem) ||
             !IsFormFileExtension(p.extension().string()))
             continue;
         // .dfm before .lfm, as above; among spellings of one, the first by name.
@@ -181,10 +191,7 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
 
 std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                              const std::string& source) {
-    TEntry& entry = Bind(root, unit);
-    // Asked before the unit is written, so that a form file it may not write stops both.
-    CheckFile(SaveTarget(entry, unit));
-    TFormBinding& binding = *entry.Binding;
+    TFormBinding& binding = *Bind(root, unit).Binding;
     binding.Sync();
     std::vector<unitsource::TFieldChange> changes = binding.TakeFieldChanges();
     if (changes.empty() || source.empty())
@@ -192,12 +199,12 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     return unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes);
 }
 
-void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit) {
+void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {
     TEntry& entry = Bind(root, unit);
     const fs::path target = SaveTarget(entry, unit);
     CheckFile(target);
     entry.Binding->Sync();
-    SaveFormFile(entry.Binding->Document(), target);
+    SaveFormFile(entry.Binding->Document(), target, files);
 }
 
 fs::path TFormFileStore::SaveTarget(const TEntry& entry, const TProjectUnit& unit) {

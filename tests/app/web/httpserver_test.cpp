@@ -172,6 +172,7 @@ protected:
         limits.HeadTime = 300ms;
         limits.RequestTime = 600ms;
         limits.IdleTime = 400ms;
+        limits.LingerTime = 300ms;
         limits.MaxConnections = 6;
         limits.Workers = 2;
         limits.MaxHeadBytes = 1024;
@@ -207,7 +208,7 @@ TEST_F(HttpServerTest, ARequestThatDoesNotComeWholeInTimeIsAnsweredAndClosed) {
     };
     const std::vector<TCase> cases = {
         {"a head that never ends", "GET / HTTP/1.1\r\nHost: x\r\nX-Slow: a"},
-        {"a body shorter than its length", "POST /p HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc"},
+        {"a body shorter than its length", "POST /p HTTP/1.1\r\nContent-Length: 1000\r\n\r\nabc"},
     };
     for (const TCase& c : cases) {
         TSocket slow(Port());
