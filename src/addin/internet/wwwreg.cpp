@@ -7,7 +7,6 @@
 #include "platform/registry/registry.h"
 #include "platform/rtl/datetime.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +21,21 @@ constexpr std::string_view kLookingForUpdates = "LookingForUpdates";
 constexpr std::string_view kNewsDate = "NewsDate";
 constexpr std::string_view kUserEmail = "UserEmail";
 constexpr std::size_t kMaxHomeUrl = 500;
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The first count characters of text, a character being a UTF-8 sequence, so that no cut
+// splits one. Stray continuation bytes go with the character before them (at the start they
+// make one of their own).
+std::string_view FirstChars(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size(); ++end)
+        if ((end == 0 || !IsContinuationByte(text[end])) && chars++ == count)
+            break;
+    return text.substr(0, end);
+}
 
 // Runs f and reports whether it completed; its failure is dropped on purpose (the news check
 // never disturbs the start-up).
@@ -100,8 +114,15 @@ std::string PercentEncode(std::string_view Text) {
 std::optional<std::string> NewsHomeUrl(std::string_view Reply) {
     if (!Reply.starts_with("news"))
         return std::nullopt;
-    Reply.remove_prefix(std::min<std::size_t>(5, Reply.size()));
-    return std::string(Reply.substr(0, kMaxHomeUrl));
+    Reply.remove_prefix(4);
+    Reply.remove_prefix(FirstChars(Reply, 1).size()); // the separator, whatever it is
+    std::string_view url = FirstChars(Reply, kMaxHomeUrl);
+    // A script's reply usually ends its line; the line end and blanks before it are no part of
+    // the address, which would not pass for a web address with them.
+    while (!url.empty() &&
+           (url.back() == ' ' || url.back() == '\t' || url.back() == '\r' || url.back() == '\n'))
+        url.remove_suffix(1);
+    return std::string(url);
 }
 
 void NewsStep() {
