@@ -6,6 +6,7 @@
 #include "platform/net/nmhttp.h"
 #include "platform/registry/registry.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/unicode.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,18 +23,15 @@ constexpr std::string_view kNewsDate = "NewsDate";
 constexpr std::string_view kUserEmail = "UserEmail";
 constexpr std::size_t kMaxHomeUrl = 500;
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The first count characters of text, a character being a UTF-8 sequence, so that no cut
-// splits one. Stray continuation bytes go with the character before them (at the start they
-// make one of their own).
+// The first count characters of text, so that no cut splits one: a well-formed UTF-8 sequence
+// is one character, and so is each byte that is not part of one.
 std::string_view FirstChars(std::string_view text, std::size_t count) {
     std::size_t end = 0;
-    for (std::size_t chars = 0; end < text.size(); ++end)
-        if ((end == 0 || !IsContinuationByte(text[end])) && chars++ == count)
-            break;
+    for (; count > 0 && end < text.size(); --count) {
+        char32_t code = 0;
+        const int length = DecodeUtf8(text, end, code);
+        end += length > 0 ? static_cast<std::size_t>(length) : 1;
+    }
     return text.substr(0, end);
 }
 

@@ -316,7 +316,7 @@ TEST(NewsHomeUrl, OnlyARepliesStartingWithNewsOffersAnAddress) {
         {"news " + url499 + "\xF0\x9F\x98\x80tail", url499 + "\xF0\x9F\x98\x80"},
         {"news\xC2\xA0http://zivuzed.example/", "http://zivuzed.example/"},
         {"news\xE2\x82\xAC", ""},
-        {"news\x80\x80http://zivuzed.example/", "http://zivuzed.example/"},
+        {"news\x80\x80http://zivuzed.example/", "\x80http://zivuzed.example/"},
         {"news ", ""},
         {"news", ""},
         {"news /etc/passwd", "/etc/passwd"},
