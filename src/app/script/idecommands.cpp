@@ -11,8 +11,10 @@
 #include "platform/app/presenters.h"
 #include "platform/app/userinput.h"
 #include "platform/controls/form.h"
+#include "platform/controls/formframe.h"
 #include "platform/controls/menu.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/windows/messages.h"
 #include "platform/windows/windowtree.h"
 
 #include <filesystem>
@@ -41,12 +43,13 @@ TCustomForm& ShownForm(std::string_view name) {
 std::optional<TPoint> UncoveredPointOf(TCustomForm& form) {
     TRect window;
     GetWindowRect(form.Handle(), window);
-    const TFormFrame frame = FormFrameMetrics(form.BorderStyle());
     std::vector<TPoint> candidates;
-    if (frame.Caption > 0) {
-        const int y = window.Top + frame.Border + frame.Caption / 2;
-        for (int x = window.Left + frame.Border + 4; x < window.Right - frame.Border; x += 8)
-            candidates.push_back(Point(x, y));
+    // Not the close box: a click there closes the form.
+    const TRect bar = CaptionBarRect(form);
+    for (int x = bar.Left + 4; x < bar.Right; x += 8) {
+        const TPoint at = Point(x, bar.Top + bar.Height() / 2);
+        if (FormHitTest(form, at) == HTCAPTION)
+            candidates.push_back(Point(window.Left + at.X, window.Top + at.Y));
     }
     const TPoint origin = form.ClientOrigin();
     for (int y = 2; y < form.ClientHeight(); y += 8)

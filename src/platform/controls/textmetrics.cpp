@@ -128,16 +128,23 @@ int TextHeightOf(const TFont& Font) {
     return Scaled(kBaseLineHeight, EmOf(Font));
 }
 
-TSize MeasureCaption(const TFont& Font, std::string_view Text, bool ShowAccelChar, bool WordWrap,
-                     int MaxWidth) {
+std::vector<std::string> CaptionLines(const TFont& Font, std::string_view Text, bool ShowAccelChar,
+                                      bool WordWrap, int MaxWidth) {
     std::vector<std::string> lines;
-    for (std::string& line : SplitLines(Text.empty() ? std::string_view(" ") : Text)) {
+    for (std::string& line : SplitLines(Text)) {
         std::string shown = ShowAccelChar ? WithoutAccelMarks(line) : line;
         if (WordWrap)
             WrapLine(Font, shown, MaxWidth, lines);
         else
             lines.push_back(std::move(shown));
     }
+    return lines;
+}
+
+TSize MeasureCaption(const TFont& Font, std::string_view Text, bool ShowAccelChar, bool WordWrap,
+                     int MaxWidth) {
+    const std::vector<std::string> lines = CaptionLines(
+        Font, Text.empty() ? std::string_view(" ") : Text, ShowAccelChar, WordWrap, MaxWidth);
     int width = 0;
     for (const std::string& line : lines)
         width = std::max(width, TextWidthOf(Font, line));
