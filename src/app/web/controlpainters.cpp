@@ -11,6 +11,7 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/font.h"
 #include "platform/controls/groupbox.h"
+#include "platform/controls/hotkey.h"
 #include "platform/controls/image.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"

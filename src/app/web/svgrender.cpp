@@ -7,6 +7,7 @@
 #include "platform/controls/font.h"
 #include "platform/controls/form.h"
 #include "platform/controls/formframe.h"
+#include "platform/controls/hotkey.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/textmetrics.h"

@@ -1,4 +1,5 @@
 #include "platform/controls/formframe.h"
+#include "platform/controls/hotkey.h"
 
 #include "platform/controls/font.h"
 #include "platform/controls/form.h"

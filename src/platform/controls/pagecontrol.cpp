@@ -1,4 +1,5 @@
 #include "platform/controls/pagecontrol.h"
+#include "platform/controls/hotkey.h"
 
 #include "platform/controls/defaultsizes.h"
 #include "platform/controls/font.h"
