@@ -15,6 +15,7 @@
 #include "platform/classes/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
+#include "platform/db/dbengine.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -122,6 +123,8 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     if (SendFileNotification(fnProjectOpening, name))
         return;
     FProject = std::move(project);
+    // Databases that its forms name by a relative path are the project's.
+    SetDatabaseFolder(FProject->Folder());
     if (openUnits) {
         const std::vector<TProjectUnit> units = FProject->Units();
         for (const TProjectUnit& unit : units) {

@@ -246,6 +246,7 @@ TEST_F(ServeTest, MalformedAndStaleInputIsRefusedWithoutHarm) {
         const char* What;
         std::string Body;
         int Status;
+        bool NamesTheRange = false;
     };
     const std::vector<TCase> cases = {
         {"no JSON", "press here", 400},
@@ -256,11 +257,27 @@ TEST_F(ServeTest, MalformedAndStaleInputIsRefusedWithoutHarm) {
         {"a control that never was", R"({"op":"choose","control":999999999,"index":0})", 400},
         {"a menu item that never was", R"({"op":"menu","item":999999999})", 400},
         {"an answer with no message box", R"({"op":"answer","id":1})", 409},
+        // Numbers beyond the coordinate range are refused, not cut to fit an int.
+        {"a point at 2^31", R"({"op":"move","x":2147483648,"y":0})", 400, true},
+        {"a point at the largest int", R"({"op":"move","x":0,"y":2147483647})", 400, true},
+        {"a point at 2^64 - 1", R"({"op":"click","x":18446744073709551615,"y":0})", 400, true},
+        {"a point below the range", R"({"op":"down","x":-134217729,"y":0})", 400, true},
     };
     for (const TCase& c : cases) {
         auto res = client.Post("/api/input", Ide->PageHeaders(), c.Body, "application/json");
         ASSERT_TRUE(res) << c.What;
         EXPECT_EQ(res->status, c.Status) << c.What;
+        if (c.NamesTheRange) {
+            EXPECT_NE(res->body.find("must be from -134217728 to 134217727"), std::string::npos)
+                << c.What << ": " << res->body;
+        }
+    }
+    // The ends of the range are taken.
+    for (const char* body : {R"({"op":"move","x":134217727,"y":-134217728})",
+                             R"({"op":"move","x":-134217728,"y":134217727})"}) {
+        auto res = client.Post("/api/input", Ide->PageHeaders(), body, "application/json");
+        ASSERT_TRUE(res) << body;
+        EXPECT_EQ(res->status, 200) << body;
     }
     // The IDE goes on answering gestures.
     auto move = client.Post("/api/input", Ide->PageHeaders(), R"({"op":"move","x":5,"y":300})",
