@@ -174,6 +174,10 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
 
     try {
         FSession->Start();
+        // What the page can name through the IDE (a project's units, their forms) passes the
+        // same check as what it names itself.
+        FSession->Ide().SetFileFilter(
+            [this](const fs::path& file) { return FFolder.Contains(file); });
         FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
     } catch (...) {

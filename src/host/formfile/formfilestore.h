@@ -50,6 +50,9 @@ private:
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
+    static std::filesystem::path SaveTarget(const TEntry& entry, const TProjectUnit& unit);
+    // Raises when the IDE using the store may not read or write the file.
+    void CheckFile(const std::filesystem::path& file) const;
     // Lets go of the bindings whose roots are gone, once there are enough entries to make the
     // walk worth it.
     void Purge();

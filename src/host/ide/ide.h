@@ -5,6 +5,7 @@
 
 #include "host/inspector/inspector.h"
 #include "host/palette/palette.h"
+#include "host/project/fileaccess.h"
 #include "host/project/formstore.h"
 #include "host/project/hosted.h"
 #include "host/project/idesite.h"
@@ -85,6 +86,12 @@ public:
     TFormStore& FormStore() const { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
+    // Which files the IDE may read and write from now on; none: every file. Opening a file it
+    // refuses, or saving over one, raises EFileAccessError, and a project's unit it refuses
+    // stays closed and is reported as the IDE reports errors.
+    void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
+    void CheckFile(const std::filesystem::path& file) const override;
+
     // Tools notifiers. An IDE that refuses them answers every add with false.
     bool AddToolsNotifier(TIAddInNotifier* notifier);
     bool RemoveToolsNotifier(TIAddInNotifier* notifier);
@@ -146,6 +153,7 @@ private:
     std::vector<std::unique_ptr<TModule>>::iterator Position(const TModule* module);
 
     std::shared_ptr<TFormStore> FFormStore;
+    TFileFilter FFileFilter;
     std::optional<TProject> FProject;
     std::vector<std::unique_ptr<TModule>> FModules;
     // The open modules by file name: opening a project looks each of its units up.

@@ -4,6 +4,7 @@
 // include the IDE itself, so they can be read, and built on, without it.
 
 #include <exception>
+#include <filesystem>
 #include <string_view>
 
 class TComponent;
@@ -26,6 +27,8 @@ public:
     virtual void HandleException(std::exception_ptr error) = 0;
     // The root of the open module of that name (compared without regard to case); can be none.
     virtual TComponent* FindModuleRoot(std::string_view name) const = 0;
+    // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
+    virtual void CheckFile(const std::filesystem::path& file) const = 0;
 
 protected:
     ~TIdeSite() = default;
