@@ -18,9 +18,7 @@
 namespace {
 
 constexpr std::string_view kDefaultNewsUrl = "http://news.zivuzed.example/cgi-bin/qlonnews.pl";
-constexpr std::string_view kLookingForUpdates = "LookingForUpdates";
 constexpr std::string_view kNewsDate = "NewsDate";
-constexpr std::string_view kUserEmail = "UserEmail";
 constexpr std::size_t kMaxHomeUrl = 500;
 
 // Runs f and reports whether it completed; its failure is dropped on purpose (the news check
@@ -109,7 +107,7 @@ void NewsStep() {
     Quietly([&] {
         TRegistry reg;
         if (reg.OpenKeyReadOnly(ZivuzedKey))
-            wanted = reg.ReadBool(kLookingForUpdates);
+            wanted = reg.ReadBool(LookingForUpdatesValue);
     });
     NoWWW = !wanted;
     GetNews();
@@ -118,7 +116,7 @@ void NewsStep() {
 void SetNewsCheck(bool Wanted) {
     NoWWW = !Wanted;
     if (const auto reg = OpenAddInKey())
-        Quietly([&] { reg->WriteBool(kLookingForUpdates, Wanted); });
+        Quietly([&] { reg->WriteBool(LookingForUpdatesValue, Wanted); });
 }
 
 void GetWww(const std::string& Query, std::string& Reply) {
@@ -140,7 +138,7 @@ void GetNews() {
             // The address goes into the query encoded, so that no stored text can change the
             // request.
             if (!dateText.empty())
-                Quietly([&] { dateText += PercentEncode(reg->ReadString(kUserEmail)); });
+                Quietly([&] { dateText += PercentEncode(reg->ReadString(UserEmailValue)); });
         }
         Quietly([&] {
             GetWww("?news=" + dateText, reply);

@@ -171,7 +171,7 @@ TEST_F(CommandTest, DestructionWithTheWindowShownLeavesNoCommandNotifierOrWindow
     EXPECT_EQ(ScreenForm("frFieldList"), nullptr);
     // The window was hidden on its way out, which saved its position.
     TRegistry reg;
-    EXPECT_TRUE(reg.OpenKey(std::string(ZivuzedKey) + "\\Position", false));
+    EXPECT_TRUE(reg.OpenKey(PositionKey, false));
 }
 
 TEST_F(CommandTest, UnloadingThePackageWithTheWindowShownLeavesNoCommandNotifierOrWindow) {
