@@ -43,7 +43,7 @@ public:
     explicit TIde(TIdeOptions options = {});
     // Closes the project, then unloads the packages: each one's experts are freed before its
     // library is closed.
-    ~TIde();
+    virtual ~TIde();
     TIde(const TIde&) = delete;
     TIde& operator=(const TIde&) = delete;
 
@@ -81,11 +81,14 @@ public:
     TFormStore& FormStore() const { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
-    // Tools notifiers. An IDE that refuses them answers every add with false.
+    // Tools notifiers. An add that the IDE refuses (AcceptsNotifier) answers false.
     bool AddToolsNotifier(TIAddInNotifier* notifier);
     bool RemoveToolsNotifier(TIAddInNotifier* notifier);
     int ToolsNotifierCount() const { return FToolsNotifiers.Count(); }
-    void SetAcceptsToolsNotifiers(bool accepts) { FAcceptsToolsNotifiers = accepts; }
+    // Whether a notifier may be registered with module, or with the IDE itself for none. This
+    // IDE takes every one. A real IDE may refuse, and an add-in must cope: an IDE derived from
+    // this one that answers false here makes the add answer false.
+    virtual bool AcceptsNotifier(const TModule* module) const;
     // True when a notifier cancelled.
     bool SendFileNotification(TFileNotification code, const std::string& fileName);
 
@@ -141,7 +144,6 @@ private:
     std::optional<TProject> FProject;
     std::vector<std::unique_ptr<TModule>> FModules;
     TNotifierList<TIAddInNotifier> FToolsNotifiers;
-    bool FAcceptsToolsNotifiers = true;
     std::vector<std::unique_ptr<TPackage>> FPackages;
     TPackage* FInstalling = nullptr;
     std::vector<TIExpert*> FLooseExperts;
