@@ -8,9 +8,9 @@
 // process's start-up. Each of our benchmarks reports "fpc_ratio": Free Pascal's time divided by
 // ours, so above 1 means we are faster.
 
+#include "formtext/formreader.h"
+#include "formtext/formwriter.h"
 #include "host/formfile/formbinding.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formwriter.h"
 
 #include "platform/controls/dbedit.h"
 #include "platform/controls/form.h"

@@ -4,9 +4,10 @@
 // when written unchanged, and again hold the same values when every property is written anew
 // and read back. Either failure traps.
 
-#include "host/formfile/formreader.h"
-#include "host/formfile/formsyntax.h"
-#include "host/formfile/formwriter.h"
+#include "formtext/formreader.h"
+#include "formtext/formsyntax.h"
+#include "formtext/formwriter.h"
+#include "platform/rtl/unicode.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +21,7 @@ namespace {
 bool IsUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         char32_t cp;
-        int len = formsyntax::DecodeUtf8(s, i, cp);
+        int len = DecodeUtf8(s, i, cp);
         if (len == 0)
             return false;
         i += static_cast<size_t>(len);

@@ -1,7 +1,7 @@
 #include "app/demo/demoproject.h"
 
+#include "formtext/formwriter.h"
 #include "host/formfile/formbinding.h"
-#include "host/formfile/formwriter.h"
 #include "host/formfile/unitsource.h"
 
 #include "platform/controls/datamodule.h"

@@ -4,9 +4,9 @@
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
+#include "formtext/formwriter.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
-#include "host/formfile/formwriter.h"
 #include "host/ide/ide.h"
 
 #include "platform/classes/component.h"

@@ -2,7 +2,7 @@
 // The form designer of one module: its root component, the ordered selection, and every change
 // made through it, each reported to the module's notifiers as "form modified".
 
-#include "host/ide/hosted.h"
+#include "host/project/hosted.h"
 
 #include "toolsapi/components.h"
 

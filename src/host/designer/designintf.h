@@ -2,7 +2,7 @@
 // The IDE's form and component interfaces: views of a designer and of the objects it holds that
 // outlive them, answering with none, zero or false once what they stand for has gone.
 
-#include "host/ide/hosted.h"
+#include "host/project/hosted.h"
 
 #include "toolsapi/components.h"
 

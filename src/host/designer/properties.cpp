@@ -2,7 +2,7 @@
 
 #include "host/designer/designer.h"
 
-#include "host/ide/ide.h"
+#include "host/project/idesite.h"
 #include "host/project/module.h"
 
 #include "platform/classes/component.h"

@@ -20,7 +20,7 @@
 // References to another module's components ("dmData.tblOrders") are set while that module is
 // open, set late when it opens, and written back as read while it is closed.
 
-#include "host/formfile/formdoc.h"
+#include "formtext/formdoc.h"
 #include "host/formfile/unitsource.h"
 
 #include "platform/classes/object.h"

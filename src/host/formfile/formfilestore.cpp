@@ -1,11 +1,11 @@
 #include "host/formfile/formfilestore.h"
 
+#include "formtext/formreader.h"
+#include "formtext/formwriter.h"
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formbinding.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formwriter.h"
 #include "host/formfile/unitsource.h"
-#include "host/ide/ide.h"
+#include "host/project/idesite.h"
 
 #include "platform/classes/component.h"
 #include "platform/controls/control.h"
@@ -116,11 +116,7 @@ TComponent* TFormFileStore::FindModuleRoot(std::string_view name) const {
     for (const TEntry& e : FEntries)
         if (TComponent* root = e.Binding->Root(); root && SameText(root->Name(), name))
             return root;
-    if (TIde* ide = TIde::Instance())
-        for (const auto& module : ide->Modules())
-            if (TComponent* root = module->Root(); root && SameText(root->Name(), name))
-                return root;
-    return nullptr;
+    return Site() ? Site()->FindModuleRoot(name) : nullptr;
 }
 
 std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {

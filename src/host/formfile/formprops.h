@@ -9,7 +9,7 @@
 // that object under a dotted name (Font.Name). Events and Name are not leaves: the file's
 // header names the component, and handlers are kept by name in the document.
 
-#include "host/formfile/formdoc.h"
+#include "formtext/formdoc.h"
 
 #include "platform/classes/typinfo.h"
 

@@ -44,6 +44,7 @@ TIde::TIde(TIdeOptions options)
     if (options.ShowMainWindow)
         FMainWindow->Show();
     TheIde = this;
+    FFormStore->SetSite(this);
     TScreen* screen = ScreenInstance();
     FChainedActiveFormChange = screen->OnActiveFormChange;
     screen->OnActiveFormChange = [this](TObject* sender) {
@@ -72,6 +73,7 @@ TIde::~TIde() {
         FPackages.pop_back();
     }
     FreeLooseExperts();
+    FFormStore->SetSite(nullptr);
     // Notifiers that outlive their add-in's experts are the add-in's leak, not the IDE's to free.
     FToolsNotifiers.Clear();
     LibraryExpertProc = nullptr;
@@ -101,7 +103,9 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
 }
 
 void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
+    FFormStore->SetSite(nullptr);
     FFormStore = store ? std::move(store) : std::make_shared<TCodeFormStore>();
+    FFormStore->SetSite(this);
 }
 
 // Projects and modules ---------------------------------------------------------------------------
@@ -273,6 +277,13 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
 }
 
 // Designers -----------------------------------------------------------------------------------
+
+TComponent* TIde::FindModuleRoot(std::string_view name) const {
+    for (const auto& module : FModules)
+        if (TComponent* root = module->Root(); root && SameText(root->Name(), name))
+            return root;
+    return nullptr;
+}
 
 TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
     for (const auto& module : FModules)

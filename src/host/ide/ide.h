@@ -3,12 +3,13 @@
 // palette, the Object Inspector, the main window and its menus, and the installed packages.
 // One exists at a time; while it does, ToolServices and LibraryExpertProc are its own.
 
-#include "host/ide/hosted.h"
-#include "host/ide/notifierlist.h"
 #include "host/inspector/inspector.h"
 #include "host/palette/palette.h"
 #include "host/project/formstore.h"
+#include "host/project/hosted.h"
+#include "host/project/idesite.h"
 #include "host/project/module.h"
+#include "host/project/notifierlist.h"
 #include "host/project/project.h"
 
 #include "toolsapi/toolservices.h"
@@ -38,7 +39,8 @@ struct TIdeOptions {
     std::shared_ptr<TFormStore> FormStore;
 };
 
-class TIde {
+// Not final: a test derives an IDE that refuses notifiers (AcceptsNotifier).
+class TIde : public TIdeSite {
 public:
     explicit TIde(TIdeOptions options = {});
     // Closes the project, then unloads the packages: each one's experts are freed before its
@@ -85,10 +87,9 @@ public:
     bool AddToolsNotifier(TIAddInNotifier* notifier);
     bool RemoveToolsNotifier(TIAddInNotifier* notifier);
     int ToolsNotifierCount() const { return FToolsNotifiers.Count(); }
-    // Whether a notifier may be registered with module, or with the IDE itself for none. This
-    // IDE takes every one. A real IDE may refuse, and an add-in must cope: an IDE derived from
-    // this one that answers false here makes the add answer false.
-    virtual bool AcceptsNotifier(const TModule* module) const;
+    // This IDE takes every notifier. A real IDE may refuse, and an add-in must cope: an IDE
+    // derived from this one that answers false here makes the add answer false.
+    bool AcceptsNotifier(const TModule* module) const override;
     // True when a notifier cancelled.
     bool SendFileNotification(TFileNotification code, const std::string& fileName);
 
@@ -109,7 +110,7 @@ public:
     // error presenter.
     std::function<void(const std::exception&)> OnError;
     const std::vector<std::string>& Errors() const { return FErrors; }
-    void HandleException(std::exception_ptr error);
+    void HandleException(std::exception_ptr error) override;
 
     TIToolServices* ToolServicesIntf() const;
     IntfPtr<TIMainMenuIntf> MainMenuIntf() const;
@@ -118,19 +119,20 @@ public:
     TObjectInspector& Inspector() { return FInspector; }
 
     // The designer whose form was activated last; none when its module has closed.
-    TFormDesigner* ActiveDesigner() const { return FActiveDesigner; }
+    TFormDesigner* ActiveDesigner() const override { return FActiveDesigner; }
     // The designer whose root is the component or owns it; none when no open module holds it.
-    TFormDesigner* DesignerHolding(const TComponent* component) const;
+    TFormDesigner* DesignerHolding(const TComponent* component) const override;
     // Brings the designer's form to the front (a data module has no window), makes it the
     // active designer and tells its module's notifiers that its form was selected.
-    void ActivateDesigner(TFormDesigner* designer);
+    void ActivateDesigner(TFormDesigner* designer) override;
     // The designer became the active one (a user activated its form): its module's notifiers
     // hear form selected.
     void DesignerActivated(TFormDesigner* designer);
-    void DesignerGone(TFormDesigner* designer);
+    void DesignerGone(TFormDesigner* designer) override;
+    // The root of the open module of that name, compared without regard to case.
+    TComponent* FindModuleRoot(std::string_view name) const override;
 
 private:
-    friend class TModule;
     void ExpertRegistered(TIExpert* expert);
     void UnloadPackage(TPackage& package);
     void DropLeftovers(const TPackage& package);

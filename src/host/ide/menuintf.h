@@ -2,7 +2,7 @@
 // The IDE's menu interfaces over the main window's real menu items, and what keeps them valid:
 // an interface on an item that has gone answers with none, zero or false.
 
-#include "host/ide/hosted.h"
+#include "host/project/hosted.h"
 
 #include "toolsapi/menus.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The IDE's ToolServices object.
 
-#include "host/ide/hosted.h"
+#include "host/project/hosted.h"
 
 #include "toolsapi/toolservices.h"
 

@@ -1,7 +1,7 @@
 #include "host/inspector/inspector.h"
 
 #include "host/designer/designer.h"
-#include "host/ide/ide.h"
+#include "host/project/idesite.h"
 
 #include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"

@@ -10,12 +10,12 @@ class TComponent;
 
 namespace host {
 
-class TIde;
+class TIdeSite;
 class TFormDesigner;
 
 class TObjectInspector {
 public:
-    explicit TObjectInspector(TIde& ide) : FIde(ide) {}
+    explicit TObjectInspector(TIdeSite& ide) : FIde(ide) {}
 
     // The designer it follows: the active one; none when no designer is active.
     TFormDesigner* Designer() const;
@@ -29,7 +29,7 @@ public:
     std::vector<std::pair<std::string, std::string>> Properties() const;
 
 private:
-    TIde& FIde;
+    TIdeSite& FIde;
 };
 
 // A property's value as the inspector writes it.

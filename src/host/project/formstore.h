@@ -13,9 +13,15 @@ class TComponent;
 
 namespace host {
 
+class TIdeSite;
+
 class TFormStore {
 public:
     virtual ~TFormStore() = default;
+    // The IDE that uses the store, set by it while it does; can be none.
+    void SetSite(TIdeSite* site) { FSite = site; }
+    TIdeSite* Site() const { return FSite; }
+
     // The root component of the unit's form with everything it owns and parents; none when the
     // unit has no form. Raising keeps the module from opening.
     virtual std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) = 0;
@@ -30,6 +36,9 @@ public:
         (void)unit;
         return source;
     }
+
+private:
+    TIdeSite* FSite = nullptr;
 };
 
 // Forms built in code: a builder per unit name (compared without regard to case), and for a

@@ -1,14 +1,14 @@
 #include "host/project/module.h"
 
 #include "host/designer/designer.h"
-#include "host/ide/ide.h"
+#include "host/project/idesite.h"
 #include "host/project/moduleintf.h"
 
 #include "platform/classes/component.h"
 
 namespace host {
 
-TModule::TModule(TIde& ide, TProjectUnit unit, std::unique_ptr<TComponent> root)
+TModule::TModule(TIdeSite& ide, TProjectUnit unit, std::unique_ptr<TComponent> root)
     : FIde(ide), FUnit(std::move(unit)), FRoot(std::move(root)), FModuleIntf(new TModuleIntf(this)),
       FEditorIntf(new TEditorIntf(this)) {
     if (FRoot) {

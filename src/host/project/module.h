@@ -1,8 +1,8 @@
 #pragma once
 // A module: a file the IDE has open, with its editor and, when it has a form, its designer.
 
-#include "host/ide/hosted.h"
-#include "host/ide/notifierlist.h"
+#include "host/project/hosted.h"
+#include "host/project/notifierlist.h"
 #include "host/project/project.h"
 
 #include "toolsapi/modules.h"
@@ -16,6 +16,7 @@ class TComponent;
 namespace host {
 
 class TIde;
+class TIdeSite;
 class TFormDesigner;
 class TModuleIntf;
 class TEditorIntf;
@@ -23,13 +24,13 @@ class TEditorIntf;
 class TModule {
 public:
     // Takes the root component of the module's form (none for a unit without form).
-    TModule(TIde& ide, TProjectUnit unit, std::unique_ptr<TComponent> root);
+    TModule(TIdeSite& ide, TProjectUnit unit, std::unique_ptr<TComponent> root);
     // The interfaces handed out for it stay valid to release, answering with none.
     ~TModule();
     TModule(const TModule&) = delete;
     TModule& operator=(const TModule&) = delete;
 
-    TIde& Ide() const { return FIde; }
+    TIdeSite& Ide() const { return FIde; }
     const TProjectUnit& Unit() const { return FUnit; }
     const std::filesystem::path& FileName() const { return FUnit.FileName; }
     // The form or data module; none for a unit without form.
@@ -45,7 +46,7 @@ public:
     // None for a unit without form.
     TIFormInterface* FormInterface() const;
 
-    // False when the IDE refuses notifiers for this module (TIde::AcceptsNotifier).
+    // False when the IDE refuses notifiers for this module (TIdeSite::AcceptsNotifier).
     bool AddNotifier(TIModuleNotifier* notifier);
     bool RemoveNotifier(TIModuleNotifier* notifier);
     int NotifierCount() const { return FNotifiers.Count(); }
@@ -63,7 +64,7 @@ private:
     friend class TIde;
     void SetFileName(const std::filesystem::path& fileName);
 
-    TIde& FIde;
+    TIdeSite& FIde;
     TProjectUnit FUnit;
     std::unique_ptr<TComponent> FRoot;
     std::string FSource;

@@ -2,7 +2,7 @@
 // The IDE's module and editor interfaces: thin views of a TModule that outlive it, answering
 // with none once it has closed.
 
-#include "host/ide/hosted.h"
+#include "host/project/hosted.h"
 
 #include "toolsapi/modules.h"
 

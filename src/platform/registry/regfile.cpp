@@ -1,7 +1,7 @@
 #include "platform/registry/regfile.h"
 
-#include "platform/registry/utf16.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/unicode.h"
 
 #include <array>
 #include <charconv>

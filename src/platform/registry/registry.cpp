@@ -2,8 +2,8 @@
 
 #include "platform/registry/regstore.h"
 #include "platform/registry/regtree.h"
-#include "platform/registry/utf16.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/unicode.h"
 
 #include <bit>
 #include <cstring>

@@ -3,11 +3,11 @@
 
 #include "host/formfile/formbinding.h"
 
+#include "formtext/formreader.h"
+#include "formtext/formwriter.h"
 #include "host/formfile/designedroot.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formtestutil.h"
-#include "host/formfile/formwriter.h"
 #include "host/formfile/placeholder.h"
+#include "support/formtestutil.h"
 
 #include "platform/classes/published.h"
 #include "platform/controls/dbedit.h"

@@ -1,12 +1,12 @@
 // Projects of form files in the stand-in IDE: opening them into modules, designing, saving,
 // and what the units and form files on disk look like afterwards.
 
+#include "formtext/formreader.h"
 #include "host/designer/designer.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formtestutil.h"
 #include "host/ide/ide.h"
+#include "support/formtestutil.h"
 
 #include "platform/controls/datamodule.h"
 #include "platform/controls/dbedit.h"

@@ -2,14 +2,14 @@
 // live components, saved, and extended through the designer. Read in place from the shared
 // corpus; what is saved goes to a scratch folder.
 
+#include "formtext/formreader.h"
 #include "host/designer/designer.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
 #include "host/formfile/formprops.h"
-#include "host/formfile/formreader.h"
-#include "host/formfile/formtestutil.h"
 #include "host/formfile/placeholder.h"
 #include "host/ide/ide.h"
+#include "support/formtestutil.h"
 
 #include "platform/classes/component.h"
 #include "platform/controls/control.h"

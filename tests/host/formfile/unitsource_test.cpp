@@ -2,7 +2,7 @@
 
 #include "host/formfile/unitsource.h"
 
-#include "host/formfile/formtestutil.h"
+#include "support/formtestutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/ide/notifierlist.h"
+#include "host/project/notifierlist.h"
 
 #include <gtest/gtest.h>
 

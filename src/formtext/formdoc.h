@@ -6,7 +6,7 @@
 //
 // The model knows nothing of components: class and property names are plain text here.
 
-#include "host/formfile/compactvector.h"
+#include "formtext/compactvector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -72,11 +72,11 @@ public:
     FormValue& operator=(FormValue&&) noexcept;
     ~FormValue();
 
-    FormValueKind Kind() const { return kind_; }
+    FormValueKind Kind() const { return FKind; }
     // The value exactly as it stands in the file (with continuation lines); empty when the
     // value was made here rather than read.
     std::string_view SourceText() const;
-    bool IsRead() const { return (flags_ & kRead) != 0; }
+    bool IsRead() const { return (FFlags & kRead) != 0; }
 
     int64_t AsInteger() const;
     double AsFloat() const; // also accepts an integer
@@ -92,7 +92,7 @@ public:
     std::span<const FormValue> Items() const;
     std::span<const FormCollectionItem> CollectionItems() const;
     // Levels of lists, collections and items below this value (0 for a scalar).
-    int Nesting() const { return depth_; }
+    int Nesting() const { return FDepth; }
 
 private:
     friend class FormParser;
@@ -104,7 +104,7 @@ private:
         kRead = 1,    // the text is the literal in the document's text
         kOwned = 2,   // the text is an array of the detail's own
         kContent = 4, // the text is decoded content (string bytes, binary bytes), not a literal
-        kDetail = 8,  // detail_ rather than text_: the text's place, and items or owned text
+        kDetail = 8,  // FDetail rather than FText: the text's place, and items or owned text
         // The bits of the property that holds the value: they stay with the property when
         // another value moves in, and no copy takes them.
         kHolderBits = 0xF0,
@@ -118,12 +118,12 @@ private:
     void SetItems(std::vector<FormValue>& items);
     void SetEntries(std::vector<FormCollectionItem>& entries);
     // Inline for the values that are only a view, as nearly all are.
-    std::string_view Text() const { return {(flags_ & kDetail) ? DetailText() : text_, size_}; }
+    std::string_view Text() const { return {(FFlags & kDetail) ? DetailText() : FText, FSize}; }
     // The name of the property holding the value, when the value knows where it is.
     const char* HolderName() const {
-        if (nameBack_)
-            return Text().data() - nameBack_;
-        return (flags_ & kDetail) ? DetailName() : nullptr;
+        if (FNameBack)
+            return Text().data() - FNameBack;
+        return (FFlags & kDetail) ? DetailName() : nullptr;
     }
     const char* DetailText() const;
     const char* DetailName() const;
@@ -132,16 +132,16 @@ private:
     // Most values are read scalars, a view of the document's text and nothing more: only the
     // others pay for a detail, which then holds the text's place too.
     union {
-        const char* text_ = nullptr;
-        Detail* detail_;
+        const char* FText = nullptr;
+        Detail* FDetail;
     };
-    uint32_t size_ = 0; // of the text, wherever it is
-    FormValueKind kind_ = FormValueKind::Identifier;
-    uint8_t flags_ = 0;
-    uint16_t depth_ : 9 = 0; // FormMaxNesting fits
+    uint32_t FSize = 0; // of the text, wherever it is
+    FormValueKind FKind = FormValueKind::Identifier;
+    uint8_t FFlags = 0;
+    uint16_t FDepth : 9 = 0; // FormMaxNesting fits
     // For a value read, how far before its text the holder's name starts (0: not known this
     // way, when the detail holds it); it moves with the value, no copy takes it.
-    uint16_t nameBack_ : 7 = 0;
+    uint16_t FNameBack : 7 = 0;
 };
 
 // A property: a (possibly dotted) name such as Font.Name, and its value. A copy of a property
@@ -158,7 +158,7 @@ public:
     ~FormProperty();
 
     std::string_view Name() const;
-    const FormValue& Value() const { return value_; }
+    const FormValue& Value() const { return FValue; }
     // The property is written anew on save; its neighbours are not.
     void SetValue(FormValue value);
 
@@ -175,11 +175,11 @@ private:
     enum : uint8_t { kRead = 0x10, kModified = 0x20, kOwnedName = 0x40 };
     struct ReadTag {};
     FormProperty(ReadTag, std::string_view name, FormValue value);
-    uint8_t Flags() const { return value_.flags_ & FormValue::kHolderBits; }
+    uint8_t Flags() const { return FValue.FFlags & FormValue::kHolderBits; }
     void SetFlags(uint8_t flags) {
-        value_.flags_ = static_cast<uint8_t>((value_.flags_ & ~FormValue::kHolderBits) | flags);
+        FValue.FFlags = static_cast<uint8_t>((FValue.FFlags & ~FormValue::kHolderBits) | flags);
     }
-    const char* NameData() const { return value_.HolderName(); }
+    const char* NameData() const { return FValue.HolderName(); }
     void OwnName(std::string_view name);
     void FreeName();
 
@@ -188,7 +188,7 @@ private:
     // a few characters before the value's text, others in the value's detail), and the name
     // ends where its characters do (a name read is followed by blanks or '=', an owned one by
     // a NUL).
-    FormValue value_;
+    FormValue FValue;
 };
 
 // One `item ... end` of a collection. The optional [n] after `item` is the item's order index,
@@ -198,20 +198,20 @@ public:
     explicit FormCollectionItem(std::vector<FormProperty> properties = {},
                                 std::optional<int32_t> index = std::nullopt);
     std::span<const FormProperty> Properties() const {
-        return {properties_.data(), properties_.size()};
+        return {FProperties.data(), FProperties.size()};
     }
     const FormProperty* FindProperty(std::string_view name) const;
     std::optional<int32_t> Index() const {
-        return hasIndex_ ? std::optional<int32_t>(index_) : std::nullopt;
+        return FHasIndex ? std::optional<int32_t>(FIndex) : std::nullopt;
     }
 
 private:
     friend class FormParser;
     FormCollectionItem(CompactVector<FormProperty> properties, std::optional<int32_t> index);
 
-    CompactVector<FormProperty> properties_;
-    int32_t index_ = 0;
-    bool hasIndex_ = false;
+    CompactVector<FormProperty> FProperties;
+    int32_t FIndex = 0;
+    bool FHasIndex = false;
 };
 
 // An object of the form: `object Name: TClass [n]`, its properties, its children, `end`.
@@ -222,14 +222,14 @@ public:
     FormObject& operator=(const FormObject&) = delete;
     ~FormObject();
 
-    FormObjectKind Kind() const { return kind_; }
-    std::string_view Name() const { return {name_, nameSize_}; } // empty for an unnamed object
-    std::string_view ClassName() const { return {className_, classNameSize_}; }
+    FormObjectKind Kind() const { return FKind; }
+    std::string_view Name() const { return {FName, FNameSize}; } // empty for an unnamed object
+    std::string_view ClassName() const { return {FClassName, FClassNameSize}; }
     // The [n] after the class: the position of an inherited or inline child in its ancestor.
     std::optional<int32_t> Index() const {
-        return (flags_ & kHasIndex) ? std::optional<int32_t>(index_) : std::nullopt;
+        return (FFlags & kHasIndex) ? std::optional<int32_t>(FIndex) : std::nullopt;
     }
-    FormObject* Parent() const { return parent_; }
+    FormObject* Parent() const { return FParent; }
 
     // These change the header line only; the body stays as read. Names must be valid
     // identifiers (an empty name makes the object unnamed), else EConvertError.
@@ -240,9 +240,9 @@ public:
 
     // In file order. A property changed through these spans is written anew.
     std::span<const FormProperty> Properties() const {
-        return {properties_.data(), properties_.size()};
+        return {FProperties.data(), FProperties.size()};
     }
-    std::span<FormProperty> Properties() { return {properties_.data(), properties_.size()}; }
+    std::span<FormProperty> Properties() { return {FProperties.data(), FProperties.size()}; }
     // Names are compared without regard to case, as the component library does.
     const FormProperty* FindProperty(std::string_view name) const;
     FormProperty* FindProperty(std::string_view name);
@@ -250,7 +250,7 @@ public:
     FormProperty& SetProperty(std::string_view name, FormValue value);
     bool RemoveProperty(std::string_view name);
 
-    size_t ChildCount() const { return children_.size(); }
+    size_t ChildCount() const { return FChildren.size(); }
     // Raises EListError for a bad index.
     FormObject& Child(size_t index);
     const FormObject& Child(size_t index) const;
@@ -265,37 +265,37 @@ public:
             using pointer = T*;
             using iterator_category = std::forward_iterator_tag;
             iterator() = default;
-            explicit iterator(It it) : it_(it) {}
-            T& operator*() const { return **it_; }
-            T* operator->() const { return it_->get(); }
+            explicit iterator(It it) : FIt(it) {}
+            T& operator*() const { return **FIt; }
+            T* operator->() const { return FIt->get(); }
             iterator& operator++() {
-                ++it_;
+                ++FIt;
                 return *this;
             }
             iterator operator++(int) {
                 iterator old = *this;
-                ++it_;
+                ++FIt;
                 return old;
             }
             bool operator==(const iterator&) const = default;
 
         private:
-            It it_{};
+            It FIt{};
         };
-        ChildRange(It begin, It end) : begin_(begin), end_(end) {}
-        iterator begin() const { return iterator(begin_); }
-        iterator end() const { return iterator(end_); }
-        size_t size() const { return static_cast<size_t>(end_ - begin_); }
+        ChildRange(It begin, It end) : FBegin(begin), FEnd(end) {}
+        iterator begin() const { return iterator(FBegin); }
+        iterator end() const { return iterator(FEnd); }
+        size_t size() const { return static_cast<size_t>(FEnd - FBegin); }
 
     private:
-        It begin_, end_;
+        It FBegin, FEnd;
     };
     using ChildList = CompactVector<std::unique_ptr<FormObject>>;
     ChildRange<const FormObject, ChildList::const_iterator> Children() const {
-        return {children_.begin(), children_.end()};
+        return {FChildren.begin(), FChildren.end()};
     }
     ChildRange<FormObject, ChildList::iterator> Children() {
-        return {children_.begin(), children_.end()};
+        return {FChildren.begin(), FChildren.end()};
     }
     // A direct child by name, without regard to case; none when there is no such child.
     FormObject* FindChild(std::string_view name);
@@ -307,9 +307,9 @@ public:
     void RemoveChild(size_t index);
 
     // Read from a file (not made by AddChild).
-    bool IsRead() const { return begin_ != nullptr; }
+    bool IsRead() const { return FBegin != nullptr; }
     // Whether the header line is written as it was read.
-    bool IsHeaderUnchanged() const { return IsRead() && !(flags_ & kHeaderModified); }
+    bool IsHeaderUnchanged() const { return IsRead() && !(FFlags & kHeaderModified); }
     // The whole object as read, `object` to `end`; empty for a new object.
     std::string_view SourceText() const;
     // Levels from the root (the root is 1).
@@ -320,30 +320,30 @@ private:
     friend class FormDocument;
     friend class FormWriterImpl;
 
-    // kOwnedName, kOwnedClass: name_, className_ are arrays of this object's own, set here
+    // kOwnedName, kOwnedClass: FName, FClassName are arrays of this object's own, set here
     // rather than read; an object read and not renamed, as nearly all are, has none.
     enum : uint8_t { kHeaderModified = 1, kHasIndex = 2, kOwnedName = 4, kOwnedClass = 8 };
 
     FormObject(FormObject* parent, FormObjectKind kind);
-    std::string_view HeaderText() const { return {begin_, headerSize_}; }
-    const char* EndKeyword() const { return begin_ + endOffset_; } // the `end` closing it
+    std::string_view HeaderText() const { return {FBegin, FHeaderSize}; }
+    const char* EndKeyword() const { return FBegin + FEndOffset; } // the `end` closing it
     void SetOwned(const char*& text, uint32_t& size, uint8_t flag, std::string_view value);
 
     // A form has tens of thousands of objects: sizes and offsets take 32 bits, which the
     // reader's limit on the text's size allows.
-    FormObject* parent_;
-    const char* begin_ = nullptr; // the header keyword in the document's text
-    const char* name_ = nullptr;
-    const char* className_ = nullptr;
-    CompactVector<FormProperty> properties_;
-    ChildList children_;
-    uint32_t nameSize_ = 0;
-    uint32_t classNameSize_ = 0;
-    uint32_t endOffset_ = 0;
-    uint32_t headerSize_ = 0;
-    int32_t index_ = 0;
-    FormObjectKind kind_;
-    uint8_t flags_ = 0;
+    FormObject* FParent;
+    const char* FBegin = nullptr; // the header keyword in the document's text
+    const char* FName = nullptr;
+    const char* FClassName = nullptr;
+    CompactVector<FormProperty> FProperties;
+    ChildList FChildren;
+    uint32_t FNameSize = 0;
+    uint32_t FClassNameSize = 0;
+    uint32_t FEndOffset = 0;
+    uint32_t FHeaderSize = 0;
+    int32_t FIndex = 0;
+    FormObjectKind FKind;
+    uint8_t FFlags = 0;
 };
 
 // A 1-based line and column (in characters) of the document's text.
@@ -363,12 +363,12 @@ public:
     FormDocument& operator=(FormDocument&&) noexcept;
     ~FormDocument();
 
-    FormObject& Root() { return *root_; }
-    const FormObject& Root() const { return *root_; }
-    FormFlavour Flavour() const { return flavour_; }
+    FormObject& Root() { return *FRoot; }
+    const FormObject& Root() const { return *FRoot; }
+    FormFlavour Flavour() const { return FFlavour; }
     // The line break of the text read (its first one), used for all text written anew.
-    std::string_view LineBreak() const { return lineBreak_; }
-    const std::string& FileName() const { return fileName_; }
+    std::string_view LineBreak() const { return FLineBreak; }
+    const std::string& FileName() const { return FFileName; }
     // The text as read; empty for a new document.
     std::string_view Source() const;
     // Where a view into Source() starts.
@@ -379,11 +379,11 @@ private:
     friend class FormWriterImpl;
     FormDocument() = default;
 
-    std::unique_ptr<std::string> source_;
-    std::unique_ptr<FormObject> root_;
-    std::string fileName_;
-    std::string lineBreak_;
-    FormFlavour flavour_ = FormFlavour::Delphi;
+    std::unique_ptr<std::string> FSource;
+    std::unique_ptr<FormObject> FRoot;
+    std::string FFileName;
+    std::string FLineBreak;
+    FormFlavour FFlavour = FormFlavour::Delphi;
 };
 
 // A text position in a string, for error messages: 1-based line and column in characters.

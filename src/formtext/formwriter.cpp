@@ -1,8 +1,9 @@
-#include "host/formfile/formwriter.h"
+#include "formtext/formwriter.h"
 
-#include "host/formfile/formsyntax.h"
+#include "formtext/formsyntax.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
+#include "platform/rtl/unicode.h"
 
 #include <cerrno>
 #include <charconv>
@@ -20,29 +21,6 @@ std::string SystemError(int err) {
     return std::strerror(err);
 }
 
-// UTF-8 to UTF-16 code units; a byte that is not part of a valid sequence stands for itself.
-std::u16string ToUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        char32_t cp;
-        int len = DecodeUtf8(s, i, cp);
-        if (len == 0) {
-            cp = static_cast<uint8_t>(s[i]);
-            len = 1;
-        }
-        i += static_cast<size_t>(len);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
-}
-
 bool IsPrintableAscii(uint32_t c) {
     return c >= 0x20 && c < 0x7F;
 }
@@ -51,43 +29,43 @@ bool IsPrintableAscii(uint32_t c) {
 
 class FormWriterImpl {
 public:
-    FormWriterImpl(const FormDocument& doc, int fd) : doc_(doc), fd_(fd) {
-        src_ = doc.Source();
-        out_.reserve(fd >= 0 ? kFlushSize + 4096 : src_.size() + 4096);
+    FormWriterImpl(const FormDocument& doc, int fd) : FDoc(doc), FFile(fd) {
+        FSrc = doc.Source();
+        FOut.reserve(fd >= 0 ? kFlushSize + 4096 : FSrc.size() + 4096);
     }
 
     std::string Run() {
-        const FormObject& root = doc_.Root();
+        const FormObject& root = FDoc.Root();
         if (root.IsRead()) {
             // The BOM, if any, and the blanks before the root.
-            Put(std::string_view(src_.data(), static_cast<size_t>(root.begin_ - src_.data())));
+            Put(std::string_view(FSrc.data(), static_cast<size_t>(root.FBegin - FSrc.data())));
             WriteObject(root, IndentOfRead(root, {}), 1);
             const char* tail = root.EndKeyword() + 3;
-            Put(std::string_view(tail, static_cast<size_t>(src_.data() + src_.size() - tail)));
+            Put(std::string_view(tail, static_cast<size_t>(FSrc.data() + FSrc.size() - tail)));
         } else {
             WriteObject(root, {}, 1);
-            Put(doc_.LineBreak());
+            Put(FDoc.LineBreak());
         }
         Flush();
-        return std::move(out_);
+        return std::move(FOut);
     }
 
 private:
     // ---- output ----
 
     void Put(std::string_view s) {
-        out_.append(s);
-        if (fd_ >= 0 && out_.size() >= kFlushSize)
+        FOut.append(s);
+        if (FFile >= 0 && FOut.size() >= kFlushSize)
             Flush();
     }
-    void Put(char c) { out_ += c; }
+    void Put(char c) { FOut += c; }
 
     void Flush() {
-        if (fd_ < 0)
+        if (FFile < 0)
             return;
-        if (!WriteAll(fd_, out_))
+        if (!WriteAll(FFile, FOut))
             throw EWriteError("Cannot write form file: " + SystemError(errno));
-        out_.clear();
+        FOut.clear();
     }
 
     void PutInt(int64_t v) {
@@ -98,28 +76,28 @@ private:
 
     // A line break and the indentation of `levels` levels below `indent`.
     void NewLine(std::string_view indent, int levels) {
-        Put(doc_.LineBreak());
+        Put(FDoc.LineBreak());
         Put(indent);
-        out_.append(static_cast<size_t>(levels) * 2, ' ');
+        FOut.append(static_cast<size_t>(levels) * 2, ' ');
     }
 
     // ---- layout of what was read ----
 
     bool InSource(const char* p) const {
         auto at = reinterpret_cast<uintptr_t>(p);
-        auto begin = reinterpret_cast<uintptr_t>(src_.data());
-        return at >= begin && at < begin + src_.size();
+        auto begin = reinterpret_cast<uintptr_t>(FSrc.data());
+        return at >= begin && at < begin + FSrc.size();
     }
 
     std::string_view Lead(const char* at) const {
-        const char* start = LeadStart(src_.data(), at);
+        const char* start = LeadStart(FSrc.data(), at);
         return {start, static_cast<size_t>(at - start)};
     }
 
     // The indentation of a read object's header line; when the header does not start its
     // line, the one its nesting implies.
     std::string IndentOfRead(const FormObject& obj, std::string_view fallback) const {
-        std::string_view lead = Lead(obj.begin_);
+        std::string_view lead = Lead(obj.FBegin);
         size_t nl = lead.find_last_of("\r\n");
         if (nl == std::string_view::npos)
             return std::string(fallback);
@@ -137,7 +115,7 @@ private:
             WriteHeader(obj);
 
         std::string inner = indent + "  ";
-        for (const FormProperty& p : obj.properties_) {
+        for (const FormProperty& p : obj.FProperties) {
             // A property moved in from another document is new here.
             bool here = InSource(p.NameData());
             if (p.IsUnchanged() && here) {
@@ -151,9 +129,9 @@ private:
                 NewLine(inner, 0);
             WriteProperty(p, inner, depth);
         }
-        for (const auto& child : obj.children_) {
+        for (const auto& child : obj.FChildren) {
             if (child->IsRead()) {
-                Put(Lead(child->begin_));
+                Put(Lead(child->FBegin));
                 WriteObject(*child, IndentOfRead(*child, inner), depth + 1);
             } else {
                 NewLine(inner, 0);
@@ -204,7 +182,7 @@ private:
 
     // ---- properties and values ----
 
-    bool Lazarus() const { return doc_.Flavour() == FormFlavour::Lazarus; }
+    bool Lazarus() const { return FDoc.Flavour() == FormFlavour::Lazarus; }
 
     void WriteProperty(const FormProperty& p, const std::string& indent, int depth) {
         if (depth + p.Value().Nesting() > FormMaxNesting)
@@ -223,10 +201,10 @@ private:
             Put(v.Text()); // one token, whether read or made
             break;
         case FormValueKind::String:
-            if (v.flags_ & FormValue::kContent)
+            if (v.FFlags & FormValue::kContent)
                 WriteString(v.Text(), indent, levels);
             else
-                WriteString(v.AsString(doc_.Flavour()), indent, levels);
+                WriteString(v.AsString(FDoc.Flavour()), indent, levels);
             break;
         case FormValueKind::Set: {
             Put('[');
@@ -256,7 +234,7 @@ private:
             WriteCollection(v, indent, levels);
             break;
         case FormValueKind::Binary:
-            if (v.flags_ & FormValue::kContent) {
+            if (v.FFlags & FormValue::kContent) {
                 std::string_view bytes = v.Text();
                 WriteBinary({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, indent,
                             levels);
@@ -277,7 +255,7 @@ private:
         }
         if (Lazarus()) { // Lazarus pads the opening line with its own indentation
             Put(indent);
-            out_.append(static_cast<size_t>(levels) * 2, ' ');
+            FOut.append(static_cast<size_t>(levels) * 2, ' ');
         }
         for (const FormCollectionItem& item : items) {
             NewLine(indent, levels + 1);
@@ -321,7 +299,7 @@ private:
         if (Lazarus())
             WriteLazarusString(text);
         else
-            WriteDelphiString(ToUtf16(text), indent, levels);
+            WriteDelphiString(Utf8ToUtf16(text), indent, levels);
     }
 
     void PutCharCode(uint32_t code) {
@@ -393,10 +371,10 @@ private:
         close();
     }
 
-    const FormDocument& doc_;
-    std::string_view src_;
-    int fd_;
-    std::string out_;
+    const FormDocument& FDoc;
+    std::string_view FSrc;
+    int FFile;
+    std::string FOut;
 };
 
 std::string WriteFormText(const FormDocument& doc) {

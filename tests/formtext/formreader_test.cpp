@@ -1,6 +1,6 @@
-#include "host/formfile/formreader.h"
+#include "formtext/formreader.h"
 
-#include "host/formfile/formtestutil.h"
+#include "support/formtestutil.h"
 
 #include <gtest/gtest.h>
 

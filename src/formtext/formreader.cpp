@@ -1,8 +1,9 @@
-#include "host/formfile/formreader.h"
+#include "formtext/formreader.h"
 
-#include "host/formfile/formsyntax.h"
+#include "formtext/formsyntax.h"
 #include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/unicode.h"
 
 #include <cerrno>
 #include <charconv>
@@ -43,30 +44,30 @@ template <class T> CompactVector<T> TakeExact(std::vector<T>& scratch) {
 class FormParser {
 public:
     FormParser(const std::string& text, const std::string& fileName)
-        : begin_(text.data()), end_(text.data() + text.size()), p_(begin_), fileName_(fileName),
-          propScratch_(FormMaxNesting + 2), valueScratch_(FormMaxNesting + 2),
-          childScratch_(FormMaxNesting + 2), itemScratch_(FormMaxNesting + 2) {}
+        : FBegin(text.data()), FEnd(text.data() + text.size()), FCursor(FBegin),
+          FFileName(fileName), FPropScratch(FormMaxNesting + 2), FValueScratch(FormMaxNesting + 2),
+          FChildScratch(FormMaxNesting + 2), FItemScratch(FormMaxNesting + 2) {}
 
     static FormDocument ReadDocument(std::string text, std::string fileName, FormFlavour flavour,
                                      std::string lineBreak) {
         FormDocument doc;
-        doc.flavour_ = flavour;
-        doc.lineBreak_ = std::move(lineBreak);
-        doc.source_ = std::make_unique<std::string>(std::move(text));
-        doc.fileName_ = std::move(fileName);
-        doc.root_ = FormParser(*doc.source_, doc.fileName_).ParseFile();
+        doc.FFlavour = flavour;
+        doc.FLineBreak = std::move(lineBreak);
+        doc.FSource = std::make_unique<std::string>(std::move(text));
+        doc.FFileName = std::move(fileName);
+        doc.FRoot = FormParser(*doc.FSource, doc.FFileName).ParseFile();
         return doc;
     }
 
 private:
     std::unique_ptr<FormObject> ParseFile() {
-        if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
-            p_ += 3;
+        if (FEnd - FCursor >= 3 && std::memcmp(FCursor, "\xEF\xBB\xBF", 3) == 0)
+            FCursor += 3;
         Next();
         if (!IsObjectKeyword())
             FailHere("'object', 'inherited' or 'inline'");
         std::unique_ptr<FormObject> root = ParseObject(nullptr);
-        if (tok_ != Tok::Eof)
+        if (FTok != Tok::Eof)
             FailHere("end of file");
         return root;
     }
@@ -74,18 +75,18 @@ private:
     // ---- lexer ----
 
     std::string_view TokText() const {
-        return {tokBegin_, static_cast<size_t>(tokEnd_ - tokBegin_)};
+        return {FTokBegin, static_cast<size_t>(FTokEnd - FTokBegin)};
     }
-    bool IsChar(char c) const { return tok_ == Tok::Char && *tokBegin_ == c; }
+    bool IsChar(char c) const { return FTok == Tok::Char && *FTokBegin == c; }
 
     // The text is NUL-terminated (it is a std::string), so scanning stops at its end without a
     // bounds check; a NUL before the end is a stray character.
     void Next() {
-        prevEnd_ = tokEnd_;
-        const char* p = p_;
+        FPrevEnd = FTokEnd;
+        const char* p = FCursor;
         while (IsSpace(*p))
             ++p;
-        tokBegin_ = p;
+        FTokBegin = p;
         char c = *p;
         if (IsIdentStart(c)) {
             ScanIdent(p);
@@ -95,14 +96,14 @@ private:
             ScanHex(p);
         } else if (c == '\'' || c == '#') {
             ScanString(p);
-        } else if (p == end_) {
-            tok_ = Tok::Eof;
-            tokEnd_ = p;
+        } else if (p == FEnd) {
+            FTok = Tok::Eof;
+            FTokEnd = p;
         } else {
-            tok_ = Tok::Char;
-            tokEnd_ = p + 1;
+            FTok = Tok::Char;
+            FTokEnd = p + 1;
         }
-        p_ = tokEnd_;
+        FCursor = FTokEnd;
     }
 
     // A dotted name (Font.Name, dmData.tblOrders) is one token, as in Free Pascal's lexer.
@@ -115,8 +116,8 @@ private:
                 break;
             ++p;
         }
-        tok_ = Tok::Ident;
-        tokEnd_ = p;
+        FTok = Tok::Ident;
+        FTokEnd = p;
     }
 
     void ScanNumber(const char* p) {
@@ -166,8 +167,8 @@ private:
             if (res.ec != std::errc())
                 FailAt(start, "invalid number", "64-bit integer", Quoted({start, p}));
         }
-        tok_ = isFloat ? Tok::Float : Tok::Integer;
-        tokEnd_ = p;
+        FTok = isFloat ? Tok::Float : Tok::Integer;
+        FTokEnd = p;
     }
 
     void ScanHex(const char* p) {
@@ -183,8 +184,8 @@ private:
             FailAt(p, "invalid number", "hexadecimal digit", DescribeChar(p));
         if (p - significant > 16)
             FailAt(start, "invalid number", "64-bit integer", Quoted({start, p}));
-        tok_ = Tok::Integer;
-        tokEnd_ = p;
+        FTok = Tok::Integer;
+        FTokEnd = p;
     }
 
     // One fragment: quoted runs and #n codes with nothing between them.
@@ -198,7 +199,7 @@ private:
                         if (p[1] != '\'')
                             break;
                         ++p;
-                    } else if (c == '\n' || c == '\r' || (c == '\0' && p == end_)) {
+                    } else if (c == '\n' || c == '\r' || (c == '\0' && p == FEnd)) {
                         FailAt(p, "unterminated string", "'", DescribeChar(p));
                     }
                     ++p;
@@ -220,21 +221,21 @@ private:
                 break;
             }
         }
-        tok_ = Tok::String;
-        tokEnd_ = p;
+        FTok = Tok::String;
+        FTokEnd = p;
     }
 
     // ---- errors ----
 
     std::string DescribeChar(const char* p) const {
-        if (p >= end_)
+        if (p >= FEnd)
             return "end of file";
         char c = *p;
         if (c == '\n' || c == '\r')
             return "end of line";
         if (c == '\'')
             return "\"'\"";
-        std::string_view rest(p, static_cast<size_t>(end_ - p));
+        std::string_view rest(p, static_cast<size_t>(FEnd - p));
         size_t len = static_cast<uint8_t>(c) > ' ' && static_cast<uint8_t>(c) < 127 ? 1 : 0;
         char32_t cp;
         if (int n = len ? 0 : DecodeUtf8(rest, 0, cp); n > 1)
@@ -256,7 +257,7 @@ private:
     }
 
     std::string DescribeToken() const {
-        switch (tok_) {
+        switch (FTok) {
         case Tok::Eof:
             return "end of file";
         case Tok::Ident:
@@ -267,41 +268,41 @@ private:
         case Tok::String:
             return "string";
         case Tok::Char:
-            return DescribeChar(tokBegin_);
+            return DescribeChar(FTokBegin);
         }
         return "token";
     }
 
     [[noreturn]] void FailAt(const char* at, const std::string& problem, std::string expected,
                              std::string found) const {
-        throw EFormReadError(fileName_,
-                             FormPositionIn(std::string_view(begin_, end_ - begin_),
-                                            static_cast<size_t>(at - begin_)),
+        throw EFormReadError(FFileName,
+                             FormPositionIn(std::string_view(FBegin, FEnd - FBegin),
+                                            static_cast<size_t>(at - FBegin)),
                              problem, std::move(expected), std::move(found));
     }
 
     [[noreturn]] void FailHere(std::string expected, const std::string& problem = {}) const {
-        FailAt(tokBegin_, problem, std::move(expected), DescribeToken());
+        FailAt(FTokBegin, problem, std::move(expected), DescribeToken());
     }
 
     void Enter() {
-        if (++depth_ > FormMaxNesting)
+        if (++FDepth > FormMaxNesting)
             FailHere("at most " + std::to_string(FormMaxNesting) + " levels", "nesting too deep");
     }
 
     // ---- grammar ----
 
     bool IsObjectKeyword() const {
-        if (tok_ != Tok::Ident)
+        if (FTok != Tok::Ident)
             return false;
         std::string_view t = TokText();
         return KeywordIs(t, "object") || KeywordIs(t, "inherited") || KeywordIs(t, "inline");
     }
 
-    bool IsEndKeyword() const { return tok_ == Tok::Ident && KeywordIs(TokText(), "end"); }
+    bool IsEndKeyword() const { return FTok == Tok::Ident && KeywordIs(TokText(), "end"); }
 
     std::string_view ExpectName(const char* what) {
-        if (tok_ != Tok::Ident || TokText().find('.') != std::string_view::npos)
+        if (FTok != Tok::Ident || TokText().find('.') != std::string_view::npos)
             FailHere(what);
         return TokText();
     }
@@ -310,10 +311,10 @@ private:
         if (!IsChar('['))
             return std::nullopt;
         Next();
-        if (tok_ != Tok::Integer || *tokBegin_ == '$')
+        if (FTok != Tok::Integer || *FTokBegin == '$')
             FailHere("index");
         int32_t index = 0;
-        auto res = std::from_chars(tokBegin_, tokEnd_, index);
+        auto res = std::from_chars(FTokBegin, FTokEnd, index);
         if (res.ec != std::errc())
             FailHere("32-bit index");
         Next();
@@ -331,33 +332,33 @@ private:
                               : KeywordIs(keyword, "inherited") ? FormObjectKind::Inherited
                                                                 : FormObjectKind::Inline;
         std::unique_ptr<FormObject> obj(new FormObject(parent, kind));
-        obj->begin_ = tokBegin_;
+        obj->FBegin = FTokBegin;
         Next();
         std::string_view first = ExpectName("object name or class name");
         Next();
         if (IsChar(':')) {
             Next();
-            obj->name_ = first.data();
-            obj->nameSize_ = static_cast<uint32_t>(first.size());
+            obj->FName = first.data();
+            obj->FNameSize = static_cast<uint32_t>(first.size());
             first = ExpectName("class name");
             Next();
         }
-        obj->className_ = first.data();
-        obj->classNameSize_ = static_cast<uint32_t>(first.size());
+        obj->FClassName = first.data();
+        obj->FClassNameSize = static_cast<uint32_t>(first.size());
         if (std::optional<int32_t> index = ParseIndexModifier()) {
-            obj->index_ = *index;
-            obj->flags_ |= FormObject::kHasIndex;
+            obj->FIndex = *index;
+            obj->FFlags |= FormObject::kHasIndex;
         }
-        obj->headerSize_ = static_cast<uint32_t>(prevEnd_ - obj->begin_);
+        obj->FHeaderSize = static_cast<uint32_t>(FPrevEnd - obj->FBegin);
 
-        std::vector<FormProperty>& props = propScratch_[depth_];
-        std::vector<std::unique_ptr<FormObject>>& kids = childScratch_[depth_];
+        std::vector<FormProperty>& props = FPropScratch[FDepth];
+        std::vector<std::unique_ptr<FormObject>>& kids = FChildScratch[FDepth];
         while (!IsEndKeyword()) {
             if (IsObjectKeyword()) {
                 kids.push_back(ParseObject(obj.get()));
-            } else if (tok_ == Tok::Eof) {
+            } else if (FTok == Tok::Eof) {
                 FailHere("'end'");
-            } else if (tok_ != Tok::Ident) {
+            } else if (FTok != Tok::Ident) {
                 FailHere(kids.empty() ? "property name, 'object' or 'end'" : "'object' or 'end'");
             } else if (!kids.empty()) {
                 // Properties come before the children; Free Pascal's reader insists too.
@@ -366,11 +367,11 @@ private:
                 props.push_back(ParseProperty());
             }
         }
-        obj->endOffset_ = static_cast<uint32_t>(tokBegin_ - obj->begin_);
-        obj->properties_ = TakeExact(props);
-        obj->children_ = TakeExact(kids);
+        obj->FEndOffset = static_cast<uint32_t>(FTokBegin - obj->FBegin);
+        obj->FProperties = TakeExact(props);
+        obj->FChildren = TakeExact(kids);
         Next();
-        --depth_;
+        --FDepth;
         return obj;
     }
 
@@ -391,13 +392,13 @@ private:
     }
 
     FormValue Span(FormValueKind kind, const char* start) {
-        return FormValue(kind, std::string_view(start, static_cast<size_t>(prevEnd_ - start)),
+        return FormValue(kind, std::string_view(start, static_cast<size_t>(FPrevEnd - start)),
                          FormValue::kRead);
     }
 
     // At the value's first token; leaves the token after the value.
     FormValue ParseValue() {
-        switch (tok_) {
+        switch (FTok) {
         case Tok::Integer:
             return Scalar(FormValueKind::Integer);
         case Tok::Float:
@@ -405,18 +406,18 @@ private:
         case Tok::Ident:
             return Scalar(FormValueKind::Identifier);
         case Tok::String: {
-            const char* start = tokBegin_;
+            const char* start = FTokBegin;
             Next();
             while (IsChar('+')) {
                 Next();
-                if (tok_ != Tok::String)
+                if (FTok != Tok::String)
                     FailHere("string");
                 Next();
             }
             return Span(FormValueKind::String, start);
         }
         case Tok::Char:
-            switch (*tokBegin_) {
+            switch (*FTokBegin) {
             case '[':
                 return ParseSet();
             case '(':
@@ -436,13 +437,13 @@ private:
     }
 
     FormValue ParseSet() {
-        const char* start = tokBegin_;
+        const char* start = FTokBegin;
         Next();
-        setScratch_.clear();
+        FSetScratch.clear();
         if (!IsChar(']')) {
             while (true) {
                 ExpectName("set element");
-                setScratch_.push_back(Scalar(FormValueKind::Identifier));
+                FSetScratch.push_back(Scalar(FormValueKind::Identifier));
                 if (IsChar(']'))
                     break;
                 if (!IsChar(','))
@@ -452,68 +453,68 @@ private:
         }
         Next();
         FormValue v = Span(FormValueKind::Set, start);
-        if (!setScratch_.empty())
-            v.SetItems(setScratch_);
+        if (!FSetScratch.empty())
+            v.SetItems(FSetScratch);
         return v;
     }
 
     FormValue ParseList() {
         Enter();
-        const char* start = tokBegin_;
+        const char* start = FTokBegin;
         Next();
-        std::vector<FormValue>& items = valueScratch_[depth_];
+        std::vector<FormValue>& items = FValueScratch[FDepth];
         int nested = 0;
         while (!IsChar(')')) {
-            if (tok_ == Tok::Eof)
+            if (FTok == Tok::Eof)
                 FailHere("')'");
             items.push_back(ParseValue());
             nested = std::max(nested, items.back().Nesting());
         }
         Next();
         FormValue v = Span(FormValueKind::List, start);
-        v.depth_ = static_cast<uint16_t>(nested + 1);
+        v.FDepth = static_cast<uint16_t>(nested + 1);
         if (!items.empty())
             v.SetItems(items);
-        --depth_;
+        --FDepth;
         return v;
     }
 
     FormValue ParseCollection() {
         Enter();
-        const char* start = tokBegin_;
+        const char* start = FTokBegin;
         Next();
-        std::vector<FormCollectionItem>& items = itemScratch_[depth_];
+        std::vector<FormCollectionItem>& items = FItemScratch[FDepth];
         int nested = 0;
         while (!IsChar('>')) {
-            if (tok_ != Tok::Ident || !KeywordIs(TokText(), "item"))
+            if (FTok != Tok::Ident || !KeywordIs(TokText(), "item"))
                 FailHere("'item' or '>'");
             Enter();
             Next();
             std::optional<int32_t> index = ParseIndexModifier();
-            std::vector<FormProperty>& props = propScratch_[depth_];
+            std::vector<FormProperty>& props = FPropScratch[FDepth];
             while (!IsEndKeyword()) {
-                if (tok_ != Tok::Ident)
-                    FailHere(tok_ == Tok::Eof ? "'end'" : "property name or 'end'");
+                if (FTok != Tok::Ident)
+                    FailHere(FTok == Tok::Eof ? "'end'" : "property name or 'end'");
                 props.push_back(ParseProperty());
                 nested = std::max(nested, props.back().Value().Nesting());
             }
             Next();
             items.push_back(FormCollectionItem(TakeExact(props), index));
-            --depth_;
+            --FDepth;
         }
         Next();
         FormValue v = Span(FormValueKind::Collection, start);
-        v.depth_ = static_cast<uint16_t>(nested + 2);
+        v.FDepth = static_cast<uint16_t>(nested + 2);
         if (!items.empty())
             v.SetEntries(items);
-        --depth_;
+        --FDepth;
         return v;
     }
 
     // At '{': the bytes are scanned here rather than as tokens.
     FormValue ParseBinary() {
-        const char* start = tokBegin_;
-        const char* p = tokBegin_ + 1;
+        const char* start = FTokBegin;
+        const char* p = FTokBegin + 1;
         while (true) {
             while (IsSpace(*p))
                 ++p;
@@ -523,34 +524,34 @@ private:
                 p += 2;
             } else if (*p == '}') {
                 break;
-            } else if (p == end_) {
+            } else if (p == FEnd) {
                 FailAt(p, "unterminated binary data", "'}'", "end of file");
             } else {
                 FailAt(p, "invalid binary data", "hexadecimal digit or '}'", DescribeChar(p));
             }
         }
-        tokEnd_ = p + 1;
-        p_ = tokEnd_;
+        FTokEnd = p + 1;
+        FCursor = FTokEnd;
         Next();
         return Span(FormValueKind::Binary, start);
     }
 
-    const char* begin_;
-    const char* end_;
-    const char* p_;
-    const std::string& fileName_;
-    Tok tok_ = Tok::Eof;
-    const char* tokBegin_ = nullptr;
-    const char* tokEnd_ = nullptr;
-    const char* prevEnd_ = nullptr;
-    int depth_ = 0;
+    const char* FBegin;
+    const char* FEnd;
+    const char* FCursor;
+    const std::string& FFileName;
+    Tok FTok = Tok::Eof;
+    const char* FTokBegin = nullptr;
+    const char* FTokEnd = nullptr;
+    const char* FPrevEnd = nullptr;
+    int FDepth = 0;
     // Per nesting level, so that a list inside a list does not disturb its parent's items; each
     // element is moved out into a vector of exactly its size, which keeps the model compact.
-    std::vector<std::vector<FormProperty>> propScratch_;
-    std::vector<std::vector<FormValue>> valueScratch_;
-    std::vector<std::vector<std::unique_ptr<FormObject>>> childScratch_;
-    std::vector<std::vector<FormCollectionItem>> itemScratch_;
-    std::vector<FormValue> setScratch_; // sets hold only names, so one level is enough
+    std::vector<std::vector<FormProperty>> FPropScratch;
+    std::vector<std::vector<FormValue>> FValueScratch;
+    std::vector<std::vector<std::unique_ptr<FormObject>>> FChildScratch;
+    std::vector<std::vector<FormCollectionItem>> FItemScratch;
+    std::vector<FormValue> FSetScratch; // sets hold only names, so one level is enough
 };
 
 namespace {

@@ -16,7 +16,7 @@
 // Everything written is read back by Free Pascal's reader, except an index after `item`,
 // which comes only from a file that had one.
 
-#include "host/formfile/formdoc.h"
+#include "formtext/formdoc.h"
 
 #include <filesystem>
 #include <string>

@@ -1,8 +1,8 @@
 // Real form files from public projects, read in place from the shared corpus.
 
-#include "host/formfile/formreader.h"
-#include "host/formfile/formtestutil.h"
-#include "host/formfile/formwriter.h"
+#include "formtext/formreader.h"
+#include "formtext/formwriter.h"
+#include "support/formtestutil.h"
 
 #include <gtest/gtest.h>
 

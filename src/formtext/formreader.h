@@ -19,7 +19,7 @@
 // Keywords are matched without regard to case; blanks are spaces, tabs and CR/LF line breaks.
 // Free Pascal does not read the [n] after `item`; Delphi does, so it is read here and kept.
 
-#include "host/formfile/formdoc.h"
+#include "formtext/formdoc.h"
 #include "platform/rtl/exceptions.h"
 
 #include <filesystem>

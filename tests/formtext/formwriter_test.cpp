@@ -1,7 +1,7 @@
-#include "host/formfile/formwriter.h"
+#include "formtext/formwriter.h"
 
-#include "host/formfile/formreader.h"
-#include "host/formfile/formtestutil.h"
+#include "formtext/formreader.h"
+#include "support/formtestutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/formfile/formtestutil.h"
+#include "support/formtestutil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,12 +17,12 @@ ScratchDir::ScratchDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zvformXXXXXX").string();
     if (!::mkdtemp(tmpl.data()))
         throw std::runtime_error("cannot make a scratch folder");
-    path_ = tmpl;
+    FPath = tmpl;
 }
 
 ScratchDir::~ScratchDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(FPath, ec);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

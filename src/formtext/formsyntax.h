@@ -73,12 +73,6 @@ inline bool KeywordIs(std::string_view token, std::string_view lowerKeyword) {
 // Each dot-separated part a valid (ASCII) identifier: Font.Name, dmData.tblOrders.
 bool IsValidDottedIdent(std::string_view s);
 
-void AppendUtf8(std::string& out, char32_t cp);
-
-// Decodes one UTF-8 sequence at s[i]; returns its length (1 to 4) and the code point, or 0 when
-// the bytes there are not a valid, shortest-form sequence.
-int DecodeUtf8(std::string_view s, size_t i, char32_t& cp);
-
 // Strips the maximal run of blanks that ends at `at` (stopping at `floor`): the layout between
 // an element and the token before it.
 inline const char* LeadStart(const char* floor, const char* at) {

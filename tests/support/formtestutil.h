@@ -20,11 +20,11 @@ public:
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    const std::filesystem::path& Path() const { return FPath; }
+    std::filesystem::path operator/(std::string_view name) const { return FPath / name; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path FPath;
 };
 
 std::string ReadFile(const std::filesystem::path& path);

@@ -1,8 +1,9 @@
-#include "host/formfile/formdoc.h"
+#include "formtext/formdoc.h"
 
-#include "host/formfile/formsyntax.h"
+#include "formtext/formsyntax.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/unicode.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,54 +24,6 @@ bool formsyntax::IsValidDottedIdent(std::string_view s) {
             return true;
         start = dot + 1;
     }
-}
-
-void formsyntax::AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-int formsyntax::DecodeUtf8(std::string_view s, size_t i, char32_t& cp) {
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    uint8_t b0 = byte(i);
-    int len;
-    char32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size())
-        return 0;
-    for (int k = 1; k < len; ++k) {
-        uint8_t b = byte(i + k);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
 }
 
 namespace {
@@ -179,7 +132,7 @@ static_assert(sizeof(void*) != 8 || sizeof(FormCollectionItem) == 16);
 static_assert(sizeof(void*) != 8 || sizeof(FormObject) == 72);
 
 FormValue::FormValue(FormValueKind kind, std::string_view text, uint8_t flags)
-    : text_(text.data()), size_(static_cast<uint32_t>(text.size())), kind_(kind), flags_(flags) {}
+    : FText(text.data()), FSize(static_cast<uint32_t>(text.size())), FKind(kind), FFlags(flags) {}
 
 FormValue FormValue::Owned(FormValueKind kind, std::string_view text, uint8_t flags) {
     FormValue v(kind, {}, static_cast<uint8_t>(flags | kOwned));
@@ -187,32 +140,32 @@ FormValue FormValue::Owned(FormValueKind kind, std::string_view text, uint8_t fl
     char* owned = new char[text.size()];
     std::copy(text.begin(), text.end(), owned);
     d.text = owned;
-    v.size_ = static_cast<uint32_t>(text.size());
+    v.FSize = static_cast<uint32_t>(text.size());
     return v;
 }
 
 FormValue::Detail& FormValue::EnsureDetail() {
     static_assert(sizeof(void*) != 8 || sizeof(Detail) == 32);
-    if (!(flags_ & kDetail)) {
+    if (!(FFlags & kDetail)) {
         Detail* d = new Detail;
-        d->text = text_;
-        detail_ = d;
-        flags_ |= kDetail;
+        d->text = FText;
+        FDetail = d;
+        FFlags |= kDetail;
     }
-    return *detail_;
+    return *FDetail;
 }
 
 // Leaves the holder's bits.
 void FormValue::FreeDetail() noexcept {
-    if (flags_ & kDetail) {
-        if (flags_ & kOwned)
-            delete[] detail_->text;
-        delete detail_;
+    if (FFlags & kDetail) {
+        if (FFlags & kOwned)
+            delete[] FDetail->text;
+        delete FDetail;
     }
-    flags_ &= kHolderBits;
-    text_ = nullptr;
-    size_ = 0;
-    nameBack_ = 0;
+    FFlags &= kHolderBits;
+    FText = nullptr;
+    FSize = 0;
+    FNameBack = 0;
 }
 
 void FormValue::SetItems(std::vector<FormValue>& items) {
@@ -224,25 +177,25 @@ void FormValue::SetEntries(std::vector<FormCollectionItem>& entries) {
 }
 
 const char* FormValue::DetailText() const {
-    return detail_->text;
+    return FDetail->text;
 }
 
 const char* FormValue::DetailName() const {
-    return detail_->name;
+    return FDetail->name;
 }
 
 // A copy owns all it holds, so it may outlive the document it was read from; it is no longer
 // the text as read.
-FormValue::FormValue(const FormValue& other) : kind_(other.kind_), depth_(other.depth_) {
-    bool compound = kind_ == FormValueKind::Set || kind_ == FormValueKind::List ||
-                    kind_ == FormValueKind::Collection;
+FormValue::FormValue(const FormValue& other) : FKind(other.FKind), FDepth(other.FDepth) {
+    bool compound = FKind == FormValueKind::Set || FKind == FormValueKind::List ||
+                    FKind == FormValueKind::Collection;
     if (!compound) {
-        *this = Owned(kind_, other.Text(), static_cast<uint8_t>(other.flags_ & kContent));
+        *this = Owned(FKind, other.Text(), static_cast<uint8_t>(other.FFlags & kContent));
         return;
     }
     // Written from its items, with no text.
-    if (other.flags_ & kDetail) {
-        const Detail& from = *other.detail_;
+    if (other.FFlags & kDetail) {
+        const Detail& from = *other.FDetail;
         if (!from.items.empty() || !from.entries.empty()) {
             Detail& d = EnsureDetail();
             d.items = from.items;
@@ -259,27 +212,27 @@ FormValue& FormValue::operator=(const FormValue& other) {
 
 // Moves take the value and leave the holders' bits where they are.
 FormValue::FormValue(FormValue&& other) noexcept
-    : text_(other.text_), size_(other.size_), kind_(other.kind_),
-      flags_(other.flags_ & ~kHolderBits), depth_(other.depth_), nameBack_(other.nameBack_) {
-    other.flags_ &= kHolderBits;
-    other.nameBack_ = 0;
-    other.text_ = nullptr;
-    other.size_ = 0;
+    : FText(other.FText), FSize(other.FSize), FKind(other.FKind),
+      FFlags(other.FFlags & ~kHolderBits), FDepth(other.FDepth), FNameBack(other.FNameBack) {
+    other.FFlags &= kHolderBits;
+    other.FNameBack = 0;
+    other.FText = nullptr;
+    other.FSize = 0;
 }
 
 FormValue& FormValue::operator=(FormValue&& other) noexcept {
     if (this != &other) {
         FreeDetail();
-        text_ = other.text_;
-        size_ = other.size_;
-        kind_ = other.kind_;
-        flags_ |= other.flags_ & ~kHolderBits;
-        depth_ = other.depth_;
-        nameBack_ = other.nameBack_;
-        other.flags_ &= kHolderBits;
-        other.nameBack_ = 0;
-        other.text_ = nullptr;
-        other.size_ = 0;
+        FText = other.FText;
+        FSize = other.FSize;
+        FKind = other.FKind;
+        FFlags |= other.FFlags & ~kHolderBits;
+        FDepth = other.FDepth;
+        FNameBack = other.FNameBack;
+        other.FFlags &= kHolderBits;
+        other.FNameBack = 0;
+        other.FText = nullptr;
+        other.FSize = 0;
     }
     return *this;
 }
@@ -349,7 +302,7 @@ FormValue FormValue::List(std::vector<FormValue> items) {
     for (const FormValue& item : items)
         depth = std::max(depth, item.Nesting());
     CheckNesting(depth + 1);
-    v.depth_ = static_cast<uint16_t>(depth + 1);
+    v.FDepth = static_cast<uint16_t>(depth + 1);
     v.SetItems(items);
     return v;
 }
@@ -361,7 +314,7 @@ FormValue FormValue::Collection(std::vector<FormCollectionItem> items) {
         for (const FormProperty& p : item.Properties())
             depth = std::max(depth, p.Value().Nesting());
     CheckNesting(depth + 2);
-    v.depth_ = static_cast<uint16_t>(depth + 2);
+    v.FDepth = static_cast<uint16_t>(depth + 2);
     v.SetEntries(items);
     return v;
 }
@@ -371,15 +324,15 @@ FormValue FormValue::Binary(std::span<const uint8_t> bytes) {
 }
 
 std::string_view FormValue::SourceText() const {
-    return (flags_ & kRead) ? Text() : std::string_view();
+    return (FFlags & kRead) ? Text() : std::string_view();
 }
 
 void FormValue::WrongKind(const char* wanted) const {
-    throw EConvertError(std::string("the form value is ") + KindName(kind_) + ", not " + wanted);
+    throw EConvertError(std::string("the form value is ") + KindName(FKind) + ", not " + wanted);
 }
 
 int64_t FormValue::AsInteger() const {
-    if (kind_ != FormValueKind::Integer)
+    if (FKind != FormValueKind::Integer)
         WrongKind("an integer");
     std::string_view t = Text();
     if (!t.empty() && t[0] == '$') {
@@ -394,9 +347,9 @@ int64_t FormValue::AsInteger() const {
 }
 
 double FormValue::AsFloat() const {
-    if (kind_ == FormValueKind::Integer)
+    if (FKind == FormValueKind::Integer)
         return static_cast<double>(AsInteger());
-    if (kind_ != FormValueKind::Float)
+    if (FKind != FormValueKind::Float)
         WrongKind("a float");
     std::string_view t = Text();
     if (!t.empty() && !IsDigit(t.back()) && t.back() != '.')
@@ -409,7 +362,7 @@ double FormValue::AsFloat() const {
 }
 
 char FormValue::FloatSuffix() const {
-    if (kind_ != FormValueKind::Float)
+    if (FKind != FormValueKind::Float)
         WrongKind("a float");
     std::string_view t = Text();
     char last = t.empty() ? 0 : t.back();
@@ -419,28 +372,28 @@ char FormValue::FloatSuffix() const {
 }
 
 std::string FormValue::AsString(FormFlavour flavour) const {
-    if (kind_ != FormValueKind::String)
+    if (FKind != FormValueKind::String)
         WrongKind("a string");
-    if (flags_ & kContent)
+    if (FFlags & kContent)
         return std::string(Text());
     return DecodeStringLiteral(Text(), flavour);
 }
 
 std::string_view FormValue::AsIdentifier() const {
-    if (kind_ != FormValueKind::Identifier)
+    if (FKind != FormValueKind::Identifier)
         WrongKind("an identifier");
     return Text();
 }
 
 bool FormValue::IsIdentifier(std::string_view name) const {
-    return kind_ == FormValueKind::Identifier && SameText(Text(), name);
+    return FKind == FormValueKind::Identifier && SameText(Text(), name);
 }
 
 std::vector<uint8_t> FormValue::AsBinary() const {
-    if (kind_ != FormValueKind::Binary)
+    if (FKind != FormValueKind::Binary)
         WrongKind("binary data");
     std::string_view t = Text();
-    if (flags_ & kContent)
+    if (FFlags & kContent)
         return std::vector<uint8_t>(t.begin(), t.end());
     std::vector<uint8_t> out;
     out.reserve(t.size() / 2);
@@ -459,24 +412,24 @@ std::vector<uint8_t> FormValue::AsBinary() const {
 }
 
 std::span<const FormValue> FormValue::Items() const {
-    if (kind_ != FormValueKind::Set && kind_ != FormValueKind::List)
+    if (FKind != FormValueKind::Set && FKind != FormValueKind::List)
         WrongKind("a set or a list");
-    if (!(flags_ & kDetail))
+    if (!(FFlags & kDetail))
         return {};
-    return {detail_->items.data(), detail_->items.size()};
+    return {FDetail->items.data(), FDetail->items.size()};
 }
 
 std::span<const FormCollectionItem> FormValue::CollectionItems() const {
-    if (kind_ != FormValueKind::Collection)
+    if (FKind != FormValueKind::Collection)
         WrongKind("a collection");
-    if (!(flags_ & kDetail))
+    if (!(FFlags & kDetail))
         return {};
-    return {detail_->entries.data(), detail_->entries.size()};
+    return {FDetail->entries.data(), FDetail->entries.size()};
 }
 
 // ---- FormProperty ------------------------------------------------------------------------------
 
-FormProperty::FormProperty(std::string_view name, FormValue value) : value_(std::move(value)) {
+FormProperty::FormProperty(std::string_view name, FormValue value) : FValue(std::move(value)) {
     // A keyword where a property name belongs would end the object or start a child.
     if (!IsValidDottedIdent(name) || KeywordIs(name, "object") || KeywordIs(name, "inherited") ||
         KeywordIs(name, "inline") || KeywordIs(name, "end"))
@@ -485,17 +438,17 @@ FormProperty::FormProperty(std::string_view name, FormValue value) : value_(std:
 }
 
 FormProperty::FormProperty(ReadTag, std::string_view name, FormValue value)
-    : value_(std::move(value)) {
-    size_t back = static_cast<size_t>(value_.Text().data() - name.data());
+    : FValue(std::move(value)) {
+    size_t back = static_cast<size_t>(FValue.Text().data() - name.data());
     if (back < 128) // "Name = " in all but the oddest files
-        value_.nameBack_ = static_cast<uint16_t>(back) & 0x7F;
+        FValue.FNameBack = static_cast<uint16_t>(back) & 0x7F;
     else
-        value_.EnsureDetail().name = name.data();
+        FValue.EnsureDetail().name = name.data();
     SetFlags(kRead);
 }
 
 // A copy is a new property: it owns its name and is written anew wherever it is put.
-FormProperty::FormProperty(const FormProperty& other) : value_(other.value_) {
+FormProperty::FormProperty(const FormProperty& other) : FValue(other.FValue) {
     OwnName(other.Name());
 }
 
@@ -506,7 +459,7 @@ FormProperty& FormProperty::operator=(const FormProperty& other) {
 }
 
 // The name moves along with the value.
-FormProperty::FormProperty(FormProperty&& other) noexcept : value_(std::move(other.value_)) {
+FormProperty::FormProperty(FormProperty&& other) noexcept : FValue(std::move(other.FValue)) {
     SetFlags(other.Flags());
     other.SetFlags(0);
 }
@@ -514,7 +467,7 @@ FormProperty::FormProperty(FormProperty&& other) noexcept : value_(std::move(oth
 FormProperty& FormProperty::operator=(FormProperty&& other) noexcept {
     if (this != &other) {
         FreeName();
-        value_ = std::move(other.value_);
+        FValue = std::move(other.FValue);
         SetFlags(other.Flags());
         other.SetFlags(0);
     }
@@ -536,11 +489,11 @@ std::string_view FormProperty::Name() const {
 }
 
 void FormProperty::OwnName(std::string_view name) {
-    FormValue::Detail& d = value_.EnsureDetail(); // first, so that nothing leaks if it throws
+    FormValue::Detail& d = FValue.EnsureDetail(); // first, so that nothing leaks if it throws
     char* owned = new char[name.size() + 1];
     std::copy(name.begin(), name.end(), owned);
     owned[name.size()] = '\0';
-    value_.nameBack_ = 0;
+    FValue.FNameBack = 0;
     d.name = owned;
     SetFlags(Flags() | kOwnedName);
 }
@@ -555,15 +508,15 @@ void FormProperty::FreeName() {
 void FormProperty::SetValue(FormValue value) {
     const char* name = NameData();
     value.EnsureDetail().name = name;
-    value.nameBack_ = 0;
-    value_ = std::move(value);
+    value.FNameBack = 0;
+    FValue = std::move(value);
     SetFlags(Flags() | kModified);
 }
 
 std::string_view FormProperty::SourceText() const {
     if (!IsUnchanged())
         return {};
-    std::string_view v = value_.SourceText();
+    std::string_view v = FValue.SourceText();
     const char* name = NameData();
     return {name, static_cast<size_t>(v.data() + v.size() - name)};
 }
@@ -576,10 +529,10 @@ FormCollectionItem::FormCollectionItem(std::vector<FormProperty> properties,
 
 FormCollectionItem::FormCollectionItem(CompactVector<FormProperty> properties,
                                        std::optional<int32_t> index)
-    : properties_(std::move(properties)), index_(index.value_or(0)), hasIndex_(index.has_value()) {}
+    : FProperties(std::move(properties)), FIndex(index.value_or(0)), FHasIndex(index.has_value()) {}
 
 const FormProperty* FormCollectionItem::FindProperty(std::string_view name) const {
-    for (const FormProperty& p : properties_)
+    for (const FormProperty& p : FProperties)
         if (SameText(p.Name(), name))
             return &p;
     return nullptr;
@@ -587,13 +540,13 @@ const FormProperty* FormCollectionItem::FindProperty(std::string_view name) cons
 
 // ---- FormObject --------------------------------------------------------------------------------
 
-FormObject::FormObject(FormObject* parent, FormObjectKind kind) : parent_(parent), kind_(kind) {}
+FormObject::FormObject(FormObject* parent, FormObjectKind kind) : FParent(parent), FKind(kind) {}
 
 FormObject::~FormObject() {
-    if (flags_ & kOwnedName)
-        delete[] name_;
-    if (flags_ & kOwnedClass)
-        delete[] className_;
+    if (FFlags & kOwnedName)
+        delete[] FName;
+    if (FFlags & kOwnedClass)
+        delete[] FClassName;
 }
 
 // The copy is made before the old array goes: the value may view it.
@@ -603,39 +556,39 @@ void FormObject::SetOwned(const char*& text, uint32_t& size, uint8_t flag, std::
         copy = new char[value.size()];
         std::copy(value.begin(), value.end(), copy);
     }
-    if (flags_ & flag)
+    if (FFlags & flag)
         delete[] text;
     text = copy;
     size = static_cast<uint32_t>(value.size());
-    flags_ = static_cast<uint8_t>(copy ? flags_ | flag : flags_ & ~flag);
-    flags_ |= kHeaderModified;
+    FFlags = static_cast<uint8_t>(copy ? FFlags | flag : FFlags & ~flag);
+    FFlags |= kHeaderModified;
 }
 
 void FormObject::SetKind(FormObjectKind kind) {
-    kind_ = kind;
-    flags_ |= kHeaderModified;
+    FKind = kind;
+    FFlags |= kHeaderModified;
 }
 
 void FormObject::SetName(std::string_view name) {
     if (!name.empty() && !IsValidIdent(name))
         throw EConvertError("'" + std::string(name) + "' is not a valid component name");
-    SetOwned(name_, nameSize_, kOwnedName, name);
+    SetOwned(FName, FNameSize, kOwnedName, name);
 }
 
 void FormObject::SetClassName(std::string_view className) {
     if (!IsValidIdent(className))
         throw EConvertError("'" + std::string(className) + "' is not a valid class name");
-    SetOwned(className_, classNameSize_, kOwnedClass, className);
+    SetOwned(FClassName, FClassNameSize, kOwnedClass, className);
 }
 
 void FormObject::SetIndex(std::optional<int32_t> index) {
-    index_ = index.value_or(0);
-    flags_ = static_cast<uint8_t>(index ? flags_ | kHasIndex : flags_ & ~kHasIndex);
-    flags_ |= kHeaderModified;
+    FIndex = index.value_or(0);
+    FFlags = static_cast<uint8_t>(index ? FFlags | kHasIndex : FFlags & ~kHasIndex);
+    FFlags |= kHeaderModified;
 }
 
 const FormProperty* FormObject::FindProperty(std::string_view name) const {
-    for (const FormProperty& p : properties_)
+    for (const FormProperty& p : FProperties)
         if (SameText(p.Name(), name))
             return &p;
     return nullptr;
@@ -653,22 +606,22 @@ FormProperty& FormObject::SetProperty(std::string_view name, FormValue value) {
         p->SetValue(std::move(value));
         return *p;
     }
-    return properties_.emplace_back(name, std::move(value));
+    return FProperties.emplace_back(name, std::move(value));
 }
 
 bool FormObject::RemoveProperty(std::string_view name) {
-    auto it = std::find_if(properties_.begin(), properties_.end(),
+    auto it = std::find_if(FProperties.begin(), FProperties.end(),
                            [&](const FormProperty& p) { return SameText(p.Name(), name); });
-    if (it == properties_.end())
+    if (it == FProperties.end())
         return false;
-    properties_.erase(it);
+    FProperties.erase(it);
     return true;
 }
 
 FormObject& FormObject::Child(size_t index) {
-    if (index >= children_.size())
+    if (index >= FChildren.size())
         throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-    return *children_[index];
+    return *FChildren[index];
 }
 
 const FormObject& FormObject::Child(size_t index) const {
@@ -676,8 +629,8 @@ const FormObject& FormObject::Child(size_t index) const {
 }
 
 FormObject* FormObject::FindChild(std::string_view name) {
-    for (auto& c : children_)
-        if (c->nameSize_ != 0 && SameText(c->Name(), name))
+    for (auto& c : FChildren)
+        if (c->FNameSize != 0 && SameText(c->Name(), name))
             return c.get();
     return nullptr;
 }
@@ -694,25 +647,25 @@ FormObject& FormObject::AddChild(FormObjectKind kind, std::string_view name,
     std::unique_ptr<FormObject> child(new FormObject(this, kind));
     child->SetName(name);
     child->SetClassName(className);
-    children_.push_back(std::move(child));
-    return *children_.back();
+    FChildren.push_back(std::move(child));
+    return *FChildren.back();
 }
 
 void FormObject::RemoveChild(size_t index) {
-    if (index >= children_.size())
+    if (index >= FChildren.size())
         throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-    children_.erase(children_.begin() + static_cast<ptrdiff_t>(index));
+    FChildren.erase(FChildren.begin() + static_cast<ptrdiff_t>(index));
 }
 
 std::string_view FormObject::SourceText() const {
     if (!IsRead())
         return {};
-    return {begin_, size_t(endOffset_) + 3};
+    return {FBegin, size_t(FEndOffset) + 3};
 }
 
 int FormObject::Depth() const {
     int depth = 1;
-    for (const FormObject* p = parent_; p; p = p->parent_)
+    for (const FormObject* p = FParent; p; p = p->FParent)
         ++depth;
     return depth;
 }
@@ -722,11 +675,11 @@ int FormObject::Depth() const {
 FormDocument::FormDocument(FormObjectKind rootKind, std::string_view rootName,
                            std::string_view rootClass, FormFlavour flavour,
                            std::string_view lineBreak)
-    : root_(new FormObject(nullptr, rootKind)), lineBreak_(lineBreak), flavour_(flavour) {
-    if (lineBreak_ != "\r\n" && lineBreak_ != "\n" && lineBreak_ != "\r")
+    : FRoot(new FormObject(nullptr, rootKind)), FLineBreak(lineBreak), FFlavour(flavour) {
+    if (FLineBreak != "\r\n" && FLineBreak != "\n" && FLineBreak != "\r")
         throw EConvertError("a form file's line break is CR LF, LF or CR");
-    root_->SetName(rootName);
-    root_->SetClassName(rootClass);
+    FRoot->SetName(rootName);
+    FRoot->SetClassName(rootClass);
 }
 
 FormDocument::FormDocument(FormDocument&&) noexcept = default;
@@ -734,7 +687,7 @@ FormDocument& FormDocument::operator=(FormDocument&&) noexcept = default;
 FormDocument::~FormDocument() = default;
 
 std::string_view FormDocument::Source() const {
-    return source_ ? std::string_view(*source_) : std::string_view();
+    return FSource ? std::string_view(*FSource) : std::string_view();
 }
 
 FormTextPosition FormDocument::PositionOf(const char* at) const {

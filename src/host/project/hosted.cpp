@@ -1,4 +1,4 @@
-#include "host/ide/hosted.h"
+#include "host/project/hosted.h"
 
 #include <unordered_map>
 

@@ -17,8 +17,8 @@ template <class T> class CompactVector {
     static_assert(std::is_nothrow_move_constructible_v<T>);
 
     struct Header {
-        uint32_t size;
-        uint32_t capacity;
+        uint32_t Size;
+        uint32_t Capacity;
     };
     static_assert(sizeof(Header) == 8 && alignof(T) <= 8);
 
@@ -34,7 +34,7 @@ public:
         CompactVector v;
         v.Reserve(scratch.size());
         for (T& e : scratch)
-            ::new (v.data() + v.h_->size++) T(std::move(e));
+            ::new (v.data() + v.FHeader->Size++) T(std::move(e));
         scratch.clear();
         return v;
     }
@@ -42,8 +42,8 @@ public:
         Reserve(other.size());
         try {
             for (const T& e : other) {
-                ::new (data() + h_->size) T(e);
-                ++h_->size;
+                ::new (data() + FHeader->Size) T(e);
+                ++FHeader->Size;
             }
         } catch (...) {
             Free();
@@ -55,20 +55,21 @@ public:
             *this = CompactVector(other);
         return *this;
     }
-    CompactVector(CompactVector&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
+    CompactVector(CompactVector&& other) noexcept
+        : FHeader(std::exchange(other.FHeader, nullptr)) {}
     CompactVector& operator=(CompactVector&& other) noexcept {
         if (this != &other) {
             Free();
-            h_ = std::exchange(other.h_, nullptr);
+            FHeader = std::exchange(other.FHeader, nullptr);
         }
         return *this;
     }
     ~CompactVector() { Free(); }
 
-    size_t size() const { return h_ ? h_->size : 0; }
+    size_t size() const { return FHeader ? FHeader->Size : 0; }
     bool empty() const { return size() == 0; }
-    T* data() { return h_ ? ElementsOf(h_) : nullptr; }
-    const T* data() const { return h_ ? ElementsOf(h_) : nullptr; }
+    T* data() { return FHeader ? ElementsOf(FHeader) : nullptr; }
+    const T* data() const { return FHeader ? ElementsOf(FHeader) : nullptr; }
     T* begin() { return data(); }
     T* end() { return data() + size(); }
     const T* begin() const { return data(); }
@@ -79,8 +80,8 @@ public:
     const T& back() const { return data()[size() - 1]; }
 
     template <class... Args> T& emplace_back(Args&&... args) {
-        if (h_ && h_->size < h_->capacity)
-            return *::new (data() + h_->size++) T(std::forward<Args>(args)...);
+        if (FHeader && FHeader->Size < FHeader->Capacity)
+            return *::new (data() + FHeader->Size++) T(std::forward<Args>(args)...);
         // The new element is made before the old ones move, so that it may refer to one of
         // them and a throw leaves the vector as it was.
         size_t n = size();
@@ -100,16 +101,16 @@ public:
             ::new (to + i) T(std::move(from[i]));
             from[i].~T();
         }
-        ::operator delete(h_);
-        h_ = fresh;
-        h_->size = static_cast<uint32_t>(n + 1);
+        ::operator delete(FHeader);
+        FHeader = fresh;
+        FHeader->Size = static_cast<uint32_t>(n + 1);
         return to[n];
     }
     void push_back(T&& value) { emplace_back(std::move(value)); }
 
     T* erase(T* at) {
         std::move(at + 1, end(), at);
-        data()[--h_->size].~T();
+        data()[--FHeader->Size].~T();
         return at;
     }
 
@@ -123,8 +124,8 @@ private:
 
     static Header* Allocate(size_t n) {
         auto* h = static_cast<Header*>(::operator new(sizeof(Header) + n * sizeof(T)));
-        h->size = 0;
-        h->capacity = static_cast<uint32_t>(n);
+        h->Size = 0;
+        h->Capacity = static_cast<uint32_t>(n);
         return h;
     }
 
@@ -133,16 +134,16 @@ private:
             return;
         if (n > UINT32_MAX)
             throw std::length_error("CompactVector too long");
-        h_ = Allocate(n);
+        FHeader = Allocate(n);
     }
 
     void Free() {
-        if (!h_)
+        if (!FHeader)
             return;
         std::destroy(begin(), end());
-        ::operator delete(h_);
-        h_ = nullptr;
+        ::operator delete(FHeader);
+        FHeader = nullptr;
     }
 
-    Header* h_ = nullptr;
+    Header* FHeader = nullptr;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// What the IDE's lower parts (modules, form designers, the Object Inspector, the form store)
+// need of the IDE that holds them, and nothing more. TIde implements it; the lower parts never
+// include the IDE itself, so they can be read, and built on, without it.
+
+#include <exception>
+#include <string_view>
+
+class TComponent;
+
+namespace host {
+
+class TFormDesigner;
+class TModule;
+
+class TIdeSite {
+public:
+    // Brings the designer's form to the front and makes it the active designer.
+    virtual void ActivateDesigner(TFormDesigner* designer) = 0;
+    // The designer is being destroyed: nothing may refer to it any more.
+    virtual void DesignerGone(TFormDesigner* designer) = 0;
+    // The designer whose root is the component or owns it; none when no open module holds it.
+    virtual TFormDesigner* DesignerHolding(const TComponent* component) const = 0;
+    // The designer whose form was activated last; can be none.
+    virtual TFormDesigner* ActiveDesigner() const = 0;
+    // An exception that escaped a handler, reported as the IDE reports errors.
+    virtual void HandleException(std::exception_ptr error) = 0;
+    // The root of the open module of that name (compared without regard to case); can be none.
+    virtual TComponent* FindModuleRoot(std::string_view name) const = 0;
+    // Whether a notifier may be registered with the module, or with the IDE itself for none.
+    virtual bool AcceptsNotifier(const TModule* module) const = 0;
+
+protected:
+    ~TIdeSite() = default;
+};
+
+} // namespace host
