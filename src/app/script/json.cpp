@@ -1,5 +1,7 @@
 #include "app/script/json.h"
 
+#include <nlohmann/json.hpp>
+
 namespace app {
 
 namespace {
@@ -37,10 +39,14 @@ std::string JsonQuote(std::string_view text) {
     return Dumped(nlohmann::ordered_json(std::string(text)));
 }
 
+TJsonWriter::TJsonWriter() : FRoot(std::make_unique<TJson>()) {}
+
+TJsonWriter::~TJsonWriter() = default;
+
 nlohmann::ordered_json& TJsonWriter::Place() {
     FStarted = true;
     if (FOpen.empty())
-        return FRoot;
+        return *FRoot;
     TJson& container = *FOpen.back();
     if (FAfterKey) {
         FAfterKey = false;
@@ -111,7 +117,7 @@ TJsonWriter& TJsonWriter::Field(std::string_view name, const std::vector<int>& n
 }
 
 const std::string& TJsonWriter::Text() const {
-    FText = FStarted ? Dumped(FRoot) : std::string();
+    FText = FStarted ? Dumped(*FRoot) : std::string();
     return FText;
 }
 

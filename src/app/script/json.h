@@ -1,9 +1,11 @@
 #pragma once
 // Writing one line of JSON: what `state` and `log` print for programs that read them.
 
-#include <nlohmann/json.hpp>
+// Only the declarations: the library itself is heavy to compile, and only json.cpp needs it.
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,11 @@ std::string JsonQuote(std::string_view text);
 // place and takes the last value.
 class TJsonWriter {
 public:
+    TJsonWriter();
+    ~TJsonWriter();
+    TJsonWriter(const TJsonWriter&) = delete;
+    TJsonWriter& operator=(const TJsonWriter&) = delete;
+
     TJsonWriter& BeginObject();
     TJsonWriter& EndObject();
     TJsonWriter& BeginArray();
@@ -50,7 +57,7 @@ private:
     TJsonWriter& Put(TJson value);
     TJsonWriter& Open(TJson container);
 
-    TJson FRoot;
+    std::unique_ptr<TJson> FRoot;
     // The open objects and arrays, outermost first. Only the innermost one grows, so the
     // pointers to the others stay good.
     std::vector<TJson*> FOpen;
