@@ -58,7 +58,7 @@ std::string CorpusTestName(const testing::TestParamInfo<std::filesystem::path>& 
 #define ZV_SKIP_WITHOUT_CORPUS()                                                                   \
     do {                                                                                           \
         if (!std::filesystem::is_directory(testsupport::CorpusDir()))                              \
-            GTEST_SKIP() << "skipped: no corpus of real form files at "                            \
+            GTEST_SKIP() << "skipped the real form files: no folder "                              \
                          << testsupport::CorpusDir().string();                                     \
     } while (false)
 
