@@ -7,6 +7,7 @@
 // own as the page's client. Each iteration is timed on its own: "p50_ms" and "p95_ms" are the
 // median and 95th percentile of the round trips (the target: p95 under 50 ms).
 
+#include "app/demo/demofolder.h"
 #include "app/demo/demoproject.h"
 #include "app/web/webserver.h"
 #include "app/web/websession.h"
@@ -223,7 +224,8 @@ BENCHMARK(BM_DragMoveRoundTripAllPictures)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const fs::path folder = app::FreshDemoFolder();
+    const app::TTempDemoFolder scratch;
+    const fs::path& folder = scratch.Path();
     const fs::path project = app::WriteDemoProject(folder);
     AddComponents(folder / "Main.dfm");
     ::setenv("ZIVUZED_REGISTRY", (folder / "bench.reg").c_str(), 1);
@@ -254,6 +256,5 @@ int main(int argc, char** argv) {
         server.Stop();
     }
     benchmark::Shutdown();
-    fs::remove_all(folder);
     return code;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,12 +35,13 @@ Commands:
   demo     run the built-in demo session on the demo project and print the designed form
   serve    serve the IDE with the add-in as a web page on 127.0.0.1
   render   write a designed form of a project as an SVG picture
+  help     print this help, or with a command's name that command's
 
 Options:
   -h, --help     print this help and exit
       --version  print the version and exit
 
-Run 'zivuzed COMMAND --help' for what a command takes.
+Run 'zivuzed COMMAND --help' or 'zivuzed help COMMAND' for what a command takes.
 
 Environment:
   ZIVUZED_REGISTRY      the registry store file (else $XDG_CONFIG_HOME/zivuzed/user.reg)
@@ -50,7 +53,8 @@ Exit status: 0 when every command succeeded, 1 when a command failed, 2 for bad 
 )";
 
 constexpr const char* kScriptHelp = R"(Usage: zivuzed script [--registry FILE] [--keep-going] [FILE]
-Run a session with the IDE from FILE, or from standard input when FILE is missing or "-".
+Run a session with the IDE from FILE, or from standard input when FILE is missing or "-"
+(typed at a terminal: Ctrl+D ends the input).
 
 One command per line; words are split as a shell splits them, and "#" starts a comment. A
 command that fails prints "error: LINE: MESSAGE" on standard error, and the session stops with
@@ -72,7 +76,7 @@ save, and print the designed form and where it was written.
 
 Options:
       --into DIR       write the project into DIR, which must be new or empty (else into a
-                       new temporary folder)
+                       new temporary folder, removed when the demo ends)
       --registry FILE  the registry store to use (else a new one in the project's folder,
                        with the news check switched off)
   -h, --help           print this help and exit
@@ -136,6 +140,11 @@ int RunScript(std::span<char*> args, std::istream& in, std::ostream& out, std::o
         if (!scriptFile)
             return usage.Fail("cannot read the script '" + *file + "'");
         script = &scriptFile;
+    } else if (&in == &std::cin && ::isatty(STDIN_FILENO)) {
+        // A person types the commands: tell them how the session ends.
+        err << "zivuzed script: reading commands from the terminal, one per line; Ctrl+D ends "
+               "the input ('zivuzed script --help' lists the commands).\n";
+        err.flush();
     }
     TSession session(std::move(options), out, err);
     return session.Run(*script);
@@ -178,6 +187,33 @@ int RunDemoCommand(std::span<char*> args, std::ostream& out, std::ostream& err) 
     }
 }
 
+// "zivuzed help [COMMAND]": as "zivuzed --help", or as "zivuzed COMMAND --help".
+int Help(std::span<char*> args, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        out << kMainHelp;
+        return kSuccess;
+    }
+    if (args.size() > 1)
+        return UsageError(err, "help", "one command at a time");
+    const std::string_view command = args[0];
+    char helpOption[] = "--help";
+    char* helpArgs[] = {helpOption};
+    const std::span<char*> help(helpArgs);
+    if (command == "script")
+        return RunScript(help, in, out, err);
+    if (command == "demo")
+        return RunDemoCommand(help, out, err);
+    if (command == "serve")
+        return web::RunServe(help, out, err, {});
+    if (command == "render")
+        return web::RunRender(help, out, err);
+    if (command == "help" || command == "-h" || command == "--help") {
+        out << kMainHelp;
+        return kSuccess;
+    }
+    return UsageError(err, "help", "no command '" + std::string(command) + "'");
+}
+
 } // namespace
 
 int ZivuzedMain(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -190,6 +226,8 @@ int ZivuzedMain(int argc, char** argv, std::istream& in, std::ostream& out, std:
         out << kMainHelp;
         return kSuccess;
     }
+    if (command == "help")
+        return Help(args.subspan(1), in, out, err);
     if (command == "--version") {
         out << "zivuzed " << kVersion << '\n';
         return kSuccess;

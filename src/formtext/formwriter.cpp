@@ -384,3 +384,7 @@ std::string WriteFormText(const FormDocument& doc) {
 void SaveFormFile(const FormDocument& doc, const std::filesystem::path& path) {
     WriteFileAtomically(path, [&](int fd) { FormWriterImpl(doc, fd).Run(); });
 }
+
+void SaveFormFile(const FormDocument& doc, const std::filesystem::path& path, TFileSaveSet& files) {
+    files.Add(path, [&](int fd) { FormWriterImpl(doc, fd).Run(); });
+}

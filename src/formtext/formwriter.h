@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <string>
 
+class TFileSaveSet;
+
 // Raises EWriteError when the tree nests deeper than FormMaxNesting (it could not be read).
 std::string WriteFormText(const FormDocument& doc);
 
@@ -29,3 +31,6 @@ std::string WriteFormText(const FormDocument& doc);
 // permissions are kept; a symbolic link is followed and its target replaced. Raises EWriteError
 // (with the system's reason) and leaves no temporary file behind.
 void SaveFormFile(const FormDocument& doc, const std::filesystem::path& path);
+// The same, as one file of a set saved together: the file is written now and replaced when the
+// set is committed.
+void SaveFormFile(const FormDocument& doc, const std::filesystem::path& path, TFileSaveSet& files);

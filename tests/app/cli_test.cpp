@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 using apptest::TProgramEnv;
@@ -21,6 +25,11 @@ TEST(CommandLine, HelpVersionAndBadUsageFollowTheConventions) {
         {{"--version"}, 0, "zivuzed 2.0.0.19\n", ""},
         {{"script", "--help"}, 0, "Usage: zivuzed script", ""},
         {{"demo", "--help"}, 0, "Usage: zivuzed demo", ""},
+        {{"help"}, 0, "Usage: zivuzed COMMAND", ""},
+        {{"help", "script"}, 0, "Usage: zivuzed script", ""},
+        {{"help", "serve"}, 0, "Usage: zivuzed serve", ""},
+        {{"help", "render"}, 0, "Usage: zivuzed render", ""},
+        {{"help", "launch"}, 2, "", "zivuzed help: no command 'launch'\n"},
         {{}, 2, "", "zivuzed: a command is missing\nTry 'zivuzed --help'.\n"},
         {{"launch"}, 2, "", "zivuzed: unknown command 'launch'\n"},
         {{"--frobnicate"}, 2, "", "zivuzed: unknown option '--frobnicate'\n"},
@@ -80,7 +89,24 @@ TEST(CommandLine, TheScriptComesFromStandardInputWithoutAFileOrWithADash) {
         const apptest::TRunResult run = env.Run(args, env / "in.zvs");
         EXPECT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_EQ(run.Out, "from standard input\n");
+        // A file is no person at a terminal: nothing to tell.
+        EXPECT_EQ(run.Err, "");
     }
+}
+
+TEST(CommandLine, AScriptTypedAtATerminalIsToldHowToEndIt) {
+    TProgramEnv env;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string typed = "echo typed\n\x04"; // a command, then Ctrl+D
+    ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    const apptest::TRunResult run = env.Run({"script"}, ptsname(terminal));
+    close(terminal);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, "typed\n");
+    EXPECT_NE(run.Err.find("Ctrl+D ends the input"), std::string::npos) << run.Err;
 }
 
 TEST(CommandLine, TheRegistryOptionWinsOverTheEnvironment) {

@@ -132,4 +132,38 @@ TEST_F(DemoTest, KeepsItsSettingsInTheProjectsFolderWithTheNewsCheckOff) {
     EXPECT_NE(store.find("\"LookingForUpdates\"=dword:00000000"), std::string::npos) << store;
 }
 
+// The folders the program made for itself in the temporary folder (the test's).
+std::vector<fs::path> DemoFolders(const TProgramEnv& env) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(env.Dir()))
+        if (entry.path().filename().string().starts_with("zivuzed-demo-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+TEST(DemoFolder, ATemporaryOneIsRemovedWhenTheProgramEndsOneNamedIsKept) {
+    struct TCase {
+        std::vector<std::string> Args;
+        const char* Says; // what shows that the program worked in its temporary folder
+    };
+    const std::vector<TCase> cases = {
+        {{"demo"}, "--into DIR keeps the project"},
+        {{"script", "open.zvs"}, "/zivuzed-demo-"},
+        {{"render", "demo", "frmMain", "-o", "-"}, "<svg "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        TProgramEnv env;
+        apptest::WriteFile(env / "open.zvs", "open demo\nproject\n");
+        const apptest::TRunResult run = env.Run(c.Args);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_NE(run.Out.find(c.Says), std::string::npos) << run.Out;
+        EXPECT_EQ(DemoFolders(env), std::vector<fs::path>{});
+    }
+    TProgramEnv env;
+    apptest::WriteFile(env / "open.zvs", "open demo mine\n");
+    ASSERT_EQ(env.Run({"script", "open.zvs"}).ExitCode, 0);
+    EXPECT_TRUE(fs::exists(env / "mine" / "Shop.dpr"));
+}
+
 } // namespace

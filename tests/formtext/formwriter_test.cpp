@@ -546,7 +546,7 @@ TEST(FormSave, FailureLeavesNothingBehind) {
     FormDocument doc(FormObjectKind::Object, "F", "TF");
     EXPECT_THROW(SaveFormFile(doc, dir / "missing" / "F.dfm"), EWriteError);
     EXPECT_TRUE(Entries(dir.Path()).empty());
-    // A folder where the file should be: the rename fails after the whole text was written.
+    // A folder where the file should be: refused before anything is written, and kept.
     std::filesystem::create_directory(dir / "F.dfm");
     formtest::WriteFile(dir / "F.dfm" / "keep", "x");
     try {

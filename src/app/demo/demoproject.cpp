@@ -16,9 +16,6 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -205,18 +202,6 @@ fs::path WriteDemoProject(const fs::path& folder) {
     const fs::path project = folder / DemoProjectFile;
     WriteText(project, ProjectSource());
     return project;
-}
-
-fs::path FreshDemoFolder() {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec)
-        base = "/tmp";
-    std::string pattern = (base / "zivuzed-demo-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw EInOutError("Cannot create a folder in " + base.string() + ": " +
-                          std::strerror(errno));
-    return pattern;
 }
 
 } // namespace app

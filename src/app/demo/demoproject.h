@@ -35,9 +35,6 @@ inline constexpr const char* DemoProjectFile = "Shop.dpr";
 // the project file.
 std::filesystem::path WriteDemoProject(const std::filesystem::path& folder);
 
-// A new, empty folder for the demo in the system's temporary folder.
-std::filesystem::path FreshDemoFolder();
-
 // The unit text of a form: its class with a published field per component of the form.
 std::string DemoUnitSource(const TDemoUnit& unit, std::span<const unitsource::TFieldChange> fields);
 

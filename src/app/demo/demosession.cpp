@@ -1,5 +1,6 @@
 #include "app/demo/demosession.h"
 
+#include "app/demo/demofolder.h"
 #include "app/demo/demoproject.h"
 #include "app/script/session.h"
 
@@ -8,6 +9,7 @@
 #include "platform/registry/registry.h"
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -74,7 +76,11 @@ std::string DemoScript(const fs::path& folder) {
 }
 
 int RunDemo(const TDemoOptions& options, std::ostream& out, std::ostream& err) {
-    const fs::path folder = options.Folder ? fs::absolute(*options.Folder) : FreshDemoFolder();
+    // Removed when the demo ends, unless the user named the folder.
+    std::unique_ptr<TTempDemoFolder> scratch;
+    if (!options.Folder)
+        scratch = std::make_unique<TTempDemoFolder>();
+    const fs::path folder = options.Folder ? fs::absolute(*options.Folder) : scratch->Path();
     const fs::path project = WriteDemoProject(folder);
     if (options.Registry)
         ::setenv("ZIVUZED_REGISTRY", fs::absolute(*options.Registry).c_str(), 1);
@@ -92,6 +98,8 @@ int RunDemo(const TDemoOptions& options, std::ostream& out, std::ostream& err) {
     fs::path form = folder / "Main.dfm";
     out << "\nThe project: " << project.string() << "\nThe designed form: " << form.string()
         << '\n';
+    if (scratch)
+        out << "The folder was a temporary one and is removed now; --into DIR keeps the project.\n";
     return code;
 }
 

@@ -4,19 +4,10 @@
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
-#include "formtext/formwriter.h"
-#include "host/formfile/formbinding.h"
-#include "host/formfile/formfilestore.h"
-#include "host/ide/ide.h"
-
-#include "platform/classes/component.h"
-#include "platform/rtl/filetext.h"
+#include "platform/controls/hotkey.h"
 #include "platform/rtl/sysutils.h"
 
 #include <charconv>
-#include <filesystem>
-#include <memory>
-#include <optional>
 
 namespace app {
 
@@ -80,63 +71,9 @@ std::string CommandHelp() {
 
 namespace cmd {
 
-host::TModule* ModuleOfForm(TSession& s, std::string_view formName) {
-    host::TIde* ide = s.RunningIde();
-    if (!ide)
-        return nullptr;
-    for (const auto& module : ide->Modules())
-        if (TComponent* root = module->Root();
-            root && SameText(root->Name(), std::string(formName)))
-            return module.get();
-    return nullptr;
-}
-
-host::TModule& RequireModule(TSession& s, std::string_view name) {
-    const std::string wanted(name);
-    if (host::TIde* ide = s.RunningIde()) {
-        for (const auto& module : ide->Modules())
-            if (SameText(module->Unit().UnitName, wanted))
-                return *module;
-        if (host::TModule* module = ModuleOfForm(s, name))
-            return *module;
-        for (const auto& module : ide->Modules())
-            if (module->FileName().filename() == wanted || module->FileName() == wanted)
-                return *module;
-        if (host::TModule* module = ide->FindModule(wanted))
-            return *module;
-    }
-    throw ECommandError("no open module named '" + wanted + "'");
-}
-
-std::string FormFileText(TSession& s, TComponent& root) {
-    if (TFormBinding* binding = s.FormStore().BindingOf(&root)) {
-        binding->Sync();
-        return WriteFormText(binding->Document());
-    }
-    // A binding of its own, for this once: the window's components are only read.
-    std::unique_ptr<TFormBinding> binding = TFormBinding::Adopt(
-        root, FormFlavour::Delphi, root.ClassName(), [](std::string_view) { return nullptr; });
-    binding->Sync();
-    return WriteFormText(binding->Document());
-}
-
-bool ModuleChanged(TSession& s, const host::TModule& module) {
-    if (!module.Source().empty() && ReadFileText(module.FileName()) != module.Source())
-        return true;
-    TComponent* root = module.Root();
-    if (!root)
-        return false;
-    const std::optional<std::filesystem::path> formFile =
-        host::TFormFileStore::FormFileOf(module.FileName());
-    return !formFile || ReadFileText(*formFile) != FormFileText(s, *root);
-}
-
-std::string BareCaption(std::string_view caption) {
-    std::string out;
-    for (const char c : caption)
-        if (c != '&')
-            out += c;
-    return out;
+bool MatchesCaption(std::string_view caption, std::string_view wanted) {
+    const std::string shown = StripHotkey(caption);
+    return SameText(shown, StripHotkey(wanted)) || SameText(shown, std::string(wanted));
 }
 
 std::string PrintedText(std::string_view text) {

@@ -1,17 +1,11 @@
 #pragma once
-// The commands' implementations, shared by the files that hold them and the table.
+// The commands' implementations, shared by the files that hold them and the table: each finds
+// what its words name and calls the session's action.
 
 #include "app/script/commands.h"
 
 #include <string>
 #include <string_view>
-
-class TComponent;
-
-namespace host {
-class TModule;
-class TFormDesigner;
-} // namespace host
 
 namespace app::cmd {
 
@@ -51,18 +45,9 @@ void Log(TSession& s, const TArgs& a);
 void Echo(TSession& s, const TArgs& a);
 
 // Shared helpers.
-// An open module by its unit name, form name or file name; raises ECommandError.
-host::TModule& RequireModule(TSession& s, std::string_view name);
-// The open module whose form or data module has that name; none when there is none.
-host::TModule* ModuleOfForm(TSession& s, std::string_view formName);
-// The text form file of a root with its current values: a module's form file as a save would
-// write it now, or, for any other root (a window, a dialog), as the IDE writes a new form.
-std::string FormFileText(TSession& s, TComponent& root);
-// Whether a save of the module would change its files.
-bool ModuleChanged(TSession& s, const host::TModule& module);
-// A caption as the menu shows it, without the "&" of its accelerator; menu items are found
-// by it without regard to case.
-std::string BareCaption(std::string_view caption);
+// Whether a menu item's caption is the one a script names: as it is written, with or without
+// its accelerator marks, or as the menu shows it; without regard to case.
+bool MatchesCaption(std::string_view caption, std::string_view wanted);
 // Text as printed: CR LF line ends become LF.
 std::string PrintedText(std::string_view text);
 // A decimal integer argument; raises ECommandError naming what it is.

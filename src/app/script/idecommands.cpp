@@ -1,19 +1,17 @@
 // The commands that drive the IDE and its project.
 
-#include "app/demo/demoproject.h"
 #include "app/script/commandset.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
 #include "host/designer/designer.h"
 #include "host/ide/ide.h"
+#include "host/ide/mainwindow.h"
 
 #include "platform/app/presenters.h"
-#include "platform/app/userinput.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/windows/windowtree.h"
 
 #include <filesystem>
 #include <map>
@@ -29,35 +27,6 @@ fs::path FromWorkingFolder(const std::string& path) {
     return fs::absolute(fs::path(path)).lexically_normal();
 }
 
-TCustomForm& ShownForm(std::string_view name) {
-    TCustomForm& form = RequireForm(name);
-    if (!form.Visible())
-        throw ECommandError("the window '" + form.Name() + "' is not shown");
-    return form;
-}
-
-// A point where a click reaches the form itself: its caption bar, else its bare client area,
-// wherever no other window covers it.
-std::optional<TPoint> UncoveredPointOf(TCustomForm& form) {
-    TRect window;
-    GetWindowRect(form.Handle(), window);
-    const TFormFrame frame = FormFrameMetrics(form.BorderStyle());
-    std::vector<TPoint> candidates;
-    if (frame.Caption > 0) {
-        const int y = window.Top + frame.Border + frame.Caption / 2;
-        for (int x = window.Left + frame.Border + 4; x < window.Right - frame.Border; x += 8)
-            candidates.push_back(Point(x, y));
-    }
-    const TPoint origin = form.ClientOrigin();
-    for (int y = 2; y < form.ClientHeight(); y += 8)
-        for (int x = 2; x < form.ClientWidth(); x += 8)
-            candidates.push_back(Point(origin.X + x, origin.Y + y));
-    for (const TPoint& p : candidates)
-        if (WindowFromPoint(p) == form.Handle())
-            return p;
-    return std::nullopt;
-}
-
 } // namespace
 
 void Start(TSession& s, const TArgs&) {
@@ -65,36 +34,26 @@ void Start(TSession& s, const TArgs&) {
 }
 
 void Open(TSession& s, const TArgs& a) {
-    host::TIde& ide = s.Ide();
     if (a[0] == "demo") {
-        fs::path folder = a.size() > 1                      ? FromWorkingFolder(a[1])
-                          : !s.Options().DemoFolder.empty() ? s.Options().DemoFolder
-                                                            : FreshDemoFolder();
-        ide.OpenProject(WriteDemoProject(folder));
+        s.OpenDemo(a.size() > 1 ? std::optional(FromWorkingFolder(a[1])) : std::nullopt);
     } else {
         if (a.size() > 1)
             throw ECommandError("usage: open PATH | demo [DIR]");
-        ide.OpenProject(FromWorkingFolder(a[0]));
+        s.OpenProject(FromWorkingFolder(a[0]));
     }
 }
 
 void Close(TSession& s, const TArgs& a) {
-    host::TModule& module = RequireModule(s, a[0]);
-    if (!s.Ide().CloseModule(&module))
+    if (!s.CloseModule(s.RequireModule(a[0])))
         throw ECommandError("closing '" + a[0] + "' was cancelled");
 }
 
 void SaveAs(TSession& s, const TArgs& a) {
-    host::TModule& module = RequireModule(s, a[0]);
-    s.Ide().SaveModule(&module, FromWorkingFolder(a[1]));
+    s.SaveModuleAs(s.RequireModule(a[0]), FromWorkingFolder(a[1]));
 }
 
 void Save(TSession& s, const TArgs&) {
-    host::TIde& ide = s.Ide();
-    // Saving may open nothing and close nothing, so the list stays as it is meanwhile.
-    for (const auto& module : ide.Modules())
-        if (ModuleChanged(s, *module))
-            ide.SaveModule(module.get());
+    s.SaveAll();
 }
 
 void Project(TSession& s, const TArgs&) {
@@ -104,74 +63,55 @@ void Project(TSession& s, const TArgs&) {
     s.Out() << project->FileName().string() << '\n';
 }
 
-void Activate(TSession&, const TArgs& a) {
-    TCustomForm& form = ShownForm(a[0]);
-    const std::optional<TPoint> point = UncoveredPointOf(form);
-    if (!point)
-        throw ECommandError("the window '" + form.Name() + "' is covered by other windows");
-    UserInput::Click(*point);
+void Activate(TSession& s, const TArgs& a) {
+    s.Activate(RequireForm(a[0]));
 }
 
 void Pick(TSession& s, const TArgs& a) {
-    host::TModule* module = ModuleOfForm(s, a[0]);
+    host::TModule* module = s.ModuleOfForm(a[0]);
     if (!module || !module->Designer())
         throw ECommandError("no designed form or data module named '" + a[0] + "'");
-    host::TFormDesigner* designer = module->Designer();
+    host::TFormDesigner& designer = *module->Designer();
     std::vector<TComponent*> picked;
-    for (std::size_t i = 1; i < a.size(); ++i) {
-        TComponent* c = SameText(a[i], designer->Root().Name()) ? &designer->Root()
-                                                                : designer->FindComponent(a[i]);
-        if (!c)
-            throw ECommandError("'" + designer->Root().Name() + "' has no component named '" +
-                                a[i] + "'");
-        picked.push_back(c);
-    }
-    host::TIde* ide = s.RunningIde();
-    UserInput::Perform("pick in " + a[0], [ide, root = &designer->Root(), picked] {
-        // The module may have closed meanwhile: find its designer again.
-        host::TFormDesigner* d = ide->DesignerHolding(root);
-        if (!d || &d->Root() != root)
-            return;
-        d->ClearSelection();
-        for (TComponent* c : picked)
-            d->AddToSelection(c);
-    });
+    for (std::size_t i = 1; i < a.size(); ++i)
+        picked.push_back(&RequireDesignedComponent(designer, a[i]));
+    s.Pick(designer, picked);
 }
 
-void MoveWindow(TSession&, const TArgs& a) {
+void MoveWindow(TSession& s, const TArgs& a) {
     if (a.size() == 4)
         throw ECommandError("usage: movewin WINDOW LEFT TOP [WIDTH HEIGHT]");
     TCustomForm& form = RequireForm(a[0]);
     const int left = IntArg(a[1], "LEFT");
     const int top = IntArg(a[2], "TOP");
-    const int width = a.size() > 3 ? IntArg(a[3], "WIDTH") : form.Width();
-    const int height = a.size() > 3 ? IntArg(a[4], "HEIGHT") : form.Height();
-    TControlTarget target(&form);
-    UserInput::Perform("move " + form.Name(), [target, left, top, width, height] {
-        if (TControl* c = target.Resolve())
-            c->SetBounds(left, top, width, height);
-    });
+    if (a.size() == 3) {
+        s.MoveWindow(form, left, top);
+        return;
+    }
+    const int width = IntArg(a[3], "WIDTH");
+    s.MoveWindow(form, left, top, width, IntArg(a[4], "HEIGHT"));
 }
 
-void CloseWindow(TSession&, const TArgs& a) {
-    UserInput::CloseForm(&ShownForm(a[0]));
+void CloseWindow(TSession& s, const TArgs& a) {
+    s.CloseWindow(RequireForm(a[0]));
 }
 
 void Menu(TSession& s, const TArgs& a) {
-    s.Ide();
-    TCustomForm& main = RequireForm("AppBuilder");
-    if (!main.Menu())
+    // The IDE's own window, whatever else is named like it.
+    TCustomForm* main = s.Ide().MainWindow();
+    if (!main)
+        throw ECommandError("no window named 'AppBuilder'");
+    if (!main->Menu())
         throw ECommandError("the IDE has no main menu");
-    TMenuItem* item = main.Menu()->Items();
+    TMenuItem* item = main->Menu()->Items();
     std::size_t from = 0;
     const std::string& path = a[0];
     while (true) {
         const std::size_t bar = path.find('|', from);
-        const std::string caption =
-            BareCaption(path.substr(from, bar == std::string::npos ? bar : bar - from));
+        const std::string caption = path.substr(from, bar == std::string::npos ? bar : bar - from);
         TMenuItem* next = nullptr;
         for (int i = 0; i < item->Count() && !next; ++i)
-            if (SameText(BareCaption((*item)[i]->Caption()), caption))
+            if (MatchesCaption((*item)[i]->Caption(), caption))
                 next = (*item)[i];
         if (!next)
             throw ECommandError("the IDE's menu has no command '" + path + "'");
@@ -180,7 +120,7 @@ void Menu(TSession& s, const TArgs& a) {
             break;
         from = bar + 1;
     }
-    UserInput::RunMenuItem(item);
+    s.RunMenuItem(*item);
 }
 
 void Answer(TSession& s, const TArgs& a) {
@@ -200,11 +140,7 @@ void Answer(TSession& s, const TArgs& a) {
 }
 
 void Uninstall(TSession& s, const TArgs&) {
-    host::TIde& ide = s.Ide();
-    const std::vector<fs::path> installed = ide.InstalledPackages();
-    // Last installed first, as the IDE takes them down.
-    for (auto it = installed.rbegin(); it != installed.rend(); ++it)
-        ide.UninstallPackage(*it);
+    s.Uninstall();
 }
 
 void Quit(TSession& s, const TArgs&) {

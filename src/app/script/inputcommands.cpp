@@ -4,18 +4,14 @@
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
-#include "platform/app/userinput.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/control.h"
-#include "platform/controls/edit.h"
-#include "platform/controls/form.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/radiogroup.h"
-#include "platform/controls/wincontrol.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/windows/messages.h"
 
+#include <map>
 #include <set>
 
 namespace app::cmd {
@@ -55,97 +51,61 @@ TPoint PointArgs(const std::string& x, const std::string& y) {
 
 } // namespace
 
-void Click(TSession&, const TArgs& a) {
-    TComponent& component = RequireComponent(a[0]);
-    if (auto* control = dynamic_cast<TControl*>(&component)) {
-        UserInput::ClickControl(control);
-        return;
-    }
-    if (auto* item = dynamic_cast<TMenuItem*>(&component)) {
-        if (dynamic_cast<TPopupMenu*>(item->GetParentMenu()))
-            throw ECommandError(Describe(component) +
-                                " is a popup menu's item: use popup with its control");
-        UserInput::RunMenuItem(item);
-        return;
-    }
-    throw ECommandError(Describe(component) + " is neither a control nor a menu item");
+void Click(TSession& s, const TArgs& a) {
+    s.Click(RequireComponent(a[0]));
 }
 
-void DoubleClick(TSession&, const TArgs& a) {
+void DoubleClick(TSession& s, const TArgs& a) {
     TControl& control = RequireControl(a[0]);
     if (a.size() == 1) {
-        UserInput::DoubleClickControl(&control);
+        s.DoubleClick(control);
         return;
     }
     auto* list = dynamic_cast<TCustomListBox*>(&control);
     if (!list)
         throw ECommandError(Describe(control) + " is no list box: it has no items to click");
-    const int index = ItemIndex(control, a[1]);
-    list->MakeVisible(index);
-    const TRect r = list->ItemRect(index);
-    UserInput::DoubleClick(list->ClientToScreen(Point(r.Width() / 2, (r.Top + r.Bottom) / 2)));
+    s.DoubleClickItem(*list, ItemIndex(control, a[1]));
 }
 
-void Choose(TSession&, const TArgs& a) {
-    UserInput::ChooseItem(&RequireControl(a[0]), a[1]);
+void Choose(TSession& s, const TArgs& a) {
+    s.ChooseItem(RequireControl(a[0]), a[1]);
 }
 
-void Type(TSession&, const TArgs& a) {
-    TControl& control = RequireControl(a[0]);
-    if (!dynamic_cast<TCustomEdit*>(&control) && !dynamic_cast<TCustomComboBox*>(&control))
-        throw ECommandError(Describe(control) + " has no text to type into");
-    // The whole text selected from its start to its end, then replaced by what is typed, or
-    // taken away by Backspace when nothing is to be typed.
-    UserInput::FocusControl(&control);
-    UserInput::PressKey(VK_HOME);
-    UserInput::PressKey(VK_END, ssShift);
-    UserInput::TypeText(a[1].empty() ? std::string("\b") : a[1]);
+void Type(TSession& s, const TArgs& a) {
+    s.ReplaceText(RequireControl(a[0]), a[1]);
 }
 
-void Select(TSession&, const TArgs& a) {
+void Select(TSession& s, const TArgs& a) {
     TControl& control = RequireControl(a[0]);
     std::set<int> wanted;
     for (std::size_t i = 1; i < a.size(); ++i)
         wanted.insert(ItemIndex(control, a[i]));
-    auto* list = dynamic_cast<TCustomListBox*>(&control);
-    if (!list || !list->MultiSelect()) {
-        if (wanted.size() != 1)
-            throw ECommandError(Describe(control) + " takes exactly one item");
-        UserInput::ChooseItem(&control, *wanted.begin());
-        return;
-    }
-    for (int i = 0; i < list->Items()->Count(); ++i)
-        if (list->Selected(i) != wanted.contains(i))
-            UserInput::ChooseItem(&control, i, ssCtrl);
+    s.SelectItems(control, wanted);
 }
 
-void Popup(TSession&, const TArgs& a) {
+void Popup(TSession& s, const TArgs& a) {
     TControl& control = RequireControl(a[0]);
     TPopupMenu* menu = control.PopupMenu();
     if (!menu)
         throw ECommandError(Describe(control) + " has no popup menu");
-    const std::string wanted = BareCaption(a[1]);
     TMenuItem* found = nullptr;
     for (int i = 0; i < menu->Items()->Count() && !found; ++i) {
         TMenuItem* item = (*menu->Items())[i];
-        if (SameText(BareCaption(item->Caption()), wanted) || SameText(item->Name(), a[1]))
+        if (MatchesCaption(item->Caption(), a[1]) || SameText(item->Name(), a[1]))
             found = item;
     }
     if (!found)
         throw ECommandError("the popup menu of " + Describe(control) + " has no command '" + a[1] +
                             "'");
-    UserInput::RunPopupItem(&control, found);
+    s.RunPopupItem(control, *found);
 }
 
-void Key(TSession&, const TArgs& a) {
+void Key(TSession& s, const TArgs& a) {
     TControl& control = RequireControl(a[0]);
     std::string text;
     for (std::size_t i = 1; i < a.size(); ++i)
         text += KeyText(a[i]);
-    auto* windowed = dynamic_cast<TWinControl*>(&control);
-    if (!windowed || !windowed->Focused())
-        UserInput::FocusControl(&control);
-    UserInput::TypeText(text);
+    s.TypeKeys(control, text);
 }
 
 void Mouse(TSession& s, const TArgs& a) {
@@ -157,45 +117,21 @@ void Mouse(TSession& s, const TArgs& a) {
         else if (a[3] != "left")
             throw ECommandError("the button is left or right, not '" + a[3] + "'");
     }
-    if (a[0] == "down")
-        UserInput::MouseDown(p, button);
-    else if (a[0] == "move")
-        UserInput::MouseMove(p);
-    else if (a[0] == "up")
-        UserInput::MouseUp(p, button);
-    else
+    using enum TSession::TMouseAction;
+    static const std::map<std::string, TSession::TMouseAction> kActions = {
+        {"down", Down}, {"move", Move}, {"up", Up}};
+    const auto action = kActions.find(a[0]);
+    if (action == kActions.end())
         throw ECommandError("mouse takes down, move or up, not '" + a[0] + "'");
-    UserInput::Perform("look at the cursor", [&log = s.Log()] { log.SampleCursor(); });
+    s.Mouse(action->second, p, button);
 }
 
 void Drop(TSession& s, const TArgs& a) {
-    TControl& list = RequireControl("frFieldList.lsFieldList");
-    auto* fields = dynamic_cast<TCustomListBox*>(&list);
-    if (!fields || !list.Showing())
+    auto* fields = dynamic_cast<TCustomListBox*>(&RequireControl("frFieldList.lsFieldList"));
+    if (!fields)
         throw ECommandError("the field list is not shown");
-    int first = -1;
-    for (int i = 0; i < fields->Items()->Count() && first < 0; ++i)
-        if (fields->Selected(i))
-            first = i;
-    if (first < 0)
-        throw ECommandError("no field is selected in the field list");
     TControl& target = RequireControl(a[0]);
-    const TPoint end = target.ClientToScreen(PointArgs(a[1], a[2]));
-    fields->MakeVisible(first);
-    const TRect r = fields->ItemRect(first);
-    const TPoint start = fields->ClientToScreen(Point(r.Width() / 2, (r.Top + r.Bottom) / 2));
-
-    TEventLog& log = s.Log();
-    auto look = [&log] { log.SampleCursor(); };
-    UserInput::MouseDown(start);
-    constexpr int kSteps = 6;
-    for (int i = 1; i <= kSteps; ++i) {
-        UserInput::MouseMove(Point(start.X + (end.X - start.X) * i / kSteps,
-                                   start.Y + (end.Y - start.Y) * i / kSteps));
-        UserInput::Perform("look at the cursor", look);
-    }
-    UserInput::MouseUp(end);
-    UserInput::Perform("look at the cursor", look);
+    s.DropFields(*fields, target, PointArgs(a[1], a[2]));
 }
 
 } // namespace app::cmd

@@ -17,13 +17,13 @@ namespace app::cmd {
 
 void Dump(TSession& s, const TArgs& a) {
     TComponent* root = nullptr;
-    if (host::TModule* module = ModuleOfForm(s, a[0]))
+    if (host::TModule* module = s.ModuleOfForm(a[0]))
         root = module->Root();
     else
         root = FindWindowNamed(a[0]);
     if (!root)
         throw ECommandError("no designed module or window named '" + a[0] + "'");
-    s.Out() << PrintedText(FormFileText(s, *root));
+    s.Out() << PrintedText(s.FormFileText(*root));
 }
 
 void State(TSession& s, const TArgs& a) {

@@ -1,5 +1,6 @@
 #include "app/script/session.h"
 
+#include "app/demo/demofolder.h"
 #include "app/script/commands.h"
 #include "app/script/targets.h"
 #include "app/script/words.h"
@@ -69,19 +70,6 @@ host::TIde& TSession::Ide() {
         FIde = std::make_unique<host::TIde>(std::move(options));
     }
     return *FIde;
-}
-
-void TSession::Start() {
-    host::TIde& ide = Ide();
-    if (!ide.InstalledPackages().empty())
-        throw ECommandError("the IDE has started already: its packages are installed");
-    for (const std::filesystem::path& package : FOptions.Packages)
-        ide.InstallPackage(package);
-}
-
-void TSession::Quit() {
-    FQuitting = true;
-    FStopping = true;
 }
 
 void TSession::ShutDown() {

@@ -10,32 +10,54 @@
 // out, or when the input it queued is refused (a hidden or disabled control, an item that does
 // not exist). The session then stops, unless it keeps going. What an add-in's handler raises is
 // no failure of the script: the IDE reports it in its error box, which the log shows.
+//
+// The session's actions are what a user does, one function each, taking the objects themselves:
+// the script's commands find what their words name and call them; the web page calls them with
+// the objects its ids stand for, so that nothing is found again by a name that two windows may
+// share. An action that cannot be carried out raises ECommandError; user input is queued and
+// carried out by the message loop.
 
 #include "app/script/eventlog.h"
+
+#include "platform/controls/controltypes.h"
+#include "platform/windows/wintypes.h"
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
 class TIde;
 class TFormFileStore;
+class TFormDesigner;
+class TModule;
 } // namespace host
 
+class TComponent;
+class TControl;
+class TCustomForm;
+class TCustomListBox;
+class TMenuItem;
 class TShellOpenWatch;
 
 namespace app {
+
+class TTempDemoFolder;
 
 struct TSessionOptions {
     // Report a failed command and go on with the next one.
     bool KeepGoing = false;
     // What `start` installs, in this order.
     std::vector<std::filesystem::path> Packages;
-    // Where `open demo` writes the demo project; empty: a fresh temporary folder.
+    // Where `open demo` writes the demo project; empty: a fresh temporary folder, removed when
+    // the session ends.
     std::filesystem::path DemoFolder;
 };
 
@@ -60,12 +82,73 @@ public:
     // Where the IDE's forms come from: the form files beside the units.
     host::TFormFileStore& FormStore() const { return *FFormStore; }
     TEventLog& Log() { return FLog; }
-    // Installs the packages, unless they are installed.
-    void Start();
-    // Ends the session after this command; the IDE is shut down as at the end of the script.
-    void Quit();
     // The answer the next message box gets, in the order queued.
     void QueueAnswer(int id) { FAnswers.push_back(id); }
+
+    // The IDE and its project (sessionactions.cpp).
+    // Installs the packages, unless they are installed.
+    void Start();
+    // Opens a project file or a folder of units; each unit opens as a module.
+    void OpenProject(const std::filesystem::path& fileOrFolder);
+    // Writes the demo project into folder (none: the options' folder, else a new temporary one
+    // that goes with the session) and opens it; the project file.
+    std::filesystem::path OpenDemo(const std::optional<std::filesystem::path>& folder = {});
+    // False when the closing was cancelled.
+    bool CloseModule(host::TModule& module);
+    void SaveModuleAs(host::TModule& module, const std::filesystem::path& file);
+    // Saves every module changed since it was opened or saved.
+    void SaveAll();
+    // Unloads the installed packages, last installed first; the IDE runs on.
+    void Uninstall();
+    // Ends the session after this command; the IDE is shut down as at the end of the script.
+    void Quit();
+
+    // Windows and the designer (sessionactions.cpp).
+    // Clicks the form where nothing covers it: it comes to the front, form selected.
+    void Activate(TCustomForm& form);
+    // Makes the components the designer's selection, in this order.
+    void Pick(host::TFormDesigner& designer, const std::vector<TComponent*>& components);
+    // Moves the window, keeping its size; or moves and sizes it.
+    void MoveWindow(TCustomForm& form, int left, int top);
+    void MoveWindow(TCustomForm& form, int left, int top, int width, int height);
+    // By its close box.
+    void CloseWindow(TCustomForm& form);
+    void RunMenuItem(TMenuItem& item);
+    void RunPopupItem(TControl& control, TMenuItem& item);
+
+    // User input on controls (sessioninput.cpp).
+    // A control, or a menu bar's item.
+    void Click(TComponent& component);
+    void DoubleClick(TControl& control);
+    void DoubleClickItem(TCustomListBox& list, int index);
+    void ChooseItem(TControl& control, int index, TShiftState shift = 0);
+    void ChooseItem(TControl& control, const std::string& text);
+    // Replaces an edit's or combo box's text as a user does: focus, select it all, then type
+    // the text, or take the selection away when the text is empty.
+    void ReplaceText(TControl& control, const std::string& text);
+    // Exactly these items selected, as Ctrl-clicks make them; one item for a single choice.
+    void SelectItems(TControl& control, const std::set<int>& items);
+    // Characters typed into the control, focused first unless it has the focus.
+    void TypeKeys(TControl& control, const std::string& text);
+    enum class TMouseAction { Down, Move, Up };
+    void Mouse(TMouseAction action, TPoint screenPoint, TMouseButton button = mbLeft);
+    // Drags the list's selected fields (the field list's) from the first of them onto the
+    // target, releasing at the point in its client coordinates.
+    void DropFields(TCustomListBox& fields, TControl& target, TPoint at);
+
+    // What the session holds (sessionactions.cpp).
+    // The open module whose form or data module has that name; none when there is none.
+    host::TModule* ModuleOfForm(std::string_view formName) const;
+    // An open module by its unit name, form name or file name; none when there is none.
+    host::TModule* FindModule(std::string_view name) const;
+    // As FindModule; raises ECommandError when there is none.
+    host::TModule& RequireModule(std::string_view name) const;
+    // The text form file of a root with its current values: a module's form file as a save
+    // would write it now, or, for any other root (a window, a dialog), as the IDE writes a new
+    // form.
+    std::string FormFileText(TComponent& root) const;
+    // Whether a save of the module would change its files.
+    bool ModuleChanged(const host::TModule& module) const;
 
 private:
     bool ReadCommand(std::vector<std::string>& words, int& line);
@@ -97,6 +180,8 @@ private:
     bool FStopping = false;
     bool FQuitting = false;
 
+    // The temporary folders of the demo projects opened; they go after the IDE.
+    std::vector<std::unique_ptr<TTempDemoFolder>> FDemoFolders;
     std::shared_ptr<host::TFormFileStore> FFormStore;
     std::unique_ptr<host::TIde> FIde;
     TEventLog FLog;

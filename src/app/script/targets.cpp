@@ -1,5 +1,7 @@
 #include "app/script/targets.h"
 
+#include "host/designer/designer.h"
+
 #include "platform/controls/control.h"
 #include "platform/controls/datamodule.h"
 #include "platform/controls/form.h"
@@ -50,6 +52,16 @@ TControl& RequireControl(std::string_view path) {
     if (!control)
         throw ECommandError(Describe(component) + " is not a control");
     return *control;
+}
+
+TComponent& RequireDesignedComponent(host::TFormDesigner& designer, std::string_view name) {
+    const std::string wanted(name);
+    TComponent& root = designer.Root();
+    if (SameText(wanted, root.Name()))
+        return root;
+    if (TComponent* c = designer.FindComponent(wanted))
+        return *c;
+    throw ECommandError("'" + root.Name() + "' has no component named '" + wanted + "'");
 }
 
 std::string Describe(const TComponent& component) {

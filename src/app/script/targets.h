@@ -12,6 +12,10 @@ class TComponent;
 class TControl;
 class TCustomForm;
 
+namespace host {
+class TFormDesigner;
+}
+
 namespace app {
 
 // A command that cannot be carried out; its message is what the script's error line says.
@@ -27,6 +31,10 @@ TCustomForm& RequireForm(std::string_view name);
 TComponent& RequireComponent(std::string_view path);
 // As RequireComponent, and it must be a control.
 TControl& RequireControl(std::string_view path);
+
+// The designed root itself, or a component it owns, by name; raises ECommandError when there is
+// none.
+TComponent& RequireDesignedComponent(host::TFormDesigner& designer, std::string_view name);
 
 // What the component is, for messages: "frFieldList.lsFieldList (TListBox)".
 std::string Describe(const TComponent& component);

@@ -1,9 +1,9 @@
 #include "app/web/serve.h"
 
 #include "app/cliargs.h"
+#include "app/demo/demofolder.h"
 #include "app/demo/demoproject.h"
 #include "app/demo/demosession.h"
-#include "app/script/commandset.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
 #include "app/web/svgrender.h"
@@ -11,8 +11,10 @@
 #include "app/web/websession.h"
 #include "app/web/webstate.h"
 
+#include "host/ide/ide.h"
 #include "host/project/module.h"
 
+#include "platform/classes/component.h"
 #include "platform/rtl/exceptions.h"
 
 #include <atomic>
@@ -48,7 +50,7 @@ project is written and opened. The page can name only files inside the project's
 Options:
       --port N         listen on port N (else on a free port the system picks)
       --into DIR       write the demo project into DIR, which must be new or empty (else into
-                       a new temporary folder)
+                       a new temporary folder, removed when the server stops)
       --registry FILE  the registry store (else, for the demo, a new one in its folder with the
                        news check switched off; for a project, the usual one)
   -h, --help           print this help and exit
@@ -57,7 +59,7 @@ Options:
 constexpr const char* kRenderHelp = R"(Usage: zivuzed render PROJECT FORM -o FILE.svg
 Open PROJECT (a .dpr file, a folder of units, or "demo") in the IDE and write the designed form
 or data module FORM (by form, unit or file name) as an SVG picture to FILE ("-": standard
-output).
+output). The demo project is written to a temporary folder, removed when the picture is done.
 
 Options:
   -o, --output FILE  where the picture goes
@@ -111,6 +113,16 @@ private:
     std::thread FThread;
 };
 
+// What a user can name instead: "; its forms: frmMain, dmShop", or that it has none.
+std::string FormsOf(const TSession& session) {
+    std::string names;
+    if (const host::TIde* ide = session.RunningIde())
+        for (const auto& module : ide->Modules())
+            if (const TComponent* root = module->Root())
+                names += (names.empty() ? "" : ", ") + root->Name();
+    return names.empty() ? "; it has no forms" : "; its forms: " + names;
+}
+
 } // namespace
 
 int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
@@ -154,8 +166,12 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     try {
         TWebSessionOptions options;
         options.Packages = packages;
+        // Removed when the server has stopped, after the IDE.
+        std::unique_ptr<TTempDemoFolder> scratch;
         if (demo) {
-            const fs::path folder = into ? fs::absolute(*into) : FreshDemoFolder();
+            if (!into)
+                scratch = std::make_unique<TTempDemoFolder>();
+            const fs::path folder = into ? fs::absolute(*into) : scratch->Path();
             options.Project = WriteDemoProject(folder);
             if (registry)
                 ::setenv("ZIVUZED_REGISTRY", fs::absolute(*registry).c_str(), 1);
@@ -222,13 +238,16 @@ int RunRender(std::span<char*> args, std::ostream& out, std::ostream& err) {
     try {
         TSession session({}, out, err);
         if (words[0] == "demo")
-            cmd::Open(session, {"demo", FreshDemoFolder().string()});
+            session.OpenDemo();
         else
-            cmd::Open(session, {words[0]});
-        host::TModule& module = cmd::RequireModule(session, words[1]);
-        TComponent* root = module.Root();
+            session.OpenProject(fs::absolute(words[0]).lexically_normal());
+        host::TModule* module = session.FindModule(words[1]);
+        TComponent* root = module ? module->Root() : nullptr;
         if (!root)
-            throw ECommandError("the unit '" + words[1] + "' has no form");
+            throw ECommandError((module
+                                     ? "the unit '" + words[1] + "' has no form"
+                                     : "the project has no form or unit named '" + words[1] + "'") +
+                                FormsOf(session));
         TRenderOptions options;
         options.IconPlace = IconPlaces(&session.FormStore());
         const std::string svg = RenderRootSvg(*root, options);

@@ -7,7 +7,10 @@
 // sits where the control's size says it does.
 //
 // The page shows the screen through these pictures, `zivuzed render` writes one, and the page
-// offers one for download: one renderer for all three.
+// offers one for download: one renderer for all three. Each control is drawn by its class's
+// painter (painters.h); where the parts of a form's frame and the items of a control lie, the
+// platform says (formframe.h, the controls' item rectangles), as it does for the routing of a
+// press, so that what the page draws is where a press lands.
 
 #include "platform/controls/controltypes.h"
 #include "platform/windows/wintypes.h"
@@ -16,11 +19,9 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
-#include <vector>
 
 class TComponent;
 class TCustomForm;
-class TMenuItem;
 
 namespace app::web {
 
@@ -42,17 +43,6 @@ struct TRenderOptions {
     TIconPlace IconPlace;
 };
 
-// A command of a form's menu bar and where it is drawn, in window coordinates.
-struct TMenuBarItem {
-    TMenuItem* Item;
-    TRect Bounds;
-};
-// The menu bar's visible items, left to right; empty without a menu bar.
-std::vector<TMenuBarItem> MenuBarLayout(const TCustomForm& form);
-
-// The close box of a form's caption bar, in window coordinates; empty without one.
-TRect CloseBoxRect(const TCustomForm& form);
-
 // One top-level window as a standalone <svg> element of the window's size, in window
 // coordinates.
 std::string RenderWindowSvg(TCustomForm& form, const TRenderOptions& options);
@@ -60,9 +50,5 @@ std::string RenderWindowSvg(TCustomForm& form, const TRenderOptions& options);
 // A designed form or data module alone, as a document of its own: a form as its window, a data
 // module as a window-like sheet of its icons.
 std::string RenderRootSvg(TComponent& root, const TRenderOptions& options);
-
-// "#rrggbb" for a colour of the library, system colours as the classic desktop shows them;
-// "none" for clNone.
-std::string CssColor(TColor color);
 
 } // namespace app::web

@@ -1,11 +1,11 @@
 #include "app/web/websession.h"
 
-#include "app/script/commandset.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
 #include "app/web/svgrender.h"
 #include "app/web/webstate.h"
 
+#include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
 #include "host/ide/ide.h"
 
@@ -159,8 +159,8 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
     FPrevious->Input = std::exchange(application->InputSource, [this] { return Feed(); });
 
     try {
-        cmd::Start(*FSession, {});
-        cmd::Open(*FSession, {FOptions.Project.string()});
+        FSession->Start();
+        FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
     } catch (...) {
         application->ErrorPresenter = std::move(FPrevious->Error);
@@ -291,37 +291,52 @@ void TWebSession::QueueInput(const json& body) {
     } else if (op == "key") {
         QueueKey(TextOf(body, "key"), ShiftOf(body));
     } else if (op == "choose") {
-        UserInput::ChooseItem(&LiveOf<TControl>(body, "control", "control"), IntOf(body, "index"),
-                              ShiftOf(body));
+        FSession->ChooseItem(LiveOf<TControl>(body, "control", "control"), IntOf(body, "index"),
+                             ShiftOf(body));
     } else if (op == "menu") {
-        UserInput::RunMenuItem(&LiveOf<TMenuItem>(body, "item", "menu item"));
+        FSession->RunMenuItem(LiveOf<TMenuItem>(body, "item", "menu item"));
     } else if (op == "popup") {
-        UserInput::RunPopupItem(&LiveOf<TControl>(body, "control", "control"),
-                                &LiveOf<TMenuItem>(body, "item", "menu item"));
+        FSession->RunPopupItem(LiveOf<TControl>(body, "control", "control"),
+                               LiveOf<TMenuItem>(body, "item", "menu item"));
     } else if (op == "close") {
-        UserInput::CloseForm(&LiveOf<TCustomForm>(body, "window", "window"));
+        FSession->CloseWindow(LiveOf<TCustomForm>(body, "window", "window"));
     } else if (op == "movewin") {
-        TCustomForm& form = LiveOf<TCustomForm>(body, "window", "window");
-        cmd::MoveWindow(*FSession, {form.Name(), std::to_string(IntOf(body, "left")),
-                                    std::to_string(IntOf(body, "top"))});
+        // The window the page's id stands for: a designed form may have the name of one of the
+        // IDE's windows.
+        FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), IntOf(body, "left"),
+                             IntOf(body, "top"));
     } else if (op == "pick") {
-        TArgs args = {TextOf(body, "form")};
-        if (const auto names = body.find("names"); names != body.end() && names->is_array())
-            for (const json& name : *names)
-                if (name.is_string())
-                    args.push_back(name.get<std::string>());
-        if (args.size() < 2)
-            throw EWebRequestError("pick needs the names of the components");
-        cmd::Pick(*FSession, args);
+        Pick(body);
     } else if (op == "save") {
         if (ApplicationInstance()->ModalLevel() > 0)
             throw ECommandError("saving cannot be done while a dialog is open");
-        cmd::Save(*FSession, {});
+        FSession->SaveAll();
     } else if (op == "answer") {
         throw ECommandError("no message box waits for an answer");
     } else {
         throw EWebRequestError("no such input: " + op);
     }
+}
+
+void TWebSession::Pick(const json& body) {
+    // The designed module by its form's name: only the IDE's modules are looked at, so no other
+    // window of that name is taken for it; within the root, names are unique.
+    const std::string form = TextOf(body, "form");
+    std::vector<std::string> names;
+    if (const auto it = body.find("names"); it != body.end() && it->is_array())
+        for (const json& name : *it)
+            if (name.is_string())
+                names.push_back(name.get<std::string>());
+    if (names.empty())
+        throw EWebRequestError("pick needs the names of the components");
+    host::TModule* module = FSession->ModuleOfForm(form);
+    if (!module || !module->Designer())
+        throw ECommandError("no designed form or data module named '" + form + "'");
+    host::TFormDesigner& designer = *module->Designer();
+    std::vector<TComponent*> picked;
+    for (const std::string& name : names)
+        picked.push_back(&RequireDesignedComponent(designer, name));
+    FSession->Pick(designer, picked);
 }
 
 void TWebSession::NotePopup(TComponent* at, int x, int y) {
@@ -384,7 +399,7 @@ TWebReply TWebSession::StateReply(const json& body) {
 TWebReply TWebSession::Download(const json& body) {
     const std::string name = TextOf(body, "form");
     const std::string format = body.value("format", "dfm");
-    host::TModule* module = cmd::ModuleOfForm(*FSession, name);
+    host::TModule* module = FSession->ModuleOfForm(name);
     TComponent* root = module ? module->Root() : nullptr;
     if (!root)
         return TWebReply::Error(404, "no designed form or data module named '" + name + "'");
@@ -399,8 +414,7 @@ TWebReply TWebSession::Download(const json& body) {
     const std::optional<fs::path> file = host::TFormFileStore::FormFileOf(module->FileName());
     const std::string fileName =
         file ? file->filename().string() : module->FileName().stem().string() + ".dfm";
-    return TWebReply{200, "text/plain; charset=utf-8", cmd::FormFileText(*FSession, *root),
-                     fileName};
+    return TWebReply{200, "text/plain; charset=utf-8", FSession->FormFileText(*root), fileName};
 }
 
 TWebReply TWebSession::ProjectFile(const json& body) {
@@ -420,7 +434,7 @@ void TWebSession::OpenOther(const json& body) {
         throw EWebRequestError("no such project in the project's folder");
     if (FBox || ApplicationInstance()->ModalLevel() > 0)
         throw ECommandError("a project cannot be opened while a dialog is open");
-    cmd::Open(*FSession, {target->string()});
+    FSession->OpenProject(*target);
 }
 
 void TWebSession::ReportError(const TErrorReport& report) {

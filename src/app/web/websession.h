@@ -96,6 +96,7 @@ private:
     void Dispatch(TJobPtr job);
     // Queues a gesture's input; raises EWebRequestError for a request that names nothing.
     void QueueInput(const nlohmann::json& body);
+    void Pick(const nlohmann::json& body);
     void ReplyPending();
     TWebReply StateReply(const nlohmann::json& body);
     TWebReply Download(const nlohmann::json& body);

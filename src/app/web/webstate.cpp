@@ -13,6 +13,7 @@
 #include "platform/classes/typinfo.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/form.h"
+#include "platform/controls/formframe.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/pagecontrol.h"
@@ -143,7 +144,7 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     const TRect close = CloseBoxRect(form);
     w["closeBox"] = close.Width() > 0 ? RectJson(close) : json();
     json bar = json::array();
-    for (const TMenuBarItem& item : MenuBarLayout(form))
+    for (const TMenuBarItem& item : MenuBarItems(form))
         bar.push_back({{"id", item.Item->LiveId()}, {"bounds", RectJson(item.Bounds)}});
     w["menuBar"] = std::move(bar);
     w["menu"] = form.Menu() ? MenuJson(*form.Menu()->Items())["items"] : json::array();

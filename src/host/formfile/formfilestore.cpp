@@ -68,14 +68,24 @@ TFormFileStore::TFormFileStore() = default;
 
 TFormFileStore::~TFormFileStore() = default;
 
+namespace {
+
+// Not only regular files: a FIFO or a device of a form file's name is the form file, which the
+// reader then refuses with a message, rather than a missing one that the first save replaces.
+bool IsFormFileEntry(const fs::file_status& status) {
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
+} // namespace
+
 std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
     std::error_code ec;
     if (IsFormFileExtension(unitFile.extension().string()))
-        return fs::is_regular_file(unitFile, ec) ? std::optional(unitFile) : std::nullopt;
+        return IsFormFileEntry(fs::status(unitFile, ec)) ? std::optional(unitFile) : std::nullopt;
     for (const char* ext : {".dfm", ".lfm"}) {
         fs::path candidate = unitFile;
         candidate.replace_extension(ext);
-        if (fs::is_regular_file(candidate, ec))
+        if (IsFormFileEntry(fs::status(candidate, ec)))
             return candidate;
     }
     // Projects from Windows come with Unit1.DFM as often as with Unit1.dfm.
@@ -83,7 +93,7 @@ std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
     const std::string stem = unitFile.stem().string();
     for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec)) {
         const fs::path& p = e.path();
-        if (!e.is_regular_file(ec) || !SameText(p.stem().string(), stem) ||
+        if (!IsFormFileEntry(e.status(ec)) || !SameText(p.stem().string(), stem) ||
             !IsFormFileExtension(p.extension().string()))
             continue;
         // .dfm before .lfm, as above; among spellings of one, the first by name.
@@ -186,13 +196,13 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     return unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes);
 }
 
-void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit) {
+void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {
     TEntry& entry = Bind(root, unit);
     entry.Binding->Sync();
     fs::path target = unit.FileName;
     if (!IsFormFileExtension(target.extension().string()))
         target.replace_extension(entry.Extension);
-    SaveFormFile(entry.Binding->Document(), target);
+    SaveFormFile(entry.Binding->Document(), target, files);
 }
 
 } // namespace host

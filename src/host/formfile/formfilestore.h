@@ -27,7 +27,7 @@ public:
     ~TFormFileStore() override;
 
     std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) override;
-    void SaveForm(TComponent& root, const TProjectUnit& unit) override;
+    void SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) override;
     std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                  const std::string& source) override;
 

@@ -258,12 +258,15 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
     unit.UnitName = target.stem().string();
     if (TComponent* root = module->Root())
         module->SetSource(FFormStore->UnitSourceToSave(*root, unit, module->Source()));
+    // The unit declares the form's fields: both files change together or neither does.
+    TFileSaveSet files;
     if (!module->Source().empty())
-        WriteFileAtomically(target, module->Source());
+        files.Add(target, module->Source());
     if (TComponent* root = module->Root()) {
         module->Notify(ncFormSaving);
-        FFormStore->SaveForm(*root, unit);
+        FFormStore->SaveForm(*root, unit, files);
     }
+    files.Commit();
     if (renamed) {
         if (TProjectUnit* listed = FProject ? FProject->FindUnit(oldName) : nullptr) {
             listed->FileName = unit.FileName;

@@ -73,7 +73,9 @@ public:
     bool CloseModule(TModule* module);
     bool CloseFile(const std::filesystem::path& fileName);
     // Saves the module, under a new name when one is given: the unit's text and, through the
-    // form store, its form. A new name tells its notifiers the module was renamed.
+    // form store, its form, saved together: when either cannot be saved (a read-only file, a full
+    // disk) it raises EWriteError and neither file changes. A new name tells its notifiers the
+    // module was renamed.
     void SaveModule(TModule* module, const std::optional<std::filesystem::path>& newName = {});
     // The open module of that file name (relative to the project's folder); none if not open.
     TModule* FindModule(const std::filesystem::path& fileName) const;

@@ -17,7 +17,7 @@ std::unique_ptr<TComponent> TCodeFormStore::LoadForm(const TProjectUnit& unit) {
     return unit.HasForm() ? BlankRoot(unit) : nullptr;
 }
 
-void TCodeFormStore::SaveForm(TComponent&, const TProjectUnit&) {}
+void TCodeFormStore::SaveForm(TComponent&, const TProjectUnit&, TFileSaveSet&) {}
 
 std::unique_ptr<TComponent> TCodeFormStore::BlankRoot(const TProjectUnit& unit) {
     if (unit.IsDataModule()) {

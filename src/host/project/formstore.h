@@ -10,6 +10,7 @@
 #include <string>
 
 class TComponent;
+class TFileSaveSet;
 
 namespace host {
 
@@ -25,8 +26,10 @@ public:
     // The root component of the unit's form with everything it owns and parents; none when the
     // unit has no form. Raising keeps the module from opening.
     virtual std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) = 0;
-    // Called when a module with a form is saved; unit names the file it is saved as.
-    virtual void SaveForm(TComponent& root, const TProjectUnit& unit) = 0;
+    // Called when a module with a form is saved; unit names the file it is saved as. A store
+    // that keeps forms in files adds them to `files`, which the IDE commits together with the
+    // unit, so that a failure leaves neither changed.
+    virtual void SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) = 0;
     // The unit's text to write when a module with a form is saved, from the text it has now,
     // before SaveForm: a store that keeps the unit's declaration of the form class in step with
     // the form returns it changed. Unchanged by default.
@@ -51,7 +54,7 @@ public:
     void SetBuilder(const std::string& unitName, TBuilder builder);
 
     std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) override;
-    void SaveForm(TComponent& root, const TProjectUnit& unit) override;
+    void SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) override;
 
     // The empty root that a declared form starts as: a TDataModule or a TForm, named.
     static std::unique_ptr<TComponent> BlankRoot(const TProjectUnit& unit);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace host {
 
@@ -142,7 +142,14 @@ fs::path UnitPath(const std::string& written) {
 // The name of the root object that a form file's first line declares:
 // "object Form1: TForm1", "inherited Form2: TForm2".
 std::string FormNameInFormFile(const fs::path& formFile) {
-    std::ifstream in(formFile);
+    std::optional<std::string> text;
+    try {
+        text = ReadFileText(formFile);
+    } catch (const EInOutError&) {
+        // Not a regular file: the form stays unnamed here, and opening the unit reports it.
+        return {};
+    }
+    std::istringstream in(text.value_or(std::string()));
     std::string word, name;
     if (!(in >> word >> name))
         return {};

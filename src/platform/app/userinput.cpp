@@ -3,6 +3,7 @@
 #include "platform/app/application.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/form.h"
+#include "platform/controls/formframe.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/pagecontrol.h"
@@ -108,9 +109,7 @@ void RouteMouse(std::uint32_t Msg, TPoint Screen, TShiftState Shift, HWND Forced
             if (auto* form = dynamic_cast<TCustomForm*>(FindControl(target))) {
                 TRect wr;
                 GetWindowRect(target, wr);
-                TFormFrame f = FormFrameMetrics(form->BorderStyle());
-                if (Screen.Y >= wr.Top + f.Border && Screen.Y < wr.Top + f.Border + f.Caption)
-                    hit = HTCAPTION;
+                hit = FormHitTest(*form, Point(Screen.X - wr.Left, Screen.Y - wr.Top));
             }
             SendMessage(target, Msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, hit,
                         MakeLParam(Screen.X, Screen.Y));

@@ -2,6 +2,7 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/formframe.h"
 #include "platform/controls/liveobjects.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/publishing.h"
@@ -13,6 +14,7 @@
 #include "platform/windows/messagequeue.h"
 #include "platform/windows/sendmessage.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -419,6 +421,14 @@ void TCustomForm::DefaultHandler(TMessage& Message) {
     case WM_CLOSE:
         Close();
         return;
+    case WM_NCLBUTTONDOWN:
+        FCloseBoxPressed = Message.WParam == HTCLOSE;
+        return;
+    case WM_NCLBUTTONUP:
+        // The close box closes the form when the press began on it too, as the system's does.
+        if (std::exchange(FCloseBoxPressed, false) && Message.WParam == HTCLOSE)
+            Perform(WM_CLOSE, 0, 0);
+        return;
     case CM_DIALOGKEY: {
         const int key = Message.WParam;
         const auto shift = static_cast<TShiftState>(Message.LParam);
@@ -473,7 +483,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 TRect TCustomForm::NonClientInsets() const {
     TFormFrame f = FormFrameMetrics(FBorderStyle);
-    int top = f.Border + f.Caption + (FMenu && FMenu->HasVisibleItems() ? MenuBarHeight : 0);
+    int top = f.Border + f.Caption + MenuBarRect(*this).Height();
     return Rect(f.Border, top, f.Border, f.Border);
 }
 

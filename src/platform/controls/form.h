@@ -199,6 +199,7 @@ private:
     bool FDestroyed = false;
     bool FPositioned = false;
     bool FShowWhenLoaded = false;
+    bool FCloseBoxPressed = false;
 };
 
 class TForm : public TCustomForm {

@@ -1,6 +1,7 @@
 #include "platform/controls/menuitem.h"
 
 #include "platform/classes/published.h"
+#include "platform/controls/hotkey.h"
 #include "platform/controls/liveobjects.h"
 #include "platform/controls/menu.h"
 #include "platform/rtl/exceptions.h"
@@ -20,19 +21,6 @@ ZV_IMPLEMENT_CLASS(TMenuItem, [](auto& b) {
     b.Bool("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true);
     b.template Event<TNotifyEvent>("OnClick", "TNotifyEvent", &TMenuItem::OnClick);
 })
-
-std::string StripHotkey(const std::string& Caption) {
-    std::string r;
-    for (std::size_t i = 0; i < Caption.size(); ++i) {
-        if (Caption[i] == '&') {
-            if (i + 1 < Caption.size() && Caption[i + 1] == '&')
-                r += '&', ++i;
-            continue;
-        }
-        r += Caption[i];
-    }
-    return r;
-}
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -85,6 +85,3 @@ private:
     // Given the first time it is asked for.
     mutable std::uint64_t FLiveId = 0;
 };
-
-// The caption without its accelerator marks ("&Field list" reads "Field list").
-std::string StripHotkey(const std::string& Caption);

@@ -1,7 +1,11 @@
 #include "platform/controls/pagecontrol.h"
+#include "platform/controls/hotkey.h"
 
 #include "platform/controls/defaultsizes.h"
+#include "platform/controls/font.h"
+#include "platform/controls/menuitem.h"
 #include "platform/controls/publishing.h"
+#include "platform/controls/textmetrics.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
@@ -107,6 +111,40 @@ void TPageControl::UserSelect(int Index) {
     SetActivePageIndex(Index);
     if (OnChange)
         OnChange(this);
+}
+
+TRect TPageControl::TabRect(int Index) const {
+    if (Index < 0 || Index >= PageCount() || !FPages[static_cast<std::size_t>(Index)]->TabVisible())
+        return {};
+    const TFont& font = *Font();
+    const int height = TextHeightOf(font) + 7;
+    int x = 2;
+    for (int i = 0;; ++i) {
+        const TTabSheet* page = FPages[static_cast<std::size_t>(i)];
+        if (!page->TabVisible())
+            continue;
+        const int width = TextWidthOf(font, StripHotkey(page->Caption())) + 12;
+        if (i == Index) {
+            const int top = page == FActivePage ? 0 : 2;
+            return Rect(x, top, x + width, height);
+        }
+        x += width;
+    }
+}
+
+int TPageControl::TabAtPos(TPoint Pos) const {
+    for (int i = 0; i < PageCount(); ++i)
+        if (PtInRect(TabRect(i), Pos))
+            return i;
+    return -1;
+}
+
+void TPageControl::DefaultHandler(TMessage& Message) {
+    TWinControl::DefaultHandler(Message);
+    // A tab control changes its page as the button goes down.
+    if (Message.Msg == WM_LBUTTONDOWN)
+        if (const int i = TabAtPos(PointFromLParam(Message.LParam)); i >= 0)
+            UserSelect(i);
 }
 
 void TPageControl::InsertPage(TTabSheet* Page) {

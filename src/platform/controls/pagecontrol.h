@@ -29,6 +29,12 @@ class TPageControl : public TWinControl {
     TRect DisplayRect() const;
     // What a user's click on the tab of a page does.
     void UserSelect(int Index);
+    // Where the tab of a page lies, in client coordinates: the tabs run along the top, each as
+    // wide as its caption and a margin; empty for a page whose tab is hidden. The active tab
+    // stands 2 pixels taller than the others.
+    TRect TabRect(int Index) const;
+    // The page whose tab lies under a client point; -1 for none.
+    int TabAtPos(TPoint Pos) const;
 
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
@@ -36,6 +42,7 @@ class TPageControl : public TWinControl {
 protected:
     bool FocusOnClick() const override { return true; }
     void AlignControls(TRect& Rect) override;
+    void DefaultHandler(TMessage& Message) override;
 
 private:
     friend class TTabSheet;

@@ -77,23 +77,22 @@ void TCustomRadioGroup::UserSelect(int Index) {
     Click();
 }
 
-int TCustomRadioGroup::ItemAtPos(TPoint Pos) const {
+TRect TCustomRadioGroup::ItemRect(int Index) const {
     const int count = FItems->Count();
-    if (count == 0)
-        return -1;
-    // The choices share the area below the caption line, in columns filled top to bottom.
+    if (Index < 0 || Index >= count)
+        return {};
     const int top = TextHeightOf(*Font());
     const int rows = (count + FColumns - 1) / FColumns;
     const int width = std::max(1, (Width() - 10) / FColumns);
     const int height = std::max(1, (Height() - top - 4) / rows);
-    if (Pos.X < 5 || Pos.Y < top)
-        return -1;
-    int col = (Pos.X - 5) / width;
-    int row = (Pos.Y - top) / height;
-    if (col >= FColumns || row >= rows)
-        return -1;
-    int index = col * rows + row;
-    return index < count ? index : -1;
+    return Bounds(5 + (Index / rows) * width, top + (Index % rows) * height, width, height);
+}
+
+int TCustomRadioGroup::ItemAtPos(TPoint Pos) const {
+    for (int i = 0; i < FItems->Count(); ++i)
+        if (PtInRect(ItemRect(i), Pos))
+            return i;
+    return -1;
 }
 
 void TCustomRadioGroup::DefaultHandler(TMessage& Message) {

@@ -20,6 +20,9 @@ class TCustomRadioGroup : public TCustomGroupBox {
     void SetItemIndex(int Value);
     int Columns() const { return FColumns; }
     void SetColumns(int Value);
+    // Where an item's choice lies, in client coordinates: the area below the caption line is
+    // shared by the items in columns filled top to bottom. Empty for an index out of range.
+    TRect ItemRect(int Index) const;
     // The item whose choice lies under a client point; -1 for none.
     int ItemAtPos(TPoint Pos) const;
     // What a user's choice of the item does.

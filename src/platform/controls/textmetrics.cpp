@@ -1,6 +1,7 @@
 #include "platform/controls/textmetrics.h"
 
 #include "platform/controls/font.h"
+#include "platform/controls/hotkey.h"
 
 #include <algorithm>
 #include <array>
@@ -72,19 +73,6 @@ std::vector<std::string> SplitLines(std::string_view Text) {
     }
 }
 
-std::string WithoutAccelMarks(std::string_view Line) {
-    std::string r;
-    for (std::size_t i = 0; i < Line.size(); ++i) {
-        if (Line[i] == '&') {
-            if (i + 1 < Line.size() && Line[i + 1] == '&')
-                r += '&', ++i;
-            continue;
-        }
-        r += Line[i];
-    }
-    return r;
-}
-
 // Breaks a line at blanks so that each piece fits MaxWidth; a word longer than that stays whole.
 void WrapLine(const TFont& Font, const std::string& Line, int MaxWidth,
               std::vector<std::string>& Out) {
@@ -128,16 +116,23 @@ int TextHeightOf(const TFont& Font) {
     return Scaled(kBaseLineHeight, EmOf(Font));
 }
 
-TSize MeasureCaption(const TFont& Font, std::string_view Text, bool ShowAccelChar, bool WordWrap,
-                     int MaxWidth) {
+std::vector<std::string> CaptionLines(const TFont& Font, std::string_view Text, bool ShowAccelChar,
+                                      bool WordWrap, int MaxWidth) {
     std::vector<std::string> lines;
-    for (std::string& line : SplitLines(Text.empty() ? std::string_view(" ") : Text)) {
-        std::string shown = ShowAccelChar ? WithoutAccelMarks(line) : line;
+    for (std::string& line : SplitLines(Text)) {
+        std::string shown = ShowAccelChar ? StripHotkey(line) : line;
         if (WordWrap)
             WrapLine(Font, shown, MaxWidth, lines);
         else
             lines.push_back(std::move(shown));
     }
+    return lines;
+}
+
+TSize MeasureCaption(const TFont& Font, std::string_view Text, bool ShowAccelChar, bool WordWrap,
+                     int MaxWidth) {
+    const std::vector<std::string> lines = CaptionLines(
+        Font, Text.empty() ? std::string_view(" ") : Text, ShowAccelChar, WordWrap, MaxWidth);
     int width = 0;
     for (const std::string& line : lines)
         width = std::max(width, TextWidthOf(Font, line));

@@ -6,7 +6,9 @@
 
 #include "platform/windows/wintypes.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class TFont;
 
@@ -22,3 +24,7 @@ int TextHeightOf(const TFont& Font);
 // system's text-drawing call does.
 TSize MeasureCaption(const TFont& Font, std::string_view Text, bool ShowAccelChar, bool WordWrap,
                      int MaxWidth);
+// The lines of a caption as a label draws them, by the same rules; an empty text is one empty
+// line.
+std::vector<std::string> CaptionLines(const TFont& Font, std::string_view Text, bool ShowAccelChar,
+                                      bool WordWrap, int MaxWidth);

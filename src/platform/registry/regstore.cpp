@@ -2,15 +2,19 @@
 
 #include "platform/registry/regfile.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filetext.h"
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -93,6 +97,13 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+std::string Duration(std::chrono::milliseconds t) {
+    if (t.count() % 1000 != 0)
+        return std::to_string(t.count()) + " ms";
+    const long long s = t.count() / 1000;
+    return std::to_string(s) + (s == 1 ? " second" : " seconds");
+}
+
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
@@ -141,16 +152,15 @@ RegStore& RegStore::ForFile(const std::string& path) {
     return *store;
 }
 
-RegStore::RegStore(std::string path) : FPath(std::move(path)) {
-    // Writes replace the file by renaming, which would put a plain file in place of a link.
-    struct stat st;
-    if (::lstat(FPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(FPath.c_str(), nullptr)) {
-            FPath = real;
-            std::free(real);
-        }
-    }
+// Writes replace the file by renaming, which would put a plain file in place of a link: a link,
+// also one to a file not made yet, stands for the file it names.
+RegStore::RegStore(std::string path) : FPath(SaveTargetOf(path).string()) {
     FLockPath = FPath + ".lock";
+}
+
+void RegStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    std::lock_guard guard(FMutex);
+    FBusyTimeout = timeout;
 }
 
 RegStore::~RegStore() {
@@ -162,8 +172,9 @@ uint64_t RegStore::ReadGeneration(bool mayOpen) {
     if (FGenerationFd < 0) {
         // Until some writer makes the lock file, the file's identity alone tells changes; a
         // writer's first commit changes that identity too, and the load that follows opens it.
+        // Not blocking, should the lock file be a FIFO; Modify refuses such a lock file.
         if (mayOpen)
-            FGenerationFd = ::open(FLockPath.c_str(), O_RDONLY | O_CLOEXEC);
+            FGenerationFd = ::open(FLockPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (FGenerationFd < 0)
             return 0;
     }
@@ -213,7 +224,8 @@ void RegStore::Load() {
     // shows as a changed generation next time, never as a stale tree taken for current.
     Identity id;
     id.Generation = ReadGeneration(true);
-    FileHandle file(::open(FPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a FIFO in the store's place would hold the open for ever.
+    FileHandle file(::open(FPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
             Fail("Cannot open the registry file", FPath, errno);
@@ -222,6 +234,9 @@ void RegStore::Load() {
         struct stat st;
         if (::fstat(file.Get(), &st) != 0)
             Fail("Cannot read the registry file", FPath, errno);
+        if (!S_ISREG(st.st_mode))
+            throw ERegistryException("Cannot read the registry file '" + FPath +
+                                     "': it is not a regular file");
         Describe(st, id);
         std::string content;
         content.reserve(static_cast<size_t>(st.st_size));
@@ -239,17 +254,22 @@ void RegStore::Load() {
 
 void RegStore::Modify(const std::function<bool(RegKey&)>& change) {
     std::lock_guard guard(FMutex);
-    int fd = ::open(FLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int flags = O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(FLockPath.c_str(), flags, 0600);
     if (fd < 0 && errno == ENOENT) {
         MakeFolders(Folder(FPath));
-        fd = ::open(FLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd = ::open(FLockPath.c_str(), flags, 0600);
     }
     if (fd < 0)
         Fail("Cannot open the registry lock file", FLockPath, errno);
     FileHandle lock(fd); // closing it releases the lock, also when this process dies
-    while (::flock(fd, LOCK_EX) != 0)
-        if (errno != EINTR)
-            Fail("Cannot lock the registry lock file", FLockPath, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        Fail("Cannot open the registry lock file", FLockPath, errno);
+    if (!S_ISREG(st.st_mode))
+        throw ERegistryException("Cannot use the registry lock file '" + FLockPath +
+                                 "': it is not a regular file");
+    WaitForLock(fd);
 
     RegKey& tree = Current();
     bool changed;
@@ -259,8 +279,72 @@ void RegStore::Modify(const std::function<bool(RegKey&)>& change) {
         FLoaded = false; // the change may have been half made
         throw;
     }
-    if (changed)
-        Commit(fd);
+    if (!changed)
+        return;
+    try {
+        CheckReplaceable(FPath);
+    } catch (const EWriteError& e) {
+        FLoaded = false; // the tree holds the change that is not written
+        throw ERegistryException(e.Message);
+    }
+    Commit(fd);
+}
+
+namespace {
+
+// One wait for the lock, by a thread of its own on a duplicate of the lock file's descriptor:
+// the duplicate shares the open file, so the lock it gets is the caller's. The caller waits
+// for it a bounded time. Either way the thread closes the duplicate once flock returns: when the
+// caller gave up and closed its own descriptor, that is the last one of the open file, and the
+// lock just got goes again at once.
+struct TLockWait {
+    std::mutex Mutex;
+    std::condition_variable Done;
+    bool Finished = false;
+    int Error = 0;
+};
+
+} // namespace
+
+// flock has no time-out of its own, and a signal to interrupt it would reach the whole process.
+// Polling (as SQLite's busy handler does) would starve under a busy writer, who takes the lock
+// again before a poller looks; a blocked flock is woken as the lock is let go.
+void RegStore::WaitForLock(int lockFd) {
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    if (errno != EWOULDBLOCK && errno != EINTR)
+        Fail("Cannot lock the registry lock file", FLockPath, errno);
+    const int waitFd = ::fcntl(lockFd, F_DUPFD_CLOEXEC, 0);
+    if (waitFd < 0)
+        Fail("Cannot lock the registry lock file", FLockPath, errno);
+    auto wait = std::make_shared<TLockWait>();
+    try {
+        std::thread([wait, waitFd] {
+            int rc;
+            while ((rc = ::flock(waitFd, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            const int err = rc == 0 ? 0 : errno;
+            std::lock_guard guard(wait->Mutex);
+            // Given up or not, this descriptor goes: the caller's own holds the lock on.
+            ::close(waitFd);
+            wait->Finished = true;
+            wait->Error = err;
+            wait->Done.notify_all();
+        }).detach();
+    } catch (const std::system_error& e) {
+        ::close(waitFd);
+        throw ERegistryException("Cannot lock the registry lock file '" + FLockPath +
+                                 "': " + e.what());
+    }
+    std::unique_lock guard(wait->Mutex);
+    if (!wait->Done.wait_for(guard, FBusyTimeout, [&] { return wait->Finished; })) {
+        // The thread waits on until the other process lets go; it then lets go at once.
+        throw ERegistryException("Cannot write the registry file '" + FPath +
+                                 "': another process holds its lock file '" + FLockPath +
+                                 "' and did not let go within " + Duration(FBusyTimeout));
+    }
+    if (wait->Error != 0)
+        Fail("Cannot lock the registry lock file", FLockPath, wait->Error);
 }
 
 void RegStore::Commit(int lockFd) {
@@ -269,8 +353,10 @@ void RegStore::Commit(int lockFd) {
         std::string text = FormatRegFile(*FTree);
         struct stat st;
         mode_t mode = ::stat(FPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
-        FileHandle file(
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+        // Not blocking: a FIFO of the temporary file's name fails the open instead.
+        FileHandle file(::open(temp.c_str(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                               0600));
         if (file.Get() < 0)
             Fail("Cannot create the file", temp, errno);
         if (::fchmod(file.Get(), mode) != 0)

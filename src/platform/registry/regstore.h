@@ -9,6 +9,7 @@
 
 #include "platform/registry/regtree.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,8 +49,13 @@ public:
     // that it changed the tree, the whole file is written anew (temporary file, fsync, rename,
     // fsync of the folder) before the lock is released. The folders are created as needed.
     // A file that does not parse raises ERegistryException and is left alone, as does the file
-    // when change raises.
+    // when change raises, a read-only file, and anything but a regular file. Another process
+    // that holds the lock for longer than the busy time-out makes it raise ERegistryException.
     void Modify(const std::function<bool(RegKey&)>& change);
+
+    // How long a write waits for another process's lock before it gives up; a few seconds
+    // unless set.
+    void SetBusyTimeout(std::chrono::milliseconds timeout);
 
 private:
     // What tells that the file changed: its generation, and what stat reports of it.
@@ -71,6 +77,7 @@ private:
     Identity FIdentity;
     std::unique_ptr<RegKey> FTree; // none when the file did not parse
     std::string FError;            // why it did not
+    std::chrono::milliseconds FBusyTimeout{5000};
 
     RegKey& Current();
     uint64_t ReadGeneration(bool mayOpen);
@@ -78,5 +85,6 @@ private:
     // False when the file does not exist.
     bool StatFile(Identity& id) const;
     void Load();
+    void WaitForLock(int lockFd);
     void Commit(int lockFd);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -17,15 +18,19 @@ std::string Reason(int err) {
     return std::strerror(err);
 }
 
-// Closes and removes the temporary file unless the save got through.
+// A name beside `target` that no other file has yet, for a temporary file or a backup.
+std::string SideName(const fs::path& target, const char* suffix) {
+    static std::atomic<unsigned> counter{0};
+    return target.string() + ".~" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1)) + suffix;
+}
+
+// Closes and removes the temporary file unless it is handed on.
 class TTempFile {
 public:
     explicit TTempFile(const fs::path& target) {
-        static std::atomic<unsigned> counter{0};
-        const std::string base = target.string();
         for (int attempt = 0; attempt < 100; ++attempt) {
-            FPath = base + ".~" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter.fetch_add(1)) + ".tmp";
+            FPath = SideName(target, ".tmp");
             // The mode is filtered by the umask, as for any new file.
             FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (FFd >= 0 || errno != EEXIST)
@@ -37,7 +42,7 @@ public:
     ~TTempFile() {
         if (FFd >= 0)
             ::close(FFd);
-        if (!FCommitted)
+        if (!FHandedOn)
             ::unlink(FPath.c_str());
     }
     TTempFile(const TTempFile&) = delete;
@@ -51,24 +56,62 @@ public:
         if (::close(fd) != 0)
             throw EWriteError("Cannot write file \"" + FPath + "\". " + Reason(errno));
     }
-    void Committed() { FCommitted = true; }
+    // From here the caller removes or renames the file.
+    std::string HandOn() {
+        FHandedOn = true;
+        return FPath;
+    }
 
 private:
     std::string FPath;
     int FFd = -1;
-    bool FCommitted = false;
+    bool FHandedOn = false;
 };
+
+// The read-only mark is judged from the mode bits, not from what the system lets this process
+// do: the superuser may write any file, yet a file that grants nobody write is one the user
+// marked read-only.
+bool IsReadOnly(const fs::path& file, const struct stat& st) {
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    // Someone else's file that this process may not write: the rename would need only the
+    // folder's permission, and would take the file from its owner.
+    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
+// After the renames the new contents are in place: a folder that cannot be synced only weakens
+// durability, so it does not turn the save into an error.
+void SyncFolder(const fs::path& folder) {
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    if (const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 } // namespace
 
 std::optional<std::string> ReadFileText(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO without a writer would hold the open for ever. A regular file ignores
+    // the flag.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EInOutError("Cannot open file \"" + file.string() + "\": it is not a regular file.");
+    }
     std::string text;
     // Sized up front: growing a string by doubling would cost up to twice the file in memory.
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (st.st_size > 0)
         text.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     for (;;) {
@@ -92,6 +135,141 @@ std::optional<std::string> ReadFileText(const fs::path& file) {
     return text;
 }
 
+fs::path SaveTargetOf(const fs::path& path) {
+    // As many links as the system itself follows in one path.
+    constexpr int kMaxLinks = 40;
+    fs::path target = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(target, ec)) {
+            if (links == 0)
+                return path;
+            fs::path canonical = fs::weakly_canonical(target, ec);
+            return ec ? target : canonical;
+        }
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec)
+            return path;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return path;
+}
+
+void CheckReplaceable(const fs::path& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return;
+        throw EWriteError("Cannot save \"" + file.string() + "\". " + Reason(errno));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw EWriteError("Cannot save \"" + file.string() + "\": it is not a regular file.");
+    if (IsReadOnly(file, st))
+        throw EWriteError("Cannot save \"" + file.string() + "\": the file is read-only.");
+}
+
+TFileSaveSet::~TFileSaveSet() {
+    for (const TStaged& f : FFiles)
+        ::unlink(f.Temp.c_str());
+}
+
+void TFileSaveSet::Add(const fs::path& path, const std::function<void(int fd)>& write) {
+    const fs::path target = SaveTargetOf(path);
+    CheckReplaceable(target);
+    TTempFile tmp(target);
+    struct stat st;
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    // A file system without Unix modes (a FAT stick) refuses this; the save goes on there.
+    if (existed)
+        ::fchmod(tmp.Fd(), st.st_mode & 07777);
+    try {
+        write(tmp.Fd());
+    } catch (const EWriteError& e) {
+        // The writer knows why, the set which file.
+        throw EWriteError("Cannot write file \"" + target.string() + "\". " + e.Message);
+    }
+    if (::fsync(tmp.Fd()) != 0)
+        throw EWriteError("Cannot write file \"" + tmp.Path() + "\". " + Reason(errno));
+    tmp.Close();
+    auto same = std::find_if(FFiles.begin(), FFiles.end(),
+                             [&](const TStaged& f) { return f.Target == target; });
+    if (same != FFiles.end()) {
+        ::unlink(same->Temp.c_str());
+        FFiles.erase(same);
+    }
+    FFiles.reserve(FFiles.size() + 1); // so that the hand-on below cannot be lost to a bad_alloc
+    FFiles.push_back({target, tmp.HandOn(), existed});
+}
+
+void TFileSaveSet::Add(const fs::path& path, std::string_view text) {
+    Add(path, [&](int fd) {
+        if (!WriteAll(fd, text))
+            throw EWriteError(Reason(errno));
+    });
+}
+
+void TFileSaveSet::Commit() {
+    // A hard link to each old file but the last keeps what a failed later rename has to put
+    // back; the last one's rename either happens or changes nothing. A file system without hard
+    // links gives no backup, and that file then cannot be put back.
+    std::vector<std::string> backups(FFiles.size());
+    for (size_t i = 0; i + 1 < FFiles.size(); ++i) {
+        if (!FFiles[i].Existed)
+            continue;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = SideName(FFiles[i].Target, ".bak");
+            if (::link(FFiles[i].Target.c_str(), name.c_str()) == 0) {
+                backups[i] = name;
+                break;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+    }
+    auto dropBackups = [&] {
+        for (const std::string& b : backups)
+            if (!b.empty())
+                ::unlink(b.c_str());
+    };
+    for (size_t i = 0; i < FFiles.size(); ++i) {
+        if (::rename(FFiles[i].Temp.c_str(), FFiles[i].Target.c_str()) == 0)
+            continue;
+        const int err = errno;
+        std::string message = "Cannot rename \"" + FFiles[i].Temp + "\" to \"" +
+                              FFiles[i].Target.string() + "\". " + Reason(err);
+        for (size_t j = i; j-- > 0;) {
+            const TStaged& done = FFiles[j];
+            if (!done.Existed) {
+                ::unlink(done.Target.c_str());
+            } else if (backups[j].empty() ||
+                       ::rename(backups[j].c_str(), done.Target.c_str()) != 0) {
+                message += " \"" + done.Target.string() + "\" was saved all the same";
+                if (!backups[j].empty()) {
+                    message += "; its old contents are in \"" + backups[j] + "\"";
+                    backups[j].clear();
+                }
+                message += ".";
+            } else {
+                backups[j].clear(); // renamed back into place
+            }
+        }
+        dropBackups();
+        // The temporary files of the renamed ones are gone; the rest go now.
+        for (size_t j = i; j < FFiles.size(); ++j)
+            ::unlink(FFiles[j].Temp.c_str());
+        FFiles.clear();
+        throw EWriteError(message);
+    }
+    dropBackups();
+    std::vector<fs::path> folders;
+    for (const TStaged& f : FFiles)
+        if (std::find(folders.begin(), folders.end(), f.Target.parent_path()) == folders.end())
+            folders.push_back(f.Target.parent_path());
+    FFiles.clear();
+    for (const fs::path& folder : folders)
+        SyncFolder(folder);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -106,30 +284,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 void WriteFileAtomically(const fs::path& path, const std::function<void(int fd)>& write) {
-    fs::path target = path;
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    TTempFile tmp(target);
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0)
-        ::fchmod(tmp.Fd(), st.st_mode & 07777);
-    write(tmp.Fd());
-    if (::fsync(tmp.Fd()) != 0)
-        throw EWriteError("Cannot write file \"" + tmp.Path() + "\". " + Reason(errno));
-    tmp.Close();
-    if (::rename(tmp.Path().c_str(), target.c_str()) != 0)
-        throw EWriteError("Cannot rename \"" + tmp.Path() + "\" to \"" + target.string() + "\". " +
-                          Reason(errno));
-    tmp.Committed();
+    TFileSaveSet files;
+    files.Add(path, write);
+    files.Commit();
 }
 
 void WriteFileAtomically(const fs::path& path, std::string_view text) {
-    WriteFileAtomically(path, [&](int fd) {
-        if (!WriteAll(fd, text))
-            throw EWriteError("Cannot write file \"" + path.string() + "\". " + Reason(errno));
-    });
+    TFileSaveSet files;
+    files.Add(path, text);
+    files.Commit();
 }

@@ -6,15 +6,58 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The file's bytes; none when it cannot be opened or read (errno then says why).
+// The file's bytes; none when it cannot be opened or read (errno then says why). Raises
+// EInOutError, naming the file, when it is a FIFO, a device, a folder or anything else that is
+// not a regular file: such a file can block the open, or never end.
 std::optional<std::string> ReadFileText(const std::filesystem::path& file);
 
-// Writes a temporary file beside `path` through `write` (given its descriptor), makes it
-// durable, and renames it over `path`, so that the file is either the old one or the new one
-// whatever happens meanwhile. An existing file's permissions are kept; a symbolic link is
-// followed and its target replaced. Raises EWriteError (with the system's reason), or passes on
-// what `write` raises, and leaves no temporary file behind either way.
+// Where a save of `path` puts the new file: `path` itself, or for a symbolic link the file at
+// the end of its chain of links, also when that file does not exist yet, so that a save never
+// puts a plain file in place of a link. A chain that does not end gives `path` as it is (the
+// open then reports the loop).
+std::filesystem::path SaveTargetOf(const std::filesystem::path& path);
+
+// Raises EWriteError when `file` exists and a save must not replace it: it is not a regular
+// file, or it is read-only (no write permission for anyone, or none for this process).
+void CheckReplaceable(const std::filesystem::path& file);
+
+// Files saved together, such as a unit and its form: each Add writes a temporary file beside its
+// target and makes it durable, replacing nothing; Commit then renames every one over its target
+// and syncs the folders. Whatever fails on the way, the targets keep their old contents: an Add
+// that raises leaves the set as it was, and should a rename fail, the files already replaced get
+// their old contents back. A crash between two renames can still leave the one new and the other
+// old; each file on its own is always whole.
+//
+// Targets are taken through SaveTargetOf and must pass CheckReplaceable; an existing file's
+// permissions are kept. A second Add for the same target replaces the first.
+class TFileSaveSet {
+public:
+    TFileSaveSet() = default;
+    // Removes the temporary files of a set that was not committed.
+    ~TFileSaveSet();
+    TFileSaveSet(const TFileSaveSet&) = delete;
+    TFileSaveSet& operator=(const TFileSaveSet&) = delete;
+
+    // Raises EWriteError (with the system's reason, or the reason of an EWriteError that `write`
+    // raises, after the file's name), or passes on anything else `write` raises.
+    void Add(const std::filesystem::path& path, const std::function<void(int fd)>& write);
+    void Add(const std::filesystem::path& path, std::string_view text);
+    // Raises EWriteError when a rename fails. Once it returns, the set is empty again.
+    void Commit();
+
+private:
+    struct TStaged {
+        std::filesystem::path Target;
+        std::string Temp;
+        bool Existed = false;
+    };
+    std::vector<TStaged> FFiles;
+};
+
+// A set of one: writes `path` through a temporary file, so that the file is either the old one
+// or the new one whatever happens meanwhile.
 void WriteFileAtomically(const std::filesystem::path& path,
                          const std::function<void(int fd)>& write);
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view text);

@@ -81,7 +81,9 @@ constexpr std::int32_t MK_MBUTTON = 0x0010;
 constexpr std::int32_t HTNOWHERE = 0;
 constexpr std::int32_t HTCLIENT = 1;
 constexpr std::int32_t HTCAPTION = 2;
+constexpr std::int32_t HTMENU = 5;
 constexpr std::int32_t HTBORDER = 18;
+constexpr std::int32_t HTCLOSE = 20;
 
 // Virtual key codes.
 constexpr int VK_LBUTTON = 0x01;

@@ -65,7 +65,9 @@ TEST(Render, MistakesAreReportedWithTheProgramsExitCodes) {
     const std::vector<TCase> cases = {
         {{"render", project.string(), "frmMain"}, 2, "-o FILE.svg"},
         {{"render", project.string(), "-o", "x.svg"}, 2, "a project and a form"},
-        {{"render", project.string(), "frmNone", "-o", "x.svg"}, 1, "frmNone"},
+        {{"render", project.string(), "frmNone", "-o", "x.svg"},
+         1,
+         "no form or unit named 'frmNone'; its forms: frmMain, dmShop\n"},
         {{"render", (env / "none.dpr").string(), "frmMain", "-o", "x.svg"}, 1, "none.dpr"},
         {{"render", project.string(), "frmMain", "-o", (env / "no" / "x.svg").string()},
          1,

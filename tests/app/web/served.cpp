@@ -44,7 +44,17 @@ std::vector<std::string> ServerEnvironment(const std::filesystem::path& dir) {
 
 } // namespace
 
-TServedIde::TServedIde() {
+TServedIde::TServedIde()
+    : TServedIde([](const std::filesystem::path& dir) {
+          return std::vector<std::string>{"demo", "--into", (dir / "shop").string()};
+      }) {}
+
+TServedIde::TServedIde(const TServeArgs& serveArgs) {
+    const std::string program = ZV_ZIVUZED_EXE;
+    std::vector<std::string> args = {program, "serve"};
+    for (std::string& word : serveArgs(FDir.Path()))
+        args.push_back(std::move(word));
+    args.insert(args.end(), {"--port", "0"});
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -53,9 +63,6 @@ TServedIde::TServedIde() {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
-    const std::string program = ZV_ZIVUZED_EXE;
-    std::vector<std::string> args = {program,  "serve", "demo", "--into", (FDir / "shop").string(),
-                                     "--port", "0"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -1,22 +1,30 @@
 #pragma once
 // `zivuzed serve` running as a user runs it: the program as built, started on the demo project
-// in a folder of the test's, with an environment that keeps it off the network; the address
-// it printed; an HTTP client for it. The server is asked to stop (SIGTERM) when the object
-// goes, and its exit is awaited.
+// in a folder of the test's (or on what the test writes there), with an environment that keeps
+// it off the network; the address it printed; an HTTP client for it. The server is asked to stop
+// (SIGTERM) when the object goes, and its exit is awaited.
 
 #include "support/paths.h"
 
 #include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace webtest {
 
 class TServedIde {
 public:
+    // The words after "serve" for a folder of the test's, which is also the program's home and
+    // temporary folder; the function may write a project there first.
+    using TServeArgs = std::function<std::vector<std::string>(const std::filesystem::path& dir)>;
+
+    // The demo project, written into ProjectDir().
     TServedIde();
+    explicit TServedIde(const TServeArgs& serveArgs);
     ~TServedIde();
     TServedIde(const TServedIde&) = delete;
     TServedIde& operator=(const TServedIde&) = delete;

@@ -270,4 +270,17 @@ TEST_F(ServeTest, MalformedAndStaleInputIsRefusedWithoutHarm) {
     EXPECT_EQ(json::parse(move->body)["cursor"]["name"], "crDefault");
 }
 
+TEST(ServeDemo, ItsTemporaryFolderGoesWhenTheServerStops) {
+    TServedIde ide([](const fs::path&) { return std::vector<std::string>{"demo"}; });
+    auto demoFolders = [&ide] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(ide.Dir().Path()))
+            count += entry.path().filename().string().starts_with("zivuzed-demo-");
+        return count;
+    };
+    EXPECT_EQ(demoFolders(), 1);
+    EXPECT_EQ(ide.Stop(), 0);
+    EXPECT_EQ(demoFolders(), 0);
+}
+
 } // namespace

@@ -14,10 +14,14 @@
 #include "platform/controls/label.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/rtl/exceptions.h"
 
-#include <gtest/gtest.h>
+#include "support/oddfiles.h"
+
+#include <gmock/gmock.h>
 
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -265,6 +269,81 @@ TEST_F(FormStoreProject, AFormBuiltInCodeIsWrittenAnewAndLetGoWhenItCloses) {
     // open ones only.
     Ide->OpenFile(Dir / "Main.pas");
     EXPECT_EQ(Ide->Modules().size(), 1u);
+}
+
+// A unit and its form are saved together: when one of them cannot be written, neither file
+// changes, and the same save succeeds once the cause is gone.
+TEST_F(FormStoreProject, ASaveThatFailsChangesNeitherTheUnitNorItsForm) {
+    struct Case {
+        const char* Name;
+        const char* Blocked; // the file made read-only, if any
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"the form is read-only", "Main.dfm", "Main.dfm\": the file is read-only"},
+        {"the unit is read-only", "Main.pas", "Main.pas\": the file is read-only"},
+        // The disk fills up while the form, the second file, is written.
+        {"the form's write fails", nullptr, "Main.dfm"},
+    };
+    Ide->OpenProject(Dir / "Orders.dpr");
+    host::TModule* main = Module("Main.pas");
+    host::TFormDesigner& designer = *main->Designer();
+    // Enough controls that the form outgrows the size limit below, the unit not.
+    for (int i = 0; i < 60; ++i)
+        ASSERT_NE(designer.CreateComponent("TDBEdit", nullptr, 8, 48 + 24 * i, -1, -1), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Blocked)
+            ::chmod((Dir / c.Blocked).c_str(), 0444);
+        const std::set<std::string> before = Files();
+        try {
+            if (c.Blocked) {
+                Ide->SaveModule(main);
+            } else {
+                // The unit's text to save is known by now, from the saves that failed.
+                testsupport::FileSizeLimit limit(main->Source().size() + 512);
+                Ide->SaveModule(main);
+            }
+            ADD_FAILURE() << "saved";
+        } catch (const EWriteError& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(c.Message));
+        }
+        EXPECT_EQ(Files(), before);
+        if (c.Blocked) {
+            EXPECT_EQ(testsupport::ModeOf(Dir / c.Blocked), 0444u);
+            ::chmod((Dir / c.Blocked).c_str(), 0644);
+        }
+    }
+    Ide->SaveModule(main);
+    EXPECT_NE(Read("Main.pas").find("    DBEdit60: TDBEdit;\n"), std::string::npos);
+    EXPECT_NE(ReadFormFile(Dir / "Main.dfm").Root().FindChild("DBEdit60"), nullptr);
+}
+
+// A FIFO in place of a project, a unit or a form file is refused with its name, not opened:
+// the open of a FIFO waits for a writer that never comes.
+TEST_F(FormStoreProject, AFifoAsProjectUnitOrFormIsRefusedWithAMessage) {
+    testsupport::HangGuard guard(60);
+    fs::remove(Dir / "Main.dfm");
+    testsupport::MakeFifo(Dir / "Main.dfm");
+    fs::remove(Dir / "Blank.pas");
+    testsupport::MakeFifo(Dir / "Blank.pas");
+    Ide->OpenProject(Dir / "Orders.dpr");
+    EXPECT_EQ(Module("Main.pas"), nullptr);
+    EXPECT_EQ(Module("Blank.pas"), nullptr);
+    EXPECT_NE(Module("Data.pas"), nullptr);
+    ASSERT_EQ(Ide->Errors().size(), 2u);
+    EXPECT_THAT(Ide->Errors()[0], testing::HasSubstr("Main.dfm\": it is not a regular file"));
+    EXPECT_THAT(Ide->Errors()[1], testing::HasSubstr("Blank.pas\": it is not a regular file"));
+    Ide->CloseProject();
+
+    // A folder project lists the unit and refuses its form when it opens.
+    Ide->OpenProject(Dir.Path());
+    EXPECT_EQ(Module("Main.pas"), nullptr);
+    EXPECT_NE(Module("Data.pas"), nullptr);
+    Ide->CloseProject();
+
+    testsupport::MakeFifo(Dir / "Fifo.dpr");
+    EXPECT_THROW(Ide->OpenProject(Dir / "Fifo.dpr"), EInOutError);
 }
 
 } // namespace

@@ -6,14 +6,18 @@
 #include "platform/registry/regstore.h"
 #include "platform/rtl/exceptions.h"
 #include "regtestenv.h"
+#include "support/oddfiles.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -259,6 +263,164 @@ TEST_F(RegStoreTest, AWriterKilledAtAnyMomentLeavesEveryAcknowledgedWrite) {
         ASSERT_EQ(reg.ReadInteger(name), value);
     reg.WriteString("after", "the last kill"); // the lock and the temporary file are free
     EXPECT_EQ(reg.ReadString("after"), "the last kill");
+}
+
+// A process that takes the store's lock and keeps it until told: each byte read from `release`
+// (or its end) lets go, after `holdMore` more. Returns once the child holds the lock.
+pid_t HoldLock(const std::string& lockPath, int release[2], std::chrono::milliseconds holdMore) {
+    int held[2];
+    if (::pipe(held) != 0 || ::pipe(release) != 0)
+        return -1;
+    pid_t child = Spawn([&] {
+        ::close(held[0]);
+        ::close(release[1]);
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            return 2;
+        ::close(held[1]); // the parent's read ends: the lock is held
+        char go;
+        [[maybe_unused]] ssize_t n = ::read(release[0], &go, 1);
+        ::usleep(static_cast<useconds_t>(holdMore.count() * 1000));
+        return 0; // exiting lets go of the lock
+    });
+    ::close(held[1]);
+    ::close(release[0]);
+    char none;
+    [[maybe_unused]] ssize_t n = ::read(held[0], &none, 1);
+    ::close(held[0]);
+    return child;
+}
+
+TEST_F(RegStoreTest, AnotherProcessHoldingTheLockMakesAWriteWaitThenGiveUp) {
+    using namespace std::chrono_literals;
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kRoot, true));
+    reg.WriteInteger("Top", 1);
+    const std::string stored = ReadText(StorePath);
+    testsupport::HangGuard guard(60);
+
+    // Held for good: the write gives up after the busy time-out and says why.
+    RegStore::ForFile(StorePath).SetBusyTimeout(300ms);
+    int release[2];
+    pid_t holder = HoldLock(StorePath + ".lock", release, 0ms);
+    ASSERT_GT(holder, 0);
+    try {
+        reg.WriteInteger("Top", 2);
+        ADD_FAILURE() << "wrote past another process's lock";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write the registry file '" + StorePath +
+                                             "': another process holds its lock file '" +
+                                             StorePath + ".lock' and did not let go within 300 ms");
+    }
+    EXPECT_EQ(ReadText(StorePath), stored);
+    EXPECT_EQ(reg.ReadInteger("Top"), 1); // the failed change is not kept in memory either
+    ::close(release[1]);
+    ASSERT_EQ(ExitCode(holder), 0);
+
+    // Let go within the time-out: the write waits for it and goes through.
+    RegStore::ForFile(StorePath).SetBusyTimeout(5000ms);
+    holder = HoldLock(StorePath + ".lock", release, 200ms);
+    ASSERT_GT(holder, 0);
+    ::close(release[1]); // lets go 200 ms from now
+    reg.WriteInteger("Top", 3);
+    ASSERT_EQ(ExitCode(holder), 0);
+    ReopenFromDisk();
+    TRegistry fromDisk;
+    ASSERT_TRUE(fromDisk.OpenKey(kRoot, false));
+    EXPECT_EQ(fromDisk.ReadInteger("Top"), 3);
+}
+
+// A FIFO or a folder as the store or its lock file: reads and writes are refused with the
+// file's name at once, and the file stays as it is.
+TEST_F(RegStoreTest, AStoreOrLockThatIsNotARegularFileIsRefused) {
+    struct Case {
+        const char* Name;
+        const char* Suffix; // of the odd file's name: the store's own, or its lock file's
+        bool Fifo;          // else a folder
+    };
+    const Case cases[] = {
+        {"a FIFO as the store", "", true},
+        {"a folder as the store", "", false},
+        {"a FIFO as the lock file", ".lock", true},
+    };
+    testsupport::HangGuard guard(60);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UseStore(Dir + "/odd" + std::to_string(++n) + ".reg");
+        const std::string odd = StorePath + c.Suffix;
+        if (c.Fifo)
+            testsupport::MakeFifo(odd);
+        else
+            std::filesystem::create_directory(odd);
+        const std::string message = "'" + odd + "': it is not a regular file";
+        // Reads take no lock: only an odd store stops them.
+        if (*c.Suffix == 0) {
+            TRegistry reg;
+            try {
+                reg.OpenKey(kRoot, false);
+                ADD_FAILURE() << "read";
+            } catch (const ERegistryException& e) {
+                EXPECT_THAT(e.what(), HasSubstr(message));
+            }
+        }
+        TRegistry reg;
+        try {
+            reg.OpenKey(kRoot, true);
+            reg.WriteString("A", "1");
+            ADD_FAILURE() << "wrote";
+        } catch (const ERegistryException& e) {
+            EXPECT_THAT(e.what(), HasSubstr(message));
+        }
+        struct stat st;
+        ASSERT_EQ(::lstat(odd.c_str(), &st), 0);
+        EXPECT_TRUE(c.Fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+        if (*c.Suffix != 0) {
+            EXPECT_FALSE(std::filesystem::exists(StorePath));
+        }
+    }
+}
+
+TEST_F(RegStoreTest, AReadOnlyStoreIsKept) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kRoot, true));
+    reg.WriteString("A", "1");
+    const std::string stored = ReadText(StorePath);
+    // The mode bits decide, also for the superuser, whom they do not stop.
+    ASSERT_EQ(::chmod(StorePath.c_str(), 0400), 0);
+    try {
+        reg.WriteString("A", "2");
+        ADD_FAILURE() << "wrote over a read-only store";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot save \"" + StorePath + "\": the file is read-only.");
+    }
+    EXPECT_EQ(ReadText(StorePath), stored);
+    EXPECT_EQ(testsupport::ModeOf(StorePath), 0400u);
+    EXPECT_EQ(reg.ReadString("A"), "1");
+}
+
+TEST_F(RegStoreTest, ADanglingLinkAsTheStoreKeepsPointingAtTheFileWritten) {
+    // A store kept elsewhere (in a folder of dotfiles, say) and not written yet.
+    std::filesystem::create_directory(Dir + "/elsewhere");
+    std::filesystem::create_symlink("elsewhere/kept.reg", Dir + "/linked.reg");
+    UseStore(Dir + "/linked.reg");
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kRoot, true));
+        reg.WriteString("A", "1");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir + "/linked.reg"));
+    EXPECT_EQ(std::filesystem::read_symlink(Dir + "/linked.reg"), "elsewhere/kept.reg");
+    auto root = ParseRegFile(ReadText(Dir + "/elsewhere/kept.reg"), "kept.reg");
+    const RegKey* key = root->Find("HKEY_CURRENT_USER");
+    ASSERT_NE(key, nullptr);
+    // Another process that opens the store through the link reads what was written.
+    pid_t child = Spawn([&] {
+        TRegistry other;
+        return other.OpenKey(kRoot, false) && other.ReadString("A") == "1" ? 0 : 1;
+    });
+    EXPECT_EQ(ExitCode(child), 0);
 }
 
 } // namespace
