@@ -12,7 +12,9 @@ what=${1:-test}
 program=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev)
 checks=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd fpc clang
         libclang-rt-14-dev clang-format)
-browser=(chromium nodejs npm)
+# PACKAGE:COMMAND where a command that is already there will do, whichever package brought it
+# (a Node.js of another origin carries its own npm, and conflicts with Debian's).
+browser=(chromium:chromium nodejs:node npm:npm)
 case $what in
     demo) packages=("${program[@]}") ;;
     test) packages=("${program[@]}" "${checks[@]}") ;;
@@ -21,7 +23,9 @@ case $what in
 esac
 
 missing=()
-for p in "${packages[@]}"; do
+for entry in "${packages[@]}"; do
+    p=${entry%%:*}
+    [[ $entry == *:* ]] && command -v "${entry#*:}" >/dev/null && continue
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 ((${#missing[@]})) || exit 0
