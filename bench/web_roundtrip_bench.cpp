@@ -66,9 +66,10 @@ void AddComponents(const fs::path& dfm) {
 
 class TPage {
 public:
-    TPage() : FClient("127.0.0.1", gPort) {
+    explicit TPage(bool keepAlive = false) : FClient("127.0.0.1", gPort) {
         FHeaders = {{"Host", "127.0.0.1:" + std::to_string(gPort)}};
         FClient.set_read_timeout(60);
+        FClient.set_keep_alive(keepAlive);
     }
     void SetToken(const std::string& token) {
         FHeaders.emplace("Cookie", "zivuzed-" + std::to_string(gPort) + "=" + token);
@@ -216,6 +217,41 @@ void BM_DragMoveRoundTripAllPictures(benchmark::State& state) {
     DragMoves(state, false);
 }
 BENCHMARK(BM_DragMoveRoundTripAllPictures)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->UseRealTime();
+
+// The state the page asks for when it has every picture, on one kept-alive connection as a
+// browser sends it, and on a fresh connection each time; the client sends a request's head and
+// body apart and leaves Nagle's algorithm on. Side by side they show what a kept-alive
+// connection costs: a reply or a request's body held back until a delayed acknowledgement
+// (40 ms) would make the first the slower one by tens of milliseconds.
+void StateRoundTrips(benchmark::State& state, bool keepAlive) {
+    TPage page(keepAlive);
+    page.SetToken(gToken);
+    page.Send("/api/state", json::object());
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        page.Send("/api/state", json::object());
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    Percentiles(state, ms);
+}
+
+void BM_StateRoundTripKeptAlive(benchmark::State& state) {
+    StateRoundTrips(state, true);
+}
+BENCHMARK(BM_StateRoundTripKeptAlive)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->UseRealTime();
+
+void BM_StateRoundTripFreshConnection(benchmark::State& state) {
+    StateRoundTrips(state, false);
+}
+BENCHMARK(BM_StateRoundTripFreshConnection)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200)
     ->UseRealTime();

@@ -1,5 +1,6 @@
-# The web front end of the zivuzed program: the HTTP server and JSON libraries it builds on,
-# and the page's files compiled into the program.
+# The web front end of the zivuzed program: the JSON library it builds on, and the page's files
+# compiled into the program. Its HTTP server is its own; the tests and the benchmark talk to it
+# as clients with cpp-httplib.
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
@@ -15,4 +16,4 @@ add_custom_command(
     COMMENT "Embedding the web page's files"
     VERBATIM)
 target_sources(zv_app PRIVATE ${zv_web_assets_cpp})
-target_link_libraries(zv_app PUBLIC nlohmann_json::nlohmann_json PkgConfig::CPPHTTPLIB)
+target_link_libraries(zv_app PUBLIC nlohmann_json::nlohmann_json)

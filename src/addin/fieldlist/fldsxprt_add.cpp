@@ -32,14 +32,14 @@
 namespace {
 
 // Round half to even, as the library's Round does; independent of the floating-point
-// environment's rounding mode.
-int RoundHalfEven(double X) {
+// environment's rounding mode. A double still: the value may lie beyond any int.
+double RoundHalfEven(double X) {
     const double lower = std::floor(X);
     const double diff = X - lower;
     double r = lower;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0.0))
         r = lower + 1;
-    return static_cast<int>(r);
+    return r;
 }
 
 std::intptr_t ObjRef(const TObject* Obj) {
@@ -74,11 +74,16 @@ int CharWidthOf(TCanvas* WindowCanvas, TFont* Font) {
 bool TfrFieldList::IsContainer(TIComponentInterface* Intf) {
     if (!Intf || !Intf->IsControl())
         return true;
-    const TObject* obj = Intf->GetComponentObject();
+    TObject* obj = Intf->GetComponentObject();
+    // A radio group or a navigator is a group box or panel that takes no child controls: the
+    // host puts new controls on its parent, so it is laid out beside as a plain control is.
+    const auto* ctl = ClassAs<TControl>(obj);
+    if (!ctl || !(ctl->ControlStyle() & csAcceptsControls))
+        return false;
     for (TClass container :
          {TCustomGroupBox::ClassInfo(), TCustomForm::ClassInfo(), TPageControl::ClassInfo(),
           TTabSheet::ClassInfo(), TCustomPanel::ClassInfo()})
-        if (obj && obj->InheritsFrom(container))
+        if (obj->InheritsFrom(container))
             return true;
     return false;
 }
@@ -243,8 +248,8 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
             NextTop = c.Y;
         } else {
             P.X = -1;
-            NextTop = CTRL_FH_SPACE;
-            NextLeft = CTRL_FW_SPACE;
+            NextTop = ClampCoord(int64_t{CTRL_FH_SPACE});
+            NextLeft = ClampCoord(int64_t{CTRL_FW_SPACE});
         }
     } else {
         TWinControl* par = ctl->Parent();
@@ -254,11 +259,13 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
             NextTop = c.Y;
         } else {
             P.X = -1;
+            // The spacings are stored values, of any size: these sums, and those of the
+            // layout below, are in 64 bits, clamped to the coordinate range.
             if (rdRight->Checked()) {
                 NextTop = ctl->Top();
-                NextLeft = ctl->Left() + ctl->Width() + CTRL_RW_SPACE;
+                NextLeft = ClampCoord(int64_t{ctl->Left()} + ctl->Width() + CTRL_RW_SPACE);
             } else {
-                NextTop = ctl->Top() + ctl->Height() + CTRL_H_SPACE;
+                NextTop = ClampCoord(int64_t{ctl->Top()} + ctl->Height() + CTRL_H_SPACE);
                 NextLeft = ctl->Left();
                 belowStart = true;
             }
@@ -278,20 +285,21 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
     for (const TAddedControl& added : *AddedControls)
         widest = std::max(widest, added.LabelWidth);
     if (belowStart || P.X >= 0)
-        NextLeft -= widest + CTRL_W_SPACE;
+        NextLeft = ClampCoord(int64_t{NextLeft} - widest - CTRL_W_SPACE);
 
+    const int controlsLeft = ClampCoord(int64_t{NextLeft} + widest + CTRL_W_SPACE);
+    const int labelsRight = ClampCoord(int64_t{NextLeft} + widest);
     for (const TAddedControl& added : *AddedControls) {
         TWinControl* control = added.Control;
-        control->SetBounds(NextLeft + widest + CTRL_W_SPACE, NextTop, control->Width(),
-                           control->Height());
+        control->SetBounds(controlsLeft, NextTop, control->Width(), control->Height());
         int rowHeight = control->Height();
         if (TLabel* label = added.LabelCtl) {
-            label->SetBounds(NextLeft + widest - label->Width(),
-                             NextTop + (rowHeight - label->Height()) / 2, label->Width(),
-                             label->Height());
+            label->SetBounds(ClampCoord(int64_t{labelsRight} - label->Width()),
+                             ClampCoord(NextTop + (int64_t{rowHeight} - label->Height()) / 2),
+                             label->Width(), label->Height());
             rowHeight = std::max(rowHeight, label->Height());
         }
-        NextTop += rowHeight + CTRL_H_SPACE;
+        NextTop = ClampCoord(int64_t{NextTop} + rowHeight + CTRL_H_SPACE);
     }
 }
 
@@ -358,11 +366,13 @@ void TfrFieldList::AddControl(const std::string& FieldName) {
 
     switch (defaults.Kind()) {
     case eDisplaySize:
-        obj->SetWidth(RoundHalfEven(static_cast<double>(dispWidth * charWidth) * WidthFactor) +
-                      WidthAddend);
+        // A display width and a character width of any size: the product is exact in 64 bits.
+        obj->SetWidth(ClampCoord(
+            RoundHalfEven(static_cast<double>(int64_t{dispWidth} * charWidth) * WidthFactor) +
+            WidthAddend));
         break;
     case eFixedChar:
-        obj->SetWidth(defaults.Size * charWidth);
+        obj->SetWidth(ClampCoord(int64_t{defaults.Size} * charWidth));
         break;
     case eFixedPix:
         obj->SetWidth(defaults.PixWidth);

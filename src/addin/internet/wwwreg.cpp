@@ -6,8 +6,8 @@
 #include "platform/net/nmhttp.h"
 #include "platform/registry/registry.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/unicode.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +20,18 @@ namespace {
 constexpr std::string_view kDefaultNewsUrl = "http://news.zivuzed.example/cgi-bin/qlonnews.pl";
 constexpr std::string_view kNewsDate = "NewsDate";
 constexpr std::size_t kMaxHomeUrl = 500;
+
+// The first count characters of text, so that no cut splits one: a well-formed UTF-8 sequence
+// is one character, and so is each byte that is not part of one.
+std::string_view FirstChars(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (; count > 0 && end < text.size(); --count) {
+        char32_t code = 0;
+        const int length = DecodeUtf8(text, end, code);
+        end += length > 0 ? static_cast<std::size_t>(length) : 1;
+    }
+    return text.substr(0, end);
+}
 
 // Runs f and reports whether it completed; its failure is dropped on purpose (the news check
 // never disturbs the start-up).
@@ -98,8 +110,15 @@ std::string PercentEncode(std::string_view Text) {
 std::optional<std::string> NewsHomeUrl(std::string_view Reply) {
     if (!Reply.starts_with("news"))
         return std::nullopt;
-    Reply.remove_prefix(std::min<std::size_t>(5, Reply.size()));
-    return std::string(Reply.substr(0, kMaxHomeUrl));
+    Reply.remove_prefix(4);
+    Reply.remove_prefix(FirstChars(Reply, 1).size()); // the separator, whatever it is
+    std::string_view url = FirstChars(Reply, kMaxHomeUrl);
+    // A script's reply usually ends its line; the line end and blanks before it are no part of
+    // the address, which would not pass for a web address with them.
+    while (!url.empty() &&
+           (url.back() == ' ' || url.back() == '\t' || url.back() == '\r' || url.back() == '\n'))
+        url.remove_suffix(1);
+    return std::string(url);
 }
 
 void NewsStep() {

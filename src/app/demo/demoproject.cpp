@@ -1,5 +1,7 @@
 #include "app/demo/demoproject.h"
 
+#include "app/demo/demodatabase.h"
+
 #include "formtext/formwriter.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/unitsource.h"
@@ -10,6 +12,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/groupbox.h"
 #include "platform/controls/panel.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
@@ -103,6 +106,35 @@ std::unique_ptr<TComponent> BuildShopData() {
 
     Source(dm, "dsCustomers", customers);
     Source(dm, "dsOrders", orders);
+
+    // The same shop in a database file beside the project, read both ways: the customers
+    // through an alias, the sales through a connection. Both open at design time and list the
+    // file's columns; the sale's customer is a reference to the customers.
+    auto* database = new TDatabase(dm);
+    database->SetName("dbShop");
+    database->SetDatabaseName("SHOPDB");
+    database->SetDriverName("SQLITE");
+    database->Params()->Add(std::string("DATABASE=") + DemoDatabaseFile);
+    auto* clients = new TTable(dm);
+    clients->SetName("tblClients");
+    clients->SetDatabaseName("SHOPDB");
+    clients->SetTableName("customers");
+    clients->SetActive(true);
+    auto* connection = new TSQLite3Connection(dm);
+    connection->SetName("conShop");
+    connection->SetDatabaseName(DemoDatabaseFile);
+    auto* transaction = new TSQLTransaction(dm);
+    transaction->SetName("trShop");
+    transaction->SetDataBase(connection);
+    connection->SetTransaction(transaction);
+    auto* sales = new TSQLQuery(dm);
+    sales->SetName("qrySales");
+    sales->SetDatabase(connection);
+    sales->SetTransaction(transaction);
+    sales->SQL()->Add("select OrderNo, CustNo, SaleDate, ShipVia, Total");
+    sales->SQL()->Add("from orders");
+    sales->SetActive(true);
+    Source(dm, "dsSales", sales);
     return module;
 }
 
@@ -165,7 +197,7 @@ std::string DemoUnitSource(const TDemoUnit& unit,
     const bool dataModule = unit.IsDataModule;
     const std::string uses =
         dataModule
-            ? "  SysUtils, Classes, Db, DBTables;"
+            ? "  SysUtils, Classes, Db, DBTables, SQLDB, SQLite3Conn;"
             : "  Windows, Messages, SysUtils, Classes, Graphics, Controls, Forms, Dialogs,\r\n"
               "  StdCtrls, ExtCtrls;";
     const std::string text =
@@ -188,6 +220,9 @@ fs::path WriteDemoProject(const fs::path& folder) {
     fs::create_directories(folder, ec);
     if (ec)
         throw EInOutError("Cannot create " + folder.string() + ": " + ec.message());
+    // The database first: the data module's datasets open it as they are built.
+    WriteDemoDatabase(folder);
+    SetDatabaseFolder(folder);
     for (const TDemoUnit& unit : kUnits) {
         const std::unique_ptr<TComponent> root = unit.Build();
         // Written as the IDE writes a form that no file holds yet.

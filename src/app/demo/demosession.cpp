@@ -52,6 +52,11 @@ select frFieldList.lsFieldList OrderNo SaleDate ShipVia AmountPaid
 drop frmMain.pnlOrder 96 16
 select frFieldList.lsFieldList Customer BillTo
 drop frmMain.pnlOrder 96 150
+# Straight from the database file: the sales query's columns; the sale's customer references
+# the customers, which the customers table reads, so it becomes a lookup combo box over them.
+choose frFieldList.CmbDataset dsSales
+select frFieldList.lsFieldList SaleDate CustNo Total
+drop frmMain 330 290
 save
 echo The designed form frmMain:
 dump frmMain

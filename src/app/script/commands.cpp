@@ -6,8 +6,10 @@
 
 #include "platform/controls/hotkey.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/windows/wintypes.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace app {
 
@@ -92,6 +94,18 @@ int IntArg(const std::string& text, const char* what) {
     if (ec != std::errc() || ptr != end)
         throw ECommandError(std::string(what) + " must be a whole number, not '" + text + "'");
     return value;
+}
+
+int CoordArg(const std::string& text, const char* what) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        throw ECommandError(std::string(what) + " must be a whole number, not '" + text + "'");
+    if (ec != std::errc() || !InCoordRange(value))
+        throw ECommandError(std::string(what) + " must be from " + std::to_string(MinCoord) +
+                            " to " + std::to_string(MaxCoord) + ", not " + text);
+    return static_cast<int>(value);
 }
 
 } // namespace cmd

@@ -52,5 +52,8 @@ bool MatchesCaption(std::string_view caption, std::string_view wanted);
 std::string PrintedText(std::string_view text);
 // A decimal integer argument; raises ECommandError naming what it is.
 int IntArg(const std::string& text, const char* what);
+// A coordinate or a size: a decimal integer of the platform's coordinate range, else
+// ECommandError naming what it is and the range.
+int CoordArg(const std::string& text, const char* what);
 
 } // namespace app::cmd

@@ -82,14 +82,14 @@ void MoveWindow(TSession& s, const TArgs& a) {
     if (a.size() == 4)
         throw ECommandError("usage: movewin WINDOW LEFT TOP [WIDTH HEIGHT]");
     TCustomForm& form = RequireForm(a[0]);
-    const int left = IntArg(a[1], "LEFT");
-    const int top = IntArg(a[2], "TOP");
+    const int left = CoordArg(a[1], "LEFT");
+    const int top = CoordArg(a[2], "TOP");
     if (a.size() == 3) {
         s.MoveWindow(form, left, top);
         return;
     }
-    const int width = IntArg(a[3], "WIDTH");
-    s.MoveWindow(form, left, top, width, IntArg(a[4], "HEIGHT"));
+    const int width = CoordArg(a[3], "WIDTH");
+    s.MoveWindow(form, left, top, width, CoordArg(a[4], "HEIGHT"));
 }
 
 void CloseWindow(TSession& s, const TArgs& a) {

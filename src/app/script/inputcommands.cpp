@@ -46,7 +46,8 @@ std::string KeyText(const std::string& word) {
 }
 
 TPoint PointArgs(const std::string& x, const std::string& y) {
-    return Point(IntArg(x, "X"), IntArg(y, "Y"));
+    const int px = CoordArg(x, "X"); // X's error first
+    return Point(px, CoordArg(y, "Y"));
 }
 
 } // namespace

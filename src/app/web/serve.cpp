@@ -162,6 +162,9 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     if (into && !demo)
         return UsageError(err, "serve", "--into is for the demo project");
 
+    // A server outlives whoever reads its output: a closed terminal or pipe makes the last
+    // lines fail to print, never the server die halfway through its shutdown.
+    std::signal(SIGPIPE, SIG_IGN);
     TStopOnSignal signals;
     try {
         TWebSessionOptions options;

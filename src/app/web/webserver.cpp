@@ -1,16 +1,16 @@
 #include "app/web/webserver.h"
 
 #include "app/web/assets.h"
+#include "app/web/httpserver.h"
 #include "app/web/websession.h"
 
 #include "platform/rtl/exceptions.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <chrono>
 #include <random>
+#include <regex>
 
 using nlohmann::json;
 
@@ -49,20 +49,25 @@ std::string CookieValue(const std::string& header, std::string_view name) {
     return {};
 }
 
-void Refuse(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(json{{"error", message}}.dump(), "application/json");
+void Refuse(THttpResponse& res, int status, const std::string& message) {
+    res.Status = status;
+    res.SetContent(json{{"error", message}}.dump(), "application/json");
 }
 
-void Send(httplib::Response& res, const TWebReply& reply) {
-    res.status = reply.Status;
-    res.set_content(reply.Body, reply.ContentType.c_str());
+void Send(THttpResponse& res, const TWebReply& reply) {
+    res.Status = reply.Status;
+    res.SetContent(reply.Body, reply.ContentType);
     if (!reply.FileName.empty()) {
         std::string safe;
         for (const char c : reply.FileName)
             safe += (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
-        res.set_header("Content-Disposition", "attachment; filename=\"" + safe + "\"");
+        res.SetHeader("Content-Disposition", "attachment; filename=\"" + safe + "\"");
     }
+}
+
+void SendAsset(THttpResponse& res, const TAsset& asset) {
+    res.SetContent(std::string(asset.Bytes.data(), asset.Bytes.size()),
+                   std::string(asset.ContentType));
 }
 
 } // namespace
@@ -79,20 +84,19 @@ std::string MakeToken() {
     return token;
 }
 
-TWebServer::TWebServer(TWebSession& session, int port)
-    : FSession(session), FServer(std::make_unique<httplib::Server>()), FToken(MakeToken()) {
+TWebServer::TWebServer(TWebSession& session, int port) : FSession(session), FToken(MakeToken()) {
     if (port < 0 || port > 65535)
         throw ESocketError("the port must be 0 to 65535, not " + std::to_string(port));
-    if (port == 0)
-        FPort = FServer->bind_to_any_port(kHost);
-    else
-        FPort = FServer->bind_to_port(kHost, port) ? port : -1;
-    if (FPort <= 0)
-        throw ESocketError("cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
+    FServer = std::make_unique<THttpServer>(
+        kHost, port, [this](const THttpRequest& req, THttpResponse& res) { Handle(req, res); });
+    FPort = FServer->Port();
     // Cookies are kept per host, not per port: the port in the name keeps two servers apart.
     FCookieName = "zivuzed-" + std::to_string(FPort);
-    FServer->set_payload_max_length(1 << 20);
-    Routes();
+    const std::string bound = std::to_string(FPort);
+    FHosts[0] = std::string(kHost).append(":").append(bound);
+    FHosts[1] = std::string("localhost:").append(bound);
+    FOrigins[0] = std::string("http://").append(FHosts[0]);
+    FOrigins[1] = std::string("http://").append(FHosts[1]);
 }
 
 TWebServer::~TWebServer() {
@@ -104,101 +108,94 @@ std::string TWebServer::Address() const {
 }
 
 void TWebServer::Start() {
-    FThread = std::thread([this] { FServer->listen_after_bind(); });
+    FServer->Start();
 }
 
 void TWebServer::Stop() {
-    if (!FThread.joinable())
-        return;
-    FServer->stop();
-    FThread.join();
+    FServer->Stop();
 }
 
-void TWebServer::Routes() {
-    const std::string port = std::to_string(FPort);
-    const std::array<std::string, 2> hosts = {std::string(kHost) + ":" + port, "localhost:" + port};
-    const std::array<std::string, 2> origins = {"http://" + hosts[0], "http://" + hosts[1]};
+void TWebServer::Handle(const THttpRequest& req, THttpResponse& res) {
+    res.SetHeader("Cache-Control", "no-store");
+    res.SetHeader("X-Content-Type-Options", "nosniff");
+    res.SetHeader("X-Frame-Options", "DENY");
+    res.SetHeader("Referrer-Policy", "no-referrer");
+    res.SetHeader("Content-Security-Policy",
+                  "default-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'; "
+                  "base-uri 'none'; form-action 'none'");
+    if (Admit(req, res))
+        Route(req, res);
+}
 
-    FServer->set_pre_routing_handler([this, hosts, origins](const httplib::Request& req,
-                                                            httplib::Response& res) {
-        using R = httplib::Server::HandlerResponse;
-        res.set_header("Cache-Control", "no-store");
-        res.set_header("X-Content-Type-Options", "nosniff");
-        res.set_header("X-Frame-Options", "DENY");
-        res.set_header("Referrer-Policy", "no-referrer");
-        res.set_header("Content-Security-Policy",
-                       "default-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'; "
-                       "base-uri 'none'; form-action 'none'");
-        const std::string host = req.get_header_value("Host");
-        if (host != hosts[0] && host != hosts[1]) {
-            Refuse(res, 403, "this server answers only at its own address");
-            return R::Handled;
-        }
-        if (req.has_header("Origin")) {
-            const std::string origin = req.get_header_value("Origin");
-            if (origin != origins[0] && origin != origins[1]) {
-                Refuse(res, 403, "requests from other sites are refused");
-                return R::Handled;
-            }
-        }
-        const std::string site = req.get_header_value("Sec-Fetch-Site");
-        if (!site.empty() && site != "same-origin" && site != "none") {
+bool TWebServer::Admit(const THttpRequest& req, THttpResponse& res) const {
+    const std::string host = req.Header("Host");
+    if (host != FHosts[0] && host != FHosts[1]) {
+        Refuse(res, 403, "this server answers only at its own address");
+        return false;
+    }
+    if (req.HasHeader("Origin")) {
+        const std::string origin = req.Header("Origin");
+        if (origin != FOrigins[0] && origin != FOrigins[1]) {
             Refuse(res, 403, "requests from other sites are refused");
-            return R::Handled;
+            return false;
         }
-        const bool tokenInQuery = req.has_param("token");
-        if (tokenInQuery
-                ? SameSecret(req.get_param_value("token"), FToken)
-                : SameSecret(CookieValue(req.get_header_value("Cookie"), FCookieName), FToken)) {
-            if (tokenInQuery && req.method == "GET" && req.path == "/") {
-                // The token leaves the address bar and the history; the cookie carries it on.
-                res.set_header("Set-Cookie",
-                               FCookieName + "=" + FToken + "; Path=/; HttpOnly; SameSite=Strict");
-                res.set_redirect("/", 303);
-                return R::Handled;
-            }
-            return R::Unhandled;
-        }
+    }
+    const std::string site = req.Header("Sec-Fetch-Site");
+    if (!site.empty() && site != "same-origin" && site != "none") {
+        Refuse(res, 403, "requests from other sites are refused");
+        return false;
+    }
+    const bool tokenInQuery = req.HasParam("token");
+    if (!(tokenInQuery ? SameSecret(req.Param("token"), FToken)
+                       : SameSecret(CookieValue(req.Header("Cookie"), FCookieName), FToken))) {
         Refuse(res, 403, "open the address that 'zivuzed serve' printed");
-        return R::Handled;
-    });
+        return false;
+    }
+    if (tokenInQuery && req.Method == "GET" && req.Path == "/") {
+        // The token leaves the address bar and the history; the cookie carries it on.
+        res.SetHeader("Set-Cookie",
+                      FCookieName + "=" + FToken + "; Path=/; HttpOnly; SameSite=Strict");
+        res.Status = 303;
+        res.SetHeader("Location", "/");
+        return false;
+    }
+    return true;
+}
 
-    auto submit = [this](const std::string& kind, json body, httplib::Response& res) {
-        std::future<TWebReply> reply = FSession.Submit(TWebRequest{kind, std::move(body)});
-        if (reply.wait_for(kReplyTimeout) != std::future_status::ready) {
-            Refuse(res, 504, "the IDE did not answer in time");
-            return;
-        }
-        Send(res, reply.get());
-    };
+void TWebServer::Submit(const std::string& kind, json body, THttpResponse& res) {
+    std::future<TWebReply> reply = FSession.Submit(TWebRequest{kind, std::move(body)});
+    if (reply.wait_for(kReplyTimeout) != std::future_status::ready)
+        return Refuse(res, 504, "the IDE did not answer in time");
+    Send(res, reply.get());
+}
 
-    FServer->Get("/", [](const httplib::Request&, httplib::Response& res) {
-        const TAsset* page = FindAsset("/index.html");
-        res.set_content(page->Bytes.data(), page->Bytes.size(), page->ContentType.data());
-    });
-    FServer->Get(
-        R"(/[A-Za-z0-9_-]+\.[a-z]+)", [](const httplib::Request& req, httplib::Response& res) {
-            const TAsset* asset = FindAsset(req.path);
+void TWebServer::Route(const THttpRequest& req, THttpResponse& res) {
+    static const std::regex kAssetPath(R"(/[A-Za-z0-9_-]+\.[a-z]+)");
+    static const std::regex kPostPath(R"(/api/(state|input|open))");
+    std::smatch match;
+    if (req.Method == "GET") {
+        if (req.Path == "/")
+            return SendAsset(res, *FindAsset("/index.html"));
+        if (req.Path == "/api/form")
+            return Submit("download",
+                          json{{"form", req.Param("name")},
+                               {"format", req.HasParam("format") ? req.Param("format") : "dfm"}},
+                          res);
+        if (req.Path == "/api/file")
+            return Submit("file", json{{"path", req.Param("path")}}, res);
+        if (std::regex_match(req.Path, kAssetPath)) {
+            const TAsset* asset = FindAsset(req.Path);
             if (!asset)
                 return Refuse(res, 404, "no such file");
-            res.set_content(asset->Bytes.data(), asset->Bytes.size(), asset->ContentType.data());
-        });
-    FServer->Post(R"(/api/(state|input|open))", [submit](const httplib::Request& req,
-                                                         httplib::Response& res) {
-        json body = json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+            return SendAsset(res, *asset);
+        }
+    } else if (req.Method == "POST" && std::regex_match(req.Path, match, kPostPath)) {
+        json body = json::parse(req.Body.empty() ? std::string("{}") : req.Body, nullptr, false);
         if (!body.is_object())
             return Refuse(res, 400, "the request's body must be a JSON object");
-        submit(req.matches[1].str(), std::move(body), res);
-    });
-    FServer->Get("/api/form", [submit](const httplib::Request& req, httplib::Response& res) {
-        submit("download",
-               json{{"form", req.get_param_value("name")},
-                    {"format", req.has_param("format") ? req.get_param_value("format") : "dfm"}},
-               res);
-    });
-    FServer->Get("/api/file", [submit](const httplib::Request& req, httplib::Response& res) {
-        submit("file", json{{"path", req.get_param_value("path")}}, res);
-    });
+        return Submit(match[1].str(), std::move(body), res);
+    }
+    Refuse(res, 404, "no such page: " + req.Method + " " + req.Path);
 }
 
 } // namespace app::web

@@ -16,17 +16,17 @@
 //   GET  /api/form?name=N&format=dfm|svg   a designed module as its form file or a picture
 //   GET  /api/file?path=P     a file of the project's folder
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace app::web {
 
 class TWebSession;
+class THttpServer;
+struct THttpRequest;
+struct THttpResponse;
 
 class TWebServer {
 public:
@@ -36,7 +36,8 @@ public:
     TWebServer(const TWebServer&) = delete;
     TWebServer& operator=(const TWebServer&) = delete;
 
-    // Starts answering, on threads of its own.
+    // Starts answering, on threads of its own (httpserver.h: how slow and many clients are
+    // kept from shutting the page out).
     void Start();
     void Stop();
 
@@ -46,14 +47,21 @@ public:
     std::string Address() const;
 
 private:
-    void Routes();
+    // On the server's workers.
+    void Handle(const THttpRequest& req, THttpResponse& res);
+    // False when res answers the request already, before it reaches a page or the IDE: a
+    // refusal, or the redirect that turns the address's token into the cookie.
+    bool Admit(const THttpRequest& req, THttpResponse& res) const;
+    void Route(const THttpRequest& req, THttpResponse& res);
+    void Submit(const std::string& kind, nlohmann::json body, THttpResponse& res);
 
     TWebSession& FSession;
-    std::unique_ptr<httplib::Server> FServer;
-    std::thread FThread;
+    std::unique_ptr<THttpServer> FServer;
     int FPort = 0;
     std::string FToken;
     std::string FCookieName;
+    std::string FHosts[2];
+    std::string FOrigins[2];
 };
 
 // A new token: 32 random bytes from the system's source, as hex.

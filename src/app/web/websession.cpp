@@ -16,8 +16,11 @@
 #include "platform/controls/menu.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
+#include "platform/windows/wintypes.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -29,11 +32,22 @@ namespace {
 // A request that names nothing the IDE has, or is not well formed.
 ZV_DECLARE_EXCEPTION(EWebRequestError, Exception);
 
-int IntOf(const json& body, const char* key) {
+// A whole number from min to max; one outside is refused, never cut to fit.
+int IntOf(const json& body, const char* key, int64_t min = INT_MIN, int64_t max = INT_MAX) {
     const auto it = body.find(key);
     if (it == body.end() || !it->is_number_integer())
         throw EWebRequestError(std::string("the request needs a whole number \"") + key + "\"");
-    return it->get<int>();
+    const bool inRange = it->is_number_unsigned()
+                             ? it->get<uint64_t>() <= static_cast<uint64_t>(max)
+                             : it->get<int64_t>() >= min && it->get<int64_t>() <= max;
+    if (!inRange)
+        throw EWebRequestError(std::string("\"") + key + "\" must be from " + std::to_string(min) +
+                               " to " + std::to_string(max));
+    return static_cast<int>(it->get<int64_t>());
+}
+
+int CoordOf(const json& body, const char* key) {
+    return IntOf(body, key, MinCoord, MaxCoord);
 }
 
 std::string TextOf(const json& body, const char* key) {
@@ -44,7 +58,7 @@ std::string TextOf(const json& body, const char* key) {
 }
 
 TPoint PointOf(const json& body) {
-    return Point(IntOf(body, "x"), IntOf(body, "y"));
+    return Point(CoordOf(body, "x"), CoordOf(body, "y"));
 }
 
 TShiftState ShiftOf(const json& body) {
@@ -160,6 +174,10 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
 
     try {
         FSession->Start();
+        // What the page can name through the IDE (a project's units, their forms) passes the
+        // same check as what it names itself.
+        FSession->Ide().SetFileFilter(
+            [this](const fs::path& file) { return FFolder.Contains(file); });
         FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
     } catch (...) {
@@ -303,8 +321,8 @@ void TWebSession::QueueInput(const json& body) {
     } else if (op == "movewin") {
         // The window the page's id stands for: a designed form may have the name of one of the
         // IDE's windows.
-        FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), IntOf(body, "left"),
-                             IntOf(body, "top"));
+        FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), CoordOf(body, "left"),
+                             CoordOf(body, "top"));
     } else if (op == "pick") {
         Pick(body);
     } else if (op == "save") {

@@ -134,6 +134,9 @@ TComponent* TFormDesigner::CreateComponent(const std::string& className, TCompon
         if (!controlops::AcceptsControls(&FRoot))
             return nullptr;
         controlops::Place(component, PlacementContainer(container), left, top, width, height);
+    } else {
+        component->SetDesignLeft(left);
+        component->SetDesignTop(top);
     }
     component->SetName(UniqueName(cls->ClassName()));
     component->SetDesigning(true);

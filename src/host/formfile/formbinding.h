@@ -101,15 +101,29 @@ public:
 
 private:
     friend class TReferenceWatch;
-    // A leaf that differs from its default, by its path and its value's hash. The entries of
-    // all components lie in one array, each component's in walk order; there is one per stored
-    // value, hence the 8 bytes.
+    // A leaf that differs from its default, by its path and its value. The entries of all
+    // components lie in one array, each component's in walk order; there is one per stored
+    // value, hence the 8 bytes. Most values are small integers, held in the entry itself; any
+    // other value's bytes lie in FSnapValues, and the entry holds where.
     struct TSnapEntry {
         uint16_t Key; // the path's id in FLeafKeys, or one of the shared ids past them
-        uint16_t HashHigh;
-        uint32_t HashLow; // 48 bits of the value's hash
-        uint64_t Hash() const { return uint64_t{HashHigh} << 32 | HashLow; }
-        static TSnapEntry Make(uint16_t key, uint64_t hash);
+        uint16_t ValueHigh;
+        uint32_t ValueLow;
+        uint64_t Value() const { return uint64_t{ValueHigh} << 32 | ValueLow; }
+        static TSnapEntry Make(uint16_t key, uint64_t value);
+    };
+    // The bytes of the values that no entry holds itself, in blocks, so that growing never
+    // copies what is held. Each value is its length and its bytes, within one block.
+    class TValueStore {
+    public:
+        // Where the value now lies, in 47 bits.
+        uint64_t Add(std::string_view bytes);
+        std::string_view At(uint64_t place) const;
+        size_t Blocks() const { return FBlocks.size(); }
+        void Reserve(size_t blocks) { FBlocks.reserve(blocks); }
+
+    private:
+        std::vector<std::string> FBlocks;
     };
     static constexpr uint32_t kNone = UINT32_MAX;
     struct TBound {
@@ -233,13 +247,19 @@ private:
     uint32_t ExpectedParent(uint32_t record) const;
     FormObject* Place(uint32_t record, int depth);
     uint32_t SnapEnd(uint32_t record) const;
-    // visit(leaf, set, hash, referenceText) for each leaf that the file may hold; set when
-    // the value is not the default.
+    // visit(leaf, set, referenceText) for each leaf that the file may hold; set when the
+    // value is not the default.
     template <class F> void ForEachLeaf(uint32_t record, F&& visit);
     bool SkipsLeaf(uint32_t record, const formprops::TLeaf& leaf) const;
+    // The entry's value for a leaf that is set, its bytes (if they go in `values`) appended
+    // there.
+    uint64_t SnapValue(const formprops::TLeaf& leaf, const std::string& referenceText,
+                       TValueStore& values);
+    // Whether the entry holds the value that SnapValue just gave `now` for, in `values`.
+    bool SameSnapValue(const TSnapEntry& was, uint64_t now, const TValueStore& values) const;
     // Compares the record's leaves with its entries in FSnapshots and writes what changed;
-    // its entries now go to `next`.
-    void SyncProperties(uint32_t record, std::deque<TSnapEntry>& next);
+    // its entries now go to `next`, the bytes of their values to `nextValues`.
+    void SyncProperties(uint32_t record, std::deque<TSnapEntry>& next, TValueStore& nextValues);
     void TakeSnapshot(uint32_t record);
     std::string ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const;
     void TrackExternal(uint32_t record, const formprops::TLeaf& leaf);
@@ -267,6 +287,8 @@ private:
     std::vector<TBound> FBound;             // [0] is the root
     // In blocks, so that growing it never holds two copies.
     std::deque<TSnapEntry> FSnapshots;
+    TValueStore FSnapValues;
+    std::string FValueBytes;         // SnapValue's, kept for its room
     std::vector<uint64_t> FLeafKeys; // each leaf path's key, by its id
     TIdTable FLeafKeyIds;
     TIdTable FIndex; // the records of the components held, by component

@@ -132,8 +132,11 @@ TComponent* TFormFileStore::FindModuleRoot(std::string_view name) const {
 std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     Purge();
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
+    CheckFile(unit.FileName);
     const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
     std::optional<fs::path> formFile = FormFileOf(unit.FileName);
+    if (formFile)
+        CheckFile(*formFile);
     if (!formFile) {
         if (!unit.HasForm())
             return nullptr;
@@ -198,11 +201,22 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {
     TEntry& entry = Bind(root, unit);
+    const fs::path target = SaveTarget(entry, unit);
+    CheckFile(target);
     entry.Binding->Sync();
+    SaveFormFile(entry.Binding->Document(), target, files);
+}
+
+fs::path TFormFileStore::SaveTarget(const TEntry& entry, const TProjectUnit& unit) {
     fs::path target = unit.FileName;
     if (!IsFormFileExtension(target.extension().string()))
         target.replace_extension(entry.Extension);
-    SaveFormFile(entry.Binding->Document(), target, files);
+    return target;
+}
+
+void TFormFileStore::CheckFile(const fs::path& file) const {
+    if (Site())
+        Site()->CheckFile(file);
 }
 
 } // namespace host

@@ -46,6 +46,9 @@ private:
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
+    static std::filesystem::path SaveTarget(const TEntry& entry, const TProjectUnit& unit);
+    // Raises when the IDE using the store may not read or write the file.
+    void CheckFile(const std::filesystem::path& file) const;
     void Purge();
     TComponent* FindModuleRoot(std::string_view name) const;
 

@@ -8,6 +8,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,29 @@ bool DeclaresStrings(const TPropInfo* prop) {
     return cls && cls->InheritsFrom(TStrings::ClassInfo());
 }
 
+// Left and Top of a component that publishes no position of its own: where it sits on the form
+// that designs it. The library's components write them after their published properties.
+const TPropInfo* DesignPositionProp(bool top) {
+    auto make = [](const char* name, int (TComponent::*get)() const, void (TComponent::*set)(int)) {
+        TPropInfo p;
+        p.Name = name;
+        p.PropType = TypeInfoInteger();
+        p.HasDefault = true;
+        p.GetOrd = [get](TObject* o) { return int64_t{(static_cast<TComponent*>(o)->*get)()}; };
+        p.SetOrd = [set](TObject* o, int64_t v) {
+            (static_cast<TComponent*>(o)->*set)(static_cast<int>(v));
+        };
+        return p;
+    };
+    static const TPropInfo left = make("Left", &TComponent::DesignLeft, &TComponent::SetDesignLeft);
+    static const TPropInfo topProp = make("Top", &TComponent::DesignTop, &TComponent::SetDesignTop);
+    return top ? &topProp : &left;
+}
+
+bool HasDesignPosition(const TObject* instance) {
+    return dynamic_cast<const TComponent*>(instance) && !GetPropInfo(instance, "Left");
+}
+
 class TWalker {
 public:
     explicit TWalker(const std::function<void(const TLeaf&)>& visit) : FVisit(visit) {}
@@ -79,6 +103,14 @@ public:
             }
             FPath.pop_back();
         }
+        if (isComponent && FPath.empty() && HasDesignPosition(holder))
+            for (const bool top : {false, true}) {
+                const TPropInfo* prop = DesignPositionProp(top);
+                FPath.push_back(prop);
+                Emit(holder, prop, TLeafKind::Ordinal, stored,
+                     Mix(key, reinterpret_cast<uintptr_t>(prop)));
+                FPath.pop_back();
+            }
     }
 
 private:
@@ -246,42 +278,58 @@ uint64_t HashText(std::string_view text) {
     return std::hash<std::string_view>{}(text);
 }
 
-uint64_t HashOf(const TLeaf& leaf, std::string_view referenceText) {
-    const uint64_t kind = static_cast<uint64_t>(leaf.Kind) + 1;
+namespace {
+
+void AppendFixed(uint64_t v, std::string& out) {
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    out.append(bytes, sizeof v);
+}
+
+// Its length first, so that the texts of a list or a variant cannot run into each other.
+void AppendText(std::string_view text, std::string& out) {
+    AppendFixed(text.size(), out);
+    out.append(text);
+}
+
+} // namespace
+
+void AppendValueBytes(const TLeaf& leaf, std::string_view referenceText, std::string& out) {
     switch (leaf.Kind) {
     case TLeafKind::Ordinal:
-        return Mix(kind, static_cast<uint64_t>(leaf.Prop->GetOrd(leaf.Holder)));
+        AppendFixed(static_cast<uint64_t>(leaf.Prop->GetOrd(leaf.Holder)), out);
+        return;
     case TLeafKind::String:
-        return Mix(kind, HashText(leaf.Prop->GetStr(leaf.Holder)));
+        out += leaf.Prop->GetStr(leaf.Holder);
+        return;
     case TLeafKind::Float:
-        return Mix(kind, std::bit_cast<uint64_t>(leaf.Prop->GetFloat(leaf.Holder)));
+        AppendFixed(std::bit_cast<uint64_t>(leaf.Prop->GetFloat(leaf.Holder)), out);
+        return;
     case TLeafKind::Variant: {
         Variant v = leaf.Prop->GetVar(leaf.Holder);
-        uint64_t h = Mix(kind, v.Value.index());
+        out += static_cast<char>(v.Value.index());
         std::visit(
-            [&h](const auto& x) {
+            [&out](const auto& x) {
                 using X = std::decay_t<decltype(x)>;
                 if constexpr (std::is_same_v<X, std::string>)
-                    h = Mix(h, HashText(x));
+                    out += x;
                 else if constexpr (std::is_same_v<X, double>)
-                    h = Mix(h, std::bit_cast<uint64_t>(x));
+                    AppendFixed(std::bit_cast<uint64_t>(x), out);
                 else if constexpr (std::is_same_v<X, int64_t> || std::is_same_v<X, bool>)
-                    h = Mix(h, static_cast<uint64_t>(x));
+                    AppendFixed(static_cast<uint64_t>(x), out);
             },
             v.Value);
-        return h;
+        return;
     }
     case TLeafKind::Reference:
-        return Mix(kind, HashText(referenceText));
-    case TLeafKind::Lines: {
-        uint64_t h = kind;
+        out += referenceText;
+        return;
+    case TLeafKind::Lines:
         if (TStrings* lines = LinesOf(leaf))
             for (int i = 0; i < lines->Count(); ++i)
-                h = Mix(h, HashText(lines->Strings(i)));
-        return h;
+                AppendText(lines->Strings(i), out);
+        return;
     }
-    }
-    return kind;
 }
 
 FormValue ValueOf(const TLeaf& leaf, std::string_view referenceText) {
@@ -348,6 +396,9 @@ TTarget Resolve(TObject* instance, std::string_view dottedName) {
         const size_t dot = dottedName.find('.');
         std::string_view part = dottedName.substr(0, dot);
         const TPropInfo* prop = GetPropInfo(holder, part);
+        if (!prop && holder == instance && dot == std::string_view::npos &&
+            HasDesignPosition(instance) && (SameText(part, "Left") || SameText(part, "Top")))
+            prop = DesignPositionProp(SameText(part, "Top"));
         if (!prop)
             return {};
         if (dot == std::string_view::npos) {

@@ -45,9 +45,10 @@ std::string DottedName(const TLeaf& leaf);
 // default is none; a string list's is no lines.
 bool IsDefault(const TLeaf& leaf);
 
-// The value's hash, for telling whether it changed; a reference hashes as its text (see
+// The leaf's value as bytes, appended to out, for telling whether it changed: two values of a
+// leaf give the same bytes exactly when they are equal. A reference is its text (see
 // ReferenceText), which the caller passes.
-uint64_t HashOf(const TLeaf& leaf, std::string_view referenceText = {});
+void AppendValueBytes(const TLeaf& leaf, std::string_view referenceText, std::string& out);
 uint64_t HashText(std::string_view text);
 
 // The leaf's value as the original IDE writes it: an identifier for enumerations, Booleans and

@@ -12,6 +12,7 @@
 #include "platform/db/dataset.h"
 #include "platform/rtl/sysutils.h"
 
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -175,6 +176,8 @@ void TFormBinding::Sync() {
     }
 
     std::deque<TSnapEntry> next;
+    TValueStore nextValues;
+    nextValues.Reserve(FSnapValues.Blocks());
     for (uint32_t r = 0; r < FBound.size(); ++r) {
         TBound& b = FBound[r];
         if (!b.Component) {
@@ -198,9 +201,10 @@ void TFormBinding::Sync() {
         if (b.Placeholder)
             b.SnapBegin = static_cast<uint32_t>(next.size());
         else
-            SyncProperties(r, next);
+            SyncProperties(r, next, nextValues);
     }
     FSnapshots.swap(next);
+    FSnapValues = std::move(nextValues);
 }
 
 bool TFormBinding::SkipsLeaf(uint32_t record, const formprops::TLeaf& leaf) const {
@@ -224,7 +228,7 @@ template <class F> void TFormBinding::ForEachLeaf(uint32_t record, F&& visit) {
         } else {
             set = !formprops::IsDefault(leaf);
         }
-        visit(leaf, set, set ? formprops::HashOf(leaf, text) : 0, text);
+        visit(leaf, set, text);
     });
 }
 
@@ -241,15 +245,71 @@ uint16_t SharedSnapKey(uint64_t leafKey) {
 
 } // namespace
 
-TFormBinding::TSnapEntry TFormBinding::TSnapEntry::Make(uint16_t key, uint64_t hash) {
-    // 48 bits, each depending on all 64 of the hash: two values' hashes may differ in their
-    // top bits alone (floats of different exponents).
-    hash ^= hash >> 30;
-    hash *= 0xBF58476D1CE4E5B9ull;
-    hash ^= hash >> 27;
-    hash *= 0x94D049BB133111EBull;
-    hash ^= hash >> 31;
-    return {key, static_cast<uint16_t>(hash >> 32), static_cast<uint32_t>(hash)};
+TFormBinding::TSnapEntry TFormBinding::TSnapEntry::Make(uint16_t key, uint64_t value) {
+    return {key, static_cast<uint16_t>(value >> 32), static_cast<uint32_t>(value)};
+}
+
+namespace {
+
+// An entry holds an integer of 47 bits itself; the 48th marks a value whose bytes lie in the
+// snapshot's values, the bits below it then giving where.
+constexpr uint64_t kOutOfLine = uint64_t{1} << 47;
+constexpr int64_t kInlineLimit = int64_t{1} << 46;
+
+// The size of a block of values; a larger value has a block of its own.
+constexpr size_t kValueBlock = 64 * 1024;
+constexpr int kValueOffsetBits = 17;
+
+void AppendLength(size_t n, std::string& out) {
+    for (; n >= 0x80; n >>= 7)
+        out += static_cast<char>((n & 0x7F) | 0x80);
+    out += static_cast<char>(n);
+}
+
+} // namespace
+
+uint64_t TFormBinding::TValueStore::Add(std::string_view bytes) {
+    const size_t needed = bytes.size() + 10; // a length takes 10 bytes at most
+    if (FBlocks.empty() || FBlocks.back().size() + needed > kValueBlock)
+        FBlocks.emplace_back().reserve(std::max(kValueBlock, needed));
+    std::string& block = FBlocks.back();
+    const uint64_t offset = block.size();
+    AppendLength(bytes.size(), block);
+    block += bytes;
+    return uint64_t{FBlocks.size() - 1} << kValueOffsetBits | offset;
+}
+
+std::string_view TFormBinding::TValueStore::At(uint64_t place) const {
+    const std::string& block = FBlocks[static_cast<size_t>(place >> kValueOffsetBits)];
+    size_t at = static_cast<size_t>(place & ((uint64_t{1} << kValueOffsetBits) - 1)), n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(block[at++]);
+        n |= size_t{byte & 0x7Fu} << shift;
+        if (byte < 0x80)
+            break;
+    }
+    return std::string_view(block).substr(at, n);
+}
+
+uint64_t TFormBinding::SnapValue(const formprops::TLeaf& leaf, const std::string& referenceText,
+                                 TValueStore& values) {
+    FValueBytes.clear();
+    formprops::AppendValueBytes(leaf, referenceText, FValueBytes);
+    if (leaf.Kind == formprops::TLeafKind::Ordinal && FValueBytes.size() == sizeof(int64_t)) {
+        int64_t v;
+        std::memcpy(&v, FValueBytes.data(), sizeof v);
+        if (v >= -kInlineLimit && v < kInlineLimit)
+            return static_cast<uint64_t>(v) & (kOutOfLine - 1);
+    }
+    return kOutOfLine | values.Add(FValueBytes);
+}
+
+bool TFormBinding::SameSnapValue(const TSnapEntry& was, uint64_t now,
+                                 const TValueStore& values) const {
+    const uint64_t old = was.Value();
+    if (!(old & kOutOfLine) || !(now & kOutOfLine))
+        return old == now;
+    return FSnapValues.At(old & (kOutOfLine - 1)) == values.At(now & (kOutOfLine - 1));
 }
 
 uint16_t TFormBinding::SnapKey(uint64_t leafKey) {
@@ -285,14 +345,15 @@ void TFormBinding::TakeSnapshot(uint32_t record) {
     b.SnapBegin = static_cast<uint32_t>(FSnapshots.size());
     if (b.Placeholder)
         return;
-    ForEachLeaf(record,
-                [&](const formprops::TLeaf& leaf, bool set, uint64_t hash, const std::string&) {
-                    if (set)
-                        FSnapshots.push_back(TSnapEntry::Make(SnapKey(leaf.Key), hash));
-                });
+    ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, const std::string& text) {
+        if (set)
+            FSnapshots.push_back(
+                TSnapEntry::Make(SnapKey(leaf.Key), SnapValue(leaf, text, FSnapValues)));
+    });
 }
 
-void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next) {
+void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
+                                  TValueStore& nextValues) {
     // Read before this record's begin moves to `next`; the next record's has not moved yet.
     const uint32_t oldEnd = SnapEnd(record);
     const uint32_t oldBegin = std::min<uint32_t>(FBound[record].SnapBegin, oldEnd);
@@ -301,8 +362,7 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next)
     FBound[record].SnapBegin = static_cast<uint32_t>(next.size());
     FormObject& object = *FBound[record].Object;
     size_t j = 0;
-    ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, uint64_t hash,
-                            const std::string& text) {
+    ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, const std::string& text) {
         if (leaf.Kind == formprops::TLeafKind::Reference)
             TrackExternal(record, leaf);
         const TSnapEntry* was = nullptr;
@@ -313,9 +373,9 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next)
                 break;
             }
         if (set) {
-            const TSnapEntry now = TSnapEntry::Make(was ? was->Key : SnapKey(leaf.Key), hash);
-            next.push_back(now);
-            if (was && was->Hash() == now.Hash())
+            const uint64_t now = SnapValue(leaf, text, nextValues);
+            next.push_back(TSnapEntry::Make(was ? was->Key : SnapKey(leaf.Key), now));
+            if (was && SameSnapValue(*was, now, nextValues))
                 return;
         } else if (!was) {
             return;

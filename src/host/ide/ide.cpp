@@ -15,6 +15,7 @@
 #include "platform/classes/component.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
+#include "platform/db/dbengine.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -102,6 +103,10 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
     return host::ResolveFileName(fileName, FProject ? FProject->Folder() : fs::current_path());
 }
 
+void TIde::CheckFile(const fs::path& file) const {
+    CheckFileAccess(FFileFilter, file);
+}
+
 void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
     FFormStore->SetSite(nullptr);
     FFormStore = store ? std::move(store) : std::make_shared<TCodeFormStore>();
@@ -112,7 +117,9 @@ void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
 
 void TIde::OpenProject(const fs::path& fileOrFolder, bool openUnits) {
     const fs::path full = host::ResolveFileName(fileOrFolder, fs::current_path());
-    OpenProject(fs::is_directory(full) ? TProject::FromFolder(full) : TProject::LoadFromFile(full),
+    CheckFile(full);
+    OpenProject(fs::is_directory(full) ? TProject::FromFolder(full, FFileFilter)
+                                       : TProject::LoadFromFile(full),
                 openUnits);
 }
 
@@ -122,6 +129,8 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     if (SendFileNotification(fnProjectOpening, name))
         return;
     FProject = std::move(project);
+    // Databases that its forms name by a relative path are the project's.
+    SetDatabaseFolder(FProject->Folder());
     if (openUnits) {
         const std::vector<TProjectUnit> units = FProject->Units();
         for (const TProjectUnit& unit : units) {
@@ -165,6 +174,8 @@ TModule* TIde::FindModule(const fs::path& fileName) const {
 
 TModule* TIde::OpenFile(const fs::path& fileName) {
     const fs::path full = ResolveFileName(fileName);
+    // A project file may name units anywhere; the filter has the last word on each one.
+    CheckFile(full);
     if (TModule* open = FindModule(full)) {
         SendFileNotification(fnFileOpened, full.string());
         return open;
@@ -250,6 +261,7 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
     const fs::path oldName = module->FileName();
     const fs::path target = newName ? ResolveFileName(*newName) : oldName;
     const bool renamed = target != oldName;
+    CheckFile(target);
     if (renamed && FindModule(target))
         throw EInvalidOperation("A module named " + target.string() + " is open already");
     module->Notify(ncBeforeSave);

@@ -5,6 +5,7 @@
 
 #include "host/inspector/inspector.h"
 #include "host/palette/palette.h"
+#include "host/project/fileaccess.h"
 #include "host/project/formstore.h"
 #include "host/project/hosted.h"
 #include "host/project/idesite.h"
@@ -85,6 +86,12 @@ public:
     TFormStore& FormStore() const { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
+    // Which files the IDE may read and write from now on; none: every file. Opening a file it
+    // refuses, or saving over one, raises EFileAccessError, and a project's unit it refuses
+    // stays closed and is reported as the IDE reports errors.
+    void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
+    void CheckFile(const std::filesystem::path& file) const override;
+
     // Tools notifiers. An add that the IDE refuses (AcceptsNotifier) answers false.
     bool AddToolsNotifier(TIAddInNotifier* notifier);
     bool RemoveToolsNotifier(TIAddInNotifier* notifier);
@@ -145,6 +152,7 @@ private:
     void DestroyModule(TModule* module);
 
     std::shared_ptr<TFormStore> FFormStore;
+    TFileFilter FFileFilter;
     std::optional<TProject> FProject;
     std::vector<std::unique_ptr<TModule>> FModules;
     TNotifierList<TIAddInNotifier> FToolsNotifiers;

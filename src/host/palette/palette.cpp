@@ -43,6 +43,7 @@ const std::vector<TPageLayout>& Layout() {
           "TFindDialog", "TReplaceDialog"}},
         {"Win 3.1", {"TDBLookupList", "TDBLookupCombo", "TTabSet", "TOutline", "TNotebook"}},
         {"FastNet", {"TNMHTTP", "TNMSMTP", "TNMFTP", "TNMPOP3"}},
+        {"SQLdb", {"TSQLite3Connection", "TPQConnection", "TSQLTransaction", "TSQLQuery"}},
     };
     return layout;
 }

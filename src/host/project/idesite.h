@@ -4,6 +4,7 @@
 // include the IDE itself, so they can be read, and built on, without it.
 
 #include <exception>
+#include <filesystem>
 #include <string_view>
 
 class TComponent;
@@ -29,6 +30,8 @@ public:
     virtual TComponent* FindModuleRoot(std::string_view name) const = 0;
     // Whether a notifier may be registered with the module, or with the IDE itself for none.
     virtual bool AcceptsNotifier(const TModule* module) const = 0;
+    // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
+    virtual void CheckFile(const std::filesystem::path& file) const = 0;
 
 protected:
     ~TIdeSite() = default;

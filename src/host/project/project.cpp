@@ -251,7 +251,8 @@ TProject TProject::Parse(std::string_view text, const fs::path& fileName) {
     return project;
 }
 
-TProject TProject::FromFolder(const fs::path& folder) {
+TProject TProject::FromFolder(const fs::path& folder, const TFileFilter& mayRead) {
+    auto readable = [&mayRead](const fs::path& file) { return !mayRead || mayRead(file); };
     TProject project;
     project.FFolder = ResolveFileName(folder, fs::current_path());
     project.FFileName = project.FFolder;
@@ -269,7 +270,9 @@ TProject TProject::FromFolder(const fs::path& folder) {
             fs::path formFile = source;
             formFile.replace_extension(ext);
             if (fs::exists(formFile)) {
-                unit.FormName = FormNameInFormFile(formFile);
+                // A link may lead a folder's file anywhere.
+                if (readable(source) && readable(formFile))
+                    unit.FormName = FormNameInFormFile(formFile);
                 break;
             }
         }

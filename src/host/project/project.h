@@ -1,6 +1,8 @@
 #pragma once
 // A project: a project file in the original IDE's format (.dpr) or a folder of units.
 
+#include "host/project/fileaccess.h"
+
 #include "platform/rtl/exceptions.h"
 
 #include <filesystem>
@@ -35,8 +37,10 @@ public:
     static TProject Parse(std::string_view text, const std::filesystem::path& fileName);
     // Every .pas file of the folder, by name. A unit has a form when a form file (.dfm, else
     // .lfm) of the same name lies beside it; its first line names the form, and the unit's
-    // "class(TDataModule)" makes it a data module.
-    static TProject FromFolder(const std::filesystem::path& folder);
+    // "class(TDataModule)" makes it a data module. Files the filter refuses are not read: such a
+    // unit is listed without a form, for whoever opens it to be refused.
+    static TProject FromFolder(const std::filesystem::path& folder,
+                               const TFileFilter& mayRead = {});
 
     const std::string& Name() const { return FName; }
     // The project file; the folder itself for a folder of units.

@@ -63,6 +63,8 @@ HWND TopLevelOf(HWND Wnd) {
 // Delivers one mouse message as the system routes it: to the capture first, else to Forced
 // (input aimed at a control) or the window under the point.
 void RouteMouse(std::uint32_t Msg, TPoint Screen, TShiftState Shift, HWND Forced = 0) {
+    // A point from outside: the frame tests below add to it.
+    Screen = Point(ClampCoord(int64_t{Screen.X}), ClampCoord(int64_t{Screen.Y}));
     TInputState& s = State();
     s.Cursor = Screen;
     SetModifierKeys(Shift);

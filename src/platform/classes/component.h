@@ -40,6 +40,12 @@ class TComponent : public TPersistent {
     virtual void SetName(const std::string& NewName);
     int Tag() const { return FTag; }
     void SetTag(int v) { FTag = v; }
+    // Where a component that is no control sits on the form that designs it (the library's
+    // DesignInfo); form files hold it as Left and Top.
+    int DesignLeft() const { return FDesignLeft; }
+    int DesignTop() const { return FDesignTop; }
+    void SetDesignLeft(int Value) { FDesignLeft = Value; }
+    void SetDesignTop(int Value) { FDesignTop = Value; }
 
     int ComponentCount() const { return FOwned ? static_cast<int>(FOwned->Components.size()) : 0; }
     TComponent* Components(int Index) const;
@@ -93,6 +99,8 @@ private:
     TComponent* FOwner = nullptr;
     std::string FName;
     int FTag = 0;
+    int FDesignLeft = 0;
+    int FDesignTop = 0;
     TComponentState FState = 0;
     struct TNameHash;
     struct TNameEqual;

@@ -8,6 +8,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/windows/capture.h"
 
+#include <algorithm>
+#include <cstdint>
+
 ZV_IMPLEMENT_CLASS(TControl, [](auto& b) {
     b.Int("Left", &TControl::Left, &TControl::SetLeft).NoDefault();
     b.Int("Top", &TControl::Top, &TControl::SetTop).NoDefault();
@@ -149,10 +152,12 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (AWidth < 0)
-        AWidth = 0;
-    if (AHeight < 0)
-        AHeight = 0;
+    // Values from outside (a form file, a user's number) are brought into the coordinate
+    // range, where the sum of a position and a size stays an int.
+    ALeft = ClampCoord(int64_t{ALeft});
+    ATop = ClampCoord(int64_t{ATop});
+    AWidth = std::max(0, ClampCoord(int64_t{AWidth}));
+    AHeight = std::max(0, ClampCoord(int64_t{AHeight}));
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
         return;
     TRect old = BoundsRect();
@@ -180,28 +185,29 @@ TRect TControl::ClientRect() const {
 }
 
 void TControl::SetClientWidth(int Value) {
-    SetWidth(FWidth - ClientWidth() + Value);
+    SetWidth(ClampCoord(int64_t{FWidth} - ClientWidth() + Value));
 }
 
 void TControl::SetClientHeight(int Value) {
-    SetHeight(FHeight - ClientHeight() + Value);
+    SetHeight(ClampCoord(int64_t{FHeight} - ClientHeight() + Value));
 }
 
+// The offsets of nested controls add up beyond any one of them: the sums are in 64 bits.
 TPoint TControl::ClientOrigin() const {
     if (!FParent)
         return Point(FLeft, FTop);
     TPoint o = FParent->ClientOrigin();
-    return Point(o.X + FLeft, o.Y + FTop);
+    return Point(ClampCoord(int64_t{o.X} + FLeft), ClampCoord(int64_t{o.Y} + FTop));
 }
 
 TPoint TControl::ClientToScreen(TPoint P) const {
     TPoint o = ClientOrigin();
-    return Point(P.X + o.X, P.Y + o.Y);
+    return Point(ClampCoord(int64_t{P.X} + o.X), ClampCoord(int64_t{P.Y} + o.Y));
 }
 
 TPoint TControl::ScreenToClient(TPoint P) const {
     TPoint o = ClientOrigin();
-    return Point(P.X - o.X, P.Y - o.Y);
+    return Point(ClampCoord(int64_t{P.X} - o.X), ClampCoord(int64_t{P.Y} - o.Y));
 }
 
 void TControl::SetVisible(bool Value) {

@@ -212,7 +212,8 @@ TRect TWinControl::ClientRect() const {
 TPoint TWinControl::ClientOrigin() const {
     TRect c = ClientAreaInWindow();
     TPoint o = Parent() ? Parent()->ClientOrigin() : Point(0, 0);
-    return Point(o.X + Left() + c.Left, o.Y + Top() + c.Top);
+    return Point(ClampCoord(int64_t{o.X} + Left() + c.Left),
+                 ClampCoord(int64_t{o.Y} + Top() + c.Top));
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -1,5 +1,6 @@
 #include "platform/db/dataset.h"
 
+#include "platform/app/application.h"
 #include "platform/classes/published.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -37,6 +38,7 @@ ZV_IMPLEMENT_CLASS(TDataSet,
 TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSet::~TDataSet() {
+    CloseNow();
     for (TField* field : FFields.FList)
         field->FDataSet = nullptr;
     FFields.FList.clear();
@@ -52,25 +54,56 @@ void TDataSet::GetFieldNames(TStrings* List) const {
     List->EndUpdate();
 }
 
-ZV_IMPLEMENT_CLASS(TTable, [](auto& b) {
-    b.Str("DatabaseName", &TTable::DatabaseName, &TTable::SetDatabaseName);
-    b.Str("TableName", &TTable::TableName, &TTable::SetTableName);
-})
-
-ZV_IMPLEMENT_CLASS(TQuery, [](auto& b) {
-    b.Str("DatabaseName", &TQuery::DatabaseName, &TQuery::SetDatabaseName);
-    b.template Object<TStrings>("SQL", &TQuery::SQL, &TQuery::SetSQL);
-})
-
-void TQuery::SetSQL(TStrings* Value) {
-    if (Value == &FSQL)
-        return;
-    if (Value)
-        FSQL.Assign(Value);
-    else
-        FSQL.Clear();
-}
-
 ZV_IMPLEMENT_CLASS(TClientDataSet, [](auto& b) {
     b.Str("ProviderName", &TClientDataSet::ProviderName, &TClientDataSet::SetProviderName);
 })
+
+bool TDataSet::Reading() const {
+    return HasState(csLoading) || (Owner() && Owner()->HasState(csLoading));
+}
+
+void TDataSet::SetActive(bool Value) {
+    FActive = Value;
+    if (Reading())
+        return; // Loaded opens it
+    if (Value)
+        OpenNow();
+    else
+        CloseNow();
+}
+
+void TDataSet::Loaded() {
+    TComponent::Loaded();
+    if (FActive)
+        OpenNow();
+}
+
+void TDataSet::DesignChanged() {
+    if (FActive && !Reading() && !HasState(csDestroying) &&
+        !(Owner() && Owner()->HasState(csDestroying)))
+        OpenNow();
+}
+
+void TDataSet::SourceGone() {
+    CloseNow();
+}
+
+void TDataSet::OpenNow() {
+    CloseNow();
+    try {
+        InternalOpen();
+        FOpen = true;
+        FOpenError.clear();
+    } catch (const Exception& e) {
+        CloseNow();
+        FOpenError = e.Message;
+        // The designer goes on with the dataset closed; the user hears why.
+        Application->HandleException(this);
+    }
+}
+
+void TDataSet::CloseNow() {
+    FOpen = false;
+    FOpenError.clear();
+    InternalClose();
+}

@@ -1,5 +1,6 @@
 #include "platform/db/dbreg.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
@@ -40,9 +41,15 @@ void RegisterDbClasses() {
         TDataSetField::ClassInfo(),
         TReferenceField::ClassInfo(),
         TDataSet::ClassInfo(),
+        TDBDataSet::ClassInfo(),
         TTable::ClassInfo(),
         TQuery::ClassInfo(),
+        TSQLQuery::ClassInfo(),
         TClientDataSet::ClassInfo(),
+        TDatabase::ClassInfo(),
+        TSQLite3Connection::ClassInfo(),
+        TPQConnection::ClassInfo(),
+        TSQLTransaction::ClassInfo(),
         TDataSource::ClassInfo(),
     });
 }

@@ -26,6 +26,9 @@ struct Transfer {
     CURL* handle;
     bool overflow = false;
     std::string statusLine{};
+    // libcurl takes a connection closed inside the headers for the end of a reply without a
+    // body and reports success; only the blank line that ends them shows the reply came whole.
+    bool headersEnded = false;
 };
 
 size_t WriteBody(char* data, size_t, size_t size, void* user) {
@@ -45,11 +48,16 @@ size_t WriteBody(char* data, size_t, size_t size, void* user) {
 }
 
 size_t ReadHeader(char* data, size_t, size_t size, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
     std::string_view line(data, size);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    // Each status line starts a header block of its own (after a 100 Continue, say).
     if (line.starts_with("HTTP/")) {
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.remove_suffix(1);
-        static_cast<Transfer*>(user)->statusLine = line;
+        t.statusLine = line;
+        t.headersEnded = false;
+    } else if (line.empty()) {
+        t.headersEnded = true;
     }
     return size;
 }
@@ -110,8 +118,16 @@ void TNMHTTP::Get(const std::string& url) {
         if (transfer.overflow || result == CURLE_FILESIZE_EXCEEDED)
             throw ESocketError("HTTP request failed: the reply is larger than " +
                                std::to_string(MaxBodySize) + " bytes");
+        if (result == CURLE_PARTIAL_FILE)
+            throw ESocketError("HTTP request failed: the server closed the connection before "
+                               "the end of its reply");
         throw ESocketError(std::string("HTTP request failed: ") +
                            (error[0] ? error : curl_easy_strerror(result)));
+    }
+    if (!transfer.headersEnded) {
+        Body.clear();
+        throw ESocketError("HTTP request failed: the server closed the connection inside the "
+                           "headers of its reply");
     }
     if (status < 200 || status > 299) {
         Body.clear();

@@ -20,7 +20,8 @@ public:
     void ClearHeaderFields() { FHeaderFields.clear(); }
 
     // GETs an http or https address and puts the reply body in Body. Raises ESocketError for
-    // every failure: no connection, a time-out, a body over MaxBodySize, and any status outside
+    // every failure: no connection, a time-out, a body over MaxBodySize, a reply cut off (inside
+    // its headers, or before the end its length or chunks announce), and any status outside
     // 2xx. That includes redirects, which are never followed: the answer was not the one asked
     // for. Body is empty after a failure; StatusCode keeps the status when one came.
     void Get(const std::string& url);

@@ -2,16 +2,53 @@
 
 #include "platform/net/cat.h"
 #include "platform/net/curleasy.h"
+#include "platform/net/smtpdialogue.h"
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace zv::net;
 
+namespace {
+
+// The sockets libcurl has open, kept by its socket hooks: whether the session still has its
+// connection, without a guess at libcurl's connection cache.
+struct Sockets {
+    std::vector<curl_socket_t> open;
+    bool mayConnect = true; // false for the QUIT: no new connection only to end the session
+};
+
+} // namespace
+
 struct TNMSMTP::Session {
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    // libcurl says QUIT when its handle goes and then waits up to its own 120 s for the answer.
+    // Disconnect has said QUIT already, within the time-out; shutting the connection first makes
+    // the handle's QUIT fail at once.
+    ~Session() {
+        for (const curl_socket_t socket : sockets.open)
+            shutdown(socket, SHUT_RDWR);
+        easy.reset(); // before the members its socket hooks use
+    }
+
+    // Runs the transfer set up on the handle under the time-outs.
+    CURLcode Perform(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds timeOut);
+    // The failure of the last transfer in plain words.
+    std::string Failure(CURLcode result) const {
+        return SmtpFailure(easy.get(), result, dialogue, error, peer);
+    }
+
     CurlEasy easy = NewCurlEasy();
     char error[CURL_ERROR_SIZE] = {};
-    std::string refusal; // the server's last 4xx or 5xx reply line
+    SmtpDialogue dialogue;
+    SmtpPeer peer;
+    Sockets sockets;
 };
 
 namespace {
@@ -54,18 +91,34 @@ size_t Discard(char*, size_t, size_t size, void*) {
     return size;
 }
 
-// Keeps the server's last refusal (a 4xx or 5xx reply): the reason to give when libcurl fails.
-// Replies after it, such as the 221 to the QUIT that follows a failure, do not replace it.
-int KeepRefusal(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-    if (type != CURLINFO_HEADER_IN)
-        return 0;
-    std::string_view text(data, size);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    text = text.substr(text.find_last_of('\n') + 1);
-    if (!text.empty() && (text.front() == '4' || text.front() == '5'))
-        *static_cast<std::string*>(user) = text;
-    return 0;
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto& sockets = *static_cast<Sockets*>(user);
+    if (!sockets.mayConnect)
+        return CURL_SOCKET_BAD;
+    const curl_socket_t socket =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket != CURL_SOCKET_BAD)
+        sockets.open.push_back(socket);
+    return socket;
+}
+
+int CloseSocket(void* user, curl_socket_t socket) {
+    std::erase(static_cast<Sockets*>(user)->open, socket);
+    return close(socket);
+}
+
+// True when the connection has nothing to read: the server has neither hung up nor said
+// anything unasked (such as a 421 before it closes), so a QUIT can still be answered.
+bool IsQuiet(curl_socket_t socket) {
+    pollfd waiting{socket, POLLIN, 0};
+    return poll(&waiting, 1, 0) == 0;
+}
+
+// libcurl waits for the answer to the QUIT it says itself after a refusal outside the transfer's
+// time-out, counting whole seconds only: the time-out rounded down, so as not to pass it, and at
+// least the one second libcurl can express.
+long ResponseSeconds(std::chrono::milliseconds timeOut) {
+    return std::max<long>(1, static_cast<long>(timeOut.count() / 1000));
 }
 
 struct Upload {
@@ -81,6 +134,19 @@ size_t ReadMessage(char* buffer, size_t size, size_t count, void* user) {
 }
 
 } // namespace
+
+CURLcode TNMSMTP::Session::Perform(std::chrono::milliseconds connectTimeout,
+                                   std::chrono::milliseconds timeOut) {
+    CURL* h = easy.get();
+    peer.connectTimeout = connectTimeout;
+    peer.timeOut = timeOut;
+    SetOpt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+    SetOpt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOut.count()));
+    SetOpt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, ResponseSeconds(timeOut));
+    error[0] = '\0';
+    dialogue.Clear();
+    return curl_easy_perform(h);
+}
 
 TNMSMTP::TNMSMTP() = default;
 
@@ -98,7 +164,8 @@ void TNMSMTP::Connect() {
                            "given in the SMTP greeting");
 
     auto session = std::make_unique<Session>();
-    CURL* h = session->easy.get();
+    Session& s = *session;
+    CURL* h = s.easy.get();
     std::string url = Cat("smtp://", UrlHost(Host), ":", std::to_string(Port), "/");
     if (!identity.empty()) {
         char* escaped = curl_easy_escape(h, identity.data(), static_cast<int>(identity.size()));
@@ -107,31 +174,27 @@ void TNMSMTP::Connect() {
         url += escaped;
         curl_free(escaped);
     }
+    s.peer = {.host = std::string(TrimBlanks(Host)), .port = Port};
 
     SetOpt(h, CURLOPT_URL, url.c_str());
     SetOpt(h, CURLOPT_PROTOCOLS_STR, "smtp");
     SetOpt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     SetOpt(h, CURLOPT_NOSIGNAL, 1L);
-    SetOpt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
-    SetOpt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(TimeOut.count()));
-    SetOpt(h, CURLOPT_ERRORBUFFER, session->error);
+    SetOpt(h, CURLOPT_ERRORBUFFER, s.error);
     SetOpt(h, CURLOPT_WRITEFUNCTION, Discard);
-    // The debug hook is the only way libcurl hands over the text of the server's replies.
-    SetOpt(h, CURLOPT_DEBUGFUNCTION, KeepRefusal);
-    SetOpt(h, CURLOPT_DEBUGDATA, &session->refusal);
+    SetOpt(h, CURLOPT_DEBUGFUNCTION, KeepDialogue);
+    SetOpt(h, CURLOPT_DEBUGDATA, &s.dialogue);
     SetOpt(h, CURLOPT_VERBOSE, 1L);
+    SetOpt(h, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    SetOpt(h, CURLOPT_OPENSOCKETDATA, &s.sockets);
+    SetOpt(h, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    SetOpt(h, CURLOPT_CLOSESOCKETDATA, &s.sockets);
     // libcurl has no connect-only step for SMTP that keeps the session: a NOOP does the
     // greeting, EHLO and STARTTLS and leaves the connection open for SendMail to reuse.
     SetOpt(h, CURLOPT_CUSTOMREQUEST, "NOOP");
     SetOpt(h, CURLOPT_NOBODY, 1L);
-
-    if (const CURLcode result = curl_easy_perform(h); result != CURLE_OK) {
-        std::string message = "Could not connect to the SMTP server: ";
-        message += session->error[0] ? session->error : curl_easy_strerror(result);
-        if (!session->refusal.empty())
-            message += Cat(" (the server said: ", session->refusal, ")");
-        throw ESocketError(message);
-    }
+    if (const CURLcode result = s.Perform(ConnectTimeout, TimeOut); result != CURLE_OK)
+        throw ESocketError(s.Failure(result));
     FSession = std::move(session);
 }
 
@@ -152,13 +215,8 @@ void TNMSMTP::SendMail() {
         throw ESocketError("The message has no recipient");
     const std::string from = Cat("<", CheckedAddress(PostMessage.FromAddress), ">");
 
-    Session& s = *FSession;
-    CURL* h = s.easy.get();
+    CURL* h = FSession->easy.get();
     Upload upload{text};
-    s.error[0] = '\0';
-    s.refusal.clear();
-    SetOpt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
-    SetOpt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(TimeOut.count()));
     SetOpt(h, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
     SetOpt(h, CURLOPT_NOBODY, 0L);
     SetOpt(h, CURLOPT_UPLOAD, 1L);
@@ -168,21 +226,38 @@ void TNMSMTP::SendMail() {
     SetOpt(h, CURLOPT_READDATA, &upload);
     SetOpt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(text.size()));
 
-    const CURLcode result = curl_easy_perform(h);
+    const CURLcode result = FSession->Perform(ConnectTimeout, TimeOut);
     // The handle must not keep pointers into this call's locals.
     SetOpt(h, CURLOPT_MAIL_RCPT, static_cast<curl_slist*>(nullptr));
     SetOpt(h, CURLOPT_READDATA, static_cast<void*>(nullptr));
     SetOpt(h, CURLOPT_UPLOAD, 0L);
     if (result != CURLE_OK) {
-        std::string message = "Sending the mail failed: ";
-        message += s.error[0] ? s.error : curl_easy_strerror(result);
-        if (!s.refusal.empty())
-            message += Cat(" (the server said: ", s.refusal, ")");
+        std::string message = FSession->Failure(result);
+        // A server that timed out or hung up has no session left to end: the QUIT of
+        // Disconnect would only wait for it again.
+        if (IsConnectionFailure(result, FSession->dialogue))
+            FSession.reset();
         throw ESocketError(message);
     }
 }
 
 void TNMSMTP::Disconnect() noexcept {
-    // Cleaning up the handle sends QUIT on a connection that is still open.
+    if (!FSession)
+        return;
+    Session& s = *FSession;
+    // QUIT as a transfer of its own, so that the time-out bounds the wait for its answer. Only
+    // on a connection that is still there: the handle would otherwise open a new one to say it.
+    if (s.sockets.open.size() == 1 && IsQuiet(s.sockets.open.front())) {
+        try {
+            CURL* h = s.easy.get();
+            s.sockets.mayConnect = false;
+            SetOpt(h, CURLOPT_CUSTOMREQUEST, "QUIT");
+            SetOpt(h, CURLOPT_NOBODY, 1L);
+            // Its failure is of no use: the session ends either way.
+            s.Perform(ConnectTimeout, TimeOut);
+        } catch (const std::exception&) {
+            // An option libcurl refused: the handle's own QUIT is then cut short below.
+        }
+    }
     FSession.reset();
 }

@@ -62,7 +62,7 @@ TPoint WindowOrigin(const TWindowRecord& R) {
     TRect b = R.Client->WindowBoundsInParent();
     if (R.Linked && R.Parent != 0) {
         TPoint o = ClientOrigin(R.Parent);
-        return Point(o.X + b.Left, o.Y + b.Top);
+        return Point(ClampCoord(int64_t{o.X} + b.Left), ClampCoord(int64_t{o.Y} + b.Top));
     }
     return Point(b.Left, b.Top);
 }
@@ -321,14 +321,14 @@ TPoint ClientOrigin(HWND Wnd) {
         return {};
     TPoint o = WindowOrigin(*r);
     TRect c = r->Client->ClientAreaInWindow();
-    return Point(o.X + c.Left, o.Y + c.Top);
+    return Point(ClampCoord(int64_t{o.X} + c.Left), ClampCoord(int64_t{o.Y} + c.Top));
 }
 
 bool ClientToScreen(HWND Wnd, TPoint& P) {
     if (!Find(Wnd))
         return false;
     TPoint o = ClientOrigin(Wnd);
-    P = Point(P.X + o.X, P.Y + o.Y);
+    P = Point(ClampCoord(int64_t{P.X} + o.X), ClampCoord(int64_t{P.Y} + o.Y));
     return true;
 }
 
@@ -336,6 +336,6 @@ bool ScreenToClient(HWND Wnd, TPoint& P) {
     if (!Find(Wnd))
         return false;
     TPoint o = ClientOrigin(Wnd);
-    P = Point(P.X - o.X, P.Y - o.Y);
+    P = Point(ClampCoord(int64_t{P.X} - o.X), ClampCoord(int64_t{P.Y} - o.Y));
     return true;
 }

@@ -2,6 +2,7 @@
 // The system's basic value types: window and device-context handles, points, sizes, rectangles.
 
 #include <cstdint>
+#include <type_traits>
 
 // A window handle: an opaque number, never reused within a process; 0 is no window (and, where
 // a function takes a parent, the desktop).
@@ -33,6 +34,32 @@ struct TRect {
     int Height() const { return Bottom - Top; }
     bool operator==(const TRect&) const = default;
 };
+
+// The range of a coordinate or an extent, as the system's graphics take them: within it, a
+// position plus a size, or a point plus the offsets of a few windows, cannot overflow an int.
+constexpr int MinCoord = -(1 << 27);
+constexpr int MaxCoord = (1 << 27) - 1;
+
+// A coordinate computed from outside values (a stored size, a user's number), brought into the
+// range; a NaN becomes 0. The value is computed in 64 bits or in floating point, where the sum
+// or product of ints cannot overflow.
+template <class T> constexpr int ClampCoord(T Value) {
+    static_assert(std::is_signed_v<T> && sizeof(T) >= sizeof(int64_t),
+                  "compute in 64 bits or in floating point before clamping");
+    if constexpr (std::is_floating_point_v<T>)
+        if (Value != Value)
+            return 0;
+    if (Value < static_cast<T>(MinCoord))
+        return MinCoord;
+    if (Value > static_cast<T>(MaxCoord))
+        return MaxCoord;
+    return static_cast<int>(Value);
+}
+
+// Whether a number given from outside is a coordinate of the range.
+constexpr bool InCoordRange(int64_t Value) {
+    return Value >= MinCoord && Value <= MaxCoord;
+}
 
 constexpr TPoint Point(int X, int Y) {
     return TPoint{X, Y};

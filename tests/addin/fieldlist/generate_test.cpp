@@ -8,12 +8,17 @@
 #include "platform/classes/published.h"
 #include "platform/controls/dbcheckbox.h"
 #include "platform/controls/dbedit.h"
+#include "platform/controls/dbgrid.h"
 #include "platform/controls/dblookup.h"
+#include "platform/controls/dbradiogroup.h"
 #include "platform/controls/dbtext.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/radiogroup.h"
 #include "platform/controls/textmetrics.h"
 
+#include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -189,6 +194,51 @@ TEST_F(Generation, TheColumnStartsWhereTheLayoutTableSays) {
     }
 }
 
+// A radio group and a navigator are a group box and a panel that take no child controls: the
+// host puts what an add makes on their parent, so the column is laid out there, as beside or
+// below a plain control.
+TEST_F(Generation, AGroupOrPanelThatTakesNoControlsIsLaidOutAsAPlainControl) {
+    struct Case {
+        const char* Name;
+        std::function<TWinControl*(TForm*)> Make;
+    };
+    const Case cases[] = {
+        {"radio group", [](TForm* f) { return new TRadioGroup(f); }},
+        {"data-aware radio group", [](TForm* f) { return new TDBRadioGroup(f); }},
+        {"navigator", [](TForm* f) { return new TDBNavigator(f); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool drop : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (drop ? ", drop at 50,40 inside it" : ", Down"));
+            TWinControl* group = c.Make(Form());
+            group->SetName("grpTarget");
+            group->SetParent(Form());
+            group->SetBounds(320, 220, 150, 60);
+            SelectInDesigner(group);
+            UserInput::ClickControl(Window->rdDown);
+            Application->ProcessMessages();
+            const int before = ComponentCount();
+            if (drop)
+                AddFieldsAt({"ORDER NO"}, group->ClientToScreen(Point(50, 40)));
+            else
+                AddFields({"ORDER NO"});
+            ASSERT_EQ(ComponentCount(), before + 2);
+            auto* edit = dynamic_cast<TWinControl*>(Form()->Components(before));
+            auto* label = dynamic_cast<TLabel*>(Form()->Components(before + 1));
+            ASSERT_TRUE(edit && label);
+            EXPECT_EQ(edit->Parent(), Form());
+            EXPECT_EQ(label->Parent(), Form());
+            const TPoint at = drop ? Point(320 + 50, 220 + 40) : Point(320, 220 + 60 + 5);
+            EXPECT_EQ(edit->Left(), at.X);
+            EXPECT_EQ(edit->Top(), at.Y);
+            EXPECT_EQ(label->Left() + label->Width(), at.X - 5);
+            for (int i = ComponentCount(); i-- > before;)
+                Designer()->DeleteComponent(Form()->Components(i));
+            Designer()->DeleteComponent(group);
+        }
+    }
+}
+
 TEST_F(Generation, ACheckBoxRowHasNoLabelAndCountsNothingTowardsTheWidest) {
     fieldDefaults[4].ControlClass = "TDBCheckBox"; // Boolean
     SelectInDesigner(Form());
@@ -288,6 +338,70 @@ TEST_F(Generation, EverySizingRuleWithHalvesRoundedToTheEvenNeighbour) {
         Designer()->DeleteComponent(edit);
         Designer()->DeleteComponent(Find("lb_dsOrders_ORDER_NO"));
         SelectInDesigner(Form());
+    }
+}
+
+// Stored sizes and spacings are outside values of any size: widths and places are computed
+// beyond an int and brought into the coordinate range, never wrapped round.
+TEST_F(Generation, OutsideSizesAndSpacingsGiveWidthsAndPlacesInTheCoordinateRange) {
+    struct Case {
+        const char* Name;
+        int32_t SizeKind;
+        int Size;
+        int DisplayWidth;
+        int Addend;
+        int* Spacing; // set to INT_MAX, or none
+        bool Right;
+        int Width;      // of the control
+        int Top;        // of the first row
+        int SecondTop;  // of the second
+        int LabelRight; // where the labels end; INT_MIN: not checked
+    };
+    const int plainWidth = TDBEdit(nullptr).Width();
+    const int rowHeight = std::max(TDBEdit(nullptr).Height(), LabelHeight());
+    const Case cases[] = {
+        {"a display width of 400,000,000", eDisplaySize, 0, 400000000, 4, nullptr, false, MaxCoord,
+         76, 76 + rowHeight + 5, 95},
+        {"an addend of INT_MAX", eDisplaySize, 0, 10, INT_MAX, nullptr, false, MaxCoord, 76,
+         76 + rowHeight + 5, 95},
+        {"a fixed size of INT_MAX characters", eFixedChar, INT_MAX, 10, 4, nullptr, false, MaxCoord,
+         76, 76 + rowHeight + 5, 95},
+        {"a spacing between rows of INT_MAX", eControlDefault, 0, 10, 4, &Window->CTRL_H_SPACE,
+         false, plainWidth, MaxCoord, MaxCoord, 95},
+        {"a spacing beside the control of INT_MAX", eControlDefault, 0, 10, 4,
+         &Window->CTRL_RW_SPACE, true, plainWidth, 50, 50 + rowHeight + 5, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fieldDefaults[0].SizeKind = c.SizeKind;
+        fieldDefaults[0].Size = c.Size;
+        Window->WidthAddend = c.Addend;
+        const int spacing = c.Spacing ? *c.Spacing : 0;
+        if (c.Spacing)
+            *c.Spacing = INT_MAX;
+        static_cast<TField*>(Orders->FindField("ORDER NO"))->SetDisplayWidth(c.DisplayWidth);
+        SelectInDesigner(Edit); // at 100, 50, 120 by 21
+        UserInput::ClickControl(c.Right ? static_cast<TControl*>(Window->rdRight)
+                                        : static_cast<TControl*>(Window->rdDown));
+        Application->ProcessMessages();
+        const int before = ComponentCount();
+        AddFields({"ORDER NO", "CUSTNO"});
+        if (c.Spacing)
+            *c.Spacing = spacing;
+        Window->WidthAddend = 4;
+        ASSERT_EQ(ComponentCount(), before + 4);
+        auto* first = dynamic_cast<TWinControl*>(Form()->Components(before));
+        auto* label = dynamic_cast<TLabel*>(Form()->Components(before + 1));
+        auto* second = dynamic_cast<TWinControl*>(Form()->Components(before + 2));
+        ASSERT_TRUE(first && label && second);
+        EXPECT_EQ(first->Width(), c.Width);
+        EXPECT_EQ(first->Top(), c.Top);
+        EXPECT_EQ(second->Top(), c.SecondTop);
+        if (c.LabelRight != INT_MIN) {
+            EXPECT_EQ(label->Left() + label->Width(), c.LabelRight);
+        }
+        for (int i = ComponentCount(); i-- > before;)
+            Designer()->DeleteComponent(Form()->Components(i));
     }
 }
 
@@ -456,6 +570,9 @@ TEST_F(Generation, TheLookupDataSourceIsSearchedInTheListedTheDesignedAndTheOthe
     auto* made = dynamic_cast<TDataSource*>(DataModule->Root()->FindComponent("Src_tblCustomers"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->DataSet(), Customers);
+    // At the add's start position, as every component the add makes.
+    EXPECT_EQ(made->DesignLeft(), 15);
+    EXPECT_EQ(made->DesignTop(), 30);
     auto* combo = dynamic_cast<TDBLookupComboBox*>(Designer()->Selection().front());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->ListSource(), made);

@@ -55,8 +55,11 @@ TEST_F(HomePageOffer, OkOpensOnlyWebAddresses) {
         {"news httpx://zivuzed.example/", false},
         {"news http", false},
         {"news -http://zivuzed.example/", false},
-        // Nothing that an address cannot hold reaches the opener, a line end included.
-        {"news http://zivuzed.example/\r\n", false},
+        // Nothing that an address cannot hold reaches the opener, a line break included; the
+        // line end of the reply is not part of the address.
+        {"news http://zivuzed.example/\r\nsecond line", false},
+        {"news http://zivuzed.example/\x01", false},
+        {"news http://zivuzed.example/\r\n", true},
         {"news http://zivuzed.example/ --flag", false},
         {"news ", false},
         {"news!", false},
@@ -73,6 +76,25 @@ TEST_F(HomePageOffer, OkOpensOnlyWebAddresses) {
 
         EXPECT_EQ(ModalForms.size(), 1u);
         EXPECT_EQ(Opens.size(), c.opened ? 1u : 0u);
+    }
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+TEST_F(HomePageOffer, AReplyThatEndsItsLineOffersTheAddressWithoutTheLineEnd) {
+    for (const char* end : {"\r\n", "\n", " \r\n", "\t\n\n"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        Opens.clear();
+        HttpServer server(HttpResponse::Text(std::string("news http://example.org/home") + end));
+        UseNewsServer(server.Url("/cgi-bin/qlonnews.pl"));
+        Then([] {
+            ASSERT_NE(frmGoHome, nullptr);
+            EXPECT_EQ(frmGoHome->HomeUrl, "http://example.org/home");
+        });
+        UserInput::ClickControl("frmGoHome.OKBtn");
+
+        GetNews();
+
+        EXPECT_EQ(Opened(), std::vector<std::string>{"http://example.org/home"});
     }
     EXPECT_TRUE(Errors.empty()) << Errors.front();
 }

@@ -192,7 +192,7 @@ TEST_F(SendMailTest, AFailedSendShowsTheReasonKeepsTheDialogOpenAndStoresNothing
         const char* reason; // found in the message box's text
     };
     const Case cases[] = {
-        {"refused connection", refusing.Port(), ""},
+        {"refused connection", refusing.Port(), "refused the connection on port"},
         {"recipient rejected", rejecting.Port(), "550"},
     };
     const Values stored{{"UserSMTP", "mail.example.org"}, {"UserPort", "25"}, {"UserID", "me"}};

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "support/http_server.h"
 #include "support/ports.h"
+#include "support/scripted_server.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,40 @@ TEST_F(NewsCheck, AFailedRequestLeavesTheLastCheckAsItWasAndStartUpGoesOn) {
         EXPECT_EQ(server.Requests().size(), 1u);
         EXPECT_EQ(StoredNewsDate(), lastCheck);
     }
+}
+
+using CutReply = newstest::NewsDialogTest;
+
+TEST_F(CutReply, AReplyCutOffCountsAsAFailedCheckAndOffersNothing) {
+    const TDateTime lastCheck = March5At(14, 7, 59);
+    struct Case {
+        const char* what;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"inside the headers", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"},
+        {"after the status line", "HTTP/1.1 200 OK\r\n"},
+        {"inside the body",
+         "HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\nnews http://zivuzed.example/"},
+        {"inside a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                  "1c\r\nnews http://zivuzed.example/\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScriptedServer server([&c](testsupport::ScriptedPeer& peer) {
+            if (peer.ReadUntil("\r\n\r\n"))
+                peer.Send(c.reply);
+        });
+        UseNewsServer("http://127.0.0.1:" + std::to_string(server.Port()) + kScript);
+        WriteValue([&](TRegistry& reg) { reg.WriteDateTime("NewsDate", lastCheck); });
+
+        EXPECT_NO_THROW(NewsStep());
+
+        EXPECT_EQ(server.Accepted(), 1u);
+        EXPECT_EQ(StoredNewsDate(), lastCheck);
+    }
+    EXPECT_TRUE(ModalForms.empty());
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 TEST_F(NewsCheck, ARefusedConnectionLeavesTheLastCheckAsItWas) {
@@ -260,11 +295,28 @@ TEST(NewsHomeUrl, OnlyARepliesStartingWithNewsOffersAnAddress) {
         std::optional<std::string> url;
     };
     const std::string longUrl = "http://zivuzed.example/" + std::string(600, 'a');
+    // 499 characters, then characters of two, three and four bytes: the 500th is whole.
+    const std::string url499 = "http://zivuzed.example/" + std::string(476, 'a');
     const Case cases[] = {
         {"news http://zivuzed.example/", "http://zivuzed.example/"},
         {"news\thttp://zivuzed.example/", "http://zivuzed.example/"},
-        {"newsXhttp://zivuzed.example/\r\n", "http://zivuzed.example/\r\n"},
+        {"newsXhttp://zivuzed.example/\r\n", "http://zivuzed.example/"},
         {"news " + longUrl, longUrl.substr(0, 500)},
+        // The end of the script's output line is no part of the address.
+        {"news http://zivuzed.example/home\r\n", "http://zivuzed.example/home"},
+        {"news http://zivuzed.example/home\n", "http://zivuzed.example/home"},
+        {"news http://zivuzed.example/home \t\r\n\r\n", "http://zivuzed.example/home"},
+        {"news " + longUrl + "\r\n", longUrl.substr(0, 500)},
+        {"news " + url499 + " \r\n", url499},
+        {"news http://a/\r\nsecond line\r\n", "http://a/\r\nsecond line"},
+        {"news \r\n", ""},
+        // Characters, not bytes: no cut splits one.
+        {"news " + url499 + "\xC3\xA9\xC3\xA9", url499 + "\xC3\xA9"},
+        {"news " + url499 + "\xE2\x82\xAC\xE2\x82\xAC", url499 + "\xE2\x82\xAC"},
+        {"news " + url499 + "\xF0\x9F\x98\x80tail", url499 + "\xF0\x9F\x98\x80"},
+        {"news\xC2\xA0http://zivuzed.example/", "http://zivuzed.example/"},
+        {"news\xE2\x82\xAC", ""},
+        {"news\x80\x80http://zivuzed.example/", "\x80http://zivuzed.example/"},
         {"news ", ""},
         {"news", ""},
         {"news /etc/passwd", "/etc/passwd"},

@@ -106,4 +106,38 @@ object dmShop: TdmShop
   object dsOrders: TDataSource
     DataSet = tblOrders
   end
+  object dbShop: TDatabase
+    Params.Strings = (
+      'DATABASE=shop.sqlite')
+    DatabaseName = 'SHOPDB'
+    DriverName = 'SQLITE'
+  end
+  object tblClients: TTable
+    Active = True
+    DatabaseName = 'SHOPDB'
+    TableName = 'customers'
+  end
+  object conShop: TSQLite3Connection
+    DatabaseName = 'shop.sqlite'
+    Transaction = trShop
+  end
+  object trShop: TSQLTransaction
+    DataBase = conShop
+  end
+  object qrySales: TSQLQuery
+    Active = True
+    Database = conShop
+    Transaction = trShop
+    SQL.Strings = (
+      'select OrderNo, CustNo, SaleDate, ShipVia, Total'
+      'from orders')
+  end
+  object dsSales: TDataSource
+    DataSet = qrySales
+  end
+  object Src_tblClients: TDataSource
+    DataSet = tblClients
+    Left = 330
+    Top = 290
+  end
 end

@@ -1,6 +1,6 @@
 // The server of `zivuzed serve` from the outside, against the program as built: who it
 // answers (the token, then the cookie; its own Host and Origin only), where it listens, and
-// which files a client can name.
+// which files a client can name, itself or through a project file.
 
 #include "app/web/served.h"
 
@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -15,6 +16,24 @@ using nlohmann::json;
 using webtest::TServedIde;
 
 namespace {
+
+std::string FileText(const fs::path& file) {
+    std::ostringstream text;
+    text << std::ifstream(file, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+// A unit with its form, whose caption is the given text.
+void WriteFormUnit(const fs::path& folder, const std::string& unit, const std::string& form,
+                   const std::string& caption) {
+    std::ofstream(folder / (unit + ".pas"))
+        << "unit " << unit << ";\n\ninterface\n\nuses Forms;\n\ntype\n  T" << form
+        << " = class(TForm)\n  end;\n\nvar\n  " << form << ": T" << form
+        << ";\n\nimplementation\n\n{$R *.dfm}\n\nend.\n";
+    std::ofstream(folder / (unit + ".dfm"))
+        << "object " << form << ": T" << form << "\n  Left = 40\n  Top = 40\n  Caption = '"
+        << caption << "'\n  ClientHeight = 120\n  ClientWidth = 200\nend\n";
+}
 
 class ServeTest : public ::testing::Test {
 protected:
@@ -246,6 +265,7 @@ TEST_F(ServeTest, MalformedAndStaleInputIsRefusedWithoutHarm) {
         const char* What;
         std::string Body;
         int Status;
+        bool NamesTheRange = false;
     };
     const std::vector<TCase> cases = {
         {"no JSON", "press here", 400},
@@ -256,11 +276,27 @@ TEST_F(ServeTest, MalformedAndStaleInputIsRefusedWithoutHarm) {
         {"a control that never was", R"({"op":"choose","control":999999999,"index":0})", 400},
         {"a menu item that never was", R"({"op":"menu","item":999999999})", 400},
         {"an answer with no message box", R"({"op":"answer","id":1})", 409},
+        // Numbers beyond the coordinate range are refused, not cut to fit an int.
+        {"a point at 2^31", R"({"op":"move","x":2147483648,"y":0})", 400, true},
+        {"a point at the largest int", R"({"op":"move","x":0,"y":2147483647})", 400, true},
+        {"a point at 2^64 - 1", R"({"op":"click","x":18446744073709551615,"y":0})", 400, true},
+        {"a point below the range", R"({"op":"down","x":-134217729,"y":0})", 400, true},
     };
     for (const TCase& c : cases) {
         auto res = client.Post("/api/input", Ide->PageHeaders(), c.Body, "application/json");
         ASSERT_TRUE(res) << c.What;
         EXPECT_EQ(res->status, c.Status) << c.What;
+        if (c.NamesTheRange) {
+            EXPECT_NE(res->body.find("must be from -134217728 to 134217727"), std::string::npos)
+                << c.What << ": " << res->body;
+        }
+    }
+    // The ends of the range are taken.
+    for (const char* body : {R"({"op":"move","x":134217727,"y":-134217728})",
+                             R"({"op":"move","x":-134217728,"y":134217727})"}) {
+        auto res = client.Post("/api/input", Ide->PageHeaders(), body, "application/json");
+        ASSERT_TRUE(res) << body;
+        EXPECT_EQ(res->status, 200) << body;
     }
     // The IDE goes on answering gestures.
     auto move = client.Post("/api/input", Ide->PageHeaders(), R"({"op":"move","x":5,"y":300})",
@@ -281,6 +317,82 @@ TEST(ServeDemo, ItsTemporaryFolderGoesWhenTheServerStops) {
     EXPECT_EQ(demoFolders(), 1);
     EXPECT_EQ(ide.Stop(), 0);
     EXPECT_EQ(demoFolders(), 0);
+}
+
+// A project file may name units anywhere, and a unit's form file may be a link to anywhere:
+// the IDE behind the page opens only what lies in the served folder, and a save writes nothing
+// else.
+TEST(ServeProjectTest, UnitsAndFormsOutsideTheServedFolderAreNeitherReadNorWritten) {
+    testsupport::TempDir dir;
+    const fs::path served = dir / "served";
+    const fs::path outside = dir / "outside";
+    fs::create_directories(served);
+    fs::create_directories(outside);
+    const std::string secret = "Not for the page";
+    WriteFormUnit(served, "Good", "frmGood", "Good form");
+    WriteFormUnit(outside, "Evil", "frmEvil", secret);
+    WriteFormUnit(outside, "Linked", "frmLinked", secret);
+    fs::copy_file(outside / "Linked.pas", served / "Linked.pas");
+    fs::create_symlink(outside / "Linked.dfm", served / "Linked.dfm");
+    std::ofstream(served / "evil.dpr") << "program evil;\n\nuses\n  Forms,\n"
+                                          "  Good in 'Good.pas' {frmGood},\n"
+                                          "  Evil in '..\\outside\\Evil.pas' {frmEvil},\n"
+                                          "  Linked in 'Linked.pas' {frmLinked};\n\nbegin\nend.\n";
+    std::ofstream(served / "other.dpr")
+        << "program other;\n\nuses\n  Evil in '../outside/Evil.pas' {frmEvil};\n\nbegin\nend.\n";
+    std::map<fs::path, std::string> before;
+    for (const auto& entry : fs::directory_iterator(outside))
+        before[entry.path()] = FileText(entry.path());
+
+    TServedIde ide(
+        [&](const fs::path&) { return std::vector<std::string>{(served / "evil.dpr").string()}; });
+    httplib::Client client = ide.Client();
+    auto post = [&](const std::string& path, const json& body) {
+        auto res = client.Post(path, ide.PageHeaders(), body.dump(), "application/json");
+        EXPECT_TRUE(res) << path;
+        EXPECT_EQ(res ? res->status : 0, 200) << path;
+        EXPECT_EQ(res ? res->body.find(secret) : 0, std::string::npos) << path;
+        return res ? json::parse(res->body) : json();
+    };
+    auto modules = [](const json& state) {
+        std::vector<std::string> files;
+        for (const json& m : state["project"]["modules"])
+            files.push_back(m["file"]);
+        return files;
+    };
+    auto refusals = [](const json& state) {
+        std::string text;
+        for (const json& n : state["notices"])
+            if (n["class"] == "EFileAccessError")
+                text += n["message"].get<std::string>() + "\n";
+        return text;
+    };
+
+    const json state = post("/api/state", json::object());
+    EXPECT_EQ(modules(state), std::vector<std::string>{"Good.pas"});
+    EXPECT_NE(refusals(state).find("Evil.pas"), std::string::npos) << state["notices"];
+    EXPECT_NE(refusals(state).find("Linked.dfm"), std::string::npos) << state["notices"];
+    for (const char* form : {"frmEvil", "frmLinked"})
+        for (const char* format : {"dfm", "svg"}) {
+            auto res = client.Get(std::string("/api/form?name=") + form + "&format=" + format,
+                                  ide.PageHeaders());
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->status, 404) << form << " as " << format;
+        }
+    post("/api/input", {{"op", "save"}});
+
+    // Another project of the folder that names only a unit outside it opens empty.
+    const json other = post("/api/open", {{"path", "other.dpr"}});
+    EXPECT_EQ(other["project"]["file"], "other.dpr");
+    EXPECT_EQ(modules(other), std::vector<std::string>{});
+    EXPECT_NE(refusals(other).find("Evil.pas"), std::string::npos) << other["notices"];
+    EXPECT_EQ(ide.Stop(), 0);
+
+    for (const auto& [file, text] : before)
+        EXPECT_EQ(FileText(file), text) << file;
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(before.size()));
+    EXPECT_TRUE(fs::is_symlink(served / "Linked.dfm"));
 }
 
 } // namespace

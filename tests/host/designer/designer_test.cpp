@@ -142,11 +142,14 @@ TEST_F(DesignerTest, CreationOfWhatCannotBeCreatedGivesNone) {
     // A control has no place on a data module; a component that is no control has one anywhere.
     auto dataRoot = DataForm->GetFormComponent();
     EXPECT_FALSE(DataForm->CreateComponent(dataRoot.Get(), "TEdit", 0, 0, -1, -1));
-    auto source = DataForm->CreateComponent(dataRoot.Get(), "TDataSource", 40, 40, -1, -1);
+    auto source = DataForm->CreateComponent(dataRoot.Get(), "TDataSource", 40, 56, -1, -1);
     ASSERT_TRUE(source);
     EXPECT_FALSE(source->IsControl());
     auto* made = dynamic_cast<TDataSource*>(source->GetComponentObject());
     ASSERT_NE(made, nullptr);
+    // It sits where it was made, which its form file keeps.
+    EXPECT_EQ(made->DesignLeft(), 40);
+    EXPECT_EQ(made->DesignTop(), 56);
     EXPECT_EQ(made->Owner(), Ide->FindModule("Data.pas")->Root());
     EXPECT_EQ(made->Name(), "DataSource1");
     EXPECT_EQ(DataCodes, std::vector<TNotifyCode>{ncFormModified});

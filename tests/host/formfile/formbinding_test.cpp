@@ -250,6 +250,10 @@ TEST(FormBinding, AChangedPropertyRewritesThatPropertyAlone) {
         {"a reference cleared",
          [](TLoaded& l) { l.Find<TDataSource>("dsOrders")->SetDataSet(nullptr); },
          "    DataSet = tblOrders\r\n", ""},
+        {"the position of a component that is no control",
+         [](TLoaded& l) { l.Find("dsOrders")->SetDesignLeft(32); },
+         "    DataSet = tblOrders\r\n    Left = 24\r\n",
+         "    DataSet = tblOrders\r\n    Left = 32\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -335,6 +339,38 @@ TEST(FormBinding, DeletedRenamedAndMovedComponents) {
     }
 }
 
+// A change is found by comparing values, not digests of them: these pairs once gave the same
+// 48-bit digest, and the edit was lost on save. Each is changed, saved, and changed back.
+TEST(FormBinding, AChangeToAValueOfTheSameDigestIsWritten) {
+    struct Case {
+        const char* What;
+        std::function<void(TLoaded&, bool)> Set; // to the second value, or back to the first
+        const char* First;
+        const char* Second;
+    };
+    const Case cases[] = {
+        {"an integer",
+         [](TLoaded& l, bool second) { l.Find<TEdit>("edA")->SetLeft(second ? 37174567 : 322292); },
+         "    Left = 322292\n", "    Left = 37174567\n"},
+        {"a string",
+         [](TLoaded& l, bool second) {
+             l.Find<TEdit>("edA")->SetText(second ? "Caption 26389398" : "Caption 3649430");
+         },
+         "    Text = 'Caption 3649430'\n", "    Text = 'Caption 26389398'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string text = std::string("object Form1: TForm1\n"
+                                             "  object edA: TEdit\n") +
+                                 c.First + "  end\nend\n";
+        TLoaded l = Load(text);
+        c.Set(l, true);
+        EXPECT_EQ(l.Written(), Replaced(text, c.First, c.Second));
+        c.Set(l, false);
+        EXPECT_EQ(l.Written(), text);
+    }
+}
+
 // Syncs one after another, components going and values set between them: each writes what
 // changed since the one before, however many stored values the components before it gained.
 TEST(FormBinding, EachSyncWritesTheChangesSinceTheLast) {
@@ -392,6 +428,10 @@ TEST(FormBinding, NewComponentsAreWrittenUnderTheirParents) {
     field->SetDataSet(l.Find<TTable>("tblOrders"));
     auto* source = new TDataSource(l.Root.get());
     source->SetName("dsCustomers");
+    source->SetDataSet(l.Find<TTable>("tblOrders"));
+    // A component that is no control has its position after its published properties.
+    source->SetDesignLeft(88);
+    source->SetDesignTop(200);
 
     std::string written = l.Written();
     EXPECT_TRUE(formtest::MatchesGolden(written, "binding_added.dfm"));

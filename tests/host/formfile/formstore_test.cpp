@@ -271,6 +271,35 @@ TEST_F(FormStoreProject, AFormBuiltInCodeIsWrittenAnewAndLetGoWhenItCloses) {
     EXPECT_EQ(Ide->Modules().size(), 1u);
 }
 
+// What a front end confines the IDE to: a file the filter refuses is neither read nor written,
+// the form file beside a unit included, and a refused form file stops its unit's save too.
+TEST_F(FormStoreProject, AFileFilterKeepsEveryReadAndWriteToTheFilesItAllows) {
+    fs::create_directory(Dir / "elsewhere");
+    const std::set<fs::path> refused = {"Data.DFM", "Main3.dfm"};
+    Ide->SetFileFilter([&](const fs::path& file) {
+        return file.parent_path() == Dir.Path() && !refused.contains(file.filename());
+    });
+    const std::set<std::string> before = Files();
+    Ide->OpenProject(Dir / "Orders.dpr");
+    EXPECT_EQ(Module("Data.pas"), nullptr);
+    ASSERT_EQ(Ide->Errors().size(), 1u);
+    EXPECT_NE(Ide->Errors()[0].find("Data.DFM"), std::string::npos) << Ide->Errors()[0];
+    EXPECT_THROW(Ide->OpenFile(Dir / "elsewhere" / "Other.pas"), host::EFileAccessError);
+
+    host::TModule* main = Module("Main.pas");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->Designer()->CreateComponent("TLabel", nullptr, 8, 40, -1, -1), nullptr);
+    for (const char* target : {"elsewhere/Main2.pas", "Main3.pas"}) {
+        EXPECT_THROW(Ide->SaveModule(main, Dir / target), host::EFileAccessError) << target;
+        EXPECT_EQ(main->FileName(), Dir / "Main.pas") << target;
+    }
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(fs::is_empty(Dir / "elsewhere"));
+    // What it allows is saved as ever.
+    Ide->SaveModule(main);
+    EXPECT_NE(Read("Main.dfm"), kMainDfm);
+}
+
 // A unit and its form are saved together: when one of them cannot be written, neither file
 // changes, and the same save succeeds once the cause is gone.
 TEST_F(FormStoreProject, ASaveThatFailsChangesNeitherTheUnitNorItsForm) {

@@ -251,8 +251,8 @@ TEST_F(IdeTest, PaletteIsServedAsLibraryModules) {
     std::vector<std::string> classes;
     for (int c = 0; c < ToolServices->GetComponentCount(dataAccess); ++c)
         classes.push_back(ToolServices->GetComponentName(dataAccess, c));
-    EXPECT_EQ(classes,
-              (std::vector<std::string>{"TDataSource", "TTable", "TQuery", "TClientDataSet"}));
+    EXPECT_EQ(classes, (std::vector<std::string>{"TDataSource", "TTable", "TQuery", "TDatabase",
+                                                 "TClientDataSet"}));
     EXPECT_EQ(ToolServices->GetComponentName(dataAccess, 99), "");
     EXPECT_EQ(ToolServices->GetComponentCount(-1), 0);
     EXPECT_EQ(ToolServices->GetModuleName(ToolServices->GetModuleCount()), "");

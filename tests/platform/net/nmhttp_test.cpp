@@ -2,6 +2,7 @@
 #include "platform/rtl/exceptions.h"
 #include "support/http_server.h"
 #include "support/ports.h"
+#include "support/scripted_server.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -133,6 +134,75 @@ TEST(NMHTTP, RedirectIsNotFollowedAndCountsAsFailure) {
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Path, "/cgi-bin/qlonnews.pl");
+}
+
+// A server that reads the request, sends these bytes and closes the connection.
+testsupport::ScriptedServer Replying(std::string reply) {
+    return testsupport::ScriptedServer([reply](testsupport::ScriptedPeer& peer) {
+        if (peer.ReadUntil("\r\n\r\n"))
+            peer.Send(reply);
+    });
+}
+
+TEST(NMHTTP, AReplyCutOffBeforeItsEndIsAnErrorWhateverItsStatus) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        const char* says = "closed the connection";
+    };
+    const Case cases[] = {
+        {"inside the status line", "HTTP/1.1 200", "reply"},
+        {"after the status line", "HTTP/1.1 200 OK\r\n"},
+        {"inside a header line", "HTTP/1.1 200 OK\r\nContent-Le"},
+        {"before the blank line", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"},
+        {"before the blank line, with a length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nContent-Type: text/plain\r\n"},
+        {"body shorter than its length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\nnews http://zivuzed.example/"},
+        {"empty body of a given length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n"},
+        {"chunked body without its last chunk",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nnews \r\n"},
+        {"chunk shorter than its size",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\nnews http://"},
+        {"nothing at all", "", "reply"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto server = Replying(c.reply);
+        TNMHTTP http;
+        http.Body = "left over";
+
+        const std::string failure =
+            GetFailure(http, "http://127.0.0.1:" + std::to_string(server.Port()) + "/");
+
+        EXPECT_THAT(failure, HasSubstr("HTTP request failed"));
+        EXPECT_THAT(failure, HasSubstr(c.says));
+        EXPECT_EQ(http.Body, "");
+    }
+}
+
+TEST(NMHTTP, AReplyWithoutALengthEndsWhereTheServerClosesTheConnection) {
+    struct Case {
+        const char* what;
+        std::string reply, body;
+    };
+    const Case cases[] = {
+        {"no length", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nnews http://a/",
+         "news http://a/"},
+        {"no length, no body", "HTTP/1.1 200 OK\r\n\r\n", ""},
+        {"bare line ends", "HTTP/1.1 200 OK\nContent-Length: 4\n\nnews", "news"},
+        {"exact length", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nnews", "news"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto server = Replying(c.reply);
+        TNMHTTP http;
+
+        http.Get("http://127.0.0.1:" + std::to_string(server.Port()) + "/");
+
+        EXPECT_EQ(http.Body, c.body);
+        EXPECT_EQ(http.StatusCode, 200);
+    }
 }
 
 TEST(NMHTTP, ServerThatNeverAnswersEndsInTheTimeOut) {

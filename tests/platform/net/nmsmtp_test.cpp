@@ -1,12 +1,17 @@
 #include "platform/net/nmsmtp.h"
 #include "platform/rtl/exceptions.h"
 #include "support/ports.h"
+#include "support/scripted_server.h"
 #include "support/smtp_server.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -14,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using testsupport::SmtpMessage;
 using testsupport::SmtpServer;
 
@@ -86,6 +92,90 @@ std::string ConnectFailure(TNMSMTP& smtp) {
     ADD_FAILURE() << "Connect succeeded";
     return {};
 }
+
+// An SMTP server of the test's own, for what aiosmtpd will not do: it answers each command by
+// its verb from a table ("GREETING" for the greeting, "." for the end of the message), with a
+// plain acceptance for a verb the table leaves out. An answer of Quiet says nothing and keeps
+// the connection open; HangUp closes it, at once or after the answer it ends.
+class ScriptedSmtp {
+public:
+    static constexpr const char* Quiet = "";
+    static constexpr const char* HangUp = "(hang up)";
+    static constexpr std::size_t HangUpSize = 9;
+
+    explicit ScriptedSmtp(std::map<std::string, std::string> answers)
+        : FLog(std::make_shared<Log>()),
+          FServer([answers = std::move(answers), log = FLog](testsupport::ScriptedPeer& peer) {
+              Converse(peer, answers, *log);
+          }) {}
+
+    std::uint16_t Port() const { return FServer.Port(); }
+    std::size_t Connections() const { return FServer.Accepted(); }
+    // The verbs received, in order.
+    std::vector<std::string> Verbs() const {
+        std::lock_guard lock(FLog->mutex);
+        return FLog->verbs;
+    }
+
+private:
+    struct Log {
+        std::mutex mutex;
+        std::vector<std::string> verbs;
+    };
+
+    static void Converse(testsupport::ScriptedPeer& peer,
+                         const std::map<std::string, std::string>& answers, Log& log) {
+        static const std::map<std::string, std::string> usual = {
+            {"GREETING", "220 scripted ESMTP\r\n"},
+            {"EHLO", "250 scripted\r\n"},
+            {"DATA", "354 go ahead\r\n"},
+            {".", "250 queued\r\n"},
+            {"QUIT", "221 bye\r\n"},
+        };
+        std::string verb = "GREETING";
+        for (;;) {
+            const auto given = answers.find(verb);
+            const auto known = usual.find(verb);
+            const std::string answer = given != answers.end() ? given->second
+                                       : known != usual.end() ? known->second
+                                                              : "250 OK\r\n";
+            if (answer == Quiet) {
+                peer.WaitForClose();
+                return;
+            }
+            const bool hangUp = answer.ends_with(HangUp);
+            if (!peer.Send(answer.substr(0, answer.size() - (hangUp ? HangUpSize : 0))) || hangUp ||
+                verb == "QUIT")
+                return;
+            const auto line = verb == "DATA" && answer.starts_with("354")
+                                  ? peer.ReadUntil("\r\n.\r\n")
+                                  : peer.ReadLine();
+            if (!line)
+                return;
+            if (verb == "DATA" && answer.starts_with("354")) {
+                verb = ".";
+            } else {
+                verb = line->substr(0, line->find_first_of(" \r\n"));
+                for (char& c : verb)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            std::lock_guard lock(log.mutex);
+            log.verbs.push_back(verb);
+        }
+    }
+
+    std::shared_ptr<Log> FLog;
+    testsupport::ScriptedServer FServer;
+};
+
+void Configure(TNMSMTP& smtp, const ScriptedSmtp& server) {
+    smtp.Host = "127.0.0.1";
+    smtp.Port = server.Port();
+    smtp.UserID = "vozuz";
+    smtp.PostMessage = Message();
+}
+
+using Clock = std::chrono::steady_clock;
 
 TEST(NMSMTP, MessageArrivesWithSenderRecipientsCopySubjectBodyAndMailer) {
     SmtpServer server;
@@ -376,7 +466,8 @@ TEST(NMSMTP, RefusedConnectionFailsConnectAndLeavesNoSession) {
     smtp.PostMessage.FromAddress = "vozuz@example.org";
     smtp.PostMessage.ToAddress = {Author};
 
-    EXPECT_THAT(ConnectFailure(smtp), HasSubstr("Couldn't connect"));
+    EXPECT_THAT(ConnectFailure(smtp), HasSubstr("127.0.0.1 refused the connection on port " +
+                                                std::to_string(port.Port())));
     EXPECT_FALSE(smtp.Connected());
     EXPECT_THAT(SendFailure(smtp), HasSubstr("Not connected"));
     smtp.Disconnect();
@@ -394,7 +485,7 @@ TEST(NMSMTP, ServerThatNeverGreetsEndsInTheTimeOut) {
     const std::string failure = ConnectFailure(smtp);
     const auto waited = std::chrono::steady_clock::now() - start;
 
-    EXPECT_THAT(failure, HasSubstr("timed out"));
+    EXPECT_THAT(failure, HasSubstr("timed out: it sent no greeting within 0.3 seconds"));
     EXPECT_LT(waited, 5s); // far below the 30 s default
     EXPECT_FALSE(smtp.Connected());
 }
@@ -421,6 +512,173 @@ TEST(NMSMTP, ServerNamePortAndUserIdThatCannotFormTheAddressAreRefused) {
         smtp.UserID = c.userId;
         EXPECT_THROW(smtp.Connect(), ESocketError);
         EXPECT_FALSE(smtp.Connected());
+    }
+}
+
+// libcurl's own wording names its internals, not what the server did.
+void ExpectPlainWords(const std::string& failure) {
+    for (const char* internal :
+         {"Weird server reply", "errno", "Operation timed out", "Couldn't", "response reading",
+          "Got unexpected", "Remote access denied", "server response timeout", "MAIL failed",
+          "RCPT failed", "DATA failed", "bytes received", "milliseconds"})
+        EXPECT_THAT(failure, Not(HasSubstr(internal)));
+}
+
+TEST(NMSMTP, AFailureSaysWhatTheServerAnsweredOrWhatWentWrongAtWhichStep) {
+    using S = ScriptedSmtp;
+    struct Case {
+        std::map<std::string, std::string> answers;
+        bool atConnect;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{{"GREETING", "554 5.3.2 No service for you\r\n"}},
+         true,
+         "refused the session: 554 5.3.2 No service for you"},
+        {{{"GREETING", "SSH-2.0-OpenSSH_9.2\r\n"}},
+         true,
+         "does not answer as an SMTP server does: it said \"SSH-2.0-OpenSSH_9.2\""},
+        {{{"GREETING", S::HangUp}}, true, "closed the connection without a greeting"},
+        {{{"EHLO", S::HangUp}}, true, "closed the connection before answering the greeting (EHLO)"},
+        {{{"EHLO", "502 5.5.1 no\r\n"}, {"HELO", "550 5.7.1 go away\r\n"}},
+         true,
+         "refused the greeting (HELO): 550 5.7.1 go away"},
+        {{{"EHLO", S::Quiet}},
+         true,
+         "timed out: it did not answer the greeting (EHLO) within 0.5 seconds"},
+        {{{"MAIL", "553 5.1.8 sender domain bad\r\n"}},
+         false,
+         "refused the sender vozuz@example.org: 553 5.1.8 sender domain bad"},
+        {{{"RCPT", "550-5.1.1 no such user\r\n550 5.1.1 here\r\n"}},
+         false,
+         "refused the recipient author@zivuzed.example: 550 5.1.1 here"},
+        {{{"DATA", "554 5.5.1 no valid recipients\r\n"}},
+         false,
+         "refused the message: 554 5.5.1 no valid recipients"},
+        {{{".", "552 5.3.4 message too big\r\n"}},
+         false,
+         "refused the message: 552 5.3.4 message too big"},
+        {{{".", S::HangUp}}, false, "closed the connection before confirming the message"},
+        {{{"MAIL", S::Quiet}},
+         false,
+         "timed out: it did not answer the sender vozuz@example.org within 0.5 seconds"},
+        {{{"MAIL", "hello there\r\n"}}, false, "it said \"hello there\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        S server(c.answers);
+        TNMSMTP smtp;
+        Configure(smtp, server);
+        smtp.TimeOut = 500ms;
+
+        std::string failure;
+        if (c.atConnect) {
+            failure = ConnectFailure(smtp);
+        } else {
+            smtp.Connect();
+            failure = SendFailure(smtp);
+        }
+
+        EXPECT_THAT(failure, HasSubstr(c.says));
+        ExpectPlainWords(failure);
+        smtp.Disconnect();
+    }
+}
+
+TEST(NMSMTP, ARefusedOrSilentPortIsSaidInPlainWords) {
+    testsupport::RefusingPort refusing;
+    testsupport::SilentPort silent;
+    TNMSMTP smtp;
+    smtp.Host = " 127.0.0.1 ";
+    smtp.TimeOut = 300ms;
+
+    smtp.Port = refusing.Port();
+    const std::string refused = ConnectFailure(smtp);
+    smtp.Port = silent.Port();
+    const std::string timedOut = ConnectFailure(smtp);
+
+    EXPECT_EQ(refused, "127.0.0.1 refused the connection on port " +
+                           std::to_string(refusing.Port()) +
+                           ": no SMTP server is listening there.");
+    EXPECT_EQ(timedOut, "The SMTP server 127.0.0.1 on port " + std::to_string(silent.Port()) +
+                            " timed out: it sent no greeting within 0.3 seconds.");
+}
+
+// A session end by end, each step timed: none waits longer than the time-out, and no wait is
+// added to another's (a server that went quiet is not asked for its QUIT again).
+TEST(NMSMTP, EveryWaitOfTheDialogueQuitIncludedEndsWithinTheTimeOut) {
+    using S = ScriptedSmtp;
+    constexpr auto timeOut = 2s;
+    constexpr auto slack = 1500ms; // a loaded machine's scheduling, far below a second wait
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> answers;
+        bool sent;
+        std::vector<std::string> verbs;
+    };
+    const Case cases[] = {
+        {"never answers QUIT",
+         {{"QUIT", S::Quiet}},
+         true,
+         {"EHLO", "NOOP", "MAIL", "RCPT", "DATA", ".", "QUIT"}},
+        {"quiet after the final dot",
+         {{".", S::Quiet}},
+         false,
+         {"EHLO", "NOOP", "MAIL", "RCPT", "DATA", "."}},
+        {"refuses the recipient, then never answers QUIT",
+         {{"RCPT", "550 5.1.1 no such user\r\n"}, {"QUIT", S::Quiet}},
+         false,
+         {"EHLO", "NOOP", "MAIL", "RCPT", "QUIT"}},
+        {"quiet at MAIL", {{"MAIL", S::Quiet}}, false, {"EHLO", "NOOP", "MAIL"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        S server(c.answers);
+        TNMSMTP smtp;
+        Configure(smtp, server);
+        smtp.TimeOut = timeOut;
+
+        const auto start = Clock::now();
+        smtp.Connect();
+        bool sent = true;
+        try {
+            smtp.SendMail();
+        } catch (const ESocketError&) {
+            sent = false;
+        }
+        smtp.Disconnect();
+        const auto waited = Clock::now() - start;
+
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_LT(waited, timeOut + slack);
+        EXPECT_EQ(server.Verbs(), c.verbs);
+        EXPECT_FALSE(smtp.Connected());
+    }
+}
+
+TEST(NMSMTP, QuitIsSaidOnceAndNeverOnANewConnection) {
+    using S = ScriptedSmtp;
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> answers;
+        std::vector<std::string> verbs;
+    };
+    const Case cases[] = {
+        {"a whole session", {}, {"EHLO", "NOOP", "MAIL", "RCPT", "DATA", ".", "QUIT"}},
+        {"a server that hangs up after the message",
+         {{".", std::string("250 queued\r\n") + S::HangUp}},
+         {"EHLO", "NOOP", "MAIL", "RCPT", "DATA", "."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        S server(c.answers);
+        TNMSMTP smtp;
+        Configure(smtp, server);
+
+        Send(smtp);
+
+        EXPECT_EQ(server.Verbs(), c.verbs);
+        EXPECT_EQ(server.Connections(), 1u);
     }
 }
 

@@ -104,5 +104,8 @@ object frmOrders: TfrmOrders
     end
   end
   object dsCustomers: TDataSource
+    DataSet = tblOrders
+    Left = 88
+    Top = 200
   end
 end

@@ -1,0 +1,257 @@
+// The PostgreSQL engine: a connection whose transactions are read-only, statements prepared
+// and described, never executed. The server's time to answer is bounded, so that a silent
+// server cannot hold the designer.
+
+#include "platform/db/dbengine.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
+#include <libpq-fe.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr const char* kTimeOutSeconds = "5";
+
+struct TFinishConn {
+    void operator()(PGconn* conn) const { PQfinish(conn); }
+};
+struct TClearResult {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using TResult = std::unique_ptr<PGresult, TClearResult>;
+
+std::string Trimmed(const char* message) {
+    return Trim(message ? message : "");
+}
+
+// The field type of a column's type (its oid) and type modifier.
+void TypeOfOid(Oid type, int modifier, TColumnDesc& column) {
+    struct TKnown {
+        Oid Type;
+        const char* Name;
+        TFieldType Field;
+    };
+    static const TKnown known[] = {
+        {16, "boolean", ftBoolean},
+        {17, "bytea", ftBlob},
+        {20, "bigint", ftLargeint},
+        {21, "smallint", ftSmallint},
+        {23, "integer", ftInteger},
+        {26, "oid", ftLargeint},
+        {25, "text", ftMemo},
+        {114, "json", ftMemo},
+        {142, "xml", ftMemo},
+        {3802, "jsonb", ftMemo},
+        {700, "real", ftFloat},
+        {701, "double precision", ftFloat},
+        {790, "money", ftCurrency},
+        {1082, "date", ftDate},
+        {1083, "time", ftTime},
+        {1266, "time with time zone", ftTime},
+        {1114, "timestamp", ftDateTime},
+        {1184, "timestamp with time zone", ftDateTime},
+    };
+    for (const TKnown& k : known)
+        if (k.Type == type) {
+            column.DeclaredType = k.Name;
+            column.DataType = k.Field;
+            return;
+        }
+    switch (type) {
+    case 18: // "char", one byte
+        column.DeclaredType = "\"char\"";
+        column.DataType = ftString;
+        column.Size = 1;
+        return;
+    case 19: // name
+        column.DeclaredType = "name";
+        column.DataType = ftString;
+        column.Size = 64;
+        return;
+    case 1042: // character(n)
+    case 1043: // character varying(n)
+        column.DeclaredType = type == 1042 ? "character" : "character varying";
+        if (modifier > 4) {
+            column.DeclaredType += "(" + std::to_string(modifier - 4) + ")";
+        } else if (type == 1042) {
+            column.DeclaredType += "(1)";
+        }
+        TypeFromDeclaredName(column);
+        return;
+    case 1700: // numeric(p, s)
+        column.DeclaredType = "numeric";
+        column.DataType = ftBCD;
+        if (modifier >= 4) {
+            column.Precision = ((modifier - 4) >> 16) & 0xFFFF;
+            column.Scale = (modifier - 4) & 0xFFFF;
+        }
+        return;
+    case 2950: // uuid, as text in braces
+        column.DeclaredType = "uuid";
+        column.DataType = ftString;
+        column.Size = 38;
+        return;
+    default:
+        // Anything else reads as its text.
+        column.DeclaredType = "oid " + std::to_string(type);
+        column.DataType = ftString;
+        column.Size = 255;
+        return;
+    }
+}
+
+class TPqConnection final : public TDbConnection {
+public:
+    explicit TPqConnection(const TConnectParams& params) {
+        // Keywords and values apart: nothing the form file says can add a keyword.
+        std::vector<std::pair<std::string, std::string>> pairs;
+        auto add = [&](const char* keyword, const std::string& value) {
+            if (!value.empty())
+                pairs.emplace_back(keyword, value);
+        };
+        add("host", params.HostName);
+        add("dbname", params.Database);
+        add("user", params.UserName);
+        add("password", params.Password);
+        for (const char* passed : {"port", "sslmode", "hostaddr"})
+            if (const auto it = params.Params.find(passed); it != params.Params.end())
+                add(passed, it->second);
+        add("connect_timeout", kTimeOutSeconds);
+        add("tcp_user_timeout", std::string(kTimeOutSeconds) + "000");
+        add("application_name", "zivuzed designer");
+        add("client_encoding", "UTF8");
+        add("options", std::string("-c default_transaction_read_only=on -c statement_timeout=") +
+                           kTimeOutSeconds + "000");
+        std::vector<const char*> keywords;
+        std::vector<const char*> values;
+        for (const auto& [k, v] : pairs) {
+            keywords.push_back(k.c_str());
+            values.push_back(v.c_str());
+        }
+        keywords.push_back(nullptr);
+        values.push_back(nullptr);
+        FConn.reset(PQconnectdbParams(keywords.data(), values.data(), 0));
+        if (!FConn)
+            throw EDatabaseError("Cannot connect to the database server: out of memory");
+        if (PQstatus(FConn.get()) != CONNECTION_OK)
+            throw EDatabaseError("Cannot connect to the database server: " +
+                                 Trimmed(PQerrorMessage(FConn.get())));
+    }
+
+    std::vector<TColumnDesc> DescribeQuery(const std::string& sql) override {
+        TReadOnly transaction(*this);
+        Check(TResult(PQprepare(FConn.get(), "", sql.c_str(), 0, nullptr)), PGRES_COMMAND_OK);
+        TResult described = Check(TResult(PQdescribePrepared(FConn.get(), "")), PGRES_COMMAND_OK);
+        std::vector<TColumnDesc> columns;
+        std::map<std::pair<Oid, int>, std::pair<std::string, std::string>> origins;
+        const int count = PQnfields(described.get());
+        for (int i = 0; i < count; ++i) {
+            TColumnDesc column;
+            column.Name = PQfname(described.get(), i);
+            TypeOfOid(PQftype(described.get(), i), PQfmod(described.get(), i), column);
+            columns.push_back(std::move(column));
+            if (const Oid table = PQftable(described.get(), i); table != InvalidOid)
+                origins[{table, PQftablecol(described.get(), i)}];
+        }
+        for (auto& [where, names] : origins)
+            names = OriginOf(where.first, where.second);
+        for (int i = 0; i < count; ++i)
+            if (const Oid table = PQftable(described.get(), i); table != InvalidOid) {
+                const auto& names = origins[{table, PQftablecol(described.get(), i)}];
+                columns[static_cast<size_t>(i)].OriginTable = names.first;
+                columns[static_cast<size_t>(i)].OriginColumn = names.second;
+            }
+        return columns;
+    }
+
+    std::vector<TColumnDesc> DescribeTable(const std::string& table) override {
+        // The server quotes the table's name itself.
+        const std::string name = [&] {
+            TReadOnly transaction(*this);
+            TResult result = Query("select to_regclass($1)::text", {table});
+            if (PQgetisnull(result.get(), 0, 0))
+                throw EDatabaseError("Table '" + table + "' does not exist");
+            return std::string(PQgetvalue(result.get(), 0, 0));
+        }();
+        return DescribeQuery("select * from " + name);
+    }
+
+    std::vector<TForeignKeyDesc> ForeignKeys(const std::string& table) override {
+        TReadOnly transaction(*this);
+        TResult result =
+            Query("select a.attname, cf.relname, af.attname from pg_constraint c "
+                  "join pg_attribute a on a.attrelid = c.conrelid and a.attnum = c.conkey[1] "
+                  "join pg_class cf on cf.oid = c.confrelid "
+                  "join pg_attribute af on af.attrelid = c.confrelid and af.attnum = c.confkey[1] "
+                  "where c.contype = 'f' and c.conrelid = to_regclass($1) "
+                  "and array_length(c.conkey, 1) = 1 order by c.conname",
+                  {table});
+        std::vector<TForeignKeyDesc> keys;
+        for (int row = 0; row < PQntuples(result.get()); ++row)
+            keys.push_back({PQgetvalue(result.get(), row, 0), PQgetvalue(result.get(), row, 1),
+                            PQgetvalue(result.get(), row, 2)});
+        return keys;
+    }
+
+private:
+    // A read-only transaction for as long as it lives; rolled back, never committed.
+    class TReadOnly {
+    public:
+        explicit TReadOnly(TPqConnection& c) : FC(c) {
+            FC.Check(TResult(PQexec(FC.FConn.get(), "begin transaction read only")),
+                     PGRES_COMMAND_OK);
+        }
+        ~TReadOnly() { PQclear(PQexec(FC.FConn.get(), "rollback")); }
+        TReadOnly(const TReadOnly&) = delete;
+        TReadOnly& operator=(const TReadOnly&) = delete;
+
+    private:
+        TPqConnection& FC;
+    };
+
+    TResult Check(TResult result, ExecStatusType wanted) const {
+        if (!result)
+            throw EDatabaseError(Trimmed(PQerrorMessage(FConn.get())));
+        if (PQresultStatus(result.get()) != wanted) {
+            const std::string message = Trimmed(PQresultErrorMessage(result.get()));
+            throw EDatabaseError(message.empty() ? Trimmed(PQerrorMessage(FConn.get())) : message);
+        }
+        return result;
+    }
+
+    // A statement of our own, its values bound apart from its text.
+    TResult Query(const char* sql, const std::vector<std::string>& values) const {
+        std::vector<const char*> texts;
+        for (const std::string& v : values)
+            texts.push_back(v.c_str());
+        return Check(TResult(PQexecParams(FConn.get(), sql, static_cast<int>(texts.size()), nullptr,
+                                          texts.data(), nullptr, nullptr, 0)),
+                     PGRES_TUPLES_OK);
+    }
+
+    std::pair<std::string, std::string> OriginOf(Oid table, int column) const {
+        TResult result = Query("select c.relname, a.attname from pg_class c "
+                               "join pg_attribute a on a.attrelid = c.oid "
+                               "where c.oid = $1::oid and a.attnum = $2::int2",
+                               {std::to_string(table), std::to_string(column)});
+        if (PQntuples(result.get()) == 0)
+            return {};
+        return {PQgetvalue(result.get(), 0, 0), PQgetvalue(result.get(), 0, 1)};
+    }
+
+    std::unique_ptr<PGconn, TFinishConn> FConn;
+};
+
+const bool Registered = [] {
+    RegisterDbEngine("postgresql", [](const TConnectParams& params) {
+        return std::make_unique<TPqConnection>(params);
+    });
+    return true;
+}();
+
+} // namespace
