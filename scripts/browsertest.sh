@@ -5,15 +5,10 @@
 #   Usage: scripts/browsertest.sh [release|asan|debug]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 preset=${1:-release}
 
-if ! command -v chromium >/dev/null; then
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "installing: chromium"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends chromium
-fi
+scripts/deps.sh browser
 
 exe="build/$preset/zivuzed"
 if [[ ! -x $exe ]]; then
@@ -21,6 +16,13 @@ if [[ ! -x $exe ]]; then
     cmake --build --preset "$preset" -j "$(nproc)" --target zivuzed vezi40
 fi
 
+# npm's own output goes to a log that is printed only when it fails.
+log="$root/build/logs/npm.log"
+mkdir -p "$(dirname "$log")"
 cd tests/app/web/browser
-npm ci --no-audit --no-fund --loglevel=error
-ZIVUZED_EXE="$PWD/../../../../$exe" node --test --test-concurrency=1
+echo "installing the browser tests' npm packages"
+if ! npm ci --no-audit --no-fund >"$log" 2>&1; then
+    echo "failed: npm ci (its output is in $log)" >&2
+    exit 1
+fi
+ZIVUZED_EXE="$root/$exe" node --test --test-concurrency=1

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Free Pascal form-file checker into build/tools (with "build"), or runs it on files.
+# Builds the repository's Free Pascal form-file checker (tools/dfmcheck) into build/tools (with
+# "build"), or runs it on files: "ok FILE" or "error FILE: MESSAGE" for each, exit status 1 when
+# any failed; --print adds the text Free Pascal writes back.
+#   Usage: scripts/dfmcheck.sh build | [--print] FILE...
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build/tools"
-src="$root/../shared/tools/dfmcheck.pas"
+src="$root/tools/dfmcheck/dfmcheck.pas"
 if [[ ! -x "$out/dfmcheck" || "$src" -nt "$out/dfmcheck" ]]; then
     mkdir -p "$out"
     fpc -O2 -FE"$out" -FU"$out" "$src" >"$out/dfmcheck.log" 2>&1 || { cat "$out/dfmcheck.log"; exit 1; }

@@ -25,7 +25,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* kVersion = "2.0.0.19";
+constexpr const char* kVersion = ZV_VERSION;
 
 constexpr const char* kMainHelp = R"(Usage: zivuzed COMMAND [OPTION]...
 The stand-in IDE with the Zivuzed add-in, the package vezi40, installed.

@@ -1,15 +1,21 @@
 #include "toolsapi/intf.h"
 
-namespace {
-int LiveInterfaces = 0;
-} // namespace
+// A program may define these to watch interfaces come and go (the tests count them, to see that
+// every interface handed out was given back); the boundary keeps no count of its own. Weak, so
+// they are none in a program that does not define them.
+extern "C" {
+[[gnu::weak]] void ZvInterfaceCreated();
+[[gnu::weak]] void ZvInterfaceDestroyed();
+}
 
 TInterface::TInterface() noexcept {
-    ++LiveInterfaces;
+    if (ZvInterfaceCreated)
+        ZvInterfaceCreated();
 }
 
 TInterface::~TInterface() {
-    --LiveInterfaces;
+    if (ZvInterfaceDestroyed)
+        ZvInterfaceDestroyed();
 }
 
 int TInterface::AddRef() {
@@ -25,8 +31,4 @@ int TInterface::Release() {
 
 int TInterface::GetVersion() {
     return 3;
-}
-
-int LiveInterfaceCount() {
-    return LiveInterfaces;
 }

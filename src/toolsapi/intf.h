@@ -32,10 +32,6 @@ private:
     int FRefCount = 1;
 };
 
-// How many TInterface objects exist in the process right now. A test reads it before and after
-// a piece of work to see that every interface that was handed out has been given back.
-int LiveInterfaceCount();
-
 // Holds one reference to an interface. Constructing from a raw pointer adopts the reference the
 // pointer carries (what every host operation hands out); Share takes an extra one.
 template <class T> class IntfPtr {

@@ -15,6 +15,11 @@ TEST(Json, QuotesWhatJsonCannotHoldAndKeepsTheRest) {
         {"C:\\dir", "\"C:\\\\dir\""},
         {"a\r\nb\tc", "\"a\\r\\nb\\tc\""},
         {"\x01\x1f\x7f", "\"\\u0001\\u001f\\u007f\""},
+        {"\b\f", "\"\\u0008\\u000c\""},
+        // A backslash before a letter is the text's own, not an escape to rewrite.
+        {"\\b\\f\\u0008", "\"\\\\b\\\\f\\\\u0008\""},
+        // A byte that is no UTF-8 would make the line no JSON.
+        {"a\xff", "\"a\xef\xbf\xbd\""},
         {"Gr\xc3\xbc\xc3\x9f"
          "e",
          "\"Gr\xc3\xbc\xc3\x9f"
@@ -41,6 +46,20 @@ TEST(Json, SeparatesElementsAtEveryLevel) {
         .EndObject();
     EXPECT_EQ(json.Text(), "{\"name\":\"lsFieldList\",\"items\":[\"ID\",\"NAME\"],\"selected\":[],"
                            "\"bounds\":{\"left\":-3,\"top\":7},\"focused\":false,\"none\":null}");
+}
+
+TEST(Json, KeepsTheOrderOfKeysAndNestsArrays) {
+    app::TJsonWriter json;
+    json.BeginArray()
+        .BeginObject()
+        .Field("z", 1)
+        .Field("a", std::vector<int>{1, 2})
+        .EndObject()
+        .BeginArray()
+        .EndArray()
+        .Value("\x7f")
+        .EndArray();
+    EXPECT_EQ(json.Text(), "[{\"z\":1,\"a\":[1,2]},[],\"\\u007f\"]");
 }
 
 } // namespace

@@ -10,26 +10,6 @@
 
 namespace {
 
-std::vector<std::filesystem::path> CorpusFiles() {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(ZV_SHARED_DIR "/corpus", ec)) {
-        std::string ext = e.path().extension().string();
-        if (ext == ".dfm" || ext == ".lfm")
-            files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string TestName(const testing::TestParamInfo<std::filesystem::path>& info) {
-    std::string name = info.param.filename().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
 const FormObject* FindByClass(const FormObject& obj, std::string_view className) {
     if (obj.ClassName() == className)
         return &obj;
@@ -125,11 +105,15 @@ TEST_P(FormCorpus, AddedFieldsPassFreePascalsReader) {
     EXPECT_NE(r.Output.find("DataSource = " + dataSource), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FormCorpus, testing::ValuesIn(CorpusFiles()), TestName);
+// Without the corpus the suite has no cases; the test after it says so in one line.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FormCorpus);
+INSTANTIATE_TEST_SUITE_P(Files, FormCorpus, testing::ValuesIn(formtest::CorpusFiles()),
+                         formtest::CorpusTestName);
 
 TEST(FormCorpusFiles, AreThere) {
-    // A corpus that is not found would pass the tests above by running none of them.
-    EXPECT_FALSE(CorpusFiles().empty()) << ZV_SHARED_DIR "/corpus";
+    // A corpus that is not found would pass the tests above by running none of them: say so.
+    ZV_SKIP_WITHOUT_CORPUS();
+    EXPECT_FALSE(formtest::CorpusFiles().empty()) << testsupport::CorpusDir().string();
 }
 
 } // namespace

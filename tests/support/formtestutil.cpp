@@ -1,5 +1,7 @@
 #include "support/formtestutil.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <spawn.h>
@@ -91,6 +93,26 @@ testing::AssertionResult MatchesGolden(std::string_view actual, const std::strin
            << "\n  golden: " << (i < want.size() ? Visible(want[i]) : "(end of file)")
            << "\n  actual: " << (i < got.size() ? Visible(got[i]) : "(end of file)")
            << "\n(ZIVUZED_UPDATE_GOLDENS=1 rewrites the golden)";
+}
+
+std::vector<std::filesystem::path> CorpusFiles() {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(testsupport::CorpusDir(), ec)) {
+        std::string ext = e.path().extension().string();
+        if (ext == ".dfm" || ext == ".lfm")
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string CorpusTestName(const testing::TestParamInfo<std::filesystem::path>& info) {
+    std::string name = info.param.filename().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 std::filesystem::path CheckerProgram() {

@@ -2,6 +2,8 @@
 // Helpers of the form-file tests: files in a scratch folder, golden files, and Free Pascal's
 // reader as a checker program.
 
+#include "support/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +46,21 @@ struct CheckResult {
 // Runs the checker with --print on the files: "ok FILE" and the text Free Pascal writes back,
 // or "error FILE: MESSAGE".
 CheckResult RunChecker(const std::vector<std::filesystem::path>& files);
+
+// The real form files (.dfm, .lfm) of the shared corpus, sorted; none when the corpus folder is
+// absent, as in a checkout without the shared material beside it.
+std::vector<std::filesystem::path> CorpusFiles();
+
+// A test name made of a corpus file's name.
+std::string CorpusTestName(const testing::TestParamInfo<std::filesystem::path>& info);
+
+// Skips the calling test with one line when the corpus folder is absent.
+#define ZV_SKIP_WITHOUT_CORPUS()                                                                   \
+    do {                                                                                           \
+        if (!std::filesystem::is_directory(testsupport::CorpusDir()))                              \
+            GTEST_SKIP() << "skipped the real form files: no folder "                              \
+                         << testsupport::CorpusDir().string();                                     \
+    } while (false)
 
 // The line breaks made visible, for failure messages.
 std::string Visible(std::string_view text);

@@ -1,8 +1,9 @@
 #pragma once
-// A loopback HTTP/1.1 server for tests: it listens on 127.0.0.1 at a port the kernel picks,
-// answers each request with what the test scripted, and records every request it read. One
-// connection at a time, "Connection: close" after each reply. It is bounded: it stops by
-// itself after HttpServerOptions::Lifetime or MaxRequests, and at once when destroyed.
+// A loopback HTTP/1.1 server for tests, on cpp-httplib: it listens on 127.0.0.1 at a port the
+// kernel picks, answers each request with what the test scripted, and records every request it
+// read. "Connection: close" after each reply. It is bounded: it stops by itself after
+// HttpServerOptions::Lifetime or MaxRequests, and at once when destroyed. Servers that misbehave
+// below HTTP (refusing, or silent from the start) are in support/ports.h.
 //
 //   testsupport::HttpServer server(testsupport::HttpResponse::Text("news http://x/"));
 //   http.Get(server.Url("/cgi-bin/qlonnews.pl?news="));
@@ -12,12 +13,17 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+namespace httplib {
+class Server;
+}
 
 namespace testsupport {
 
@@ -29,10 +35,10 @@ struct HttpHeader {
 struct HttpRequest {
     std::string Method;
     std::string Target; // as sent: path and query
-    std::string Path;
-    std::string Query; // what follows "?", without it; empty when there is none
+    std::string Path;   // as sent, not decoded
+    std::string Query;  // what follows "?", without it; empty when there is none
     std::string Version;
-    std::vector<HttpHeader> Headers; // in the order sent
+    std::vector<HttpHeader> Headers; // by name
     std::string Body;
 
     // The first header of that name, compared without regard to case.
@@ -40,14 +46,13 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int Status = 200;
-    std::string Reason; // empty: the usual phrase for Status
+    int Status = 200; // with the usual reason phrase
     std::vector<HttpHeader> Headers;
     std::string Body;
     // Sends Body in chunks without a Content-Length, so the client cannot know its size early.
     bool Chunked = false;
-    // Reads the request and never answers: the connection stays open until the client gives
-    // up or the server stops. Other clients wait meanwhile.
+    // Reads the request and does not answer: the connection stays open until the server goes or
+    // its lifetime ends (then a 503 comes, to a client that still waits).
     bool NoReply = false;
 
     static HttpResponse Text(std::string body, int status = 200);
@@ -62,7 +67,8 @@ struct HttpServerOptions {
 
 class HttpServer {
 public:
-    // Called on the server's thread, once per request; an exception becomes a 500 reply.
+    // Called on one of the server's threads, once per request; an exception becomes a 500
+    // reply.
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
     explicit HttpServer(Handler handler, HttpServerOptions options = {});
@@ -84,19 +90,24 @@ public:
                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
 private:
-    void Run();
-    void Serve(int connection);
+    // Stops accepting at the lifetime's end or once MaxRequests were read.
+    void Watch();
+    // Holds a NoReply request until the server goes or its lifetime ends.
+    void HoldSilently();
 
     Handler FHandler;
     HttpServerOptions FOptions;
     std::chrono::steady_clock::time_point FDeadline;
-    int FListen = -1;
-    int FWake = -1; // an eventfd that ends every wait of the server's thread
+    std::unique_ptr<httplib::Server> FServer;
     std::uint16_t FPort = 0;
     mutable std::mutex FMutex;
-    mutable std::condition_variable FArrived;
+    mutable std::condition_variable FChanged;
     std::vector<HttpRequest> FRequests;
-    std::thread FThread;
+    bool FGoing = false;       // the destructor runs
+    bool FListenEnded = false; // httplib's loop returned
+    std::mutex FHandling;
+    std::thread FListening;
+    std::thread FWatching;
 };
 
 } // namespace testsupport

@@ -1,3 +1,4 @@
+#include "support/livecount.h"
 #include "toolsapi/experts.h"
 #include "toolsapi/intf.h"
 

@@ -18,6 +18,8 @@ ZV_IMPLEMENT_CLASS(TAboutBox)
 namespace {
 
 constexpr std::string_view kMakerLine = "Vozuz Zezovo's soft";
+// The package's version, the build's own (CMakeLists.txt).
+constexpr std::string_view kVersionText = "Version " ZV_VERSION_MAJOR_MINOR " build " ZV_VERSION;
 
 void PutLE(std::string& out, uint32_t value, int bytes) {
     for (int k = 0; k < bytes; ++k)
@@ -118,7 +120,7 @@ TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TAboutBox::FormShow(TObject*) {
-    Version->SetCaption(std::string(AboutVersionText));
+    Version->SetCaption(std::string(kVersionText));
     Copyright->SetCaption(AboutMakerText());
 }
 

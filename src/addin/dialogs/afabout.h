@@ -11,8 +11,6 @@ class TImage;
 class TLabel;
 class TPanel;
 
-// What the box shows once it is up, the package's version among it.
-inline constexpr std::string_view AboutVersionText = "Version 2.0 build 2.0.0.19";
 // Four lines, CR LF between them: the maker's line, the author's full name, the author's mail
 // address and the author's city and country.
 std::string AboutMakerText();

@@ -134,7 +134,7 @@ void TdlgFieldDefaults::FormCreate(TObject*) {
     }
     TRegistry reg;
     if (reg.OpenKey(ZivuzedKey, false))
-        cmbControlType->Items()->SetText(reg.ReadString("ComboText"));
+        cmbControlType->Items()->SetText(reg.ReadString(ComboTextValue));
 }
 
 void TdlgFieldDefaults::lsFieldTypesClick(TObject* Sender) {
@@ -223,10 +223,10 @@ void TdlgFieldDefaults::SaveClick(TObject* Sender) {
         } else {
             if (!reg.OpenKey(key, true))
                 throw ERegistryException("Failed to create key " + key);
-            reg.WriteString("controlClass", entry.ControlClass);
-            reg.WriteString("LookupClass", entry.LookupClass);
+            reg.WriteString(ControlClassValue, entry.ControlClass);
+            reg.WriteString(LookupClassValue, entry.LookupClass);
             const TDefSizeBlock block = DefSizeBlock(entry);
-            reg.WriteBinaryData("DefSize", block.data(), static_cast<int>(block.size()));
+            reg.WriteBinaryData(DefSizeValue, block.data(), static_cast<int>(block.size()));
         }
     } catch (const Exception& e) {
         ReportStoreFailure("The field defaults of " + entry.TypeName +

@@ -80,7 +80,7 @@ void TDlgLabelOptions::OKBtnClick(TObject*) {
     FLabelClass = cmbControlType->Text();
     TRegistry reg;
     if (reg.OpenKey(LabelOptionsKey, true))
-        reg.WriteString("LabelControl", FLabelClass);
+        reg.WriteString(LabelControlValue, FLabelClass);
 }
 
 TModalResult RunLabelOptionsDialog(TComponent* Owner, std::string& LabelClass) {

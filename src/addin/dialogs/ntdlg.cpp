@@ -83,6 +83,6 @@ TModalResult RunAddNewTypeDialog(TComponent* Owner, TStrings& ControlTypes) {
     // Unopened, the write would land in the registry's root.
     if (!reg.OpenKey(ZivuzedKey, true))
         throw ERegistryException("Failed to create key " + std::string(ZivuzedKey));
-    reg.WriteString("ComboText", ControlTypes.Text());
+    reg.WriteString(ComboTextValue, ControlTypes.Text());
     return result;
 }

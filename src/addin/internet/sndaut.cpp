@@ -139,7 +139,7 @@ void TfrmSendMail::FormShow(TObject*) {
     }
     try {
         usr->SetText(reg.ReadString("UserName"));
-        usrem->SetText(reg.ReadString("UserEmail"));
+        usrem->SetText(reg.ReadString(UserEmailValue));
         ProposeFromAddress();
         if (port->Text().empty())
             port->SetText(std::string(kDefaultPort));

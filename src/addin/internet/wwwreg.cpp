@@ -18,9 +18,7 @@
 namespace {
 
 constexpr std::string_view kDefaultNewsUrl = "http://news.zivuzed.example/cgi-bin/qlonnews.pl";
-constexpr std::string_view kLookingForUpdates = "LookingForUpdates";
 constexpr std::string_view kNewsDate = "NewsDate";
-constexpr std::string_view kUserEmail = "UserEmail";
 constexpr std::size_t kMaxHomeUrl = 500;
 
 // The first count characters of text, so that no cut splits one: a well-formed UTF-8 sequence
@@ -128,7 +126,7 @@ void NewsStep() {
     Quietly([&] {
         TRegistry reg;
         if (reg.OpenKeyReadOnly(ZivuzedKey))
-            wanted = reg.ReadBool(kLookingForUpdates);
+            wanted = reg.ReadBool(LookingForUpdatesValue);
     });
     NoWWW = !wanted;
     GetNews();
@@ -137,7 +135,7 @@ void NewsStep() {
 void SetNewsCheck(bool Wanted) {
     NoWWW = !Wanted;
     if (const auto reg = OpenAddInKey())
-        Quietly([&] { reg->WriteBool(kLookingForUpdates, Wanted); });
+        Quietly([&] { reg->WriteBool(LookingForUpdatesValue, Wanted); });
 }
 
 void GetWww(const std::string& Query, std::string& Reply) {
@@ -159,7 +157,7 @@ void GetNews() {
             // The address goes into the query encoded, so that no stored text can change the
             // request.
             if (!dateText.empty())
-                Quietly([&] { dateText += PercentEncode(reg->ReadString(kUserEmail)); });
+                Quietly([&] { dateText += PercentEncode(reg->ReadString(UserEmailValue)); });
         }
         Quietly([&] {
             GetWww("?news=" + dateText, reply);

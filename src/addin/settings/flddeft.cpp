@@ -78,9 +78,9 @@ void SetFieldDefaults() {
     for (fieldDefault& entry : fieldDefaults) {
         if (!reg.OpenKey(FieldDefaultsKeyOf(entry.TypeName), false))
             continue;
-        entry.ControlClass = reg.ReadString("controlClass");
+        entry.ControlClass = reg.ReadString(ControlClassValue);
         try {
-            entry.LookupClass = reg.ReadString("LookupClass");
+            entry.LookupClass = reg.ReadString(LookupClassValue);
         } catch (const Exception&) {
             // A mistyped value is passed over on purpose: the built-in lookup class stays.
         }
@@ -88,7 +88,7 @@ void SetFieldDefaults() {
             entry.LookupClass = fldDefault.LookupClass;
         // A shorter value replaces only the leading bytes; the rest keep what the entry holds.
         TDefSizeBlock block = DefSizeBlock(entry);
-        reg.ReadBinaryData("DefSize", block.data(), static_cast<int>(block.size()));
+        reg.ReadBinaryData(DefSizeValue, block.data(), static_cast<int>(block.size()));
         SetDefSizeBlock(entry, block);
         reg.CloseKey();
     }

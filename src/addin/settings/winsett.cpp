@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::string_view kComboText = "ComboText";
 constexpr std::string_view kDefaultLine = "Default";
 
 struct IntValue {
@@ -35,16 +34,16 @@ void CreateKey(TRegistry& reg, std::string_view key) {
 std::string LoadComboText(TRegistry& reg) {
     if (!reg.OpenKey(ZivuzedKey, false)) {
         CreateKey(reg, ZivuzedKey);
-        reg.WriteString(kComboText, DefaultComboText);
+        reg.WriteString(ComboTextValue, DefaultComboText);
     }
-    std::string text = reg.ReadString(kComboText);
+    std::string text = reg.ReadString(ComboTextValue);
     if (text.empty()) {
-        reg.WriteString(kComboText, DefaultComboText);
-        text = reg.ReadString(kComboText);
+        reg.WriteString(ComboTextValue, DefaultComboText);
+        text = reg.ReadString(ComboTextValue);
     }
     if (!text.starts_with(kDefaultLine)) {
         text.insert(0, "Default\r\n");
-        reg.WriteString(kComboText, text);
+        reg.WriteString(ComboTextValue, text);
     }
     return text;
 }
@@ -79,10 +78,10 @@ void LoadWindowSettings(TWindowSettings& settings) {
     reg.CloseKey();
 
     if (reg.OpenKey(LabelOptionsKey, false)) {
-        settings.LabelClass = reg.ReadString("LabelControl");
+        settings.LabelClass = reg.ReadString(LabelControlValue);
     } else {
         CreateKey(reg, LabelOptionsKey);
-        reg.WriteString("LabelControl", DefaultLabelClass);
+        reg.WriteString(LabelControlValue, DefaultLabelClass);
         settings.LabelClass = DefaultLabelClass;
     }
     reg.CloseKey();

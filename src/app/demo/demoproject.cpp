@@ -192,17 +192,6 @@ std::string ProjectSource() {
 
 } // namespace
 
-const std::vector<TDemoUnit>& DemoUnits() {
-    return kUnits;
-}
-
-const TDemoUnit* FindDemoUnit(std::string_view unitName) {
-    for (const TDemoUnit& unit : kUnits)
-        if (SameText(std::string(unit.UnitName), std::string(unitName)))
-            return &unit;
-    return nullptr;
-}
-
 std::string DemoUnitSource(const TDemoUnit& unit,
                            std::span<const unitsource::TFieldChange> fields) {
     const bool dataModule = unit.IsDataModule;

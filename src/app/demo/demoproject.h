@@ -28,10 +28,6 @@ struct TDemoUnit {
     std::unique_ptr<TComponent> (*Build)();
 };
 
-// Data module first: the form's data-aware controls refer to its data sources.
-const std::vector<TDemoUnit>& DemoUnits();
-const TDemoUnit* FindDemoUnit(std::string_view unitName);
-
 inline constexpr const char* DemoProjectFile = "Shop.dpr";
 
 // Writes the project file, each unit and its form file into folder, which must not exist or be

@@ -69,7 +69,7 @@ void UseFreshRegistry(const fs::path& store) {
     ::setenv("ZIVUZED_REGISTRY", store.c_str(), 1);
     TRegistry reg;
     if (reg.OpenKey(std::string(ZivuzedKey), true))
-        reg.WriteBool("LookingForUpdates", false);
+        reg.WriteBool(LookingForUpdatesValue, false);
 }
 
 std::string DemoScript(const fs::path& folder) {

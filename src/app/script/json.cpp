@@ -1,126 +1,124 @@
 #include "app/script/json.h"
 
+#include <nlohmann/json.hpp>
+
 namespace app {
 
-std::string JsonQuote(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
+namespace {
+
+// nlohmann's compact text, with this program's escapes where they differ from its own: \b and
+// \f as \u0008 and \u000c, and DEL escaped too, as the commands have always printed them.
+std::string Dumped(const nlohmann::ordered_json& value) {
+    const std::string text =
+        value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (u < 0x20 || u == 0x7f) {
-                out += "\\u00";
-                out += kHex[u >> 4];
-                out += kHex[u & 0x0f];
-            } else {
-                out += c;
-            }
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\x7f') {
+            out += "\\u007f";
+        } else if (c == '\\' && i + 1 < text.size()) {
+            // Every backslash in the text opens an escape, so the pair is one.
+            const char next = text[++i];
+            if (next == 'b')
+                out += "\\u0008";
+            else if (next == 'f')
+                out += "\\u000c";
+            else
+                (out += c) += next;
+        } else {
+            out += c;
         }
     }
-    out += '"';
     return out;
 }
 
-void TJsonWriter::BeforeValue() {
-    if (FAfterKey) {
-        FAfterKey = false;
-        return;
-    }
-    if (!FHasElement.empty()) {
-        if (FHasElement.back())
-            FText += ',';
-        FHasElement.back() = true;
-    }
+} // namespace
+
+std::string JsonQuote(std::string_view text) {
+    return Dumped(nlohmann::ordered_json(std::string(text)));
 }
 
-TJsonWriter& TJsonWriter::BeginObject() {
-    BeforeValue();
-    FText += '{';
-    FHasElement.push_back(false);
+TJsonWriter::TJsonWriter() : FRoot(std::make_unique<TJson>()) {}
+
+TJsonWriter::~TJsonWriter() = default;
+
+nlohmann::ordered_json& TJsonWriter::Place() {
+    FStarted = true;
+    if (FOpen.empty())
+        return *FRoot;
+    TJson& container = *FOpen.back();
+    if (FAfterKey) {
+        FAfterKey = false;
+        return container[FKey];
+    }
+    container.push_back(nullptr);
+    return container.back();
+}
+
+TJsonWriter& TJsonWriter::Put(TJson value) {
+    Place() = std::move(value);
     return *this;
 }
 
+TJsonWriter& TJsonWriter::Open(TJson container) {
+    TJson& placed = Place();
+    placed = std::move(container);
+    FOpen.push_back(&placed);
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::BeginObject() {
+    return Open(TJson::object());
+}
+
 TJsonWriter& TJsonWriter::EndObject() {
-    FText += '}';
-    FHasElement.pop_back();
+    FOpen.pop_back();
     return *this;
 }
 
 TJsonWriter& TJsonWriter::BeginArray() {
-    BeforeValue();
-    FText += '[';
-    FHasElement.push_back(false);
-    return *this;
+    return Open(TJson::array());
 }
 
 TJsonWriter& TJsonWriter::EndArray() {
-    FText += ']';
-    FHasElement.pop_back();
+    FOpen.pop_back();
     return *this;
 }
 
 TJsonWriter& TJsonWriter::Key(std::string_view name) {
-    BeforeValue();
-    FText += JsonQuote(name);
-    FText += ':';
+    FKey = name;
     FAfterKey = true;
     return *this;
 }
 
 TJsonWriter& TJsonWriter::Value(std::string_view text) {
-    BeforeValue();
-    FText += JsonQuote(text);
-    return *this;
+    return Put(std::string(text));
 }
 
 TJsonWriter& TJsonWriter::Value(std::int64_t number) {
-    BeforeValue();
-    FText += std::to_string(number);
-    return *this;
+    return Put(number);
 }
 
 TJsonWriter& TJsonWriter::Value(bool flag) {
-    BeforeValue();
-    FText += flag ? "true" : "false";
-    return *this;
+    return Put(flag);
 }
 
 TJsonWriter& TJsonWriter::Null() {
-    BeforeValue();
-    FText += "null";
-    return *this;
+    return Put(nullptr);
 }
 
 TJsonWriter& TJsonWriter::Field(std::string_view name, const std::vector<std::string>& texts) {
-    Key(name).BeginArray();
-    for (const std::string& t : texts)
-        Value(t);
-    return EndArray();
+    return Key(name).Put(texts);
 }
 
 TJsonWriter& TJsonWriter::Field(std::string_view name, const std::vector<int>& numbers) {
-    Key(name).BeginArray();
-    for (const int n : numbers)
-        Value(n);
-    return EndArray();
+    return Key(name).Put(numbers);
+}
+
+const std::string& TJsonWriter::Text() const {
+    FText = FStarted ? Dumped(*FRoot) : std::string();
+    return FText;
 }
 
 } // namespace app

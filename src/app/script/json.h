@@ -1,21 +1,31 @@
 #pragma once
 // Writing one line of JSON: what `state` and `log` print for programs that read them.
 
+// Only the declarations: the library itself is heavy to compile, and only json.cpp needs it.
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace app {
 
-// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped, the
-// rest kept as it is.
+// A JSON string literal of UTF-8 text: quotes, backslashes and control characters (DEL too)
+// escaped, the rest kept as it is; a byte that is not UTF-8 becomes U+FFFD.
 std::string JsonQuote(std::string_view text);
 
-// Builds a value in one pass; commas come by themselves. Keys go inside objects, before each
-// value.
+// Builds a value in one pass, then prints it on one line with the keys in the order they came.
+// Keys go inside objects, before each value; a key given twice in one object keeps its first
+// place and takes the last value.
 class TJsonWriter {
 public:
+    TJsonWriter();
+    ~TJsonWriter();
+    TJsonWriter(const TJsonWriter&) = delete;
+    TJsonWriter& operator=(const TJsonWriter&) = delete;
+
     TJsonWriter& BeginObject();
     TJsonWriter& EndObject();
     TJsonWriter& BeginArray();
@@ -36,15 +46,25 @@ public:
     TJsonWriter& Field(std::string_view name, const std::vector<std::string>& texts);
     TJsonWriter& Field(std::string_view name, const std::vector<int>& numbers);
 
-    const std::string& Text() const { return FText; }
+    // The value as written, once every object and array is closed.
+    const std::string& Text() const;
 
 private:
-    void BeforeValue();
+    using TJson = nlohmann::ordered_json;
+    // Where the next value goes: under the pending key, at the end of the open array, or the
+    // whole value.
+    TJson& Place();
+    TJsonWriter& Put(TJson value);
+    TJsonWriter& Open(TJson container);
 
-    std::string FText;
-    // Per open object or array: whether it has an element yet.
-    std::vector<bool> FHasElement;
+    std::unique_ptr<TJson> FRoot;
+    // The open objects and arrays, outermost first. Only the innermost one grows, so the
+    // pointers to the others stay good.
+    std::vector<TJson*> FOpen;
+    std::string FKey;
     bool FAfterKey = false;
+    bool FStarted = false;
+    mutable std::string FText;
 };
 
 } // namespace app

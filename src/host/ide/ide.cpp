@@ -357,8 +357,12 @@ void TIde::DesignerGone(TFormDesigner* designer) {
 
 // Tools notifiers ---------------------------------------------------------------------------
 
+bool TIde::AcceptsNotifier(const TModule*) const {
+    return true;
+}
+
 bool TIde::AddToolsNotifier(TIAddInNotifier* notifier) {
-    return FAcceptsToolsNotifiers && FToolsNotifiers.Add(notifier);
+    return AcceptsNotifier(nullptr) && FToolsNotifiers.Add(notifier);
 }
 
 bool TIde::RemoveToolsNotifier(TIAddInNotifier* notifier) {

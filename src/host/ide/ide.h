@@ -41,12 +41,13 @@ struct TIdeOptions {
     std::shared_ptr<TFormStore> FormStore;
 };
 
-class TIde final : public TIdeSite {
+// Not final: a test derives an IDE that refuses notifiers (AcceptsNotifier).
+class TIde : public TIdeSite {
 public:
     explicit TIde(TIdeOptions options = {});
     // Closes the project, then unloads the packages: each one's experts are freed before its
     // library is closed.
-    ~TIde();
+    virtual ~TIde();
     TIde(const TIde&) = delete;
     TIde& operator=(const TIde&) = delete;
 
@@ -92,11 +93,13 @@ public:
     void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
     void CheckFile(const std::filesystem::path& file) const override;
 
-    // Tools notifiers. An IDE that refuses them answers every add with false.
+    // Tools notifiers. An add that the IDE refuses (AcceptsNotifier) answers false.
     bool AddToolsNotifier(TIAddInNotifier* notifier);
     bool RemoveToolsNotifier(TIAddInNotifier* notifier);
     int ToolsNotifierCount() const { return FToolsNotifiers.Count(); }
-    void SetAcceptsToolsNotifiers(bool accepts) { FAcceptsToolsNotifiers = accepts; }
+    // This IDE takes every notifier. A real IDE may refuse, and an add-in must cope: an IDE
+    // derived from this one that answers false here makes the add answer false.
+    bool AcceptsNotifier(const TModule* module) const override;
     // True when a notifier cancelled.
     bool SendFileNotification(TFileNotification code, const std::string& fileName);
 
@@ -159,7 +162,6 @@ private:
     // The open modules by file name: opening a project looks each of its units up.
     std::unordered_map<std::string, TModule*> FModuleIndex;
     TNotifierList<TIAddInNotifier> FToolsNotifiers;
-    bool FAcceptsToolsNotifiers = true;
     std::vector<std::unique_ptr<TPackage>> FPackages;
     TPackage* FInstalling = nullptr;
     std::vector<TIExpert*> FLooseExperts;

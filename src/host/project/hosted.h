@@ -48,7 +48,6 @@ public:
     T* Get() const { return FIntf; }
     T* operator->() const { return FIntf; }
     explicit operator bool() const { return FIntf != nullptr; }
-    IntfPtr<T> HandOut() const { return IntfPtr<T>::Share(FIntf); }
     // Gives the IDE's reference back; the object lives on while callers hold theirs.
     void Drop() {
         if (T* intf = std::exchange(FIntf, nullptr)) {

@@ -12,6 +12,7 @@ class TComponent;
 namespace host {
 
 class TFormDesigner;
+class TModule;
 
 class TIdeSite {
 public:
@@ -27,6 +28,8 @@ public:
     virtual void HandleException(std::exception_ptr error) = 0;
     // The root of the open module of that name (compared without regard to case); can be none.
     virtual TComponent* FindModuleRoot(std::string_view name) const = 0;
+    // Whether a notifier may be registered with the module, or with the IDE itself for none.
+    virtual bool AcceptsNotifier(const TModule* module) const = 0;
     // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
     virtual void CheckFile(const std::filesystem::path& file) const = 0;
 

@@ -41,15 +41,11 @@ TIFormInterface* TModule::FormInterface() const {
 }
 
 bool TModule::AddNotifier(TIModuleNotifier* notifier) {
-    return FAcceptsNotifiers && FNotifiers.Add(notifier);
+    return FIde.AcceptsNotifier(this) && FNotifiers.Add(notifier);
 }
 
 bool TModule::RemoveNotifier(TIModuleNotifier* notifier) {
     return FNotifiers.Remove(notifier);
-}
-
-bool TModule::HasNotifier(const TIModuleNotifier* notifier) const {
-    return FNotifiers.Contains(notifier);
 }
 
 void TModule::Notify(TNotifyCode code) {

@@ -46,13 +46,10 @@ public:
     // None for a unit without form.
     TIFormInterface* FormInterface() const;
 
+    // False when the IDE refuses notifiers for this module (TIdeSite::AcceptsNotifier).
     bool AddNotifier(TIModuleNotifier* notifier);
     bool RemoveNotifier(TIModuleNotifier* notifier);
-    bool HasNotifier(const TIModuleNotifier* notifier) const;
     int NotifierCount() const { return FNotifiers.Count(); }
-    // A module that refuses notifiers answers every add with false.
-    bool AcceptsNotifiers() const { return FAcceptsNotifiers; }
-    void SetAcceptsNotifiers(bool accepts) { FAcceptsNotifiers = accepts; }
 
     // Tells every registered notifier; each may unregister or free itself meanwhile.
     void Notify(TNotifyCode code);
@@ -73,7 +70,6 @@ private:
     std::string FSource;
     std::unique_ptr<TFormDesigner> FDesigner;
     TNotifierList<TIModuleNotifier> FNotifiers;
-    bool FAcceptsNotifiers = true;
     bool FClosing = false;
     TKept<TModuleIntf> FModuleIntf;
     TKept<TEditorIntf> FEditorIntf;

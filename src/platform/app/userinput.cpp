@@ -364,15 +364,6 @@ void DoubleClick(TPoint ScreenPoint, TShiftState Shift) {
     MouseUp(ScreenPoint, mbLeft, Shift);
 }
 
-void ClickControlAt(const TControlTarget& Target, TPoint ClientPoint, TMouseButton Button,
-                    TShiftState Shift) {
-    auto press = std::make_shared<TControlPress>();
-    QueueControlPress(
-        "click", Target, [ClientPoint](TControl*) { return ClientPoint; }, DownMessage(Button),
-        Shift, press);
-    QueueControlRelease(Button, Shift, press);
-}
-
 void ClickControl(const TControlTarget& Target, TShiftState Shift) {
     auto press = std::make_shared<TControlPress>();
     QueueControlPress("click", Target, Centre, WM_LBUTTONDOWN, Shift, press);
@@ -490,15 +481,6 @@ void Perform(std::string Description, std::function<void()> Step) {
 
 TPoint CursorPos() {
     return State().Cursor;
-}
-
-TShiftState HeldState() {
-    TShiftState s = KeysToShiftState(State().Buttons);
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    return s;
 }
 
 void ResetState() {

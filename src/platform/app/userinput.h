@@ -40,8 +40,6 @@ void DoubleClick(TPoint ScreenPoint, TShiftState Shift = 0);
 // messages go to the control's window (a graphic control's parent's) as if the pointer were
 // there, with the mouse capture taking precedence as always.
 void ClickControl(const TControlTarget& Target, TShiftState Shift = 0);
-void ClickControlAt(const TControlTarget& Target, TPoint ClientPoint, TMouseButton Button = mbLeft,
-                    TShiftState Shift = 0);
 void DoubleClickControl(const TControlTarget& Target, TShiftState Shift = 0);
 
 // The keyboard.
@@ -75,8 +73,6 @@ void Perform(std::string Description, std::function<void()> Step);
 
 // Where the pointer was last put.
 TPoint CursorPos();
-// Buttons and keys held now (ssLeft, ssRight, ssMiddle, ssShift, ssCtrl).
-TShiftState HeldState();
 // Forgets held buttons and the pointer position (between independent sessions).
 void ResetState();
 

@@ -137,10 +137,6 @@ const TPropInfo* GetPropInfo(const TObject* instance, std::string_view name) {
     return instance ? instance->ClassType()->FindProperty(name) : nullptr;
 }
 
-bool IsPublishedProp(const TObject* instance, std::string_view name) {
-    return GetPropInfo(instance, name) != nullptr;
-}
-
 const std::vector<const TPropInfo*>& GetPropList(const TObject* instance) {
     return instance->ClassType()->Properties();
 }

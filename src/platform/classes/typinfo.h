@@ -94,7 +94,6 @@ struct TPropInfo {
 // Lookup without regard to case, inherited properties included; none when absent.
 const TPropInfo* GetPropInfo(const TObject* instance, std::string_view name);
 const TPropInfo* GetPropInfo(TClass cls, std::string_view name);
-bool IsPublishedProp(const TObject* instance, std::string_view name);
 const std::vector<const TPropInfo*>& GetPropList(const TObject* instance);
 
 // The setters and getters raise EPropertyError when the property's kind does not fit the call,

@@ -2,7 +2,6 @@
 
 #include "platform/rtl/exceptions.h"
 
-#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <clocale>
@@ -31,9 +30,9 @@ char LocaleDecimalSeparator() {
     }
 }
 
-std::atomic<char>& SeparatorSlot() {
-    static std::atomic<char> slot{LocaleDecimalSeparator()};
-    return slot;
+char EnvironmentSeparator() {
+    static const char separator = LocaleDecimalSeparator();
+    return separator;
 }
 
 } // namespace
@@ -177,11 +176,12 @@ int StrToIntDef(std::string_view s, int def) {
 }
 
 char DecimalSeparator() {
-    return SeparatorSlot().load();
-}
-
-void SetDecimalSeparator(char c) {
-    SeparatorSlot().store(c);
+    // Locales compare by name, and one made of another's facets by identity: any global locale
+    // but the classic one was installed on purpose.
+    const std::locale global;
+    if (global != std::locale::classic())
+        return std::use_facet<std::numpunct<char>>(global).decimal_point();
+    return EnvironmentSeparator();
 }
 
 bool TryStrToFloat(std::string_view text, double& value) {

@@ -23,10 +23,10 @@ int64_t StrToInt64(std::string_view s);
 int StrToIntDef(std::string_view s, int def);
 bool TryStrToInt(std::string_view s, int& value);
 
-// The user's number format: the decimal separator of the current locale's LC_NUMERIC,
-// overridable for tests and set-ups with SetDecimalSeparator.
+// The user's number format: the decimal separator of the program's global C++ locale when the
+// program installed one of its own (std::locale::global), else of the environment's locale
+// (LC_ALL, LC_NUMERIC, LANG), read once.
 char DecimalSeparator();
-void SetDecimalSeparator(char c);
 // Parses text in the user's number format (the decimal separator above; an exponent is allowed).
 // Raises EConvertError ("'x' is not a valid floating point value") for anything else.
 double StrToFloat(std::string_view s);

@@ -8,6 +8,7 @@
 
 #include "host/designer/designer.h"
 #include "host/ide/ide.h"
+#include "support/livecount.h"
 #include "support/paths.h"
 
 #include "platform/app/application.h"

@@ -8,7 +8,9 @@
 
 #include "host/ide/ide.h"
 #include "host/ide/mainwindow.h"
+#include "host/ide/refusingide.h"
 #include "support/http_server.h"
+#include "support/livecount.h"
 
 #include "platform/controls/menu.h"
 #include "platform/controls/screen.h"
@@ -67,7 +69,7 @@ protected:
     }
 
     HttpServer News{HttpResponse::Text("nothing new")};
-    std::optional<host::TIde> Ide;
+    std::optional<hosttest::TRefusingIde> Ide;
     int LiveBefore = 0;
     int ViewItemsBefore = 0;
 };
@@ -171,7 +173,7 @@ TEST_F(CommandTest, DestructionWithTheWindowShownLeavesNoCommandNotifierOrWindow
     EXPECT_EQ(ScreenForm("frFieldList"), nullptr);
     // The window was hidden on its way out, which saved its position.
     TRegistry reg;
-    EXPECT_TRUE(reg.OpenKey(std::string(ZivuzedKey) + "\\Position", false));
+    EXPECT_TRUE(reg.OpenKey(PositionKey, false));
 }
 
 TEST_F(CommandTest, UnloadingThePackageWithTheWindowShownLeavesNoCommandNotifierOrWindow) {
@@ -240,13 +242,13 @@ TEST_F(CommandTest, TheTrackingSwitchStopsAndRestartsModuleTracking) {
     EXPECT_EQ(TlNotif->Notifiers.Count(), 2);
 
     Click("AppBuilder.TrackingExpert");
-    Ide->SetAcceptsToolsNotifiers(false);
+    Ide->RefuseToolsNotifiers = true;
     Click("AppBuilder.TrackingExpert");
     EXPECT_FALSE(MenuItem("TrackingExpert")->Checked());
     EXPECT_EQ(TlNotif, nullptr);
 
     // A clear mark with tracking running only sets the mark.
-    Ide->SetAcceptsToolsNotifiers(true);
+    Ide->RefuseToolsNotifiers = false;
     Click("AppBuilder.TrackingExpert");
     expert->PEItem->SetFlags(mfChecked, 0);
     TToolsNotifier* running = TlNotif;

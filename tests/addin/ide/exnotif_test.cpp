@@ -4,6 +4,8 @@
 
 #include "host/designer/designer.h"
 #include "host/ide/ide.h"
+#include "host/ide/refusingide.h"
+#include "support/livecount.h"
 #include "support/paths.h"
 
 #include "platform/classes/component.h"
@@ -69,7 +71,7 @@ protected:
 
     testsupport::TempDir Dir;
     int LiveBefore = 0;
-    std::optional<host::TIde> Ide;
+    std::optional<hosttest::TRefusingIde> Ide;
     TfrFieldList* Window = nullptr;
 };
 
@@ -127,7 +129,7 @@ TEST_F(Tracking, OpenedFilesAreTrackedAndOthersIgnored) {
 }
 
 TEST_F(Tracking, AModuleThatRefusesTheNotifierIsNeitherTrackedNorListed) {
-    Module("Data.pas")->SetAcceptsNotifiers(false);
+    Ide->RefusingModules.insert(Module("Data.pas"));
     StartTracking();
     EXPECT_EQ(TrackedCount(), 2);
     EXPECT_EQ(TToolsNotifier::FindFormNotifier("dmData"), nullptr);
@@ -137,7 +139,7 @@ TEST_F(Tracking, AModuleThatRefusesTheNotifierIsNeitherTrackedNorListed) {
 }
 
 TEST_F(Tracking, ARefusedToolsNotifierTakesItsModuleNotifiersWithIt) {
-    Ide->SetAcceptsToolsNotifiers(false);
+    Ide->RefuseToolsNotifiers = true;
     StartTracking();
     EXPECT_EQ(TlNotif, nullptr);
     for (const auto& module : Ide->Modules())

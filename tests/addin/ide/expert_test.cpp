@@ -6,7 +6,9 @@
 #include "addin/package/vezi40.h"
 
 #include "host/ide/ide.h"
+#include "host/ide/refusingide.h"
 #include "support/http_server.h"
+#include "support/livecount.h"
 #include "support/paths.h"
 
 #include "platform/rtl/exceptions.h"
@@ -59,7 +61,7 @@ protected:
     }
 
     HttpServer News{HttpResponse::Text("nothing new")};
-    std::optional<host::TIde> Ide;
+    std::optional<hosttest::TRefusingIde> Ide;
     int LiveBefore = 0;
 };
 
@@ -112,7 +114,7 @@ TEST_F(ExpertTest, OutsideTheIdeFailsAfterTheNewsStepAndLeavesNothingBehind) {
 
 TEST_F(ExpertTest, RefusedToolsNotifierLeavesTheExpertWithoutModuleTracking) {
     StartIde();
-    Ide->SetAcceptsToolsNotifiers(false);
+    Ide->RefuseToolsNotifiers = true;
 
     Register();
 

@@ -2,6 +2,7 @@
 
 #include "host/ide/ide.h"
 #include "support/http_server.h"
+#include "support/livecount.h"
 #include "support/paths.h"
 
 #include "toolsapi/toolservices.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A private registry store per test: ZIVUZED_REGISTRY names a file in a fresh folder while the
-// test runs. The user's decimal separator is restored afterwards, too.
+// test runs.
 
 #include "support/paths.h"
 
@@ -16,7 +16,7 @@
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
-    RegistryStoreTest() : Store(Dir / "user.reg"), SavedSeparator(DecimalSeparator()) {
+    RegistryStoreTest() : Store(Dir / "user.reg") {
         if (const char* old = std::getenv("ZIVUZED_REGISTRY"))
             SavedEnv = old;
         ::setenv("ZIVUZED_REGISTRY", Store.c_str(), 1);
@@ -27,7 +27,6 @@ protected:
             ::setenv("ZIVUZED_REGISTRY", SavedEnv->c_str(), 1);
         else
             ::unsetenv("ZIVUZED_REGISTRY");
-        SetDecimalSeparator(SavedSeparator);
     }
 
     // The store file's bytes; empty when there is no file.
@@ -46,5 +45,4 @@ protected:
 
 private:
     std::optional<std::string> SavedEnv;
-    char SavedSeparator;
 };

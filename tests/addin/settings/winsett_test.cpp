@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include "regenv.h"
+#include "support/numberformat.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,7 @@ TEST_F(WindowSettingsTest, WidthFactorIsReadInTheUsersNumberFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::filesystem::remove(Store);
-        SetDecimalSeparator(c.Separator);
+        testsupport::TNumberFormat format(c.Separator);
         StoreRoot(c.Store);
         TWindowSettings s;
         s.WidthFactor = 0;

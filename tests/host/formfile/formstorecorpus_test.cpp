@@ -26,26 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> CorpusFiles() {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(ZV_SHARED_DIR "/corpus", ec)) {
-        std::string ext = e.path().extension().string();
-        if (ext == ".dfm" || ext == ".lfm")
-            files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string TestName(const testing::TestParamInfo<fs::path>& info) {
-    std::string name = info.param.filename().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
 template <class T> T* FindFirst(TComponent* root) {
     for (int i = 0; i < root->ComponentCount(); ++i)
         if (auto* c = dynamic_cast<T*>(root->Components(i)))
@@ -273,6 +253,14 @@ TEST_P(FormStoreCorpus, AddedFieldsPassFreePascalsReader) {
         EXPECT_NE(r.Output.find(header), std::string::npos) << header << "\n" << r.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FormStoreCorpus, testing::ValuesIn(CorpusFiles()), TestName);
+// Without the corpus the suite has no cases; the test after it says so in one line.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FormStoreCorpus);
+INSTANTIATE_TEST_SUITE_P(Files, FormStoreCorpus, testing::ValuesIn(formtest::CorpusFiles()),
+                         formtest::CorpusTestName);
+
+TEST(FormStoreCorpusFiles, AreThere) {
+    ZV_SKIP_WITHOUT_CORPUS();
+    EXPECT_FALSE(formtest::CorpusFiles().empty()) << testsupport::CorpusDir().string();
+}
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "host/ide/ide.h"
+#include "host/ide/refusingide.h"
 
 #include "host/designer/designer.h"
 #include "host/ide/recorders.h"
+#include "support/livecount.h"
 #include "support/paths.h"
 
 #include "platform/db/dataset.h"
@@ -52,7 +54,7 @@ protected:
 
     testsupport::TempDir Dir;
     std::shared_ptr<host::TCodeFormStore> Store = std::make_shared<host::TCodeFormStore>();
-    std::optional<host::TIde> Ide;
+    std::optional<hosttest::TRefusingIde> Ide;
 };
 
 TEST_F(IdeTest, OneIdeAtATimeAndItsGlobalsGoWithIt) {
@@ -205,9 +207,9 @@ TEST_F(IdeTest, SavingAUnitReplacesTheLinkedFileKeepingItsPermissions) {
 TEST_F(IdeTest, RefusalsAreAnsweredWithFalse) {
     Ide->OpenProject(Dir / "Orders.dpr");
     IntfPtr<TRecordingToolsNotifier> tools(new TRecordingToolsNotifier);
-    Ide->SetAcceptsToolsNotifiers(false);
+    Ide->RefuseToolsNotifiers = true;
     EXPECT_FALSE(ToolServices->AddNotifier(tools.Get()));
-    Ide->SetAcceptsToolsNotifiers(true);
+    Ide->RefuseToolsNotifiers = false;
     EXPECT_TRUE(ToolServices->AddNotifier(tools.Get()));
     EXPECT_TRUE(ToolServices->RemoveNotifier(tools.Get()));
     EXPECT_FALSE(ToolServices->RemoveNotifier(tools.Get()));
@@ -215,7 +217,7 @@ TEST_F(IdeTest, RefusalsAreAnsweredWithFalse) {
     std::vector<TNotifyCode> codes;
     std::vector<std::string> renames;
     IntfPtr<TRecordingModuleNotifier> n(new TRecordingModuleNotifier(&codes, &renames));
-    Ide->FindModule("Util.pas")->SetAcceptsNotifiers(false);
+    Ide->RefusingModules.insert(Ide->FindModule("Util.pas"));
     EXPECT_FALSE(ToolServices->GetModuleInterface("Util.pas")->AddNotifier(n.Get()));
 }
 

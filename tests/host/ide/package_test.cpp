@@ -1,6 +1,7 @@
 #include "host/ide/ide.h"
 #include "host/ide/mainwindow.h"
 
+#include "support/livecount.h"
 #include "support/paths.h"
 
 #include "platform/app/application.h"

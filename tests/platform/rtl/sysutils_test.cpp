@@ -2,18 +2,13 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "support/numberformat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-struct DecimalSeparatorScope {
-    char Saved = DecimalSeparator();
-    explicit DecimalSeparatorScope(char c) { SetDecimalSeparator(c); }
-    ~DecimalSeparatorScope() { SetDecimalSeparator(Saved); }
-};
 
 TEST(StrToInt, AcceptsDecimalHexAndBlanks) {
     struct Case {
@@ -44,14 +39,14 @@ TEST(StrToInt, RejectsBadTextWithConvertError) {
 
 TEST(StrToFloat, ReadsTheUsersDecimalSeparatorOnly) {
     {
-        DecimalSeparatorScope comma(',');
+        testsupport::TNumberFormat comma(',');
         EXPECT_DOUBLE_EQ(StrToFloat("1,5"), 1.5);
         EXPECT_DOUBLE_EQ(StrToFloat(" -2,25e1 "), -22.5);
         EXPECT_THROW(StrToFloat("1.5"), EConvertError);
         EXPECT_EQ(FloatToStr(0.25), "0,25");
     }
     {
-        DecimalSeparatorScope dot('.');
+        testsupport::TNumberFormat dot('.');
         EXPECT_DOUBLE_EQ(StrToFloat("1.5"), 1.5);
         EXPECT_THROW(StrToFloat("1,5"), EConvertError);
         EXPECT_THROW(StrToFloat(""), EConvertError);
