@@ -169,6 +169,10 @@ private:
 class TSQLLines : public TStringList {
 public:
     explicit TSQLLines(std::function<void()> OnChanged) : FChanged(std::move(OnChanged)) {}
+    // Copies the lines (none clears them), as a dataset's SQL setter does.
+    void AssignLines(TStrings* Value);
+    // The columns the statement would return; EDatabaseError when there is none.
+    std::vector<TColumnDesc> Describe(TDbConnection& Connection, const TComponent* DataSet) const;
 
 protected:
     void Changed() override;

@@ -286,6 +286,23 @@ void TSQLLines::Changed() {
         FChanged();
 }
 
+void TSQLLines::AssignLines(TStrings* Value) {
+    if (Value == this)
+        return;
+    if (Value)
+        Assign(Value);
+    else
+        Clear();
+}
+
+std::vector<TColumnDesc> TSQLLines::Describe(TDbConnection& Connection,
+                                             const TComponent* DataSet) const {
+    const std::string sql = Trim(Text());
+    if (sql.empty())
+        DatabaseError("No SQL statement is given", DataSet);
+    return Connection.DescribeQuery(sql);
+}
+
 ZV_IMPLEMENT_CLASS(TQuery, [](auto& b) {
     b.Str("DatabaseName", &TQuery::DatabaseName, &TQuery::SetDatabaseName);
     b.template Object<TStrings>("SQL", &TQuery::SQL, &TQuery::SetSQL);
@@ -301,12 +318,7 @@ void TQuery::SetDatabaseName(const std::string& Value) {
 }
 
 void TQuery::SetSQL(TStrings* Value) {
-    if (Value == &FSQL)
-        return;
-    if (Value)
-        FSQL.Assign(Value);
-    else
-        FSQL.Clear();
+    FSQL.AssignLines(Value);
 }
 
 TConnectParams TQuery::ConnectionParams() const {
@@ -316,10 +328,7 @@ TConnectParams TQuery::ConnectionParams() const {
 }
 
 std::vector<TColumnDesc> TQuery::Describe(TDbConnection& Connection) const {
-    const std::string sql = Trim(FSQL.Text());
-    if (sql.empty())
-        DatabaseError("No SQL statement is given", this);
-    return Connection.DescribeQuery(sql);
+    return FSQL.Describe(Connection, this);
 }
 
 TCustomConnection* TQuery::ConnectionComponent() const {
@@ -368,12 +377,7 @@ void TSQLQuery::SetTransaction(TSQLTransaction* Value) {
 }
 
 void TSQLQuery::SetSQL(TStrings* Value) {
-    if (Value == &FSQL)
-        return;
-    if (Value)
-        FSQL.Assign(Value);
-    else
-        FSQL.Clear();
+    FSQL.AssignLines(Value);
 }
 
 TConnectParams TSQLQuery::ConnectionParams() const {
@@ -383,10 +387,7 @@ TConnectParams TSQLQuery::ConnectionParams() const {
 }
 
 std::vector<TColumnDesc> TSQLQuery::Describe(TDbConnection& Connection) const {
-    const std::string sql = Trim(FSQL.Text());
-    if (sql.empty())
-        DatabaseError("No SQL statement is given", this);
-    return Connection.DescribeQuery(sql);
+    return FSQL.Describe(Connection, this);
 }
 
 TCustomConnection* TSQLQuery::ConnectionComponent() const {
