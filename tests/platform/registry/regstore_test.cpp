@@ -272,8 +272,12 @@ pid_t HoldLock(const std::string& lockPath, int release[2], std::chrono::millise
     if (::pipe(held) != 0 || ::pipe(release) != 0)
         return -1;
     pid_t child = Spawn([&] {
-        ::close(held[0]);
-        ::close(release[1]);
+        // Only the two pipes: a descriptor inherited from the parent may be the one its own
+        // waiting write holds the lock through once it has it, and this process would then
+        // wait for itself.
+        for (int other = 3; other < 1024; ++other)
+            if (other != held[1] && other != release[0])
+                ::close(other);
         const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
             return 2;
