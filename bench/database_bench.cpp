@@ -79,8 +79,7 @@ std::string ModuleText(bool active) {
         text += "  object " + name + ": TTable\n";
         if (active)
             text += "    Active = True\n";
-        text += "    DatabaseName = 'bench.sqlite'\n    TableName = 't" + std::to_string(t) +
-                "'\n";
+        text += "    DatabaseName = 'bench.sqlite'\n    TableName = 't" + std::to_string(t) + "'\n";
         if (!active)
             for (const TColumn& c : kColumns)
                 text += std::string("    object ") + name + c.Name + ": " + c.FieldClass +
@@ -113,13 +112,10 @@ BENCHMARK(BM_OpenPersistentFields)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    zvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio("100 active SQLite tables against the same persistent fields",
-                   "BM_OpenActiveSqliteTables", "BM_OpenPersistentFields", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    return zvbench::RunWithRatios(
+        argc, argv,
+        {
+            {"100 active SQLite tables against the same persistent fields",
+             "BM_OpenActiveSqliteTables", "BM_OpenPersistentFields", 2.0},
+        });
 }

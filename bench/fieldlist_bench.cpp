@@ -302,19 +302,16 @@ BENCHMARK(BM_DragMove)->ArgName("forms")->Arg(1)->Arg(100)->Unit(benchmark::kMic
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    zvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio("rebuild, twice the components", "BM_Rebuild/components:4000",
-                   "BM_Rebuild/components:2000", 2.2);
-    reporter.Ratio("add of 200 fields against the IDE's 400 components", "BM_Add200Fields",
-                   "BM_IdeCreates400", 1.5);
-    reporter.Ratio("add of 100 fields onto 10,000 components against an empty form",
-                   "BM_Add100Fields/existing:10000", "BM_Add100Fields/existing:0", 2.0);
-    reporter.Ratio("drag move, 100 forms against one", "BM_DragMove/forms:100",
-                   "BM_DragMove/forms:1", 10.0);
-    benchmark::Shutdown();
-    return 0;
+    return zvbench::RunWithRatios(
+        argc, argv,
+        {
+            {"rebuild, twice the components", "BM_Rebuild/components:4000",
+             "BM_Rebuild/components:2000", 2.2},
+            {"add of 200 fields against the IDE's 400 components", "BM_Add200Fields",
+             "BM_IdeCreates400", 1.5},
+            {"add of 100 fields onto 10,000 components against an empty form",
+             "BM_Add100Fields/existing:10000", "BM_Add100Fields/existing:0", 2.0},
+            {"drag move, 100 forms against one", "BM_DragMove/forms:100", "BM_DragMove/forms:1",
+             10.0},
+        });
 }

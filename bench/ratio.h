@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,5 +41,25 @@ public:
 
     std::map<std::string, double> Times;
 };
+
+struct TRatio {
+    const char* What;
+    const char* Big;
+    const char* Small;
+    double Target;
+};
+
+// A benchmark program's main: runs what the command line selects, then prints the ratios.
+inline int RunWithRatios(int argc, char** argv, std::initializer_list<TRatio> ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const TRatio& r : ratios)
+        reporter.Ratio(r.What, r.Big, r.Small, r.Target);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace zvbench

@@ -149,14 +149,11 @@ BENCHMARK(BM_ReadSettings)->ArgName("others")->Arg(0)->Arg(10000);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     TheStores();
-    zvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio("reads among 10,000 other values against the add-in's values alone",
-                   "BM_ReadSettings/others:10000", "BM_ReadSettings/others:0", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    return zvbench::RunWithRatios(
+        argc, argv,
+        {
+            {"reads among 10,000 other values against the add-in's values alone",
+             "BM_ReadSettings/others:10000", "BM_ReadSettings/others:0", 2.0},
+        });
 }

@@ -200,20 +200,15 @@ BENCHMARK(BM_TypeIntoEdit)
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    zvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio("open a project of 10,000 units against 2,500",
-                   "BM_OpenProject/units:10000/iterations:3",
-                   "BM_OpenProject/units:2500/iterations:3", 5.0);
-    reporter.Ratio("type 1 MB into a memo against 256 KB",
-                   "BM_TypeIntoMemo/bytes:1048576/iterations:3",
-                   "BM_TypeIntoMemo/bytes:262144/iterations:3", 5.0);
-    reporter.Ratio("type 1 MB into an edit against 256 KB",
-                   "BM_TypeIntoEdit/bytes:1048576/iterations:3",
-                   "BM_TypeIntoEdit/bytes:262144/iterations:3", 5.0);
-    benchmark::Shutdown();
-    return 0;
+    return zvbench::RunWithRatios(
+        argc, argv,
+        {
+            {"open a project of 10,000 units against 2,500",
+             "BM_OpenProject/units:10000/iterations:3", "BM_OpenProject/units:2500/iterations:3",
+             5.0},
+            {"type 1 MB into a memo against 256 KB", "BM_TypeIntoMemo/bytes:1048576/iterations:3",
+             "BM_TypeIntoMemo/bytes:262144/iterations:3", 5.0},
+            {"type 1 MB into an edit against 256 KB", "BM_TypeIntoEdit/bytes:1048576/iterations:3",
+             "BM_TypeIntoEdit/bytes:262144/iterations:3", 5.0},
+        });
 }

@@ -107,17 +107,13 @@ TDatabase::~TDatabase() {
 }
 
 void TDatabase::SetDatabaseName(const std::string& Value) {
-    if (Value == FDatabaseName)
-        return;
-    FDatabaseName = Value;
-    ParamsChanged();
+    if (ChangeText(FDatabaseName, Value))
+        ParamsChanged();
 }
 
 void TDatabase::SetDriverName(const std::string& Value) {
-    if (Value == FDriverName)
-        return;
-    FDriverName = Value;
-    ParamsChanged();
+    if (ChangeText(FDriverName, Value))
+        ParamsChanged();
 }
 
 TConnectParams TDatabase::ConnectParams() const {
@@ -158,31 +154,23 @@ ZV_IMPLEMENT_CLASS(TSQLConnection, [](auto& b) {
 })
 
 void TSQLConnection::SetDatabaseName(const std::string& Value) {
-    if (Value != FDatabaseName) {
-        FDatabaseName = Value;
+    if (ChangeText(FDatabaseName, Value))
         ParamsChanged();
-    }
 }
 
 void TSQLConnection::SetHostName(const std::string& Value) {
-    if (Value != FHostName) {
-        FHostName = Value;
+    if (ChangeText(FHostName, Value))
         ParamsChanged();
-    }
 }
 
 void TSQLConnection::SetUserName(const std::string& Value) {
-    if (Value != FUserName) {
-        FUserName = Value;
+    if (ChangeText(FUserName, Value))
         ParamsChanged();
-    }
 }
 
 void TSQLConnection::SetPassword(const std::string& Value) {
-    if (Value != FPassword) {
-        FPassword = Value;
+    if (ChangeText(FPassword, Value))
         ParamsChanged();
-    }
 }
 
 void TSQLConnection::SetTransaction(TComponent* Value) {

@@ -12,6 +12,14 @@
 #include <string_view>
 #include <vector>
 
+// Sets a string property's member; true when the value changed, for the setter to act on.
+inline bool ChangeText(std::string& Member, const std::string& Value) {
+    if (Member == Value)
+        return false;
+    Member = Value;
+    return true;
+}
+
 // A dataset's fields in their order. The list does not own its fields: they belong to the
 // dataset's owner, and join or leave the list through TField::SetDataSet.
 class TFields {

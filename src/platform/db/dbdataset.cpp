@@ -243,17 +243,13 @@ ZV_IMPLEMENT_CLASS(TTable, [](auto& b) {
 })
 
 void TTable::SetDatabaseName(const std::string& Value) {
-    if (Value == FDatabaseName)
-        return;
-    FDatabaseName = Value;
-    DesignChanged();
+    if (ChangeText(FDatabaseName, Value))
+        DesignChanged();
 }
 
 void TTable::SetTableName(const std::string& Value) {
-    if (Value == FTableName)
-        return;
-    FTableName = Value;
-    DesignChanged();
+    if (ChangeText(FTableName, Value))
+        DesignChanged();
 }
 
 TConnectParams TTable::ConnectionParams() const {
@@ -311,10 +307,8 @@ ZV_IMPLEMENT_CLASS(TQuery, [](auto& b) {
 TQuery::TQuery(TComponent* AOwner) : TDBDataSet(AOwner) {}
 
 void TQuery::SetDatabaseName(const std::string& Value) {
-    if (Value == FDatabaseName)
-        return;
-    FDatabaseName = Value;
-    DesignChanged();
+    if (ChangeText(FDatabaseName, Value))
+        DesignChanged();
 }
 
 void TQuery::SetSQL(TStrings* Value) {
