@@ -1,5 +1,8 @@
 #include "host/formfile/formfilestore.h"
 
+#include "host/formfile/usesclause.h"
+#include "host/palette/classunits.h"
+
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/designedroot.h"
@@ -262,7 +265,17 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     std::vector<unitsource::TFieldChange> changes = binding.TakeFieldChanges();
     if (changes.empty() || source.empty())
         return source;
-    return unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes);
+    // The units that declare the new components' classes, for the unit to compile.
+    const TUnitFlavour flavour = FormFlavourOf(entry.Extension) == FormFlavour::Lazarus
+                                     ? TUnitFlavour::Lazarus
+                                     : TUnitFlavour::Delphi;
+    std::vector<std::string> needed;
+    for (const unitsource::TFieldChange& change : changes)
+        if (change.Kind == unitsource::TFieldChange::Add)
+            needed.push_back(DeclaringUnit(change.Value, flavour));
+    return usesclause::AddUsedUnits(
+        unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes),
+        needed);
 }
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {
