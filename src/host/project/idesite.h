@@ -13,6 +13,7 @@ namespace host {
 
 class TFormDesigner;
 class TModule;
+class TProject;
 
 class TIdeSite {
 public:
@@ -32,6 +33,8 @@ public:
     virtual bool AcceptsNotifier(const TModule* module) const = 0;
     // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
     virtual void CheckFile(const std::filesystem::path& file) const = 0;
+    // The project open now; none without one.
+    virtual const TProject* OpenedProject() const = 0;
 
 protected:
     ~TIdeSite() = default;
