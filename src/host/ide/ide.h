@@ -113,6 +113,7 @@ public:
     // stays closed and is reported as the IDE reports errors.
     void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
     void CheckFile(const std::filesystem::path& file) const override;
+    const TProject* OpenedProject() const override { return Project(); }
 
     // Tools notifiers. An add that the IDE refuses (AcceptsNotifier) answers false.
     bool AddToolsNotifier(TIAddInNotifier* notifier);

@@ -14,6 +14,7 @@ namespace host {
 
 class TFormDesigner;
 class TModule;
+class TProject;
 
 class TIdeSite {
 public:
@@ -35,6 +36,8 @@ public:
     virtual bool AcceptsNotifier(const TModule* module) const = 0;
     // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
     virtual void CheckFile(const std::filesystem::path& file) const = 0;
+    // The project open now; none without one.
+    virtual const TProject* OpenedProject() const = 0;
 
 protected:
     ~TIdeSite() = default;
