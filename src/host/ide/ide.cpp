@@ -13,9 +13,9 @@
 #include "platform/controls/screen.h"
 
 #include "platform/classes/component.h"
+#include "platform/db/dbengine.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
-#include "platform/db/dbengine.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -53,6 +53,15 @@ TIde::TIde(TIdeOptions options)
         if (FChainedActiveFormChange)
             FChainedActiveFormChange(sender);
     };
+    FChainedDispatch = ApplicationInstance()->OnDispatch;
+    ApplicationInstance()->OnDispatch = [this](bool begin) {
+        if (begin)
+            FUndoHistory.BeginStep();
+        else
+            FUndoHistory.EndStep();
+        if (FChainedDispatch)
+            FChainedDispatch(begin);
+    };
     FToolServices = TKept<TToolServicesIntf>(new TToolServicesIntf(this));
     ToolServices = FToolServices.Get();
     LibraryExpertProc = [this](TIExpert* expert) { ExpertRegistered(expert); };
@@ -82,6 +91,7 @@ TIde::~TIde() {
     FToolServices->Detach();
     FToolServices.Drop();
     ScreenInstance()->OnActiveFormChange = std::move(FChainedActiveFormChange);
+    ApplicationInstance()->OnDispatch = std::move(FChainedDispatch);
     FMenuLinks.reset();
     FMainWindow.reset();
     TheIde = nullptr;
@@ -348,6 +358,14 @@ void TIde::ActiveFormChanged() {
 void TIde::DesignerActivated(TFormDesigner* designer) {
     FActiveDesigner = designer;
     designer->Module().Notify(ncFormSelected);
+}
+
+std::vector<TFormDesigner*> TIde::Designers() const {
+    std::vector<TFormDesigner*> designers;
+    for (const auto& module : FModules)
+        if (TFormDesigner* designer = module->Designer())
+            designers.push_back(designer);
+    return designers;
 }
 
 void TIde::DesignerGone(TFormDesigner* designer) {

@@ -3,6 +3,7 @@
 // palette, the Object Inspector, the main window and its menus, and the installed packages.
 // One exists at a time; while it does, ToolServices and LibraryExpertProc are its own.
 
+#include "host/designer/undohistory.h"
 #include "host/inspector/inspector.h"
 #include "host/palette/palette.h"
 #include "host/project/fileaccess.h"
@@ -141,6 +142,9 @@ public:
     void DesignerGone(TFormDesigner* designer) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
+    // One history for the session: what each queued user action changes is one step.
+    TUndoHistory& UndoHistory() override { return FUndoHistory; }
+    std::vector<TFormDesigner*> Designers() const override;
 
 private:
     void ExpertRegistered(TIExpert* expert);
@@ -158,6 +162,9 @@ private:
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
     std::optional<TProject> FProject;
+    // Before the modules, so that it outlives them: their designers forget their steps as
+    // they close.
+    TUndoHistory FUndoHistory;
     std::vector<std::unique_ptr<TModule>> FModules;
     // The open modules by file name: opening a project looks each of its units up.
     std::unordered_map<std::string, TModule*> FModuleIndex;
@@ -171,6 +178,7 @@ private:
     TFormDesigner* FActiveDesigner = nullptr;
     bool FActivating = false;
     std::function<void(TObject*)> FChainedActiveFormChange;
+    std::function<void(bool)> FChainedDispatch;
     std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;
     std::unique_ptr<TMenuLinks> FMenuLinks;
     TKept<TToolServicesIntf> FToolServices;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 class TComponent;
 
@@ -13,6 +14,7 @@ namespace host {
 
 class TFormDesigner;
 class TModule;
+class TUndoHistory;
 
 class TIdeSite {
 public:
@@ -32,6 +34,10 @@ public:
     virtual bool AcceptsNotifier(const TModule* module) const = 0;
     // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
     virtual void CheckFile(const std::filesystem::path& file) const = 0;
+    // The session's undo history, shared by every designer.
+    virtual TUndoHistory& UndoHistory() = 0;
+    // The designers of the open modules, in the order the modules opened.
+    virtual std::vector<TFormDesigner*> Designers() const = 0;
 
 protected:
     ~TIdeSite() = default;

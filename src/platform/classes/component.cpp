@@ -273,6 +273,13 @@ void TComponent::DestroyComponents() {
     }
 }
 
+void TComponent::SetAncestor(bool Value) {
+    if (Value)
+        FState |= csAncestor;
+    else
+        FState &= ~csAncestor;
+}
+
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
     if (Value)
         FState |= csDesigning;

@@ -21,6 +21,8 @@ enum TComponentStateFlag : uint32_t {
     csWriting = 1u << 2,
     csDestroying = 1u << 3,
     csDesigning = 1u << 4,
+    // Introduced by an ancestor form: the designer of a descendant cannot delete it.
+    csAncestor = 1u << 5,
 };
 using TComponentState = uint32_t;
 
@@ -62,6 +64,8 @@ class TComponent : public TPersistent {
     bool HasState(TComponentStateFlag f) const { return (FState & f) != 0; }
     void SetDesigning(bool Value, bool SetChildren = true);
     void SetLoading(bool Value);
+    // What reading a descendant's form file sets on the components its ancestor introduced.
+    void SetAncestor(bool Value);
     // Marks the component as being destroyed before its destructor runs.
     void Destroying() { FState |= csDestroying; }
 
