@@ -128,6 +128,35 @@ void TRenameChange::Rename(const std::string& from, const std::string& to) {
     FDesigner->RenameComponent(c, to);
 }
 
+namespace {
+
+int ZIndexOf(const TControl* control) {
+    const TWinControl* parent = control->Parent();
+    if (!parent)
+        return -1;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (parent->Controls(i) == control)
+            return i;
+    return -1;
+}
+
+// Puts the control at index among its parent's controls: those that belong above it go above.
+void MoveToZIndex(TControl* control, int index) {
+    TWinControl* parent = control->Parent();
+    if (!parent || index < 0)
+        return;
+    control->SendToBack();
+    std::vector<TControl*> order;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (parent->Controls(i) != control)
+            order.push_back(parent->Controls(i));
+    control->BringToFront();
+    for (size_t i = static_cast<size_t>(index); i < order.size(); ++i)
+        order[i]->BringToFront();
+}
+
+} // namespace
+
 // --- creations and deletions -----------------------------------------------------------------
 
 void TPresenceChange::Take(TKept& kept, TComponent* component) {
@@ -190,19 +219,28 @@ void TPresenceChange::Restore() {
         place.FindModuleRoot = [&ide](std::string_view name) { return ide.FindModuleRoot(name); };
         for (TComponent* made : componenttext::Build(kept.Text, place)) {
             // Back to its place among its siblings: those that were above it go above again.
-            auto* control = dynamic_cast<TControl*>(made);
-            if (control && control->Parent() && kept.ZIndex >= 0) {
-                TWinControl* parent = control->Parent();
-                std::vector<TControl*> above;
-                for (int i = kept.ZIndex; i < parent->ControlCount(); ++i)
-                    if (parent->Controls(i) != control)
-                        above.push_back(parent->Controls(i));
-                for (TControl* sibling : above)
-                    sibling->BringToFront();
-            }
+            if (auto* control = dynamic_cast<TControl*>(made))
+                MoveToZIndex(control, kept.ZIndex);
             FDesigner->AddToSelection(made);
         }
     }
+    FDesigner->Modified();
+}
+
+TZOrderChange::TZOrderChange(TFormDesigner& designer, TControl* control)
+    : FDesigner(&designer), FControl(control), FName(control->Name()), FBefore(ZIndexOf(control)) {}
+
+bool TZOrderChange::Capture() {
+    FAfter = ZIndexOf(FControl);
+    FControl = nullptr;
+    return FAfter != FBefore;
+}
+
+void TZOrderChange::Place(int index) {
+    auto* control = dynamic_cast<TControl*>(Need(*FDesigner, FName));
+    if (!control)
+        Missing(FName);
+    MoveToZIndex(control, index);
     FDesigner->Modified();
 }
 

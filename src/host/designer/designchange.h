@@ -12,6 +12,7 @@
 #include <vector>
 
 class TComponent;
+class TControl;
 
 namespace host {
 
@@ -115,6 +116,31 @@ private:
     TFormDesigner* FDesigner;
     TKind FKind;
     std::vector<TKept> FKept;
+};
+
+} // namespace host
+
+namespace host {
+
+// A control brought to the front or sent to the back among its siblings.
+class TZOrderChange : public TUndoAction {
+public:
+    // Call before the control moves in the z-order.
+    TZOrderChange(TFormDesigner& designer, TControl* control);
+    // Call after it moved; false when its place did not change.
+    bool Capture();
+    void Undo() override { Place(FBefore); }
+    void Redo() override { Place(FAfter); }
+    bool Involves(const TFormDesigner* designer) const override { return designer == FDesigner; }
+    std::size_t Bytes() const override { return sizeof(*this) + FName.size(); }
+
+private:
+    void Place(int index);
+    TFormDesigner* FDesigner;
+    TControl* FControl; // until Capture
+    std::string FName;
+    int FBefore = -1;
+    int FAfter = -1;
 };
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "host/designer/componenttext.h"
 #include "host/designer/controlops.h"
 #include "host/designer/designchange.h"
+#include "host/designer/designinput.h"
 #include "host/designer/designintf.h"
 #include "host/designer/undohistory.h"
 #include "host/formfile/formprops.h"
@@ -11,6 +12,7 @@
 
 #include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"
+#include "platform/controls/form.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -40,10 +42,16 @@ TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
       FFormIntf(new TFormIntf(this)) {
     FRoot.SetDesigning(true);
     Watch(&FRoot);
+    if (auto* form = dynamic_cast<TCustomForm*>(&FRoot)) {
+        FInput = std::make_unique<TDesignerInput>(*this);
+        form->SetDesigner(FInput.get());
+    }
 }
 
 TFormDesigner::~TFormDesigner() {
     FModule.Ide().UndoHistory().Forget(this);
+    if (auto* form = dynamic_cast<TCustomForm*>(&FRoot); form && form->Designer() == FInput.get())
+        form->SetDesigner(nullptr);
     FModule.Ide().DesignerGone(this);
     FFormIntf->Detach();
     FFormIntf.Drop();
@@ -77,6 +85,10 @@ void TFormDesigner::AddToSelection(TComponent* component) {
         return;
     Watch(component);
     FSelection.push_back(component);
+}
+
+void TFormDesigner::RemoveFromSelection(TComponent* component) {
+    std::erase(FSelection, component);
 }
 
 void TFormDesigner::ClearSelection() {

@@ -21,6 +21,7 @@ class TFormIntf;
 class TComponentIntf;
 class TDesignerWatch;
 class TUndoHistory;
+class TDesignerInput;
 
 class TFormDesigner {
 public:
@@ -38,7 +39,10 @@ public:
     std::vector<TComponent*> Selection() const;
     void Select(TComponent* component);
     void AddToSelection(TComponent* component);
+    void RemoveFromSelection(TComponent* component);
     void ClearSelection();
+    // What the user's mouse and keys do over the designed form (none for a data module).
+    TDesignerInput* Input() const { return FInput.get(); }
 
     // The root or a component the root owns; the object is compared, never touched.
     bool Holds(const TObject* object) const;
@@ -107,6 +111,7 @@ private:
     std::vector<TComponent*> FSelection;
     std::vector<TComponentIntf*> FInterfaces; // the live ones, unowned
     std::unique_ptr<TDesignerWatch> FWatch;
+    std::unique_ptr<TDesignerInput> FInput;
     // Addresses of the components the watch hears of: alive while listed.
     std::unordered_set<const void*> FWatched;
     TKept<TFormIntf> FFormIntf;

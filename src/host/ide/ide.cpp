@@ -2,6 +2,7 @@
 
 #include "host/designer/controlops.h"
 #include "host/designer/designer.h"
+#include "host/ide/editmenu.h"
 #include "host/ide/mainwindow.h"
 #include "host/ide/menuintf.h"
 #include "host/ide/package.h"
@@ -11,6 +12,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/shortcut.h"
 
 #include "platform/classes/component.h"
 #include "platform/db/dbengine.h"
@@ -42,6 +44,7 @@ TIde::TIde(TIdeOptions options)
         throw EInvalidOperation("Only one IDE can run at a time");
     FMainWindow.reset(CreateForm<TIdeMainWindow>(nullptr));
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
+    FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     if (options.ShowMainWindow)
         FMainWindow->Show();
     TheIde = this;
@@ -59,6 +62,9 @@ TIde::TIde(TIdeOptions options)
             FUndoHistory.BeginStep();
         else
             FUndoHistory.EndStep();
+        // What the menus offer follows what the last action changed.
+        if (FEditMenu)
+            FEditMenu->Update();
         if (FChainedDispatch)
             FChainedDispatch(begin);
     };
@@ -92,6 +98,7 @@ TIde::~TIde() {
     FToolServices.Drop();
     ScreenInstance()->OnActiveFormChange = std::move(FChainedActiveFormChange);
     ApplicationInstance()->OnDispatch = std::move(FChainedDispatch);
+    FEditMenu.reset();
     FMenuLinks.reset();
     FMainWindow.reset();
     TheIde = nullptr;
@@ -358,6 +365,39 @@ void TIde::ActiveFormChanged() {
 void TIde::DesignerActivated(TFormDesigner* designer) {
     FActiveDesigner = designer;
     designer->Module().Notify(ncFormSelected);
+}
+
+namespace {
+
+TMenuItem* FindShortCut(TMenuItem* item, int shortCut) {
+    for (int i = 0; i < item->Count(); ++i) {
+        TMenuItem* sub = item->Items(i);
+        if (sub->ShortCut() == shortCut)
+            return sub;
+        if (TMenuItem* deeper = FindShortCut(sub, shortCut))
+            return deeper;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TIde::RunShortCut(int shortCut) {
+    if (shortCut == (scCtrl | 'Y'))
+        shortCut = scCtrl | scShift | 'Z';
+    FEditMenu->Update();
+    TMenuItem* item = FindShortCut(FMainWindow->MainMenu()->Items(), shortCut);
+    if (item && item->AvailableInChain() && item->OnClick) {
+        item->Click();
+        FEditMenu->Update();
+        return true;
+    }
+    // Saving before the File menu has a command of its own: the module of the active designer.
+    if (shortCut == (scCtrl | 'S') && FActiveDesigner) {
+        SaveModule(&FActiveDesigner->Module());
+        return true;
+    }
+    return false;
 }
 
 std::vector<TFormDesigner*> TIde::Designers() const {

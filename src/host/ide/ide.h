@@ -32,6 +32,7 @@ class TPackage;
 class TFormDesigner;
 class TIdeMainWindow;
 class TMenuLinks;
+class TEditMenu;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -145,6 +146,9 @@ public:
     // One history for the session: what each queued user action changes is one step.
     TUndoHistory& UndoHistory() override { return FUndoHistory; }
     std::vector<TFormDesigner*> Designers() const override;
+    // Runs the enabled main-menu command with that shortcut; Ctrl+Y is also Redo's.
+    bool RunShortCut(int shortCut) override;
+    TEditMenu& EditMenu() const { return *FEditMenu; }
 
 private:
     void ExpertRegistered(TIExpert* expert);
@@ -181,6 +185,7 @@ private:
     std::function<void(bool)> FChainedDispatch;
     std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;
     std::unique_ptr<TMenuLinks> FMenuLinks;
+    std::unique_ptr<TEditMenu> FEditMenu;
     TKept<TToolServicesIntf> FToolServices;
 };
 

@@ -38,6 +38,10 @@ public:
     virtual TUndoHistory& UndoHistory() = 0;
     // The designers of the open modules, in the order the modules opened.
     virtual std::vector<TFormDesigner*> Designers() const = 0;
+    // A key pressed over a designed form that its designer does not take: runs the IDE's menu
+    // command with that shortcut (shortcut.h), as a user choosing it; false when none has it
+    // or it is disabled.
+    virtual bool RunShortCut(int shortCut) = 0;
 
 protected:
     ~TIdeSite() = default;
