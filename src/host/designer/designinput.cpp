@@ -122,10 +122,20 @@ TRect TDesignerInput::RubberBand() const {
 
 bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
     const TShiftState shift = HeldShift();
-    if (IsMouseMessage(Message.Msg)) {
-        const TPoint client = PointFromLParam(Message.LParam);
-        const TPoint screen = Sender->ClientToScreen(client);
-        switch (Message.Msg) {
+    std::uint32_t msg = Message.Msg;
+    TPoint screen{};
+    if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCRBUTTONUP) {
+        // The form's own frame and caption stay the window's; a control's border is the
+        // control's.
+        if (Sender == &FDesigner.Root())
+            return false;
+        msg = msg - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+        screen = PointFromLParam(Message.LParam);
+    } else if (IsMouseMessage(msg)) {
+        screen = Sender->ClientToScreen(PointFromLParam(Message.LParam));
+    }
+    if (IsMouseMessage(msg)) {
+        switch (msg) {
         case WM_LBUTTONDOWN:
             MouseDown(screen, shift);
             break;
@@ -147,7 +157,7 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
         }
         return true;
     }
-    if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN)
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN)
         KeyDown(static_cast<int>(Message.WParam), shift);
     Message.Result = 1;
     return true;

@@ -405,8 +405,9 @@ bool TWinControl::WantsKey(int Key) const {
 }
 
 bool IsDesignInput(std::uint32_t Msg) {
-    return IsMouseMessage(Msg) || Msg == WM_KEYDOWN || Msg == WM_KEYUP || Msg == WM_CHAR ||
-           Msg == WM_SYSKEYDOWN || Msg == WM_SYSKEYUP;
+    return IsMouseMessage(Msg) || (Msg >= WM_NCMOUSEMOVE && Msg <= WM_NCRBUTTONUP) ||
+           Msg == WM_KEYDOWN || Msg == WM_KEYUP || Msg == WM_CHAR || Msg == WM_SYSKEYDOWN ||
+           Msg == WM_SYSKEYUP;
 }
 
 void TWinControl::MainWndProc(TMessage& Message) {
