@@ -217,6 +217,26 @@ TFormFileStore::TEntry* TFormFileStore::EntryOf(const TComponent* root) {
     return it == FEntries.end() ? nullptr : &*it;
 }
 
+TFilePlace TFormFileStore::FilePlaceOf(const TComponent& component) const {
+    const TComponent* root = component.Owner();
+    // Without the purge: a look-up that changes nothing, asked for every icon drawn.
+    auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                           [root](const TEntry& e) { return root && e.Binding->Root() == root; });
+    if (it == FEntries.end())
+        return {};
+    const TFormBinding& binding = *it->Binding;
+    TFilePlace place;
+    place.Held = binding.FileHolderOf(&component) != nullptr;
+    const FormObject* object = binding.ObjectOf(&component);
+    const FormProperty* left = object ? object->FindProperty("Left") : nullptr;
+    const FormProperty* top = object ? object->FindProperty("Top") : nullptr;
+    if (left && top && left->Value().Kind() == FormValueKind::Integer &&
+        top->Value().Kind() == FormValueKind::Integer)
+        place.Position = TPoint{static_cast<int>(left->Value().AsInteger()),
+                                static_cast<int>(top->Value().AsInteger())};
+    return place;
+}
+
 TFormBinding* TFormFileStore::BindingOf(const TComponent* root) {
     TEntry* entry = EntryOf(root);
     if (!entry)

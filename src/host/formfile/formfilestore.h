@@ -35,6 +35,7 @@ public:
                                  const std::string& source) override;
     void BeginProjectLoad() override;
     void EndProjectLoad() override;
+    TFilePlace FilePlaceOf(const TComponent& component) const override;
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);

@@ -1,9 +1,10 @@
 #include "host/ide/ide.h"
 
 #include "host/designer/controlops.h"
+#include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
-#include "host/ide/idecommands.h"
 #include "host/ide/editmenu.h"
+#include "host/ide/idecommands.h"
 #include "host/ide/mainwindow.h"
 #include "host/ide/menuintf.h"
 #include "host/ide/package.h"
@@ -61,10 +62,15 @@ TIde::TIde(TIdeOptions options)
     };
     FChainedDispatch = ApplicationInstance()->OnDispatch;
     ApplicationInstance()->OnDispatch = [this](bool begin) {
-        if (begin)
+        if (begin) {
+            ++FDispatchDepth;
             FUndoHistory.BeginStep();
-        else
+        } else {
+            --FDispatchDepth;
             FUndoHistory.EndStep();
+            if (FInspectorStale && FDispatchDepth == 0)
+                RefreshInspector();
+        }
         // What the menus offer follows what the last action changed.
         if (FEditMenu)
             FEditMenu->Update();
@@ -259,9 +265,27 @@ void TIde::ShowOpenedForm(TModule* module) {
     // A notifier may have closed the module meanwhile.
     if (Position(module) == FModules.end())
         return;
-    if (TFormDesigner* designer = module->Designer();
-        designer && controlops::IsContainer(&designer->Root()))
+    TFormDesigner* designer = module->Designer();
+    if (!designer)
+        return;
+    if (TCustomForm* window = designer->DataModuleWindow()) {
+        // A data module's window opens behind the forms, so that opening a project leaves its
+        // forms in front and active; activating the module brings the window forward.
+        TCustomForm* wasActive = ScreenInstance()->ActiveForm();
+        FActivating = true;
+        try {
+            window->SetVisible(true); // which activates it
+            window->SendToBack();
+            if (wasActive && wasActive != window)
+                wasActive->Activate();
+        } catch (...) {
+            FActivating = false;
+            throw;
+        }
+        FActivating = false;
+    } else if (controlops::IsContainer(&designer->Root())) {
         ActivateDesigner(designer);
+    }
 }
 
 bool TIde::CloseModule(TModule* module) {
@@ -352,7 +376,13 @@ TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
 void TIde::ActivateDesigner(TFormDesigner* designer) {
     FActivating = true;
     try {
-        controlops::BringToFront(&designer->Root());
+        // A data module's designer window comes forward in its place.
+        if (TCustomForm* window = designer->Window()) {
+            window->Show();
+            window->Activate();
+        } else {
+            controlops::BringToFront(&designer->Root());
+        }
     } catch (...) {
         FActivating = false;
         throw;
@@ -369,7 +399,7 @@ void TIde::ActiveFormChanged() {
         return;
     // From the last opened: the form that comes to the front is mostly a recent one.
     for (auto it = FModules.rbegin(); it != FModules.rend(); ++it)
-        if (TFormDesigner* designer = (*it)->Designer(); designer && &designer->Root() == active) {
+        if (TFormDesigner* designer = (*it)->Designer(); designer && designer->Window() == active) {
             DesignerActivated(designer);
             return;
         }
@@ -378,6 +408,20 @@ void TIde::ActiveFormChanged() {
 void TIde::DesignerActivated(TFormDesigner* designer) {
     FActiveDesigner = designer;
     designer->Module().Notify(ncFormSelected);
+    RefreshInspector();
+}
+
+void TIde::SelectionChanged(TFormDesigner* designer) {
+    if (designer != FActiveDesigner || !FInspectorWindow)
+        return;
+    // Once per user action: an add selects each control it makes.
+    FInspectorStale = true;
+    if (FDispatchDepth == 0)
+        RefreshInspector();
+}
+
+void TIde::RefreshInspector() {
+    FInspectorStale = false;
     if (FInspectorWindow)
         FInspectorWindow->Refresh();
 }
@@ -426,8 +470,7 @@ std::vector<TFormDesigner*> TIde::Designers() const {
 void TIde::DesignerGone(TFormDesigner* designer) {
     if (FActiveDesigner == designer) {
         FActiveDesigner = nullptr;
-        if (FInspectorWindow)
-            FInspectorWindow->Refresh();
+        RefreshInspector();
     }
 }
 

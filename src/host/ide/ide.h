@@ -107,7 +107,7 @@ public:
     const std::vector<std::unique_ptr<TModule>>& Modules() const { return FModules; }
     std::filesystem::path ResolveFileName(const std::filesystem::path& fileName) const;
 
-    TFormStore& FormStore() const { return *FFormStore; }
+    TFormStore& FormStore() const override { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
     // Which files the IDE may read and write from now on; none: every file. Opening a file it
@@ -165,6 +165,8 @@ public:
     // hear form selected.
     void DesignerActivated(TFormDesigner* designer);
     void DesignerGone(TFormDesigner* designer) override;
+    // The Object Inspector follows the active designer's selection.
+    void SelectionChanged(TFormDesigner* designer) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
     std::vector<TComponent*> OpenRoots() const override;
@@ -178,6 +180,7 @@ public:
     TEditMenu& EditMenu() const { return *FEditMenu; }
 
 private:
+    void RefreshInspector();
     void ExpertRegistered(TIExpert* expert);
     void UnloadPackage(TPackage& package);
     void DropLeftovers(const TPackage& package);
@@ -207,6 +210,10 @@ private:
     TComponentPalette FPalette;
     TObjectInspector FInspector{*this};
     TFormDesigner* FActiveDesigner = nullptr;
+    // How deep in queued user actions the IDE is, and whether the inspector's window waits for
+    // the outermost one's end to show the selection.
+    int FDispatchDepth = 0;
+    bool FInspectorStale = false;
     bool FActivating = false;
     std::function<void(TObject*)> FChainedActiveFormChange;
     std::function<void(bool)> FChainedDispatch;

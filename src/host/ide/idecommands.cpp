@@ -158,6 +158,9 @@ void TIdeCommands::NewModule(bool dataModule) {
     if (TModule* module = FIde.OpenModule(made.Unit, std::move(made.Root))) {
         module->SetSource(source);
         module->SetModified(true);
+        // What the user just made comes forward, a data module's window too.
+        if (TFormDesigner* designer = module->Designer())
+            designer->Activate();
     }
 }
 

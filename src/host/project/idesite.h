@@ -13,6 +13,7 @@ class TComponent;
 namespace host {
 
 class TFormDesigner;
+class TFormStore;
 class TModule;
 class TProject;
 class TUndoHistory;
@@ -47,6 +48,10 @@ public:
     // command with that shortcut (shortcut.h), as a user choosing it; false when none has it
     // or it is disabled.
     virtual bool RunShortCut(int shortCut) = 0;
+    // Where the open modules' forms come from.
+    virtual TFormStore& FormStore() const = 0;
+    // The designer's selection changed.
+    virtual void SelectionChanged(TFormDesigner* designer) = 0;
 
 protected:
     ~TIdeSite() = default;
