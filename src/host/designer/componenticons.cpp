@@ -86,12 +86,20 @@ std::vector<TComponentIcon> Layout(const TComponent& root, int clientWidth,
             unplaced.push_back(icons.size());
         icons.push_back(std::move(icon));
     }
-    // The free slots, in rows, passing over those a placed icon covers.
-    const int perRow = std::max(1, (clientWidth - 8) / kSlotStep);
+    // The free slots, in rows, passing over those a placed icon covers; as far apart as the
+    // longest of their names needs, so that these names show whole.
+    const TFont font;
+    int step = kSlotStep;
+    for (const std::size_t index : unplaced)
+        step = std::max(step, TextWidthOf(font, icons[index].Component->Name()) + 2 * kCaptionGap);
+    step = std::min(step, kMaxSlotStep);
+    // The first column's names whole too, inside the client area.
+    const int margin = std::max(8, (step - kIconSize) / 2);
+    const int perRow = std::max(1, (clientWidth - margin) / step);
     int slot = 0;
     for (const std::size_t index : unplaced) {
         for (;; ++slot) {
-            const TRect r = Bounds(8 + (slot % perRow) * kSlotStep,
+            const TRect r = Bounds(margin + (slot % perRow) * step,
                                    8 + (slot / perRow) * kSlotRowStep, kIconSize, kIconSize);
             const bool taken =
                 std::any_of(icons.begin(), icons.end(), [&](const TComponentIcon& o) {
@@ -106,7 +114,6 @@ std::vector<TComponentIcon> Layout(const TComponent& root, int clientWidth,
     }
 
     // The names as they would be drawn whole, centred below their icons.
-    const TFont font;
     const int lineHeight = TextHeightOf(font);
     const std::size_t n = icons.size();
     std::vector<TRect> whole(n);

@@ -20,8 +20,10 @@ class TComponent;
 namespace host::componenticons {
 
 constexpr int kIconSize = 28;
-// The slots of components without a position: from (8, 8), this far apart.
+// The slots of components without a position: from (8, 8), at least this far apart, further
+// for long names, up to the most.
 constexpr int kSlotStep = 36;
+constexpr int kMaxSlotStep = 128;
 constexpr int kSlotRowStep = kSlotStep + 14;
 
 struct TComponentIcon {
