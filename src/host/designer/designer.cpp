@@ -340,6 +340,8 @@ void TFormDesigner::Activate() {
 void TFormDesigner::Modified() {
     FModule.SetModified(true);
     FModule.Notify(ncFormModified);
+    // What the inspector shows of the selection may have changed with it.
+    FModule.Ide().SelectionChanged(this);
 }
 
 void TFormDesigner::Watch(TComponent* component) {

@@ -165,7 +165,7 @@ public:
     // hear form selected.
     void DesignerActivated(TFormDesigner* designer);
     void DesignerGone(TFormDesigner* designer) override;
-    // The Object Inspector follows the active designer's selection.
+    // The Object Inspector follows the active designer's selection and its values.
     void SelectionChanged(TFormDesigner* designer) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;

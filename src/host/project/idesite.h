@@ -50,7 +50,7 @@ public:
     virtual bool RunShortCut(int shortCut) = 0;
     // Where the open modules' forms come from.
     virtual TFormStore& FormStore() const = 0;
-    // The designer's selection changed.
+    // The designer's selection, or a component of it, changed.
     virtual void SelectionChanged(TFormDesigner* designer) = 0;
 
 protected:
