@@ -2,6 +2,7 @@
 
 #include "app/script/session.h"
 #include "app/script/targets.h"
+#include "app/web/statereply.h"
 #include "app/web/svgrender.h"
 #include "app/web/webstate.h"
 
@@ -14,6 +15,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/liveobjects.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/screen.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
 #include "platform/windows/wintypes.h"
@@ -28,6 +30,10 @@ using nlohmann::json;
 namespace app::web {
 
 namespace {
+
+// The screen sizes a page may ask for.
+constexpr int MinScreenSide = 200;
+constexpr int MaxScreenSide = 16384;
 
 // A request that names nothing the IDE has, or is not well formed.
 ZV_DECLARE_EXCEPTION(EWebRequestError, Exception);
@@ -323,6 +329,12 @@ void TWebSession::QueueInput(const json& body) {
         // IDE's windows.
         FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), CoordOf(body, "left"),
                              CoordOf(body, "top"));
+    } else if (op == "screen") {
+        // The room the page has for the screen becomes the desktop's size.
+        const int width = IntOf(body, "width", MinScreenSide, MaxScreenSide);
+        const int height = IntOf(body, "height", MinScreenSide, MaxScreenSide);
+        UserInput::Perform("resize the screen",
+                           [width, height] { ScreenInstance()->SetSize(width, height); });
     } else if (op == "pick") {
         Pick(body);
     } else if (op == "save") {
@@ -379,13 +391,18 @@ void TWebSession::ReplyPending() {
     std::vector<TJobPtr> pending = std::exchange(FPending, {});
     if (pending.empty())
         return;
-    TWebReply reply = StateReply(json{{"known", FKnown}});
+    const json state = CurrentState(FKnown);
+    // Each request gets what changed since the state its page has.
     for (TJobPtr& job : pending)
-        job->Reply.set_value(reply);
+        job->Reply.set_value(EncodeState(state, job->Request.Body));
 }
 
 TWebReply TWebSession::StateReply(const json& body) {
     const json known = body.is_object() ? body.value("known", json::object()) : json::object();
+    return EncodeState(CurrentState(known), body);
+}
+
+json TWebSession::CurrentState(const json& known) {
     host::TIde* ide = FSession->RunningIde();
     TStateSources sources{ide, &FSession->FormStore(), &FFolder, &known};
     json state = ScreenState(sources);
@@ -410,8 +427,13 @@ TWebReply TWebSession::StateReply(const json& body) {
     }
     state["notices"] = std::exchange(FNotices, {});
     state["modalLevel"] = ApplicationInstance()->ModalLevel();
+    return state;
+}
+
+TWebReply TWebSession::EncodeState(const json& state, const json& body) {
+    json reply = EncodeStateReply(state, body, FRevisions);
     return TWebReply{
-        200, "application/json", state.dump(-1, ' ', false, json::error_handler_t::replace), {}};
+        200, "application/json", reply.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
 
 TWebReply TWebSession::Download(const json& body) {
