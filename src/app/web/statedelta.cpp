@@ -1,9 +1,11 @@
 #include "app/web/statedelta.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 using nlohmann::json;
 
@@ -15,40 +17,74 @@ json Replaced(const json& value) {
     return json{{"=", value}};
 }
 
-std::string KeyOf(const json& element) {
-    return element["id"].dump();
+// The id's JSON text, without the serializer for the numbers that most ids are.
+std::string KeyText(const json& id) {
+    if (id.is_number_unsigned())
+        return std::to_string(id.get<std::uint64_t>());
+    if (id.is_number_integer())
+        return std::to_string(id.get<std::int64_t>());
+    return id.dump();
 }
 
-// An array whose elements are all objects with an "id" (a number or a text), no two alike.
+std::string KeyOf(const json& element) {
+    return KeyText(element["id"]);
+}
+
+// An array whose elements are all objects with an "id" that is a number or a text, no two
+// alike. Most ids are numbers, which sort faster than texts hash.
 bool IsKeyed(const json& array) {
     if (array.empty())
         return false;
-    std::unordered_set<std::string> seen;
+    std::vector<std::uint64_t> numbers;
+    numbers.reserve(array.size());
+    bool allNumbers = true;
     for (const json& e : array) {
         if (!e.is_object())
             return false;
         const auto id = e.find("id");
         if (id == e.end() || !(id->is_number_integer() || id->is_string()))
             return false;
-        if (!seen.insert(id->dump()).second)
-            return false;
+        if (allNumbers && id->is_number_unsigned())
+            numbers.push_back(id->get<std::uint64_t>());
+        else
+            allNumbers = false;
     }
+    if (allNumbers) {
+        std::sort(numbers.begin(), numbers.end());
+        return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
+    }
+    std::unordered_set<std::string> seen;
+    for (const json& e : array)
+        if (!seen.insert(KeyOf(e)).second)
+            return false;
     return true;
 }
 
+using TIndex = std::unordered_map<std::string, const json*>;
+
 json ObjectDelta(const json& before, const json& after) {
+    // Both objects keep their members sorted by key: one walk through the two sees every
+    // member changed, added or removed.
+    const auto& was = before.get_ref<const json::object_t&>();
+    const auto& now = after.get_ref<const json::object_t&>();
     json changed = json::object();
-    for (const auto& [key, value] : after.items()) {
-        const auto was = before.find(key);
-        if (was == before.end())
-            changed[key] = Replaced(value);
-        else if (json d = StateDelta(*was, value); !d.is_null())
-            changed[key] = std::move(d);
-    }
     json removed = json::array();
-    for (const auto& [key, value] : before.items())
-        if (!after.contains(key))
-            removed.push_back(key);
+    auto a = was.begin();
+    auto b = now.begin();
+    while (a != was.end() || b != now.end()) {
+        if (b == now.end() || (a != was.end() && a->first < b->first)) {
+            removed.push_back(a->first);
+            ++a;
+        } else if (a == was.end() || b->first < a->first) {
+            changed[b->first] = Replaced(b->second);
+            ++b;
+        } else {
+            if (json d = StateDelta(a->second, b->second); !d.is_null())
+                changed[b->first] = std::move(d);
+            ++a;
+            ++b;
+        }
+    }
     if (changed.empty() && removed.empty())
         return nullptr;
     json node = {{"{", std::move(changed)}};
@@ -57,8 +93,27 @@ json ObjectDelta(const json& before, const json& after) {
     return node;
 }
 
+// The ids in the same order, as they mostly are: element by element, no index needed.
+bool SameIds(const json& before, const json& after) {
+    if (before.size() != after.size())
+        return false;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i]["id"] != after[i]["id"])
+            return false;
+    return true;
+}
+
 json KeyedDelta(const json& before, const json& after) {
-    std::unordered_map<std::string, const json*> was;
+    if (SameIds(before, after)) {
+        json at = json::object();
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (json d = StateDelta(before[i], after[i]); !d.is_null())
+                at[KeyOf(after[i])] = std::move(d);
+        if (at.empty())
+            return nullptr;
+        return {{"[", {{"at", std::move(at)}}}};
+    }
+    TIndex was;
     was.reserve(before.size());
     for (const json& e : before)
         was.emplace(KeyOf(e), &e);
@@ -119,7 +174,7 @@ const json& Member(const json& node, const char* key) {
 json ApplyKeyed(const json& base, const json& node) {
     if (!base.is_array())
         Unfit("an array's delta for a value that is none");
-    std::unordered_map<std::string, const json*> was;
+    TIndex was;
     for (const json& e : base)
         if (e.is_object() && e.contains("id"))
             was.emplace(KeyOf(e), &e);
@@ -136,7 +191,7 @@ json ApplyKeyed(const json& base, const json& node) {
     }
     json out = json::array();
     for (const json& id : ids) {
-        const std::string key = id.dump();
+        const std::string key = KeyText(id);
         const auto old = was.find(key);
         const auto change = at.find(key);
         if (change != at.end())

@@ -27,8 +27,8 @@ json TakePictures(json& state) {
 
 } // namespace
 
-json EncodeStateReply(const json& state, const json& request, TStateRevisions& revisions) {
-    json kept = state;
+json EncodeStateReply(json state, const json& request, TStateRevisions& revisions) {
+    json kept = std::move(state);
     json pictures = TakePictures(kept);
     const json* before = nullptr;
     std::string base;
@@ -45,9 +45,12 @@ json EncodeStateReply(const json& state, const json& request, TStateRevisions& r
                 {"delta", std::move(delta)},
                 {"pictures", std::move(pictures)}};
     }
-    const std::string rev = revisions.Add(std::move(kept));
-    json whole = state;
-    whole["rev"] = rev;
+    // The whole state: on load and after a lost connection, so the copy is rare.
+    json whole = kept;
+    for (json& w : whole["windows"])
+        if (const auto svg = pictures.find(w["id"].dump()); svg != pictures.end())
+            w["svg"] = std::move(*svg);
+    whole["rev"] = revisions.Add(std::move(kept));
     return whole;
 }
 

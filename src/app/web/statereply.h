@@ -14,7 +14,7 @@
 
 namespace app::web {
 
-nlohmann::json EncodeStateReply(const nlohmann::json& state, const nlohmann::json& request,
+nlohmann::json EncodeStateReply(nlohmann::json state, const nlohmann::json& request,
                                 TStateRevisions& revisions);
 
 } // namespace app::web

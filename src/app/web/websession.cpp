@@ -391,10 +391,13 @@ void TWebSession::ReplyPending() {
     std::vector<TJobPtr> pending = std::exchange(FPending, {});
     if (pending.empty())
         return;
-    const json state = CurrentState(FKnown);
+    json state = CurrentState(FKnown);
     // Each request gets what changed since the state its page has.
-    for (TJobPtr& job : pending)
-        job->Reply.set_value(EncodeState(state, job->Request.Body));
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        TJob& job = *pending[i];
+        job.Reply.set_value(
+            EncodeState(i + 1 < pending.size() ? json(state) : std::move(state), job.Request.Body));
+    }
 }
 
 TWebReply TWebSession::StateReply(const json& body) {
@@ -430,8 +433,8 @@ json TWebSession::CurrentState(const json& known) {
     return state;
 }
 
-TWebReply TWebSession::EncodeState(const json& state, const json& body) {
-    json reply = EncodeStateReply(state, body, FRevisions);
+TWebReply TWebSession::EncodeState(json state, const json& body) {
+    json reply = EncodeStateReply(std::move(state), body, FRevisions);
     return TWebReply{
         200, "application/json", reply.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }

@@ -103,7 +103,7 @@ private:
     // The state with the pictures the page has ("known") left out.
     nlohmann::json CurrentState(const nlohmann::json& known);
     // The reply to a request: the whole state, or what changed since the page's "base".
-    TWebReply EncodeState(const nlohmann::json& state, const nlohmann::json& body);
+    TWebReply EncodeState(nlohmann::json state, const nlohmann::json& body);
     TWebReply Download(const nlohmann::json& body);
     TWebReply ProjectFile(const nlohmann::json& body);
     void OpenOther(const nlohmann::json& body);

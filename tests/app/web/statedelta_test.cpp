@@ -32,6 +32,8 @@ const TDeltaCase kCases[] = {
      R"([{"id": "7", "v": 2}, {"id": 7, "v": 3}])"},
     {"an array with repeated ids goes by position", R"([{"id": 1, "v": 1}, {"id": 1, "v": 2}])",
      R"([{"id": 1, "v": 2}, {"id": 1, "v": 2}, {"id": 1}])"},
+    {"repeated ids in the same order", R"([{"id": 1, "v": 1}, {"id": 1, "v": 2}])",
+     R"([{"id": 1, "v": 3}, {"id": 1, "v": 2}])"},
     {"an array growing and shrinking", R"([[1, 2], [3, 4], 5])", R"([[1, 9]])"},
     {"from an empty array to a keyed one", R"([])", R"([{"id": 1}])"},
     {"texts beyond ASCII", R"({"caption": "Name"})", R"({"caption": "名称 – Größe"})"},
