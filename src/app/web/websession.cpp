@@ -43,8 +43,10 @@ int IntOf(const json& body, const char* key, int64_t min = INT_MIN, int64_t max 
     const auto it = body.find(key);
     if (it == body.end() || !it->is_number_integer())
         throw EWebRequestError(std::string("the request needs a whole number \"") + key + "\"");
+    // A number written without a sign reads as unsigned: its lower bound counts too.
     const bool inRange = it->is_number_unsigned()
-                             ? it->get<uint64_t>() <= static_cast<uint64_t>(max)
+                             ? it->get<uint64_t>() <= static_cast<uint64_t>(max) &&
+                                   (min <= 0 || it->get<uint64_t>() >= static_cast<uint64_t>(min))
                              : it->get<int64_t>() >= min && it->get<int64_t>() <= max;
     if (!inRange)
         throw EWebRequestError(std::string("\"") + key + "\" must be from " + std::to_string(min) +
