@@ -280,9 +280,12 @@ TStateRevisions::TStateRevisions(std::size_t keep) : FKeep(keep) {
 std::string TStateRevisions::Add(json state) {
     std::string revision = FMark + std::to_string(FNext++);
     FStates.emplace_back(revision, std::move(state));
+    return revision;
+}
+
+void TStateRevisions::Trim() {
     while (FStates.size() > FKeep)
         FStates.pop_front();
-    return revision;
 }
 
 const json* TStateRevisions::Find(const std::string& revision) const {

@@ -40,6 +40,9 @@ public:
 
     // Keeps the state; returns its revision.
     std::string Add(nlohmann::json state);
+    // Lets go of the states beyond the number kept. Apart from Add, so that freeing a large
+    // state can wait until the reply that made it old has gone.
+    void Trim();
     // None for a revision no longer (or never) kept.
     const nlohmann::json* Find(const std::string& revision) const;
 

@@ -261,6 +261,10 @@ bool TWebSession::Feed() {
 }
 
 void TWebSession::Dispatch(TJobPtr job) {
+    struct TTrim {
+        TStateRevisions& Revisions;
+        ~TTrim() { Revisions.Trim(); }
+    } trim{FRevisions};
     const TWebRequest& request = job->Request;
     try {
         if (request.Kind == "state") {
@@ -400,6 +404,7 @@ void TWebSession::ReplyPending() {
         job.Reply.set_value(
             EncodeState(i + 1 < pending.size() ? json(state) : std::move(state), job.Request.Body));
     }
+    FRevisions.Trim();
 }
 
 TWebReply TWebSession::StateReply(const json& body) {

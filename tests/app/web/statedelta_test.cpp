@@ -129,6 +129,7 @@ TEST(StateReply, TheWholeStateUntilThePageNamesAKeptRevisionThenWhatChanged) {
 
     // Nothing changed, the picture known: an empty delta.
     const json third = EncodeStateReply(State("Two", ""), {{"base", second["rev"]}}, revisions);
+    revisions.Trim();
     EXPECT_TRUE(third["delta"].is_null());
     EXPECT_TRUE(third["pictures"].empty());
 
@@ -137,6 +138,7 @@ TEST(StateReply, TheWholeStateUntilThePageNamesAKeptRevisionThenWhatChanged) {
     otherRun.Add(json::object());
     for (const json& stale : {first["rev"], json(otherRun.Add(json::object())), json(7)}) {
         const json reply = EncodeStateReply(State("Two", ""), {{"base", stale}}, revisions);
+        revisions.Trim();
         EXPECT_FALSE(reply.contains("delta")) << stale;
         EXPECT_EQ(reply["windows"][0]["caption"], "Two");
     }
