@@ -1,5 +1,7 @@
 #include "app/web/websession.h"
 
+#include "app/web/webpreview.h"
+
 #include "app/script/session.h"
 #include "app/script/targets.h"
 #include "app/web/statereply.h"
@@ -437,6 +439,7 @@ json TWebSession::CurrentState(const json& known) {
     }
     state["notices"] = std::exchange(FNotices, {});
     state["modalLevel"] = ApplicationInstance()->ModalLevel();
+    state["dropPreview"] = DropPreviewState();
     return state;
 }
 
@@ -474,6 +477,10 @@ TWebReply TWebSession::ProjectFile(const json& body) {
     if (!fs::is_regular_file(*file))
         return TWebReply::Error(404, "no such file in the project's folder");
     return TWebReply{200, ContentTypeOf(*file), ReadWhole(*file), file->filename().string()};
+}
+
+std::vector<fs::path> TWebSession::WriteRecoveryFiles() {
+    return FSession->WriteRecoveryFiles();
 }
 
 void TWebSession::OpenOther(const json& body) {
