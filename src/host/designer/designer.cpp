@@ -286,6 +286,7 @@ void TFormDesigner::Activate() {
 }
 
 void TFormDesigner::Modified() {
+    FModule.SetModified(true);
     FModule.Notify(ncFormModified);
 }
 

@@ -15,6 +15,7 @@ namespace host {
 class TFormDesigner;
 class TModule;
 class TUndoHistory;
+class TProject;
 
 class TIdeSite {
 public:
@@ -30,6 +31,8 @@ public:
     virtual void HandleException(std::exception_ptr error) = 0;
     // The root of the open module of that name (compared without regard to case); can be none.
     virtual TComponent* FindModuleRoot(std::string_view name) const = 0;
+    // The roots of the open modules, in the order they were opened.
+    virtual std::vector<TComponent*> OpenRoots() const = 0;
     // Whether a notifier may be registered with the module, or with the IDE itself for none.
     virtual bool AcceptsNotifier(const TModule* module) const = 0;
     // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
@@ -42,6 +45,8 @@ public:
     // command with that shortcut (shortcut.h), as a user choosing it; false when none has it
     // or it is disabled.
     virtual bool RunShortCut(int shortCut) = 0;
+    // The project open now; none without one.
+    virtual const TProject* OpenedProject() const = 0;
 
 protected:
     ~TIdeSite() = default;
