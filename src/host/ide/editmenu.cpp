@@ -68,6 +68,11 @@ TEditMenu::TEditMenu(TIde& ide, TIdeMainWindow& window) : FIde(ide), FWindow(win
             auto command = w.Command;
             item->OnClick = [this, command](TObject*) { (this->*command)(); };
         }
+    // Other menus' shortcuts that work over a designed form too.
+    if (TMenuItem* save = Item(FWindow, "FileSaveItem"))
+        save->SetShortCut(scCtrl | 'S');
+    if (TMenuItem* inspector = Item(FWindow, "ViewObjectInspectorItem"))
+        inspector->SetShortCut(VK_F11);
     Update();
 }
 

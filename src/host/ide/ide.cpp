@@ -47,8 +47,8 @@ TIde::TIde(TIdeOptions options)
         throw EInvalidOperation("Only one IDE can run at a time");
     FMainWindow.reset(CreateForm<TIdeMainWindow>(nullptr));
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
-    FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
+    FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
     if (options.ShowMainWindow)
         FMainWindow->Show();
     TheIde = this;
@@ -106,9 +106,9 @@ TIde::~TIde() {
     FToolServices->Detach();
     FToolServices.Drop();
     ScreenInstance()->OnActiveFormChange = std::move(FChainedActiveFormChange);
-    FCommands.reset();
     ApplicationInstance()->OnDispatch = std::move(FChainedDispatch);
     FEditMenu.reset();
+    FCommands.reset();
     FMenuLinks.reset();
     FMainWindow.reset();
     TheIde = nullptr;

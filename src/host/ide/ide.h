@@ -32,9 +32,9 @@ class TPackage;
 class TFormDesigner;
 class TIdeMainWindow;
 class TMenuLinks;
+class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
-class TEditMenu;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -169,15 +169,15 @@ public:
     void SelectionChanged(TFormDesigner* designer) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
-    std::vector<TComponent*> OpenRoots() const override;
-    // View|Object Inspector: shows the inspector's window and brings it to the front.
-    void ShowObjectInspector();
     // One history for the session: what each queued user action changes is one step.
     TUndoHistory& UndoHistory() override { return FUndoHistory; }
     std::vector<TFormDesigner*> Designers() const override;
     // Runs the enabled main-menu command with that shortcut; Ctrl+Y is also Redo's.
     bool RunShortCut(int shortCut) override;
     TEditMenu& EditMenu() const { return *FEditMenu; }
+    std::vector<TComponent*> OpenRoots() const override;
+    // View|Object Inspector: shows the inspector's window and brings it to the front.
+    void ShowObjectInspector();
 
 private:
     void RefreshInspector();
@@ -219,10 +219,10 @@ private:
     std::function<void(bool)> FChainedDispatch;
     std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;
     std::unique_ptr<TMenuLinks> FMenuLinks;
+    std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
-    std::unique_ptr<TEditMenu> FEditMenu;
     TKept<TToolServicesIntf> FToolServices;
 };
 

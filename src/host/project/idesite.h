@@ -15,8 +15,8 @@ namespace host {
 class TFormDesigner;
 class TFormStore;
 class TModule;
-class TProject;
 class TUndoHistory;
+class TProject;
 
 class TIdeSite {
 public:
@@ -38,8 +38,6 @@ public:
     virtual bool AcceptsNotifier(const TModule* module) const = 0;
     // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
     virtual void CheckFile(const std::filesystem::path& file) const = 0;
-    // The project open now; none without one.
-    virtual const TProject* OpenedProject() const = 0;
     // The session's undo history, shared by every designer.
     virtual TUndoHistory& UndoHistory() = 0;
     // The designers of the open modules, in the order the modules opened.
@@ -48,6 +46,8 @@ public:
     // command with that shortcut (shortcut.h), as a user choosing it; false when none has it
     // or it is disabled.
     virtual bool RunShortCut(int shortCut) = 0;
+    // The project open now; none without one.
+    virtual const TProject* OpenedProject() const = 0;
     // Where the open modules' forms come from.
     virtual TFormStore& FormStore() const = 0;
     // The designer's selection, or a component of it, changed.
