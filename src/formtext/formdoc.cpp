@@ -1,5 +1,6 @@
 #include "formtext/formdoc.h"
 
+#include "formtext/formbinarylayout.h"
 #include "formtext/formsyntax.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -24,6 +25,24 @@ bool formsyntax::IsValidDottedIdent(std::string_view s) {
             return true;
         start = dot + 1;
     }
+}
+
+std::string formsyntax::FloatLiteral(std::string_view s, char suffix) {
+    // The text must read back as a float, not an integer: a fraction is always present.
+    size_t e = s.find('e');
+    std::string mantissa(s.substr(0, e));
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += ".0";
+    if (e != std::string_view::npos) {
+        std::string_view exp = s.substr(e + 1);
+        if (!exp.empty() && exp[0] == '+')
+            exp.remove_prefix(1);
+        mantissa += 'E';
+        mantissa += exp;
+    }
+    if (suffix)
+        mantissa += suffix;
+    return mantissa;
 }
 
 namespace {
@@ -252,21 +271,7 @@ FormValue FormValue::Float(double value, char suffix) {
         throw EConvertError(std::string("invalid float suffix '") + suffix + "'");
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    std::string s(buf, res.ptr);
-    // The text must read back as a float, not an integer: a fraction is always present.
-    size_t e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    if (mantissa.find('.') == std::string::npos)
-        mantissa += ".0";
-    if (e != std::string::npos) {
-        std::string exp = s.substr(e + 1);
-        if (!exp.empty() && exp[0] == '+')
-            exp.erase(0, 1);
-        mantissa += 'E' + exp;
-    }
-    if (suffix)
-        mantissa += suffix;
-    return Owned(FormValueKind::Float, std::move(mantissa), 0);
+    return Owned(FormValueKind::Float, FloatLiteral(std::string_view(buf, res.ptr), suffix), 0);
 }
 
 FormValue FormValue::String(std::string_view utf8) {
@@ -682,12 +687,17 @@ FormDocument::FormDocument(FormObjectKind rootKind, std::string_view rootName,
     FRoot->SetClassName(rootClass);
 }
 
+FormDocument::FormDocument() = default;
 FormDocument::FormDocument(FormDocument&&) noexcept = default;
 FormDocument& FormDocument::operator=(FormDocument&&) noexcept = default;
 FormDocument::~FormDocument() = default;
 
 std::string_view FormDocument::Source() const {
     return FSource ? std::string_view(*FSource) : std::string_view();
+}
+
+std::string_view FormDocument::BinarySource() const {
+    return FBinary ? std::string_view(FBinary->Bytes) : std::string_view();
 }
 
 FormTextPosition FormDocument::PositionOf(const char* at) const {
