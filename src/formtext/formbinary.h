@@ -30,6 +30,10 @@
 // A binary form stream (or a resource header with one) starts these bytes.
 bool IsBinaryFormData(std::string_view bytes);
 
+// The name of the root object of a binary form stream, read from its header alone; empty when
+// the header does not read.
+std::string BinaryFormRootName(std::string_view bytes);
+
 // Raises EFormReadError (naming the byte offset) when the stream is malformed.
 FormDocument ReadFormBinary(std::string bytes, std::string fileName = {},
                             std::optional<FormFlavour> flavour = std::nullopt);

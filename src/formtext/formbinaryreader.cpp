@@ -71,6 +71,36 @@ bool IsBinaryFormData(std::string_view bytes) {
     return bytes.substr(0, kSignature.size()) == kSignature || ResourceSizeField(bytes) >= 0;
 }
 
+std::string BinaryFormRootName(std::string_view b) {
+    int64_t sizeField = ResourceSizeField(b);
+    size_t i = sizeField >= 0 ? static_cast<size_t>(sizeField) + 4 : 0;
+    if (b.substr(i, kSignature.size()) != kSignature)
+        return {};
+    i += kSignature.size();
+    auto at = [&](size_t k) { return k < b.size() ? static_cast<uint8_t>(b[k]) : 0; };
+    if ((at(i) & 0xF0) == ffMarker) {
+        bool position = (at(i) & ffChildPos) != 0;
+        ++i;
+        if (position) {
+            static constexpr size_t kSizes[] = {0, 0, 1, 2, 4};
+            uint8_t type = at(i);
+            size_t size = type == vaInt64 ? 8 : type < 5 ? kSizes[type] : 0;
+            if (size == 0)
+                return {};
+            i += 1 + size;
+        }
+    }
+    for (int field = 0; field < 2; ++field) {
+        size_t n = at(i);
+        if (i + 1 + n > b.size())
+            return {};
+        if (field == 1)
+            return std::string(b.substr(i + 1, n));
+        i += 1 + n;
+    }
+    return {};
+}
+
 class FormBinaryReaderImpl {
 public:
     FormBinaryReaderImpl(std::string_view bytes, const std::string& fileName, FormFlavour flavour)
