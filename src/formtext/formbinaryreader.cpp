@@ -54,7 +54,8 @@ uint64_t Le64(const char* p) {
 // An 80-bit extended float: 64 bits of mantissa with its integer bit, 15 of exponent, a sign.
 double ExtendedToDouble(const char* p) {
     uint64_t mantissa = Le64(p);
-    unsigned top = static_cast<uint8_t>(p[8]) | (static_cast<unsigned>(static_cast<uint8_t>(p[9])) << 8);
+    unsigned top =
+        static_cast<uint8_t>(p[8]) | (static_cast<unsigned>(static_cast<uint8_t>(p[9])) << 8);
     int exponent = static_cast<int>(top & 0x7FFF);
     double sign = (top & 0x8000) ? -1.0 : 1.0;
     if (exponent == 0x7FFF)
@@ -149,8 +150,8 @@ private:
 
     const char* Take(size_t n) {
         if (n > FBytes.size() - FPos)
-            Fail(FBytes.size(), "the stream ends inside " +
-                                    std::string(FWhat ? FWhat : "an object"));
+            Fail(FBytes.size(),
+                 "the stream ends inside " + std::string(FWhat ? FWhat : "an object"));
         const char* p = FBytes.data() + FPos;
         FPos += n;
         return p;
@@ -158,8 +159,8 @@ private:
     uint8_t Byte() { return static_cast<uint8_t>(*Take(1)); }
     uint8_t Peek() {
         if (FPos >= FBytes.size())
-            Fail(FBytes.size(), "the stream ends inside " +
-                                    std::string(FWhat ? FWhat : "an object"));
+            Fail(FBytes.size(),
+                 "the stream ends inside " + std::string(FWhat ? FWhat : "an object"));
         return static_cast<uint8_t>(FBytes[FPos]);
     }
     std::string_view ShortString() {
@@ -232,8 +233,9 @@ private:
             }
         }
         ok = ok && !partStart;
-        if (ok && !keywords && (KeywordIs(name, "object") || KeywordIs(name, "inherited") ||
-                   KeywordIs(name, "inline") || KeywordIs(name, "end")))
+        if (ok && !keywords &&
+            (KeywordIs(name, "object") || KeywordIs(name, "inherited") ||
+             KeywordIs(name, "inline") || KeywordIs(name, "end")))
             ok = false;
         if (!ok)
             Fail(at, std::string("invalid ") + what + " '" + std::string(name) + "'");

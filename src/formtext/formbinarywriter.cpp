@@ -67,12 +67,14 @@ public:
                 const auto field = static_cast<size_t>(FLayout->SizeField);
                 uint32_t size = 0;
                 for (int k = 3; k >= 0; --k)
-                    size = (size << 8) | static_cast<uint8_t>(bytes[field + static_cast<size_t>(k)]);
-                const int64_t delta = static_cast<int64_t>(FOut.size()) -
-                                      static_cast<int64_t>(bytes.size());
+                    size =
+                        (size << 8) | static_cast<uint8_t>(bytes[field + static_cast<size_t>(k)]);
+                const int64_t delta =
+                    static_cast<int64_t>(FOut.size()) - static_cast<int64_t>(bytes.size());
                 const auto grown = static_cast<uint32_t>(static_cast<int64_t>(size) + delta);
                 for (int k = 0; k < 4; ++k)
-                    FOut[field + static_cast<size_t>(k)] = static_cast<char>((grown >> (8 * k)) & 0xFF);
+                    FOut[field + static_cast<size_t>(k)] =
+                        static_cast<char>((grown >> (8 * k)) & 0xFF);
             }
         }
         return std::move(FOut);
@@ -161,7 +163,7 @@ private:
 
     void WriteProperty(const FormProperty& p) {
         PutShortString(p.Name(), "property name");
-        WriteValue(p.Value(), true);
+        WriteValue(p.Value());
     }
 
     void PutInteger(int64_t v) {
@@ -181,36 +183,11 @@ private:
         }
     }
 
-    void PutDouble(double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        PutLe(FOut, bits, 8);
-    }
-
+    // Always an extended, whatever the float's suffix: both libraries' readers take one for a
+    // single, a currency or a date, and Free Pascal's text conversion knows only this type.
     void WriteFloat(const FormValue& v) {
-        const double d = v.AsFloat();
-        switch (v.FloatSuffix()) {
-        case 's': {
-            FOut += static_cast<char>(vaSingle);
-            float f = static_cast<float>(d);
-            uint32_t bits;
-            std::memcpy(&bits, &f, 4);
-            PutLe(FOut, bits, 4);
-            break;
-        }
-        case 'c':
-            FOut += static_cast<char>(vaCurrency);
-            PutLe(FOut, static_cast<uint64_t>(std::llround(d * 10000)), 8);
-            break;
-        case 'd':
-            FOut += static_cast<char>(vaDate);
-            PutDouble(d);
-            break;
-        default:
-            FOut += static_cast<char>(vaExtended);
-            PutExtended(FOut, d);
-            break;
-        }
+        FOut += static_cast<char>(vaExtended);
+        PutExtended(FOut, v.AsFloat());
     }
 
     void PutBytesString(std::string_view bytes) {
@@ -277,7 +254,8 @@ private:
                     bool utf8 = true;
                     for (size_t k = 0; k < quoted.size() && utf8;) {
                         char32_t cp;
-                        int len = static_cast<uint8_t>(quoted[k]) < 0x80 ? 1 : DecodeUtf8(quoted, k, cp);
+                        int len =
+                            static_cast<uint8_t>(quoted[k]) < 0x80 ? 1 : DecodeUtf8(quoted, k, cp);
                         utf8 = len > 0;
                         k += static_cast<size_t>(len);
                     }
@@ -288,7 +266,8 @@ private:
                 ++i;
                 uint32_t code = 0;
                 while (i < n && formsyntax::IsDigit(lit[i]))
-                    code = std::min<uint32_t>(code * 10 + static_cast<uint32_t>(lit[i++] - '0'), 0x10000);
+                    code = std::min<uint32_t>(code * 10 + static_cast<uint32_t>(lit[i++] - '0'),
+                                              0x10000);
                 if (code > 255)
                     return std::nullopt;
                 out += static_cast<char>(code);
@@ -299,7 +278,7 @@ private:
         return out;
     }
 
-    void WriteValue(const FormValue& v, bool isProperty) {
+    void WriteValue(const FormValue& v) {
         switch (v.Kind()) {
         case FormValueKind::Integer:
             return PutInteger(v.AsInteger());
@@ -315,9 +294,9 @@ private:
                 FOut += static_cast<char>(vaFalse);
             } else if (SameText(name, "nil")) {
                 FOut += static_cast<char>(vaNil);
-            } else if (isProperty && SameText(name, "Null")) {
-                FOut += static_cast<char>(vaNull);
             } else {
+                // Null too, as Free Pascal converts the text: its text conversion knows no
+                // vaNull, which in a list would end the list.
                 FOut += static_cast<char>(vaIdent);
                 PutShortString(name, "identifier");
             }
@@ -332,7 +311,7 @@ private:
         case FormValueKind::List:
             FOut += static_cast<char>(vaList);
             for (const FormValue& item : v.Items())
-                WriteValue(item, false);
+                WriteValue(item);
             FOut += '\0';
             return;
         case FormValueKind::Collection:

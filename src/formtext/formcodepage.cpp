@@ -41,7 +41,9 @@ public:
     iconv_t Get(int codePage) {
         auto it = FOpen.find(codePage);
         if (it == FOpen.end())
-            it = FOpen.emplace(codePage, iconv_open("UTF-8", ("CP" + std::to_string(codePage)).c_str()))
+            it = FOpen
+                     .emplace(codePage,
+                              iconv_open("UTF-8", ("CP" + std::to_string(codePage)).c_str()))
                      .first;
         return it->second;
     }

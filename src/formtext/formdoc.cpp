@@ -86,7 +86,8 @@ bool HasWideCode(std::string_view lit) {
         } else if (c == '#' && !quoted) {
             uint32_t code = 0;
             while (i + 1 < lit.size() && IsDigit(lit[i + 1]))
-                code = std::min<uint32_t>(code * 10 + static_cast<uint32_t>(lit[++i] - '0'), 0x10000);
+                code =
+                    std::min<uint32_t>(code * 10 + static_cast<uint32_t>(lit[++i] - '0'), 0x10000);
             if (code > 255)
                 return true;
         }

@@ -389,7 +389,9 @@ public:
 
     // Text, or Binary for a document read from a binary file: its Source() is then the text
     // that the stream stands for, and SaveFormFile writes it back in binary (formbinary.h).
-    FormFileFormat Format() const { return FBinary ? FormFileFormat::Binary : FormFileFormat::Text; }
+    FormFileFormat Format() const {
+        return FBinary ? FormFileFormat::Binary : FormFileFormat::Text;
+    }
     // The bytes of the binary file read; empty for a text document.
     std::string_view BinarySource() const;
 

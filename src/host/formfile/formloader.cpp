@@ -173,8 +173,7 @@ void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object) {
         if (codePage < 0 && HoldsString(p.Value()))
             codePage = FormCodePageOf(object, FDoc.Flavour());
         if (formprops::Apply(component, p.Name(), p.Value(), FDoc.Flavour(), target,
-                             std::max(codePage, 0)) ==
-            formprops::TApplied::Reference) {
+                             std::max(codePage, 0)) == formprops::TApplied::Reference) {
             const std::string_view text = p.Value().AsIdentifier();
             FPending.push_back({target.Holder, target.Prop, text.data(),
                                 static_cast<uint32_t>(text.size()), record});
