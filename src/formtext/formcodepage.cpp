@@ -138,6 +138,8 @@ std::string DecodeCodePage(std::string_view bytes, int codePage) {
         ++in;
         --inLeft;
     }
+    // Code pages 1255 and 1258 hold a character back to join it with the accents that follow.
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.resize(static_cast<size_t>(dst - out.data()));
     return out;
 }
