@@ -1,5 +1,7 @@
 #include "app/web/websession.h"
 
+#include "app/web/webpreview.h"
+
 #include "app/script/session.h"
 #include "app/script/targets.h"
 #include "app/web/svgrender.h"
@@ -410,6 +412,7 @@ TWebReply TWebSession::StateReply(const json& body) {
     }
     state["notices"] = std::exchange(FNotices, {});
     state["modalLevel"] = ApplicationInstance()->ModalLevel();
+    state["dropPreview"] = DropPreviewState();
     return TWebReply{
         200, "application/json", state.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
