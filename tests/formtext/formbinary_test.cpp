@@ -275,6 +275,27 @@ INSTANTIATE_TEST_SUITE_P(
                      V(10).Le(2, 4).Raw(std::string("\0\xFF", 2)).Bytes()}),
     [](const testing::TestParamInfo<NewValueCase>& info) { return info.param.Name; });
 
+// The libraries number their last value types apart: 21 is Delphi's double and Free Pascal's
+// UnicodeString, read by the flavour of the file's name.
+TEST(FormBinary, TypeTwentyOneIsReadByTheFilesLibrary) {
+    Stream uString = V(21).Le(2, 4).Le(0x041F, 2).Le(0x0021, 2);
+    std::string lazarus =
+        Stream().Raw("TPF0").Object("TForm1", "Form1").Prop("Caption", uString).End().End().Bytes();
+    FormDocument doc = ReadFormText(lazarus, "unit1.lfm");
+    EXPECT_EQ(doc.Root().FindProperty("Caption")->Value().AsString(doc.Flavour()), "\xD0\x9F!");
+    EXPECT_TRUE(WriteFormBinary(doc) == lazarus);
+
+    std::string delphi = Stream()
+                             .Raw("TPF0")
+                             .Object("TForm1", "Form1")
+                             .Prop("Ratio", Double(21, 0.5))
+                             .End()
+                             .End()
+                             .Bytes();
+    EXPECT_EQ(ReadFormText(delphi, "Unit1.dfm").Root().FindProperty("Ratio")->Value().AsFloat(),
+              0.5);
+}
+
 TEST(FormBinary, FloatsKeepEveryBitThroughTheExtendedFormat) {
     for (double v : {0.1, -2.5e300, 5e-324, 1.0 / 3, 123456789.125, -0.0}) {
         FormDocument doc(FormObjectKind::Object, "Form1", "TForm1");
