@@ -88,6 +88,7 @@ public:
     char FloatSuffix() const;
     // The text as UTF-8. A character code #n above 255 is a UTF-16 code unit (pairs joined);
     // #128..#255 is U+0080..U+00FF for Delphi and a raw byte for Lazarus, as each writes them.
+    // Quoted bytes stay as they are, except Delphi's that are not UTF-8: Latin-1 characters.
     std::string AsString(FormFlavour flavour = FormFlavour::Delphi) const;
     // The same, with the 8-bit characters of a Delphi string (bytes in quotes and #128..#255)
     // decoded by a Windows code page (FormCodePageOf in formcodepage.h; 0: none known, as
