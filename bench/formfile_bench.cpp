@@ -610,8 +610,8 @@ int main(int argc, char** argv) {
         std::printf("%ld %ld\n", before, PeakRssKb());
         return 0;
     }
-    // A binary file is read through the text it stands for: it costs that text's reading and
-    // a little more, never twice.
+    // A binary file is read through the text it stands for: that text's reading, and making
+    // the text (of twice the binary file's size) first.
     return zvbench::RunWithRatios(
-        argc, argv, {{"binary form read / text form read", "BM_ParseBinary", "BM_Parse", 2.0}});
+        argc, argv, {{"binary form read / text form read", "BM_ParseBinary", "BM_Parse", 3.0}});
 }

@@ -9,6 +9,7 @@
 #include "formtext/formsyntax.h"
 #include "platform/rtl/unicode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -524,6 +525,14 @@ private:
     void PutBytes(std::string_view s) {
         if (s.empty()) {
             FText += "''";
+            return;
+        }
+        // Most strings are printable ASCII without a quote: one quoted run.
+        if (std::all_of(s.begin(), s.end(),
+                        [](char c) { return c >= 0x20 && c < 0x7F && c != '\''; })) {
+            FText += '\'';
+            FText += s;
+            FText += '\'';
             return;
         }
         bool utf8 = true;
