@@ -447,6 +447,10 @@ TWebReply TWebSession::ProjectFile(const json& body) {
     return TWebReply{200, ContentTypeOf(*file), ReadWhole(*file), file->filename().string()};
 }
 
+std::vector<fs::path> TWebSession::WriteRecoveryFiles() {
+    return FSession->WriteRecoveryFiles();
+}
+
 void TWebSession::OpenOther(const json& body) {
     const std::optional<fs::path> target = FFolder.Resolve(TextOf(body, "path"));
     if (!target)

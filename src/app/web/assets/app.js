@@ -80,6 +80,14 @@ function input(body) {
 
 // --- Drawing ------------------------------------------------------------------------------------
 
+// Leaving the page with unsaved modules asks first, as the browser asks for any page.
+window.addEventListener('beforeunload', (event) => {
+  if (state && state.unsaved) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+});
+
 function apply(next) {
   state = next;
   screenEl.style.width = `${next.screen.width}px`;
