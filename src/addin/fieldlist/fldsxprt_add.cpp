@@ -7,6 +7,7 @@
 
 #include "addin/ide/exnotif.h"
 #include "addin/settings/flddeft.h"
+#include "addin/settings/fldtypes.h"
 
 #include "platform/classes/typinfo.h"
 #include "platform/controls/canvas.h"
@@ -317,7 +318,7 @@ void TfrFieldList::AddControl(const std::string& FieldName) {
     if (!field)
         return;
 
-    const fieldDefault defaults = FindFieldType(field->ClassName());
+    const fieldDefault defaults = FieldDefaultsOf(*field);
     if (wantedClass == "Default")
         wantedClass = IsLookupField(field) ? defaults.LookupClass : defaults.ControlClass;
     if (!field->DisplayLabel().empty())

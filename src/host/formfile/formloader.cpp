@@ -108,7 +108,7 @@ TComponent* TFormBinding::Create(const FormObject& object) {
             return component;
         }
     }
-    return new TPlaceholderComponent(FRoot, PlaceholderClass(object.ClassName()));
+    return CreatePlaceholder(FRoot, object);
 }
 
 void TFormBinding::Build(FormObject& object, uint32_t parent, int depth) {
@@ -120,7 +120,9 @@ void TFormBinding::Build(FormObject& object, uint32_t parent, int depth) {
     } catch (const EComponentError& e) {
         LoadError(object, e.what());
     }
-    const bool placeholder = IsPlaceholder(component);
+    // A placeholder control, dataset or field takes what it knows of the file as the real
+    // class would; a placeholder component takes nothing.
+    const bool placeholder = KeepsPropertiesAsRead(component);
     const uint32_t record = AddRecord(component, &object, parent, placeholder);
     TComponent* parentComponent = FBound[parent].Component;
     if (!placeholder) {
