@@ -539,6 +539,9 @@ void TControl::SetMouseCapture(bool Value) {
 void TControl::AnchorToParentResize(int DX, int DY) {
     if (FAlign != alNone || (DX == 0 && DY == 0))
         return;
+    // A form file holds each control's place for its parent's final size.
+    if (HasState(csLoading) || (Owner() && Owner()->HasState(csLoading)))
+        return;
     int l = FLeft, t = FTop, w = FWidth, h = FHeight;
     if (FAnchors & AnchorBit(akRight)) {
         if (FAnchors & AnchorBit(akLeft))
