@@ -141,14 +141,16 @@ TPlaceholderKind PlaceholderKindOf(const FormObject& object) {
     const std::string_view className = object.ClassName();
     if (ReadsAsFieldClass(object))
         return TPlaceholderKind::Field;
-    bool fields = false;
-    bool controls = false;
-    for (const FormObject& child : object.Children()) {
-        fields = fields || IsFieldObject(child);
-        controls = controls || IsControlObject(child);
-    }
-    if (HasSize(object) || controls)
+    // A size decides before the children are looked at: most boxes have one, and a look at
+    // the children looks at theirs in turn.
+    if (HasSize(object))
         return TPlaceholderKind::Control;
+    bool fields = false;
+    for (const FormObject& child : object.Children()) {
+        if (IsControlObject(child))
+            return TPlaceholderKind::Control;
+        fields = fields || IsFieldObject(child);
+    }
     if (fields || ReadsAsDataSetClass(className))
         return TPlaceholderKind::DataSet;
     return TPlaceholderKind::Component;
