@@ -68,6 +68,11 @@ host::TIde& TSession::Ide() {
         host::TIdeOptions options;
         options.FormStore = FFormStore;
         FIde = std::make_unique<host::TIde>(std::move(options));
+        // File|Exit ends the session as quit does.
+        FIde->OnExit = [this] {
+            FQuitting = true;
+            FStopping = true;
+        };
     }
     return *FIde;
 }

@@ -67,11 +67,15 @@ void TSession::Start() {
 }
 
 void TSession::OpenProject(const fs::path& fileOrFolder) {
-    Ide().OpenProject(fileOrFolder);
+    if (!Ide().QueryOpenProject(fileOrFolder))
+        throw ECommandError("opening '" + fileOrFolder.string() + "' was cancelled");
 }
 
 fs::path TSession::OpenDemo(const std::optional<fs::path>& folder) {
     host::TIde& ide = Ide();
+    // Asked before the demo's files are written: a cancel leaves everything as it was.
+    if (!ide.QueryCloseAll())
+        throw ECommandError("opening the demo project was cancelled");
     fs::path into;
     if (folder) {
         into = *folder;
@@ -87,7 +91,7 @@ fs::path TSession::OpenDemo(const std::optional<fs::path>& folder) {
 }
 
 bool TSession::CloseModule(host::TModule& module) {
-    return Ide().CloseModule(&module);
+    return Ide().QueryCloseModule(&module);
 }
 
 void TSession::SaveModuleAs(host::TModule& module, const fs::path& file) {
@@ -111,6 +115,9 @@ void TSession::Uninstall() {
 }
 
 void TSession::Quit() {
+    // File|Exit's prompts first; its end comes back here through OnExit.
+    if (FIde && !FQuitting && !FIde->Exit())
+        throw ECommandError("quitting was cancelled");
     FQuitting = true;
     FStopping = true;
 }

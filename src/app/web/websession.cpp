@@ -1,5 +1,7 @@
 #include "app/web/websession.h"
 
+#include "app/web/webpreview.h"
+
 #include "app/script/session.h"
 #include "app/script/targets.h"
 #include "app/web/svgrender.h"
@@ -410,6 +412,7 @@ TWebReply TWebSession::StateReply(const json& body) {
     }
     state["notices"] = std::exchange(FNotices, {});
     state["modalLevel"] = ApplicationInstance()->ModalLevel();
+    state["dropPreview"] = DropPreviewState();
     return TWebReply{
         200, "application/json", state.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
@@ -442,6 +445,10 @@ TWebReply TWebSession::ProjectFile(const json& body) {
     if (!fs::is_regular_file(*file))
         return TWebReply::Error(404, "no such file in the project's folder");
     return TWebReply{200, ContentTypeOf(*file), ReadWhole(*file), file->filename().string()};
+}
+
+std::vector<fs::path> TWebSession::WriteRecoveryFiles() {
+    return FSession->WriteRecoveryFiles();
 }
 
 void TWebSession::OpenOther(const json& body) {

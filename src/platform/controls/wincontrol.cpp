@@ -251,7 +251,7 @@ void TWinControl::EnabledChanged() {
 }
 
 void TWinControl::Realign() {
-    if (HasState(csLoading) || (Owner() && Owner()->HasState(csLoading))) {
+    if (BeingRead()) {
         FAlignPending = true;
         return;
     }
