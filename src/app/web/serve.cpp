@@ -240,29 +240,33 @@ int RunRender(std::span<char*> args, std::ostream& out, std::ostream& err) {
 
     try {
         TSession session({}, out, err);
+        // The form asked for is drawn even when others of the project could not be read; the
+        // exit status still tells that the project did not open whole.
+        std::vector<std::string> problems;
         if (words[0] == "demo")
             session.OpenDemo();
         else
-            session.OpenProject(fs::absolute(words[0]).lexically_normal());
+            problems = session.OpenProject(fs::absolute(words[0]).lexically_normal());
         host::TModule* module = session.FindModule(words[1]);
         TComponent* root = module ? module->Root() : nullptr;
         if (!root)
-            throw ECommandError((module
-                                     ? "the unit '" + words[1] + "' has no form"
-                                     : "the project has no form or unit named '" + words[1] + "'") +
-                                FormsOf(session));
+            throw ECommandError(
+                (module ? "the unit '" + words[1] + "' has no form"
+                        : "the project has no form or unit named '" + words[1] + "'") +
+                FormsOf(session) + (problems.empty() ? "" : "; " + ProjectProblemsText(problems)));
         TRenderOptions options;
         options.IconPlace = IconPlaces(&session.FormStore());
         const std::string svg = RenderRootSvg(*root, options);
         if (*output == "-") {
             out << svg;
-            return kSuccess;
+        } else {
+            std::ofstream file(*output, std::ios::binary | std::ios::trunc);
+            file << svg;
+            file.close();
+            if (!file)
+                throw EInOutError("cannot write '" + *output + "'");
         }
-        std::ofstream file(*output, std::ios::binary | std::ios::trunc);
-        file << svg;
-        file.close();
-        if (!file)
-            throw EInOutError("cannot write '" + *output + "'");
+        RequireWholeProject(problems);
         return kSuccess;
     } catch (const std::exception& e) {
         err << "zivuzed render: " << e.what() << '\n';

@@ -13,9 +13,9 @@
 #include "platform/controls/screen.h"
 
 #include "platform/classes/component.h"
+#include "platform/db/dbengine.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
-#include "platform/db/dbengine.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -125,12 +125,20 @@ void TIde::OpenProject(const fs::path& fileOrFolder, bool openUnits) {
 
 void TIde::OpenProject(TProject project, bool openUnits) {
     CloseProject();
+    FProjectProblems.clear();
     const std::string name = project.FileName().string();
     if (SendFileNotification(fnProjectOpening, name))
         return;
     FProject = std::move(project);
     // Databases that its forms name by a relative path are the project's.
     SetDatabaseFolder(FProject->Folder());
+    for (const std::string& note : FProject->Notes())
+        if (OnNote)
+            OnNote(note);
+    for (const std::string& problem : FProject->Problems()) {
+        FProjectProblems.push_back(problem);
+        HandleException(std::make_exception_ptr(EProjectError(problem)));
+    }
     if (openUnits) {
         // Holds the store: a notifier may replace the IDE's meanwhile.
         struct TProjectLoad {
@@ -146,8 +154,12 @@ void TIde::OpenProject(TProject project, bool openUnits) {
         for (const TProjectUnit& unit : units) {
             try {
                 OpenFile(unit.FileName);
-            } catch (...) {
+            } catch (const std::exception& e) {
                 // A unit whose form cannot be read stays closed; the others open.
+                FProjectProblems.push_back(e.what());
+                HandleException(std::current_exception());
+            } catch (...) {
+                FProjectProblems.push_back("Unknown exception");
                 HandleException(std::current_exception());
             }
         }
