@@ -119,7 +119,7 @@ void TIde::OpenProject(const fs::path& fileOrFolder, bool openUnits) {
     const fs::path full = host::ResolveFileName(fileOrFolder, fs::current_path());
     CheckFile(full);
     OpenProject(fs::is_directory(full) ? TProject::FromFolder(full, FFileFilter)
-                                       : TProject::LoadFromFile(full),
+                                       : TProject::LoadFromFile(full, FFileFilter),
                 openUnits);
 }
 

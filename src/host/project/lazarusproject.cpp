@@ -112,6 +112,10 @@ std::optional<fs::path> FileIgnoringCase(const fs::path& file) {
     return std::nullopt;
 }
 
+bool Readable(const TFileFilter& mayRead, const fs::path& file) {
+    return !mayRead || mayRead(file);
+}
+
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string joined;
     for (const std::string& name : names)
@@ -125,7 +129,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
 class TLazarusProjectReader {
 public:
     // missing, when given, gains the upper-case names of the units whose files are not there.
-    static TProject Lpi(const fs::path& lpiFile, std::set<std::string>* missing = nullptr) {
+    static TProject Lpi(const fs::path& lpiFile, const TFileFilter& mayRead,
+                        std::set<std::string>* missing = nullptr) {
         TProject project;
         Start(project, lpiFile);
         const std::unique_ptr<TXmlElement> root = ReadLpi(lpiFile);
@@ -155,6 +160,14 @@ public:
             unit.UnitName = ValueOf(element.get(), "UnitName");
             if (unit.UnitName.empty())
                 unit.UnitName = unit.FileName.stem().string();
+            // A unit the IDE may not read stays listed, untouched, for opening it to refuse it.
+            if (!Readable(mayRead, unit.FileName)) {
+                unit.FormName = ValueOf(element.get(), "ComponentName");
+                if (unit.HasForm())
+                    unit.FormKind = FormKindOf(ValueOf(element.get(), "ResourceBaseClass"));
+                project.FUnits.push_back(std::move(unit));
+                continue;
+            }
             std::optional<fs::path> file = FileIgnoringCase(unit.FileName);
             if (!file) {
                 project.FProblems.push_back(lpiFile.filename().string() + ": unit '" +
@@ -164,7 +177,7 @@ public:
                 continue;
             }
             unit.FileName = std::move(*file);
-            TProject::DescribeUnit(unit);
+            TProject::DescribeUnit(unit, mayRead);
             // What the project file says wins over what the files beside the unit suggest.
             if (std::string name = ValueOf(element.get(), "ComponentName"); !name.empty())
                 unit.FormName = std::move(name);
@@ -177,14 +190,15 @@ public:
         return project;
     }
 
-    static TProject Lpr(const fs::path& lprFile) {
+    static TProject Lpr(const fs::path& lprFile, const TFileFilter& mayRead) {
         TProject project = TProject::Parse(ReadProjectText(lprFile), lprFile);
         // The program's own name stays the project's; the folders come from its .lpi, and so
         // do the units it lists by file, wherever they are.
         std::map<std::string, TProjectUnit> listed; // by upper-case unit name
         std::set<std::string> missing;
-        if (const std::optional<fs::path> lpi = SiblingLpi(project.FFileName)) {
-            TProject info = Lpi(*lpi, &missing);
+        if (const std::optional<fs::path> lpi = SiblingLpi(project.FFileName);
+            lpi && Readable(mayRead, *lpi)) {
+            TProject info = Lpi(*lpi, mayRead, &missing);
             project.FSearchPath = std::move(info.FSearchPath);
             project.FNotes = std::move(info.FNotes);
             project.FProblems = std::move(info.FProblems);
@@ -194,12 +208,15 @@ public:
         std::vector<TUnitFolder> folders;
         folders.emplace_back(project.FFolder);
         for (const fs::path& folder : project.FSearchPath)
-            folders.emplace_back(folder);
+            if (Readable(mayRead, folder))
+                folders.emplace_back(folder);
 
         const std::string file = lprFile.filename().string();
         // A unit named with its file is the project's own: when the file is not there, that
         // is a problem as for the .lpi's units.
         std::erase_if(project.FUnits, [&](TProjectUnit& unit) {
+            if (!Readable(mayRead, unit.FileName))
+                return false;
             std::optional<fs::path> found = FileIgnoringCase(unit.FileName);
             if (found) {
                 unit.FileName = std::move(*found);
@@ -225,7 +242,7 @@ public:
             } else if (found) {
                 unit.UnitName = name;
                 unit.FileName = *found;
-                TProject::DescribeUnit(unit);
+                TProject::DescribeUnit(unit, mayRead);
             } else {
                 // Missing units the .lpi lists are among its problems already.
                 if (!missing.count(UpperCase(name)))
@@ -309,12 +326,12 @@ private:
     }
 };
 
-TProject LoadLazarusProject(const fs::path& lpiFile) {
-    return TLazarusProjectReader::Lpi(lpiFile);
+TProject LoadLazarusProject(const fs::path& lpiFile, const TFileFilter& mayRead) {
+    return TLazarusProjectReader::Lpi(lpiFile, mayRead);
 }
 
-TProject LoadLazarusProgram(const fs::path& lprFile) {
-    return TLazarusProjectReader::Lpr(lprFile);
+TProject LoadLazarusProgram(const fs::path& lprFile, const TFileFilter& mayRead) {
+    return TLazarusProjectReader::Lpr(lprFile, mayRead);
 }
 
 } // namespace host

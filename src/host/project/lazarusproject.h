@@ -18,6 +18,9 @@
 // Search path entries holding $(...) macros are left out and noted: the macros are the other
 // IDE's settings, which this one does not have. Units whose files are missing are left out of
 // the project and reported by name (TProject::Problems).
+//
+// Files and folders that mayRead refuses are neither read nor listed: a unit there stays in the
+// project as written, for opening it to be refused.
 
 #include "host/project/project.h"
 
@@ -27,7 +30,7 @@ namespace host {
 
 // Raises EInOutError when the file cannot be read and EProjectError (with line and column) when
 // it is no project information file.
-TProject LoadLazarusProject(const std::filesystem::path& lpiFile);
-TProject LoadLazarusProgram(const std::filesystem::path& lprFile);
+TProject LoadLazarusProject(const std::filesystem::path& lpiFile, const TFileFilter& mayRead = {});
+TProject LoadLazarusProgram(const std::filesystem::path& lprFile, const TFileFilter& mayRead = {});
 
 } // namespace host

@@ -183,12 +183,12 @@ fs::path ResolveFileName(const fs::path& name, const fs::path& folder) {
     return full.lexically_normal();
 }
 
-TProject TProject::LoadFromFile(const fs::path& fileName) {
+TProject TProject::LoadFromFile(const fs::path& fileName, const TFileFilter& mayRead) {
     const std::string ext = LowerCase(fileName.extension().string());
     if (ext == ".lpi")
-        return LoadLazarusProject(fileName);
+        return LoadLazarusProject(fileName, mayRead);
     if (ext == ".lpr")
-        return LoadLazarusProgram(fileName);
+        return LoadLazarusProgram(fileName, mayRead);
     return Parse(ReadTextFile(fileName), fileName);
 }
 

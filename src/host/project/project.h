@@ -34,8 +34,9 @@ class TProject {
 public:
     // Reads a project file; raises EInOutError when it cannot be read and EProjectError (with the
     // line) when its uses clause does not parse. Unit paths count from the project file's folder.
-    // A .lpi or .lpr file is read as lazarusproject.h says.
-    static TProject LoadFromFile(const std::filesystem::path& fileName);
+    // A .lpi or .lpr file is read as lazarusproject.h says, the files mayRead refuses unread.
+    static TProject LoadFromFile(const std::filesystem::path& fileName,
+                                 const TFileFilter& mayRead = {});
     // The project file text itself, as if it were the file fileName.
     static TProject Parse(std::string_view text, const std::filesystem::path& fileName);
     // Every .pas file of the folder, by name. A unit has a form when a form file (.dfm, else

@@ -211,6 +211,34 @@ TEST_F(LazarusProject, ProgramWithoutProjectInformationLooksInItsFolderOnly) {
                                 "folder or search path: Interfaces, Forms, Unit1"}));
 }
 
+TEST_F(LazarusProject, FilesOutsideWhatTheIdeMayReadAreNeitherReadNorSearched) {
+    WriteFile(App / "shop.lpi", OldLpi);
+    WriteFile(App / "shop.lpr",
+              "program Shop;\nuses Forms, Main, Orders, DataMod, Tools;\nbegin\nend.\n");
+    const fs::path inside = App;
+    const host::TFileFilter mayRead = [&inside](const fs::path& file) {
+        return file.string().starts_with(inside.string() + "/");
+    };
+    // The units the project lists outside stay as written, for opening them to be refused;
+    // nothing of them was read, not even the case of their names.
+    const TProject lpi = TProject::LoadFromFile(App / "shop.lpi", mayRead);
+    EXPECT_EQ(Names(lpi), (std::vector<std::string>{"Main=app/main.pas|frmMain|",
+                                                    "DataMod=common/DATAMOD.pas|dmData|TDataModule",
+                                                    "tools=common/tools.pp||"}));
+    // The program's search finds nothing in a folder it may not read.
+    const TProject lpr = TProject::LoadFromFile(App / "shop.lpr", mayRead);
+    EXPECT_EQ(Names(lpr), (std::vector<std::string>{"Main=app/main.pas|frmMain|",
+                                                    "Orders=app/forms/Orders.pas|frmOrders|",
+                                                    "DataMod=common/DATAMOD.pas|dmData|TDataModule",
+                                                    "tools=common/tools.pp||"}));
+    WriteFile(App / "other.lpr", "program Other;\nuses DataMod;\nbegin\nend.\n");
+    WriteFile(App / "other.lpi", "<CONFIG><ProjectOptions/><CompilerOptions><SearchPaths>"
+                                 "<OtherUnitFiles Value=\"../common\"/></SearchPaths>"
+                                 "</CompilerOptions></CONFIG>");
+    EXPECT_TRUE(TProject::LoadFromFile(App / "other.lpr", mayRead).Units().empty());
+    EXPECT_EQ(TProject::LoadFromFile(App / "other.lpr").Units().size(), 1u);
+}
+
 TEST_F(LazarusProject, BrokenProjectInformationIsAnErrorWithItsPlace) {
     struct Case {
         const char* Text;
