@@ -44,8 +44,8 @@ Start the IDE with the add-in installed and serve it as a web page on 127.0.0.1:
 the designed forms, the field list window and its dialogs, the Object Inspector. The address
 to open is printed; it carries a token that only this start accepts. Ctrl+C stops the server.
 
-PROJECT is a project file (.dpr) or a folder of units; without one, or with "demo", the demo
-project is written and opened. The page can name only files inside the project's folder.
+PROJECT is a project file (.dpr, .lpi, .lpr) or a folder of units; without one, or with "demo",
+the demo project is written and opened. The page can name only files inside the project's folder.
 
 Options:
       --port N         listen on port N (else on a free port the system picks)
@@ -57,9 +57,11 @@ Options:
 )";
 
 constexpr const char* kRenderHelp = R"(Usage: zivuzed render PROJECT FORM -o FILE.svg
-Open PROJECT (a .dpr file, a folder of units, or "demo") in the IDE and write the designed form
-or data module FORM (by form, unit or file name) as an SVG picture to FILE ("-": standard
-output). The demo project is written to a temporary folder, removed when the picture is done.
+Open PROJECT (a .dpr, .lpi or .lpr file, a folder of units, or "demo") in the IDE and write the
+designed form or data module FORM (by form, unit or file name) as an SVG picture to FILE ("-":
+standard output). The demo project is written to a temporary folder, removed when the picture is
+done. When a module of the project cannot be opened, the picture is still written if FORM opened,
+and the exit status is 1.
 
 Options:
   -o, --output FILE  where the picture goes
