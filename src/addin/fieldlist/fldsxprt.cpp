@@ -1,6 +1,7 @@
 #include "addin/fieldlist/fldsxprt.h"
 
 #include "addin/fieldlist/classas.h"
+#include "addin/fieldlist/dropplanner.h"
 
 #include "addin/dialogs/afabout.h"
 #include "addin/dialogs/flddlg.h"
@@ -77,12 +78,14 @@ TfrFieldList::TfrFieldList(TComponent* AOwner) : TForm(AOwner) {
     BuildDesign();
     lbFormName->SetCaption("");
     frFieldList = this;
+    RegisterPlanner();
     AfterConstruction();
 }
 
 TfrFieldList::~TfrFieldList() {
     if (frFieldList == this)
         frFieldList = nullptr;
+    UnregisterPlanner();
     // Hiding on the way down saves the position like any hide; a registry that refuses it
     // must not stop the window from going.
     try {

@@ -9,6 +9,7 @@
 // the data-source notifier (the module whose data sources are listed). The window holds them
 // without owning them; module tracking clears a slot before its notifier goes.
 
+#include "addin/fieldlist/addplan.h"
 #include "addin/settings/globals.h"
 
 #include "platform/classes/strings.h"
@@ -37,6 +38,8 @@ class TMenuItem;
 class TField;
 class TDataSet;
 class TDataSource;
+class TAddScratch;
+class TFieldListPlanner;
 
 // One control made by an add, in creation order.
 struct TAddedControl {
@@ -137,10 +140,16 @@ class TfrFieldList : public TForm {
     // --- Control generation ---------------------------------------------------------------
 
     // Adds the selected fields to the designed form. Point is a screen point; a negative X
-    // means there is none. Errors of the add pass to the caller, after the clean-up.
+    // means there is none. Errors of the add pass to the caller, after the clean-up. The add
+    // makes its plan (PlanAdd), then carries it out (ExecuteAddPlan).
     void AddClick(TObject* Sender, TPoint& Point);
-    // Makes the control (and label) of one field of the listed data source.
-    void AddControl(const std::string& FieldName);
+    // What an add into Target's designed form would create, with Selected as the designer's
+    // first selected component (none: the root) and Point as AddClick takes it. Changes
+    // nothing: no component, name, selection or notifier is touched.
+    TAddPlan PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterface> Selected, TPoint Point);
+    // Carries out a plan that PlanAdd made for the selection notifier's form, as one piece:
+    // every component is created, bound, named and placed as the plan says.
+    void ExecuteAddPlan(const TAddPlan& Plan);
     // None, no control, or a form, panel, group box, page control or tab sheet.
     static bool IsContainer(TIComponentInterface* Intf);
     // Whether a screen point lies in the control's client area.
@@ -174,6 +183,12 @@ class TfrFieldList : public TForm {
     bool InSelRect(TPoint& P);
     // Selects the deepest windowed control under the screen point, from Intf down.
     bool SelectControl(TIComponentInterface* Intf, TPoint& P);
+    // The control SelectControl would select; none when P is not in Intf's windowed control.
+    IntfPtr<TIComponentInterface> FindDropControl(TIComponentInterface* Intf, TPoint& P);
+    // What a release of the dragged fields at the screen point would add. Changes nothing.
+    TAddPlan PlanDrop(TPoint P);
+    // Fields are being dragged (past the ignored moves) and the button is still down.
+    bool DraggingFields() const;
     // The module whose designed form InSelRect found last.
     TFormNotifier* DropNotifier = nullptr;
 
@@ -233,6 +248,20 @@ class TfrFieldList : public TForm {
     bool DragMoved = false;
 
 private:
+    struct TPlanRow;
+    // Plans the control (and label) of one field of the listed data source.
+    void PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector<TPlanRow>& Rows,
+                     TFormNotifier* Target, const std::string& FieldName);
+    // A data source on DataSet for a lookup control of a plan: an existing one, a planned
+    // one (ListSourceStep), or a new step; none when none can be had.
+    void PlanDataSource(TAddPlan& Plan, TAddScratch& Scratch, TAddStep& Step, TFormNotifier* Target,
+                        TDataSet* DataSet);
+    // A data source on DataSet in the designed form's module (Designed) or another tracked
+    // module than the listed one; none without one.
+    TDataSource* FindDataSourceElsewhere(TFormNotifier* Designed, const TDataSet* DataSet) const;
+    void RegisterPlanner();
+    void UnregisterPlanner();
+
     // The field of that name (without regard to case) in DataSet: looked up in an index built
     // once per add and dataset, so that an add of n fields costs no n squared name comparisons.
     TField* FindAddedField(TDataSet* DataSet, const std::string& FieldName);
@@ -249,6 +278,8 @@ private:
     // The index of FindAddedField; empty outside an add.
     const TDataSet* FIndexedDataSet = nullptr;
     std::unordered_map<std::string, TField*> FFieldIndex;
+    // What front ends ask for the plan of a drop, while the window exists.
+    std::unique_ptr<TFieldListPlanner> FPlanner;
 };
 
 // The window while it exists, else none.

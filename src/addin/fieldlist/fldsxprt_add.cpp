@@ -3,6 +3,7 @@
 
 #include "addin/fieldlist/fldsxprt.h"
 
+#include "addin/fieldlist/addscratch.h"
 #include "addin/fieldlist/classas.h"
 
 #include "addin/ide/exnotif.h"
@@ -167,20 +168,27 @@ void TfrFieldList::CaptureDsInterfaces() {
     DsRoot = FDsNotifier->GetComponent();
 }
 
-TDataSource* TfrFieldList::FindDataSource(TDataSet* DataSet) {
-    if (FDsNotifier)
-        if (TDataSource* hit = FindDataSourceOnForm(FDsNotifier->GetComponent(), DataSet))
-            return hit;
-    if (FSelNotifier)
-        if (TDataSource* hit = FindDataSourceOnForm(FSelNotifier->GetComponent(), DataSet))
+TDataSource* TfrFieldList::FindDataSourceElsewhere(TFormNotifier* Designed,
+                                                   const TDataSet* DataSet) const {
+    if (Designed)
+        if (TDataSource* hit = FindDataSourceOnForm(Designed->GetComponent(), DataSet))
             return hit;
     if (TlNotif)
         for (TFormNotifier* n : TlNotif->Notifiers) {
-            if (!n || n == FDsNotifier || n == FSelNotifier)
+            if (!n || n == FDsNotifier || n == Designed)
                 continue;
             if (TDataSource* hit = FindDataSourceOnForm(n->GetComponent(), DataSet))
                 return hit;
         }
+    return nullptr;
+}
+
+TDataSource* TfrFieldList::FindDataSource(TDataSet* DataSet) {
+    if (FDsNotifier)
+        if (TDataSource* hit = FindDataSourceOnForm(FDsNotifier->GetComponent(), DataSet))
+            return hit;
+    if (TDataSource* hit = FindDataSourceElsewhere(FSelNotifier, DataSet))
+        return hit;
 
     if (!FDsNotifier)
         return nullptr;
@@ -209,7 +217,6 @@ void TfrFieldList::lsFieldListDblClick(TObject*) {
 }
 
 void TfrFieldList::AddClick(TObject*, TPoint& Point) {
-    TPoint P = Point;
     FAdding = true;
     struct Cleanup {
         TfrFieldList& W;
@@ -231,86 +238,140 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
     CaptureDsInterfaces();
     if (!SelFormIntf || !SelRoot)
         return;
+    const TAddPlan plan = PlanAdd(FSelNotifier, SelFormIntf->GetSelComponent(0), Point);
+    ExecuteAddPlan(plan);
+}
+
+// --- The plan ---------------------------------------------------------------------------------
+
+// A row of the column: a control step, its label step when the label is a TLabel, and the
+// label's width when the row was planned.
+struct TfrFieldList::TPlanRow {
+    int ControlStep = -1;
+    int LabelStep = -1;
+    int LabelWidth = 0;
+};
+
+TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterface> Selected,
+                               TPoint Point) {
+    TAddPlan plan;
+    // The field index is a cache of the plan's: it goes with it.
+    struct Cleanup {
+        TfrFieldList& W;
+        ~Cleanup() {
+            W.FIndexedDataSet = nullptr;
+            W.FFieldIndex.clear();
+        }
+    } cleanup{*this};
+
+    TPoint P = Point;
+    if (!Target || !FDsNotifier)
+        return plan;
+    TIFormInterface* formIntf = Target->GetFormInterface();
+    TIComponentInterface* rootIntf = Target->GetComponentInterface();
+    TComponent* root = Target->GetComponent();
+    if (!ClassAs<TForm>(root) || !formIntf)
+        return plan;
 
     // The reference component: the designer's first selected control, else the root.
-    IntfPtr<TIComponentInterface> intf = SelFormIntf->GetSelComponent(0);
+    TComponent* selected =
+        Selected ? dynamic_cast<TComponent*>(Selected->GetComponentObject()) : nullptr;
+    IntfPtr<TIComponentInterface> intf = std::move(Selected);
     if (!intf || !intf->IsControl())
-        intf = SelRootIntf;
+        intf = IntfPtr<TIComponentInterface>::Share(rootIntf);
     auto* ctl = intf ? ClassAs<TControl>(intf->GetComponentObject()) : nullptr;
     if (!ctl)
-        return;
+        return plan;
+    plan.Runs = true;
     bool belowStart = false;
+    int nextLeft = 0;
+    int nextTop = 0;
 
     if (IsContainer(intf.Get())) {
         if (P.X >= 0 && InClientRect(ctl, P)) {
             const TPoint c = ctl->ScreenToClient(P);
-            NextLeft = c.X;
-            NextTop = c.Y;
+            nextLeft = c.X;
+            nextTop = c.Y;
         } else {
             P.X = -1;
-            NextTop = ClampCoord(int64_t{CTRL_FH_SPACE});
-            NextLeft = ClampCoord(int64_t{CTRL_FW_SPACE});
+            nextTop = ClampCoord(int64_t{CTRL_FH_SPACE});
+            nextLeft = ClampCoord(int64_t{CTRL_FW_SPACE});
         }
     } else {
         TWinControl* par = ctl->Parent();
         if (P.X >= 0 && InClientRect(par, P)) {
             const TPoint c = par->ScreenToClient(P);
-            NextLeft = c.X;
-            NextTop = c.Y;
+            nextLeft = c.X;
+            nextTop = c.Y;
         } else {
             P.X = -1;
             // The spacings are stored values, of any size: these sums, and those of the
             // layout below, are in 64 bits, clamped to the coordinate range.
             if (rdRight->Checked()) {
-                NextTop = ctl->Top();
-                NextLeft = ClampCoord(int64_t{ctl->Left()} + ctl->Width() + CTRL_RW_SPACE);
+                nextTop = ctl->Top();
+                nextLeft = ClampCoord(int64_t{ctl->Left()} + ctl->Width() + CTRL_RW_SPACE);
             } else {
-                NextTop = ClampCoord(int64_t{ctl->Top()} + ctl->Height() + CTRL_H_SPACE);
-                NextLeft = ctl->Left();
+                nextTop = ClampCoord(int64_t{ctl->Top()} + ctl->Height() + CTRL_H_SPACE);
+                nextLeft = ctl->Left();
                 belowStart = true;
             }
         }
     }
     intf.Reset();
+    plan.NextLeft = nextLeft;
+    plan.NextTop = nextTop;
 
-    AddedControls = std::make_unique<std::vector<TAddedControl>>();
-    // By index, checked each time round: the list is not rebuilt during an add, but a field's
-    // handling reaches the host, which may call back into the window.
+    TAddScratch scratch(selected);
+    std::vector<TPlanRow> rows;
     TStrings* items = lsFieldList->Items();
     for (int i = 0; i < items->Count(); ++i)
         if (lsFieldList->Selected(i))
-            AddControl(items->Strings(i));
+            PlanControl(plan, scratch, rows, Target, items->Strings(i));
 
     int widest = 0;
-    for (const TAddedControl& added : *AddedControls)
-        widest = std::max(widest, added.LabelWidth);
+    for (const TPlanRow& row : rows)
+        widest = std::max(widest, row.LabelWidth);
     if (belowStart || P.X >= 0)
-        NextLeft = ClampCoord(int64_t{NextLeft} - widest - CTRL_W_SPACE);
+        nextLeft = ClampCoord(int64_t{nextLeft} - widest - CTRL_W_SPACE);
 
-    const int controlsLeft = ClampCoord(int64_t{NextLeft} + widest + CTRL_W_SPACE);
-    const int labelsRight = ClampCoord(int64_t{NextLeft} + widest);
-    for (const TAddedControl& added : *AddedControls) {
-        TWinControl* control = added.Control;
-        control->SetBounds(controlsLeft, NextTop, control->Width(), control->Height());
+    // The copies go through the moves the real controls will make, so that whatever a class
+    // does with its bounds (a label's autosize) shows in the plan.
+    const int controlsLeft = ClampCoord(int64_t{nextLeft} + widest + CTRL_W_SPACE);
+    const int labelsRight = ClampCoord(int64_t{nextLeft} + widest);
+    for (const TPlanRow& row : rows) {
+        TAddStep& controlStep = plan.Steps[static_cast<size_t>(row.ControlStep)];
+        TControl* control = scratch.Copy(row.ControlStep);
+        control->SetBounds(controlsLeft, nextTop, control->Width(), control->Height());
+        controlStep.Bounds = control->BoundsRect();
+        controlStep.InLayout = true;
         int rowHeight = control->Height();
-        if (TLabel* label = added.LabelCtl) {
+        if (row.LabelStep >= 0) {
+            TAddStep& labelStep = plan.Steps[static_cast<size_t>(row.LabelStep)];
+            TControl* label = scratch.Copy(row.LabelStep);
             label->SetBounds(ClampCoord(int64_t{labelsRight} - label->Width()),
-                             ClampCoord(NextTop + (int64_t{rowHeight} - label->Height()) / 2),
+                             ClampCoord(nextTop + (int64_t{rowHeight} - label->Height()) / 2),
                              label->Width(), label->Height());
+            labelStep.Bounds = label->BoundsRect();
+            labelStep.InLayout = true;
             rowHeight = std::max(rowHeight, label->Height());
         }
-        NextTop = ClampCoord(int64_t{NextTop} + rowHeight + CTRL_H_SPACE);
+        nextTop = ClampCoord(int64_t{nextTop} + rowHeight + CTRL_H_SPACE);
     }
+    plan.NextLeft = nextLeft;
+    plan.NextTop = nextTop;
+    return plan;
 }
 
-void TfrFieldList::AddControl(const std::string& FieldName) {
+void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector<TPlanRow>& Rows,
+                               TFormNotifier* Target, const std::string& FieldName) {
     std::string wantedClass = CmbControl->Text();
     const std::string dsName = CmbDataset->Text();
     const std::string identifier = FieldIdentifier(dsName, FieldName);
     std::string captionText = dsName + "." + FieldName;
 
+    TComponent* dsRoot = FDsNotifier->GetComponent();
     auto* src =
-        DsRoot && !dsName.empty() ? ClassAs<TDataSource>(DsRoot->FindComponent(dsName)) : nullptr;
+        dsRoot && !dsName.empty() ? ClassAs<TDataSource>(dsRoot->FindComponent(dsName)) : nullptr;
     if (!src || !src->DataSet())
         return;
     TField* field = FindAddedField(src->DataSet(), FieldName);
@@ -324,82 +385,237 @@ void TfrFieldList::AddControl(const std::string& FieldName) {
         captionText = field->DisplayLabel();
     const int dispWidth = field->DisplayWidth();
 
-    IntfPtr<TIComponentInterface> intf =
-        SelFormIntf->CreateComponent(SelRootIntf.Get(), wantedClass, NextLeft, NextTop, -1, -1);
-    if (!intf)
-        intf =
-            SelFormIntf->CreateComponent(SelRootIntf.Get(), "TDBEdit", NextLeft, NextTop, -1, -1);
-    if (!intf)
+    // Components are created at the start position; the layout moves them at the end.
+    TComponent* root = Target->GetComponent();
+    const int createLeft = Plan.NextLeft;
+    const int createTop = Plan.NextTop;
+    const int ci = static_cast<int>(Plan.Steps.size());
+    TAddStep made;
+    if (!Scratch.Create(made, ci, root, wantedClass, createLeft, createTop) &&
+        !Scratch.Create(made, ci, root, "TDBEdit", createLeft, createTop))
         return;
-    auto* obj = ClassAs<TWinControl>(intf->GetComponentObject());
+    Plan.Steps.push_back(std::move(made));
+    auto step = [&Plan](int index) -> TAddStep& { return Plan.Steps[static_cast<size_t>(index)]; };
+    // A component that is no windowed control stays as the host creates it: unbound, unnamed,
+    // unsized and outside the layout.
+    auto* obj = ClassAs<TWinControl>(Scratch.Copy(ci));
     if (!obj)
         return;
     const bool lookupCapable = IsLookupClass(obj->ClassType());
 
-    TFont* font = Font();
-    TPropValue fontValue;
-    if (intf->GetProperty("Font", fontValue) && fontValue.Object)
-        if (auto* controlFont = ClassAs<TFont>(fontValue.Object->GetComponentObject()))
-            font = controlFont;
-    const int charWidth = CharWidthOf(Canvas(), font);
-    fontValue = TPropValue{};
+    TFont* font = Scratch.FontOf(ci);
+    const int charWidth = CharWidthOf(Canvas(), font ? font : Font());
 
-    const std::intptr_t srcRef = ObjRef(src);
-    SetProp(obj, "DataSource", prOrd, &srcRef);
-    SetProp(obj, "DataField", prStr, &FieldName);
-
+    step(ci).Source = src;
+    step(ci).DataField = FieldName;
     if (lookupCapable && field->LookupDataSet() && field->FieldKind() != fkLookup) {
-        const std::intptr_t listSource = ObjRef(FindDataSource(field->LookupDataSet()));
-        SetProp(obj, "ListSource", prOrd, &listSource);
-        SetProp(obj, "LookupSource", prOrd, &listSource);
-        SetProp(obj, "KeyField", prStr, &field->LookupKeyFields());
-        SetProp(obj, "LookupField", prStr, &field->LookupKeyFields());
-        SetProp(obj, "ListField", prStr, &field->LookupResultField());
-        SetProp(obj, "LookupDisplay", prStr, &field->LookupResultField());
+        step(ci).Lookup = true;
+        step(ci).KeyFields = field->LookupKeyFields();
+        step(ci).ResultField = field->LookupResultField();
+        PlanDataSource(Plan, Scratch, step(ci), Target, field->LookupDataSet());
     }
 
     // A control with a caption of its own (a check box) carries the text and gets no label.
-    const bool wantLabel = !intf->SetProperty("Caption", TPropValue::Str(captionText)) &&
-                           defaults.NeedLabel && chLabel->Checked();
+    step(ci).Caption = captionText;
+    const bool wantLabel =
+        !Scratch.SetCaption(ci, captionText) && defaults.NeedLabel && chLabel->Checked();
 
-    SetControlName(obj, "ed_" + identifier);
+    Scratch.Rename(step(ci), ci, "ed_" + identifier);
 
     switch (defaults.Kind()) {
     case eDisplaySize:
         // A display width and a character width of any size: the product is exact in 64 bits.
-        obj->SetWidth(ClampCoord(
+        step(ci).SizedWidth = ClampCoord(
             RoundHalfEven(static_cast<double>(int64_t{dispWidth} * charWidth) * WidthFactor) +
-            WidthAddend));
+            WidthAddend);
         break;
     case eFixedChar:
-        obj->SetWidth(ClampCoord(int64_t{defaults.Size} * charWidth));
+        step(ci).SizedWidth = ClampCoord(int64_t{defaults.Size} * charWidth);
         break;
     case eFixedPix:
-        obj->SetWidth(defaults.PixWidth);
-        obj->SetHeight(defaults.Size);
+        step(ci).SizedWidth = defaults.PixWidth;
+        step(ci).SizedHeight = defaults.Size;
         break;
     case eControlDefault:
     default:
         break;
     }
+    if (step(ci).SizedWidth >= 0)
+        obj->SetWidth(step(ci).SizedWidth);
+    if (step(ci).SizedHeight >= 0)
+        obj->SetHeight(step(ci).SizedHeight);
+    step(ci).Bounds = obj->BoundsRect();
 
-    TLabel* labelCtl = nullptr;
+    TPlanRow row{ci, -1, 0};
     if (wantLabel) {
-        IntfPtr<TIComponentInterface> labelIntf =
-            SelFormIntf->CreateComponent(SelRootIntf.Get(), LabelClass, NextLeft, NextTop, -1, -1);
-        if (auto* label =
-                labelIntf ? ClassAs<TComponent>(labelIntf->GetComponentObject()) : nullptr) {
-            const std::intptr_t focusRef = ObjRef(obj);
-            SetProp(label, "FocusControl", prOrd, &focusRef);
-            if (auto* asLabel = ClassAs<TLabel>(label)) {
+        const int li = static_cast<int>(Plan.Steps.size());
+        TAddStep label;
+        label.Kind = TAddStep::skLabel;
+        if (Scratch.Create(label, li, root, LabelClass, createLeft, createTop)) {
+            label.FocusStep = ci;
+            label.Caption = captionText;
+            Plan.Steps.push_back(std::move(label));
+            if (auto* asLabel = ClassAs<TLabel>(Scratch.Copy(li))) {
                 asLabel->SetCaption(captionText);
-                labelCtl = asLabel;
+                step(li).IsTLabel = true;
+                step(li).Bounds = asLabel->BoundsRect();
             }
-            const std::string& objName = obj->Name();
-            SetControlName(label, "lb_" + objName.substr(std::min<size_t>(3, objName.size())));
+            const std::string& objName = step(ci).Name;
+            Scratch.Rename(step(li), li,
+                           "lb_" + objName.substr(std::min<size_t>(3, objName.size())));
+            if (step(li).IsTLabel) {
+                row.LabelStep = li;
+                row.LabelWidth = Scratch.Copy(li)->Width();
+            }
+        }
+    }
+    Rows.push_back(row);
+    Plan.Steps.back().SelectStep = ci;
+    Scratch.Select(ci);
+}
+
+void TfrFieldList::PlanDataSource(TAddPlan& Plan, TAddScratch& Scratch, TAddStep& Step,
+                                  TFormNotifier* Target, TDataSet* DataSet) {
+    if (TDataSource* hit = FindDataSourceOnForm(FDsNotifier->GetComponent(), DataSet)) {
+        Step.ListSource = hit;
+        return;
+    }
+    // One the plan makes in the listed module: the add finds it there, after the existing ones.
+    for (size_t i = 0; i < Plan.Steps.size(); ++i)
+        if (Plan.Steps[i].Kind == TAddStep::skDataSource && Plan.Steps[i].DataSet == DataSet) {
+            Step.ListSourceStep = static_cast<int>(i);
+            return;
+        }
+    if (TDataSource* hit = FindDataSourceElsewhere(Target, DataSet)) {
+        Step.ListSource = hit;
+        return;
+    }
+    if (!FDsNotifier->GetFormInterface())
+        return;
+    const int si = static_cast<int>(Plan.Steps.size());
+    TAddStep source;
+    source.Kind = TAddStep::skDataSource;
+    if (!Scratch.Create(source, si, FDsNotifier->GetComponent(), "TDataSource", Plan.NextLeft,
+                        Plan.NextTop))
+        return;
+    source.DataSet = DataSet;
+    Scratch.Rename(source, si, "Src_" + DataSet->Name());
+    // Step lives in Plan.Steps: it is set before the vector grows.
+    Step.ListSourceStep = si;
+    Plan.Steps.push_back(std::move(source));
+}
+
+// --- Carrying out a plan ------------------------------------------------------------------------
+
+void TfrFieldList::ExecuteAddPlan(const TAddPlan& Plan) {
+    if (!Plan.Runs)
+        return;
+    // NextLeft and NextTop are where the components are created until the layout is done.
+    NextLeft = Plan.Steps.empty() ? Plan.NextLeft : Plan.Steps.front().CreateLeft;
+    NextTop = Plan.Steps.empty() ? Plan.NextTop : Plan.Steps.front().CreateTop;
+    AddedControls = std::make_unique<std::vector<TAddedControl>>();
+
+    const size_t n = Plan.Steps.size();
+    std::vector<IntfPtr<TIComponentInterface>> made(n);
+    std::vector<TComponent*> objects(n, nullptr);
+    auto object = [&objects](int index) -> TComponent* {
+        return index >= 0 ? objects[static_cast<size_t>(index)] : nullptr;
+    };
+    auto wireLookup = [&](size_t c) {
+        const TAddStep& step = Plan.Steps[c];
+        TObject* obj = objects[c];
+        const std::intptr_t listSource = ObjRef(
+            step.ListSource ? step.ListSource : ClassAs<TDataSource>(object(step.ListSourceStep)));
+        SetProp(obj, "ListSource", prOrd, &listSource);
+        SetProp(obj, "LookupSource", prOrd, &listSource);
+        SetProp(obj, "KeyField", prStr, &step.KeyFields);
+        SetProp(obj, "LookupField", prStr, &step.KeyFields);
+        SetProp(obj, "ListField", prStr, &step.ResultField);
+        SetProp(obj, "LookupDisplay", prStr, &step.ResultField);
+    };
+
+    for (size_t i = 0; i < n; ++i) {
+        const TAddStep& step = Plan.Steps[i];
+        IntfPtr<TIComponentInterface> intf;
+        switch (step.Kind) {
+        case TAddStep::skControl: {
+            intf = SelFormIntf->CreateComponent(SelRootIntf.Get(), step.ClassName, step.CreateLeft,
+                                                step.CreateTop, -1, -1);
+            auto* obj = intf ? ClassAs<TWinControl>(intf->GetComponentObject()) : nullptr;
+            objects[i] = intf ? ClassAs<TComponent>(intf->GetComponentObject()) : nullptr;
+            if (!obj || !step.Source)
+                break;
+            const std::intptr_t srcRef = ObjRef(step.Source);
+            SetProp(obj, "DataSource", prOrd, &srcRef);
+            SetProp(obj, "DataField", prStr, &step.DataField);
+            if (step.Lookup && step.ListSourceStep < static_cast<int>(i))
+                wireLookup(i);
+            intf->SetProperty("Caption", TPropValue::Str(step.Caption));
+            if (!step.NameBase.empty())
+                SetControlName(obj, step.NameBase);
+            if (step.SizedWidth >= 0)
+                obj->SetWidth(step.SizedWidth);
+            if (step.SizedHeight >= 0)
+                obj->SetHeight(step.SizedHeight);
+            break;
+        }
+        case TAddStep::skLabel: {
+            intf = SelFormIntf->CreateComponent(SelRootIntf.Get(), step.ClassName, step.CreateLeft,
+                                                step.CreateTop, -1, -1);
+            auto* label = intf ? ClassAs<TComponent>(intf->GetComponentObject()) : nullptr;
+            objects[i] = label;
+            if (!label)
+                break;
+            const std::intptr_t focusRef = ObjRef(object(step.FocusStep));
+            SetProp(label, "FocusControl", prOrd, &focusRef);
+            if (auto* asLabel = ClassAs<TLabel>(label))
+                asLabel->SetCaption(step.Caption);
+            if (!step.NameBase.empty())
+                SetControlName(label, step.NameBase);
+            break;
+        }
+        case TAddStep::skDataSource: {
+            CaptureDsInterfaces();
+            if (!DsFormIntf)
+                break;
+            intf = DsFormIntf->CreateComponent(DsRootIntf.Get(), step.ClassName, step.CreateLeft,
+                                               step.CreateTop, -1, -1);
+            auto* source = intf ? ClassAs<TDataSource>(intf->GetComponentObject()) : nullptr;
+            objects[i] = source;
+            if (source) {
+                if (!step.NameBase.empty())
+                    SetControlName(source, step.NameBase);
+                source->SetDataSet(step.DataSet);
+            }
+            // The lookup controls waiting for it, given none when it could not be made.
+            for (size_t c = 0; c < i; ++c)
+                if (Plan.Steps[c].Lookup && Plan.Steps[c].ListSourceStep == static_cast<int>(i) &&
+                    ClassAs<TWinControl>(objects[c]))
+                    wireLookup(c);
+            break;
+        }
+        }
+        made[i] = std::move(intf);
+
+        if (step.SelectStep >= 0) {
+            const auto c = static_cast<size_t>(step.SelectStep);
+            auto* control = ClassAs<TWinControl>(objects[c]);
+            if (!control || !made[c])
+                continue;
+            TLabel* labelCtl = nullptr;
+            for (size_t l = c + 1; l <= i; ++l)
+                if (Plan.Steps[l].FocusStep == step.SelectStep && Plan.Steps[l].IsTLabel)
+                    labelCtl = ClassAs<TLabel>(objects[l]);
+            AddedControls->push_back({control, labelCtl, labelCtl ? labelCtl->Width() : 0});
+            made[c]->Select();
         }
     }
 
-    AddedControls->push_back({obj, labelCtl, labelCtl ? labelCtl->Width() : 0});
-    intf->Select();
+    for (size_t i = 0; i < n; ++i)
+        if (auto* control = ClassAs<TControl>(objects[i]); control && Plan.Steps[i].InLayout) {
+            const TRect& b = Plan.Steps[i].Bounds;
+            control->SetBounds(b.Left, b.Top, b.Width(), b.Height());
+        }
+    NextLeft = Plan.NextLeft;
+    NextTop = Plan.NextTop;
 }

@@ -126,9 +126,17 @@ bool TfrFieldList::InSelRect(TPoint& P) {
 }
 
 bool TfrFieldList::SelectControl(TIComponentInterface* Intf, TPoint& P) {
+    IntfPtr<TIComponentInterface> found = FindDropControl(Intf, P);
+    if (!found)
+        return false;
+    found->Select();
+    return true;
+}
+
+IntfPtr<TIComponentInterface> TfrFieldList::FindDropControl(TIComponentInterface* Intf, TPoint& P) {
     auto* ctl = ClassAs<TWinControl>(Intf->GetComponentObject());
     if (!ctl || !InClientRect(ctl, P))
-        return false;
+        return nullptr;
     const int count = Intf->GetChildCount();
     if (count > 0) {
         // The windowed children by handle, fetched once; then the child windows from the
@@ -146,9 +154,9 @@ bool TfrFieldList::SelectControl(TIComponentInterface* Intf, TPoint& P) {
         }
         for (HWND w = GetTopWindow(ctl->Handle()); w; w = GetWindow(w, GW_HWNDNEXT))
             if (auto it = byWindow.find(w); it != byWindow.end())
-                if (SelectControl(children[it->second].Get(), P))
-                    return true;
+                if (IntfPtr<TIComponentInterface> deeper =
+                        FindDropControl(children[it->second].Get(), P))
+                    return deeper;
     }
-    Intf->Select();
-    return true;
+    return IntfPtr<TIComponentInterface>::Share(Intf);
 }

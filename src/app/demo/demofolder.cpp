@@ -25,6 +25,8 @@ TTempDemoFolder::TTempDemoFolder() {
 }
 
 TTempDemoFolder::~TTempDemoFolder() {
+    if (FKeep)
+        return;
     // Quiet on purpose: the program is ending, and what cannot be removed stays in the
     // system's temporary folder, which the system clears. remove_all takes links away without
     // following them, so nothing outside the folder is touched.

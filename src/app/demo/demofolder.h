@@ -16,9 +16,12 @@ public:
     TTempDemoFolder& operator=(const TTempDemoFolder&) = delete;
 
     const std::filesystem::path& Path() const { return FPath; }
+    // Leaves the folder in place when this goes.
+    void Keep() { FKeep = true; }
 
 private:
     std::filesystem::path FPath;
+    bool FKeep = false;
 };
 
 } // namespace app

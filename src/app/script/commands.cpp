@@ -37,6 +37,7 @@ const std::vector<TCommand> kCommands = {
     {"key", "W.C CHAR...", "key presses into a control: a character, or '#N' for the character N ('#8' backspace, '#13' Enter); quote '#N', else it starts a comment", 2, -1, false, &cmd::Key},
     {"mouse", "down|move|up X Y [left|right]", "raw mouse input at a screen point", 3, 4, false, &cmd::Mouse},
     {"drop", "FORM[.CONTROL] X Y", "drag the field list's selected fields: press on the first, move in six steps, release at X Y in the client coordinates of FORM or CONTROL", 3, 3, false, &cmd::Drop},
+    {"plan", "FORM[.CONTROL] X Y", "print, one JSON line each, the components a drop of the field list's selected fields at X Y (as for drop) would create: name, class, parent, bounds [left, top, width, height] in the parent's client coordinates; changes nothing", 3, 3, false, &cmd::Plan},
     {"answer", "ok|cancel|yes|no|abort|retry|ignore...", "the answers of the next message boxes, in order (else each gets its default button)", 1, -1, false, &cmd::Answer},
     {"dump", "NAME", "print the text form file of a designed module, or of a window or dialog, with current values", 1, 1, false, &cmd::Dump},
     {"state", "W[.C]", "print the state of a window, control or menu item as one line of JSON", 1, 1, false, &cmd::State},

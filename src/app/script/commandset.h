@@ -36,6 +36,9 @@ void Key(TSession& s, const TArgs& a);
 void Mouse(TSession& s, const TArgs& a);
 void Drop(TSession& s, const TArgs& a);
 
+// What a drop would create (plancommand.cpp).
+void Plan(TSession& s, const TArgs& a);
+
 // What the session prints (printcommands.cpp).
 void Dump(TSession& s, const TArgs& a);
 void State(TSession& s, const TArgs& a);

@@ -152,6 +152,14 @@ public:
     // Whether a save of the module would change its files.
     bool ModuleChanged(const host::TModule& module) const;
 
+    // What a stop signal keeps (recovery.cpp): each module with unsaved changes written beside
+    // its files, Main.pas as Main.pas.recovery and Main.dfm as Main.dfm.recovery, the originals
+    // untouched. The files written; a module that cannot be written is reported on the error
+    // stream and the others are still written.
+    std::vector<std::filesystem::path> WriteRecoveryFiles();
+    // The name a file's recovery copy has.
+    static std::filesystem::path RecoveryFileOf(const std::filesystem::path& file);
+
 private:
     bool ReadCommand(std::vector<std::string>& words, int& line);
     void Execute(const std::vector<std::string>& words, int line);

@@ -81,12 +81,16 @@ void RequireWholeProject(const std::vector<std::string>& problems) {
 }
 
 std::vector<std::string> TSession::OpenProject(const fs::path& fileOrFolder) {
-    Ide().OpenProject(fileOrFolder);
+    if (!Ide().QueryOpenProject(fileOrFolder))
+        throw ECommandError("opening '" + fileOrFolder.string() + "' was cancelled");
     return Ide().ProjectProblems();
 }
 
 fs::path TSession::OpenDemo(const std::optional<fs::path>& folder) {
     host::TIde& ide = Ide();
+    // Asked before the demo's files are written: a cancel leaves everything as it was.
+    if (!ide.QueryCloseAll())
+        throw ECommandError("opening the demo project was cancelled");
     fs::path into;
     if (folder) {
         into = *folder;
@@ -102,7 +106,7 @@ fs::path TSession::OpenDemo(const std::optional<fs::path>& folder) {
 }
 
 bool TSession::CloseModule(host::TModule& module) {
-    return Ide().CloseModule(&module);
+    return Ide().QueryCloseModule(&module);
 }
 
 void TSession::SaveModuleAs(host::TModule& module, const fs::path& file) {
@@ -126,6 +130,9 @@ void TSession::Uninstall() {
 }
 
 void TSession::Quit() {
+    // File|Exit's prompts first; its end comes back here through OnExit.
+    if (FIde && !FQuitting && !FIde->Exit())
+        throw ECommandError("quitting was cancelled");
     FQuitting = true;
     FStopping = true;
 }

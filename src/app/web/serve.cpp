@@ -204,6 +204,13 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
         out.flush();
         session.Serve();
         server.Stop();
+        // Nothing the user has not saved is lost to a stop: it is kept beside the originals,
+        // and a scratch demo folder that holds some is left in place.
+        const std::vector<fs::path> kept = session.WriteRecoveryFiles();
+        for (const fs::path& file : kept)
+            err << "zivuzed serve: unsaved changes kept in " << file.string() << '\n';
+        if (!kept.empty() && scratch)
+            scratch->Keep();
         out << "Stopped.\n";
         return kSuccess;
     } catch (const std::exception& e) {

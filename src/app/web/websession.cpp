@@ -1,5 +1,7 @@
 #include "app/web/websession.h"
 
+#include "app/web/webpreview.h"
+
 #include "app/script/session.h"
 #include "app/script/targets.h"
 #include "app/web/svgrender.h"
@@ -136,7 +138,8 @@ std::string ContentTypeOf(const fs::path& file) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".svg")
         return "image/svg+xml";
-    for (const char* text : {".pas", ".dfm", ".lfm", ".dpr", ".txt", ".reg", ".inc"})
+    for (const char* text :
+         {".pas", ".pp", ".dfm", ".lfm", ".dpr", ".lpi", ".lpr", ".txt", ".reg", ".inc"})
         if (ext == text)
             return "text/plain; charset=utf-8";
     return "application/octet-stream";
@@ -410,6 +413,7 @@ TWebReply TWebSession::StateReply(const json& body) {
     }
     state["notices"] = std::exchange(FNotices, {});
     state["modalLevel"] = ApplicationInstance()->ModalLevel();
+    state["dropPreview"] = DropPreviewState();
     return TWebReply{
         200, "application/json", state.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
@@ -442,6 +446,10 @@ TWebReply TWebSession::ProjectFile(const json& body) {
     if (!fs::is_regular_file(*file))
         return TWebReply::Error(404, "no such file in the project's folder");
     return TWebReply{200, ContentTypeOf(*file), ReadWhole(*file), file->filename().string()};
+}
+
+std::vector<fs::path> TWebSession::WriteRecoveryFiles() {
+    return FSession->WriteRecoveryFiles();
 }
 
 void TWebSession::OpenOther(const json& body) {

@@ -81,6 +81,9 @@ public:
     void Stop();
 
     const TPathGuard& Folder() const { return FFolder; }
+    // Main thread, once Serve has returned: the unsaved modules' recovery files (see
+    // TSession::WriteRecoveryFiles).
+    std::vector<std::filesystem::path> WriteRecoveryFiles();
 
 private:
     struct TJob {

@@ -279,6 +279,8 @@ json ScreenState(const TStateSources& sources) {
     state["windows"] = std::move(windows);
     state["inspector"] = InspectorJson(sources.Ide);
     state["project"] = ProjectJson(sources.Ide, sources.Folder);
+    // Whether closing the page would lose work: the page then asks before it goes.
+    state["unsaved"] = sources.Ide && sources.Ide->AnyModified();
     return state;
 }
 

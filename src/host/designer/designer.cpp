@@ -172,6 +172,7 @@ void TFormDesigner::Activate() {
 }
 
 void TFormDesigner::Modified() {
+    FModule.SetModified(true);
     FModule.Notify(ncFormModified);
 }
 

@@ -62,6 +62,39 @@ void TDesignedDataModule::Notification(TComponent* AComponent, TOperation Operat
         Removed(AComponent);
 }
 
+TDesignedFrame::TDesignedFrame(TComponent* AOwner, TClass cls) : TFrame(AOwner), FClass(cls) {}
+
+TDesignedFrame::~TDesignedFrame() {
+    // An owner being destroyed tells no one of its components going.
+    if (TFormBinding* binding = FReported ? nullptr : Binding())
+        ReportGone(this, *binding);
+}
+
+void TDesignedFrame::ReportGone(TComponent* owner, TFormBinding& binding) {
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* c = owner->Components(i);
+        if (auto* frame = dynamic_cast<TDesignedFrame*>(c))
+            frame->FReported = true;
+        ReportGone(c, binding);
+        binding.ComponentRemoved(c);
+    }
+}
+
+TFormBinding* TDesignedFrame::Binding() const {
+    const TComponent* top = this;
+    while (top->Owner())
+        top = top->Owner();
+    TDesignedRoot* root = AsDesignedRoot(const_cast<TComponent*>(top));
+    return root ? root->Binding() : nullptr;
+}
+
+void TDesignedFrame::Notification(TComponent* AComponent, TOperation Operation) {
+    TFrame::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent->Owner() == this)
+        if (TFormBinding* binding = Binding())
+            binding->ComponentRemoved(AComponent);
+}
+
 TClass DesignedClass(std::string_view className, TClass ancestor) {
     static std::mutex lock;
     static std::map<std::pair<std::string, TClass>, std::unique_ptr<TMetaClass>> classes;

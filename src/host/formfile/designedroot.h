@@ -10,6 +10,7 @@
 
 #include "platform/controls/datamodule.h"
 #include "platform/controls/form.h"
+#include "platform/controls/frame.h"
 
 #include <string_view>
 
@@ -61,6 +62,30 @@ protected:
 
 private:
     TClass FClass;
+};
+
+// A frame on a designed form (`inline Frame1: TFrame1`): of the frame's designed class, owning
+// the components of the frame's file. The binding of the form it is on hears when one of them
+// goes, as it hears of the form's own.
+class TDesignedFrame : public TFrame {
+public:
+    // cls comes from DesignedClass with TFrame as ancestor.
+    TDesignedFrame(TComponent* AOwner, TClass cls);
+    ~TDesignedFrame() override;
+    TClass ClassType() const override { return FClass; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    // The binding of the root above; none once it has let go.
+    TFormBinding* Binding() const;
+    // Tells the binding of each component the frame owns, and of theirs, before they go
+    // unheard with it.
+    static void ReportGone(TComponent* owner, TFormBinding& binding);
+
+    TClass FClass;
+    bool FReported = false;
 };
 
 // The class of a designed form or data module: named className, child of ancestor (TForm or

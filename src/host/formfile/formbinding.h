@@ -53,15 +53,30 @@ public:
     const char* ClassName() const noexcept override { return "EFormLoadError"; }
 };
 
+// The form files a module's form is built from besides its own, as the original IDE builds an
+// inherited form or a frame: each file's objects make the components it introduces, and its
+// `inherited` entries change those of the files before it.
+struct TFormAncestry {
+    using TDocuments = std::vector<std::shared_ptr<const FormDocument>>;
+    // The inherited form's ancestors' files, the base form's first; none for a form of its own.
+    TDocuments Ancestors;
+    // The files of a frame class (`inline Frame1: TFrame1`), its base frame's first. Raises
+    // EFormLoadError, naming the class, when they cannot be found. None: frames stay
+    // placeholders.
+    std::function<TDocuments(std::string_view frameClass)> FrameFiles;
+};
+
 class TFormBinding {
 public:
     // The root of an open module by its name; none when no such module is open.
     using TFindModuleRoot = std::function<TComponent*(std::string_view rootName)>;
 
-    // Builds the components of the document. ancestor is TForm's or TDataModule's class: the
-    // designed class (the document's root class) derives from it. Raises EFormLoadError.
+    // Builds the components of the document, after those of its ancestry. ancestor is TForm's
+    // or TDataModule's class: the designed class (the document's root class) derives from it.
+    // The components that the ancestry introduces are csAncestor. Raises EFormLoadError.
     static std::unique_ptr<TFormBinding> Load(FormDocument document, TClass ancestor,
-                                              TFindModuleRoot findModuleRoot);
+                                              TFindModuleRoot findModuleRoot,
+                                              TFormAncestry ancestry = {});
     // A binding for a root that no file holds yet (a new form, or one built in code): a new
     // document whose first sync writes everything.
     static std::unique_ptr<TFormBinding> Adopt(TComponent& root, FormFlavour flavour,
@@ -135,8 +150,11 @@ private:
         uint32_t FileParent = kNone;     // the record of the enclosing object as read
         // Its entries in FSnapshots, up to the next record's begin: each record's follow the
         // entries of those before it.
-        uint32_t SnapBegin : 31 = 0;
+        uint32_t SnapBegin : 30 = 0;
         uint32_t Placeholder : 1 = 0;
+        // Introduced by an ancestor or a frame's file: its object in this file is an
+        // `inherited` entry, made only once it differs from what the ancestry gives it.
+        uint32_t Ancestor : 1 = 0;
     };
     // A reference to a component of another module.
     struct TExternalRef {
@@ -232,12 +250,26 @@ private:
     void RootGone();
     void WatchRoot();
 
-    // Loading.
-    void Build(FormObject& object, uint32_t parent, int depth);
-    TComponent* Create(const FormObject& object);
-    void ApplyProperties(uint32_t record, const FormObject& object);
+    // Loading. A level is one form file's part in the build: the descendant's own (whose
+    // objects the records hold) or one of its ancestry's. scope finds the components that its
+    // `inherited` entries name, owner owns those it introduces.
+    struct TLevel {
+        const FormDocument* Doc;
+        bool Ancestor;
+        bool Known; // whether the scope's ancestry was built, for its `inherited` entries
+        TComponent* Scope;
+        TComponent* Owner;
+    };
+    void ApplyLevel(const TLevel& level, const FormObject& object, uint32_t record, int depth);
+    void BuildChild(const TLevel& level, const FormObject& object, uint32_t parent, int depth);
+    void BuildFrame(const TLevel& level, const FormObject& object, uint32_t record, int depth);
+    TComponent* Create(const FormObject& object, TComponent* owner);
+    void ApplyProperties(uint32_t record, const FormObject& object, FormFlavour flavour);
     void ResolveReferences();
-    [[noreturn]] void LoadError(const FormObject& object, const std::string& problem) const;
+    // The record's values now are what the ancestry gives it.
+    void TakeAncestorSnapshot(uint32_t record);
+    [[noreturn]] void LoadError(const FormDocument& doc, const FormObject& object,
+                                const std::string& problem) const;
     uint32_t AddRecord(TComponent* component, FormObject* object, uint32_t fileParent,
                        bool placeholder);
     // The record of a component of this module; kNone for one it does not hold.
@@ -247,6 +279,12 @@ private:
     void Unindex(uint32_t record);
 
     // Syncing.
+    // The `inherited` entry of an ancestor's component, made with those of the components
+    // around it where the file has none yet.
+    FormObject* Materialize(uint32_t record);
+    // The entry the ancestry gives the leaf of the record's component; none when the ancestry
+    // leaves it at its default.
+    const TSnapEntry* AncestorEntry(uint32_t record, uint64_t leafKey) const;
     uint32_t ExpectedParent(uint32_t record) const;
     FormObject* Place(uint32_t record, int depth);
     uint32_t SnapEnd(uint32_t record) const;
@@ -258,8 +296,10 @@ private:
     // there.
     uint64_t SnapValue(const formprops::TLeaf& leaf, const std::string& referenceText,
                        TValueStore& values);
-    // Whether the entry holds the value that SnapValue just gave `now` for, in `values`.
-    bool SameSnapValue(const TSnapEntry& was, uint64_t now, const TValueStore& values) const;
+    // Whether the entry, of wasValues, holds the value that SnapValue just gave `now` for, in
+    // `values`.
+    bool SameSnapValue(const TSnapEntry& was, const TValueStore& wasValues, uint64_t now,
+                       const TValueStore& values) const;
     // Compares the record's leaves with its entries in FSnapshots and writes what changed;
     // its entries now go to `next`, the bytes of their values to `nextValues`.
     void SyncProperties(uint32_t record, std::deque<TSnapEntry>& next, TValueStore& nextValues);
@@ -319,5 +359,18 @@ private:
         uint32_t Record;
     };
     std::deque<TPendingRef> FPending; // while loading, in blocks, as there is one per reference
+    // The ancestry's files and the frames': pending references point into them while loading.
+    std::vector<std::shared_ptr<const FormDocument>> FAncestry;
+    std::vector<std::shared_ptr<const FormDocument>> FKeptDocs;
+    std::function<TFormAncestry::TDocuments(std::string_view)> FFrameFiles;
+    // The values the ancestry gives its components, taken as FSnapshots is: what a change back
+    // to them removes from this file. By record, for those the ancestry has values for.
+    struct TAncestorSpan {
+        uint32_t Begin = 0, End = 0;
+        bool Has = false;
+    };
+    std::vector<TSnapEntry> FAncestorSnap;
+    TValueStore FAncestorValues;
+    std::vector<TAncestorSpan> FAncestorSpans;
     std::unordered_map<std::string, TClass> FClassCache;
 };

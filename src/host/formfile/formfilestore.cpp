@@ -1,8 +1,12 @@
 #include "host/formfile/formfilestore.h"
 
+#include "host/formfile/usesclause.h"
+#include "host/palette/classunits.h"
+
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/designedroot.h"
+#include "host/formfile/formancestry.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/unitsource.h"
 #include "host/project/idesite.h"
@@ -145,12 +149,48 @@ std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile) {
 }
 
 void TFormFileStore::BeginProjectLoad() {
-    ++FProjectLoads;
+    if (++FProjectLoads == 1)
+        FFinder.reset(); // one made for a file opened alone knows another project
 }
 
 void TFormFileStore::EndProjectLoad() {
-    if (--FProjectLoads == 0)
+    if (--FProjectLoads == 0) {
         FListings.clear();
+        FFinder.reset();
+    }
+}
+
+TFormAncestryFinder& TFormFileStore::AncestryFinder(const TProjectUnit& unit) {
+    if (FFinder && FProjectLoads > 0)
+        return *FFinder;
+    std::vector<fs::path> units, folders;
+    const TProject* project = Site() ? Site()->OpenedProject() : nullptr;
+    if (project) {
+        for (const TProjectUnit& u : project->Units())
+            units.push_back(u.FileName);
+        folders.push_back(project->Folder());
+    }
+    if (!project || unit.FileName.parent_path() != project->Folder())
+        folders.push_back(unit.FileName.parent_path());
+    TFileFilter mayRead;
+    if (Site())
+        mayRead = [site = Site()](const fs::path& file) {
+            try {
+                site->CheckFile(file);
+                return true;
+            } catch (const EFileAccessError&) {
+                return false;
+            }
+        };
+    FFinder = std::make_unique<TFormAncestryFinder>(
+        TClassUnits(std::move(units), std::move(folders), std::move(mayRead)),
+        [this](const fs::path& unitFile) {
+            std::optional<fs::path> file = FindFormFile(unitFile);
+            if (file)
+                CheckFile(*file);
+            return file;
+        });
+    return *FFinder;
 }
 
 void TFormFileStore::Purge() {
@@ -225,7 +265,30 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     }
     FormDocument doc = ReadFormFile(*formFile);
     TClass ancestor = AncestorOf(doc.Root().ClassName(), unitText, unit, &doc.Root());
-    std::unique_ptr<TFormBinding> binding = TFormBinding::Load(std::move(doc), ancestor, find);
+    TFormAncestry ancestry;
+    // A form file read without its unit says nothing of its ancestry: its `inherited` entries
+    // and frames are kept as they are.
+    std::optional<unitsource::TClassDecl> decl;
+    if (!unitText.empty())
+        decl = unitsource::FindClass(unitText, doc.Root().ClassName());
+    if (decl) {
+        TFormAncestryFinder& finder = AncestryFinder(unit);
+        if (doc.Root().Kind() == FormObjectKind::Inherited) {
+            TClass base = nullptr;
+            try {
+                ancestry.Ancestors = finder.Ancestors(doc.Root().ClassName(), decl->Ancestor, base);
+            } catch (const EFormLoadError& e) {
+                throw EFormLoadError(formFile->string() + "(1,1): " + e.what());
+            }
+            if (TClass family = FamilyOf(base))
+                ancestor = family;
+        }
+        ancestry.FrameFiles = [&finder](std::string_view frameClass) {
+            return finder.FrameFiles(frameClass);
+        };
+    }
+    std::unique_ptr<TFormBinding> binding =
+        TFormBinding::Load(std::move(doc), ancestor, find, std::move(ancestry));
     std::unique_ptr<TComponent> root = binding->TakeRoot();
     for (TFormBinding* referring : FReferring)
         referring->ModuleOpened(*root);
@@ -262,7 +325,17 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     std::vector<unitsource::TFieldChange> changes = binding.TakeFieldChanges();
     if (changes.empty() || source.empty())
         return source;
-    return unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes);
+    // The units that declare the new components' classes, for the unit to compile.
+    const TUnitFlavour flavour = FormFlavourOf(entry.Extension) == FormFlavour::Lazarus
+                                     ? TUnitFlavour::Lazarus
+                                     : TUnitFlavour::Delphi;
+    std::vector<std::string> needed;
+    for (const unitsource::TFieldChange& change : changes)
+        if (change.Kind == unitsource::TFieldChange::Add)
+            needed.push_back(DeclaringUnit(change.Value, flavour));
+    return usesclause::AddUsedUnits(
+        unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes),
+        needed);
 }
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {

@@ -21,6 +21,8 @@ class TFormBinding;
 
 namespace host {
 
+class TFormAncestryFinder;
+
 class TFormFileStore : public TFormStore {
 public:
     TFormFileStore();
@@ -62,6 +64,9 @@ private:
     TComponent* FindModuleRoot(std::string_view name) const;
     // FormFileOf, the folder listed once while a project loads.
     std::optional<std::filesystem::path> FindFormFile(const std::filesystem::path& unitFile);
+    // What finds the files an inherited form or frame of the unit is built from: one for the
+    // whole of a project's load, which then reads each ancestor once.
+    TFormAncestryFinder& AncestryFinder(const TProjectUnit& unit);
 
     std::vector<TEntry> FEntries;
     std::size_t FPurgeAt = 0;
@@ -71,6 +76,7 @@ private:
     int FProjectLoads = 0;
     // While a project loads: the form files of each folder looked in, by upper-case stem.
     std::map<std::filesystem::path, std::multimap<std::string, std::filesystem::path>> FListings;
+    std::unique_ptr<TFormAncestryFinder> FFinder;
 };
 
 } // namespace host

@@ -125,4 +125,11 @@ std::string_view IntToIdent(std::string_view propName, int64_t value) {
     return {};
 }
 
+std::vector<std::string_view> IdentNames(std::string_view propName) {
+    std::vector<std::string_view> names;
+    for (const TIdent& i : TableFor(propName))
+        names.push_back(i.Name);
+    return names;
+}
+
 } // namespace formidents

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace formidents {
 
@@ -17,5 +18,8 @@ std::optional<int64_t> IdentToInt(std::string_view propName, std::string_view id
 
 // The name the library writes for the value, or empty when it writes the number.
 std::string_view IntToIdent(std::string_view propName, int64_t value);
+
+// Every name the property takes, in the table's order; empty when it takes none.
+std::vector<std::string_view> IdentNames(std::string_view propName);
 
 } // namespace formidents

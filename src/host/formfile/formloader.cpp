@@ -45,10 +45,13 @@ size_t ObjectCount(const FormObject& object) {
 } // namespace
 
 std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass ancestor,
-                                                 TFindModuleRoot findModuleRoot) {
+                                                 TFindModuleRoot findModuleRoot,
+                                                 TFormAncestry ancestry) {
     std::unique_ptr<TFormBinding> binding(
         new TFormBinding(std::move(document), std::move(findModuleRoot)));
     TFormBinding& b = *binding;
+    b.FAncestry = std::move(ancestry.Ancestors);
+    b.FFrameFiles = std::move(ancestry.FrameFiles);
     FormObject& rootObject = b.FDoc.Root();
     const bool dataModule = ancestor && ancestor->InheritsFrom(TDataModule::ClassInfo());
     TClass designed = DesignedClass(rootObject.ClassName(),
@@ -65,7 +68,9 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     }
     b.FRoot = b.FOwnedRoot.get();
     designedRoot->SetBinding(&b);
-    const size_t objects = ObjectCount(rootObject);
+    size_t objects = ObjectCount(rootObject);
+    for (const auto& doc : b.FAncestry)
+        objects += ObjectCount(doc->Root());
     b.FBound.reserve(objects);
     b.ReserveIndex(objects);
 
@@ -74,12 +79,22 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     try {
         b.FRoot->SetName(std::string(rootObject.Name()));
     } catch (const EComponentError& e) {
-        b.LoadError(rootObject, e.what());
+        b.LoadError(b.FDoc, rootObject, e.what());
     }
     b.AddRecord(b.FRoot, &rootObject, kNone, false);
-    b.ApplyProperties(0, rootObject);
-    for (FormObject& child : rootObject.Children())
-        b.Build(child, 0, 2);
+    const bool inherits = !b.FAncestry.empty();
+    if (inherits) {
+        for (const auto& doc : std::vector(b.FAncestry))
+            b.ApplyLevel({doc.get(), true, true, b.FRoot, b.FRoot}, doc->Root(), 0, 1);
+        // What the ancestry gives, references included, is what this file's entries differ
+        // from.
+        b.ResolveReferences();
+        for (uint32_t r = 0; r < b.FBound.size(); ++r)
+            b.TakeAncestorSnapshot(r);
+    }
+    // A file whose ancestry is not known (read on its own) keeps its `inherited` entries as
+    // components of its own.
+    b.ApplyLevel({&b.FDoc, false, inherits, b.FRoot, b.FRoot}, rootObject, 0, 1);
     b.ResolveReferences();
     ComponentLoaded(b.FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(b.FRoot))
@@ -90,10 +105,14 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
         b.TakeSnapshot(r);
 
     b.FClassCache.clear();
+    // Its finder lives only as long as the load.
+    b.FFrameFiles = nullptr;
     return binding;
 }
 
-TComponent* TFormBinding::Create(const FormObject& object) {
+TComponent* TFormBinding::Create(const FormObject& object, TComponent* owner) {
+    if (object.Kind() == FormObjectKind::Inline && FFrameFiles)
+        return new TDesignedFrame(owner, DesignedClass(object.ClassName(), TFrame::ClassInfo()));
     auto [it, added] = FClassCache.try_emplace(std::string(object.ClassName()), nullptr);
     if (added) {
         TClass cls = GetClass(object.ClassName());
@@ -102,26 +121,58 @@ TComponent* TFormBinding::Create(const FormObject& object) {
             it->second = cls;
     }
     if (it->second) {
-        std::unique_ptr<TObject> made(it->second->Create(FRoot));
+        std::unique_ptr<TObject> made(it->second->Create(owner));
         if (auto* component = dynamic_cast<TComponent*>(made.get())) {
             made.release();
             return component;
         }
     }
-    return new TPlaceholderComponent(FRoot, PlaceholderClass(object.ClassName()));
+    return new TPlaceholderComponent(owner, PlaceholderClass(object.ClassName()));
 }
 
-void TFormBinding::Build(FormObject& object, uint32_t parent, int depth) {
-    TComponent* component = Create(object);
+void TFormBinding::ApplyLevel(const TLevel& level, const FormObject& object, uint32_t record,
+                              int depth) {
+    if (!FBound[record].Placeholder)
+        ApplyProperties(record, object, level.Doc->Flavour());
+    for (const FormObject& child : object.Children())
+        BuildChild(level, child, record, depth + 1);
+}
+
+void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uint32_t parent,
+                              int depth) {
+    if (depth > FormMaxNesting)
+        LoadError(*level.Doc, object, "Components nest too deeply");
+    if (object.Kind() == FormObjectKind::Inherited && level.Known) {
+        // A component of the files before this one, changed here.
+        TComponent* existing = level.Scope->FindComponent(std::string(object.Name()));
+        const uint32_t record = existing ? RecordOf(existing) : kNone;
+        if (record == kNone)
+            LoadError(*level.Doc, object,
+                      "Ancestor for '" + std::string(object.Name()) + "' not found");
+        if (!level.Ancestor)
+            // The binding's own document, which it holds mutable; the level sees it const.
+            FBound[record].Object = const_cast<FormObject*>(&object);
+        TLevel inner = level;
+        if (dynamic_cast<TDesignedFrame*>(existing))
+            inner.Scope = existing;
+        ApplyLevel(inner, object, record, depth);
+        return;
+    }
+    TComponent* component = Create(object, level.Owner);
     component->SetDesigning(true, false);
     component->SetLoading(true);
     try {
         component->SetName(std::string(object.Name()));
     } catch (const EComponentError& e) {
-        LoadError(object, e.what());
+        LoadError(*level.Doc, object, e.what());
     }
+    if (level.Ancestor)
+        component->SetAncestor(true);
     const bool placeholder = IsPlaceholder(component);
-    const uint32_t record = AddRecord(component, &object, parent, placeholder);
+    const uint32_t record =
+        AddRecord(component, level.Ancestor ? nullptr : const_cast<FormObject*>(&object), parent,
+                  placeholder);
+    FBound[record].Ancestor = level.Ancestor;
     TComponent* parentComponent = FBound[parent].Component;
     if (!placeholder) {
         try {
@@ -129,7 +180,13 @@ void TFormBinding::Build(FormObject& object, uint32_t parent, int depth) {
         } catch (const Exception&) {
             // A parent that refuses the child leaves it where the file has it, unparented.
         }
-        ApplyProperties(record, object);
+    }
+    if (object.Kind() == FormObjectKind::Inline && !placeholder) {
+        BuildFrame(level, object, record, depth);
+        return;
+    }
+    if (!placeholder) {
+        ApplyProperties(record, object, level.Doc->Flavour());
         // A field joins its dataset once its name is known, as the dataset checks names.
         if (auto* field = dynamic_cast<TField*>(component))
             if (auto* dataSet = dynamic_cast<TDataSet*>(parentComponent)) {
@@ -140,18 +197,44 @@ void TFormBinding::Build(FormObject& object, uint32_t parent, int depth) {
                 }
             }
     }
-    for (FormObject& child : object.Children())
-        Build(child, record, depth + 1);
+    for (const FormObject& child : object.Children())
+        BuildChild(level, child, record, depth + 1);
 }
 
-void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object) {
+void TFormBinding::BuildFrame(const TLevel& level, const FormObject& object, uint32_t record,
+                              int depth) {
+    TComponent* frame = FBound[record].Component;
+    TFormAncestry::TDocuments files;
+    try {
+        files = FFrameFiles(object.ClassName());
+    } catch (const EFormLoadError& e) {
+        LoadError(*level.Doc, object, e.what());
+    }
+    // The frame's own files make what it owns; the entry here changes them, and what it adds
+    // belongs to the form, as the original IDE has it.
+    const auto first = static_cast<uint32_t>(FBound.size());
+    for (const auto& doc : files) {
+        ApplyLevel({doc.get(), true, true, frame, frame}, doc->Root(), record, depth);
+        FKeptDocs.push_back(doc);
+    }
+    if (!level.Ancestor) {
+        // What this entry changes of the frame's files. Their references are not resolved
+        // yet: a reference the files set reads as none here.
+        TakeAncestorSnapshot(record);
+        for (uint32_t r = first; r < FBound.size(); ++r)
+            TakeAncestorSnapshot(r);
+    }
+    ApplyLevel({level.Doc, level.Ancestor, true, frame, level.Owner}, object, record, depth);
+}
+
+void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object, FormFlavour flavour) {
     TComponent* component = FBound[record].Component;
     for (const FormProperty& p : object.Properties()) {
         // The header names the component; a Name property of the file does not rename it.
         if (SameText(p.Name(), "Name"))
             continue;
         formprops::TTarget target;
-        if (formprops::Apply(component, p.Name(), p.Value(), FDoc.Flavour(), target) ==
+        if (formprops::Apply(component, p.Name(), p.Value(), flavour, target) ==
             formprops::TApplied::Reference) {
             const std::string_view text = p.Value().AsIdentifier();
             FPending.push_back({target.Holder, target.Prop, text.data(),
@@ -169,8 +252,16 @@ void TFormBinding::ResolveReferences() {
         bool external = false;
         std::string_view module, name;
         const size_t dot = text.find('.');
+        // A frame's file names the frame's own components.
+        TComponent* holder = FBound[ref.Record].Component;
+        TComponent* frame = dynamic_cast<TDesignedFrame*>(holder);
+        if (!frame && holder)
+            frame = dynamic_cast<TDesignedFrame*>(holder->Owner());
         if (dot == std::string::npos) {
-            target = SameText(text, FRoot->Name()) ? FRoot : FRoot->FindComponent(text);
+            if (frame)
+                target = frame->FindComponent(text);
+            if (!target)
+                target = SameText(text, FRoot->Name()) ? FRoot : FRoot->FindComponent(text);
             if (!target) {
                 // No component of this module: the root of another one, as the library's
                 // global names are found.
@@ -184,6 +275,10 @@ void TFormBinding::ResolveReferences() {
             name = std::string_view(text).substr(dot + 1);
             if (SameText(module, FRoot->Name())) {
                 target = FRoot->FindComponent(std::string(name));
+            } else if (auto* inner = dynamic_cast<TDesignedFrame*>(
+                           FRoot->FindComponent(std::string(module)))) {
+                // A component of a frame on this form: Frame1.DataSource1.
+                target = inner->FindComponent(std::string(name));
             } else {
                 external = true;
                 if (TComponent* other = FFindModuleRoot ? FFindModuleRoot(module) : nullptr) {
@@ -219,8 +314,9 @@ void TFormBinding::ResolveReferences() {
     FExternalSorted = static_cast<uint32_t>(FExternal.size());
 }
 
-void TFormBinding::LoadError(const FormObject& object, const std::string& problem) const {
-    FormTextPosition at = FDoc.PositionOf(object.SourceText().data());
-    throw EFormLoadError(FDoc.FileName() + "(" + std::to_string(at.Line) + "," +
+void TFormBinding::LoadError(const FormDocument& doc, const FormObject& object,
+                             const std::string& problem) const {
+    FormTextPosition at = doc.PositionOf(object.SourceText().data());
+    throw EFormLoadError(doc.FileName() + "(" + std::to_string(at.Line) + "," +
                          std::to_string(at.Column) + "): " + problem);
 }

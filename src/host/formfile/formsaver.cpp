@@ -77,9 +77,22 @@ uint32_t TFormBinding::ExpectedParent(uint32_t record) const {
     return 0;
 }
 
+FormObject* TFormBinding::Materialize(uint32_t record) {
+    TBound& b = FBound[record];
+    if (b.Object)
+        return b.Object;
+    FormObject* parent = b.FileParent == kNone ? &FDoc.Root() : Materialize(b.FileParent);
+    b.Object =
+        &parent->AddChild(FormObjectKind::Inherited, b.Component->Name(), b.Component->ClassName());
+    return b.Object;
+}
+
 FormObject* TFormBinding::Place(uint32_t record, int depth) {
     if (record == 0 || FPlaced[record])
         return FBound[record].Object;
+    // Where the ancestry put it: the designer moves no such component to another parent.
+    if (FBound[record].Ancestor)
+        return Materialize(record);
     FPlaced[record] = true;
     const uint32_t parent = depth < FormMaxNesting ? ExpectedParent(record) : 0;
     FormObject* parentObject = Place(parent, depth + 1);
@@ -151,7 +164,7 @@ void TFormBinding::Sync() {
     }
     FPlaced.assign(FBound.size(), false);
     for (uint32_t r = 1; r < FBound.size(); ++r)
-        if (FBound[r].Component)
+        if (FBound[r].Component && !FBound[r].Ancestor)
             Place(r, 0);
     std::vector<bool>().swap(FPlaced);
 
@@ -185,7 +198,7 @@ void TFormBinding::Sync() {
             continue;
         }
         const std::string& name = b.Component->Name();
-        if (b.Object->Name() != name) {
+        if (b.Object && b.Object->Name() != name) {
             std::string old(b.Object->Name());
             if (r != 0) {
                 if (old.empty())
@@ -304,12 +317,12 @@ uint64_t TFormBinding::SnapValue(const formprops::TLeaf& leaf, const std::string
     return kOutOfLine | values.Add(FValueBytes);
 }
 
-bool TFormBinding::SameSnapValue(const TSnapEntry& was, uint64_t now,
+bool TFormBinding::SameSnapValue(const TSnapEntry& was, const TValueStore& wasValues, uint64_t now,
                                  const TValueStore& values) const {
     const uint64_t old = was.Value();
     if (!(old & kOutOfLine) || !(now & kOutOfLine))
         return old == now;
-    return FSnapValues.At(old & (kOutOfLine - 1)) == values.At(now & (kOutOfLine - 1));
+    return wasValues.At(old & (kOutOfLine - 1)) == values.At(now & (kOutOfLine - 1));
 }
 
 uint16_t TFormBinding::SnapKey(uint64_t leafKey) {
@@ -340,6 +353,30 @@ uint32_t TFormBinding::SnapEnd(uint32_t record) const {
     return record + 1 < FBound.size() ? std::min<uint32_t>(FBound[record + 1].SnapBegin, end) : end;
 }
 
+void TFormBinding::TakeAncestorSnapshot(uint32_t record) {
+    if (FAncestorSpans.size() <= record)
+        FAncestorSpans.resize(record + 1);
+    TAncestorSpan& span = FAncestorSpans[record];
+    span.Begin = static_cast<uint32_t>(FAncestorSnap.size());
+    span.Has = true;
+    if (!FBound[record].Placeholder)
+        ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, const std::string& text) {
+            if (set)
+                FAncestorSnap.push_back(
+                    TSnapEntry::Make(SnapKey(leaf.Key), SnapValue(leaf, text, FAncestorValues)));
+        });
+    FAncestorSpans[record].End = static_cast<uint32_t>(FAncestorSnap.size());
+}
+
+const TFormBinding::TSnapEntry* TFormBinding::AncestorEntry(uint32_t record,
+                                                            uint64_t leafKey) const {
+    const TAncestorSpan& span = FAncestorSpans[record];
+    for (uint32_t i = span.Begin; i < span.End; ++i)
+        if (SnapKeyIs(FAncestorSnap[i].Key, leafKey))
+            return &FAncestorSnap[i];
+    return nullptr;
+}
+
 void TFormBinding::TakeSnapshot(uint32_t record) {
     TBound& b = FBound[record];
     b.SnapBegin = static_cast<uint32_t>(FSnapshots.size());
@@ -360,7 +397,8 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
     const auto old = FSnapshots.begin() + oldBegin;
     const size_t oldCount = oldEnd - oldBegin;
     FBound[record].SnapBegin = static_cast<uint32_t>(next.size());
-    FormObject& object = *FBound[record].Object;
+    // Values that differ from the ancestry's are written; those that come back to it go.
+    const bool inherits = record < FAncestorSpans.size() && FAncestorSpans[record].Has;
     size_t j = 0;
     ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, const std::string& text) {
         if (leaf.Kind == formprops::TLeafKind::Reference)
@@ -372,25 +410,36 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
                 j = k + 1;
                 break;
             }
+        uint64_t now = 0;
         if (set) {
-            const uint64_t now = SnapValue(leaf, text, nextValues);
+            now = SnapValue(leaf, text, nextValues);
             next.push_back(TSnapEntry::Make(was ? was->Key : SnapKey(leaf.Key), now));
-            if (was && SameSnapValue(*was, now, nextValues))
+            if (was && SameSnapValue(*was, FSnapValues, now, nextValues))
                 return;
         } else if (!was) {
             return;
         }
         const std::string name = formprops::DottedName(leaf);
-        if (set)
-            object.SetProperty(name, formprops::ValueOf(leaf, text));
-        else
-            object.RemoveProperty(name);
+        bool asAncestry = !set;
+        if (inherits) {
+            const TSnapEntry* given = AncestorEntry(record, leaf.Key);
+            asAncestry =
+                set ? given && SameSnapValue(*given, FAncestorValues, now, nextValues) : !given;
+        }
+        if (!asAncestry)
+            Materialize(record)->SetProperty(name, formprops::ValueOf(leaf, text));
+        else if (FormObject* object = FBound[record].Object)
+            object->RemoveProperty(name);
     });
 }
 
 void TFormBinding::TrackExternal(uint32_t record, const formprops::TLeaf& leaf) {
     auto* target = dynamic_cast<TComponent*>(leaf.Prop->GetObj(leaf.Holder));
-    const bool other = target && target != FRoot && target->Owner() && target->Owner() != FRoot;
+    // A component of a frame on this form is this module's too.
+    const TComponent* top = target;
+    while (top && top->Owner())
+        top = top->Owner();
+    const bool other = target && target != FRoot && target->Owner() && top != FRoot;
     TExternalRef* known = FindExternal(record, leaf);
     if (other) {
         if (!known) {

@@ -2,10 +2,12 @@
 
 #include "host/designer/controlops.h"
 #include "host/designer/designer.h"
+#include "host/ide/idecommands.h"
 #include "host/ide/mainwindow.h"
 #include "host/ide/menuintf.h"
 #include "host/ide/package.h"
 #include "host/ide/toolservicesintf.h"
+#include "host/inspector/inspectorwindow.h"
 
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
@@ -42,6 +44,7 @@ TIde::TIde(TIdeOptions options)
         throw EInvalidOperation("Only one IDE can run at a time");
     FMainWindow.reset(CreateForm<TIdeMainWindow>(nullptr));
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
+    FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
     if (options.ShowMainWindow)
         FMainWindow->Show();
     TheIde = this;
@@ -82,6 +85,7 @@ TIde::~TIde() {
     FToolServices->Detach();
     FToolServices.Drop();
     ScreenInstance()->OnActiveFormChange = std::move(FChainedActiveFormChange);
+    FCommands.reset();
     FMenuLinks.reset();
     FMainWindow.reset();
     TheIde = nullptr;
@@ -310,6 +314,7 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         module->SetFileName(target);
         FModuleIndex.emplace(target.string(), module);
     }
+    module->SetModified(false);
     module->Notify(ncAfterSave);
     if (renamed)
         module->Notify(ncModuleRenamed);
@@ -322,6 +327,14 @@ TComponent* TIde::FindModuleRoot(std::string_view name) const {
         if (TComponent* root = module->Root(); root && SameText(root->Name(), name))
             return root;
     return nullptr;
+}
+
+std::vector<TComponent*> TIde::OpenRoots() const {
+    std::vector<TComponent*> roots;
+    for (const auto& module : FModules)
+        if (TComponent* root = module->Root())
+            roots.push_back(root);
+    return roots;
 }
 
 TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
@@ -360,11 +373,16 @@ void TIde::ActiveFormChanged() {
 void TIde::DesignerActivated(TFormDesigner* designer) {
     FActiveDesigner = designer;
     designer->Module().Notify(ncFormSelected);
+    if (FInspectorWindow)
+        FInspectorWindow->Refresh();
 }
 
 void TIde::DesignerGone(TFormDesigner* designer) {
-    if (FActiveDesigner == designer)
+    if (FActiveDesigner == designer) {
         FActiveDesigner = nullptr;
+        if (FInspectorWindow)
+            FInspectorWindow->Refresh();
+    }
 }
 
 // Tools notifiers ---------------------------------------------------------------------------

@@ -31,6 +31,8 @@ class TPackage;
 class TFormDesigner;
 class TIdeMainWindow;
 class TMenuLinks;
+class TIdeCommands;
+class TObjectInspectorWindow;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -83,6 +85,25 @@ public:
     // disk) it raises EWriteError and neither file changes. A new name tells its notifiers the
     // module was renamed.
     void SaveModule(TModule* module, const std::optional<std::filesystem::path>& newName = {});
+    // What a user's closing does (savequery.cpp): a changed module first asks "Save changes to
+    // 'Main.pas'?" with Yes, No and Cancel. Yes saves, No drops the changes (the files stay as
+    // they were), Cancel keeps everything open: false. A save that fails raises, and nothing
+    // closes.
+    bool QuerySaveModule(TModule* module);
+    bool QueryCloseModule(TModule* module);
+    // Asks for every changed module, last opened first, then closes them all; nothing closes
+    // when one is cancelled.
+    bool QueryCloseAll();
+    // Asks as QueryCloseAll, then opens the project.
+    bool QueryOpenProject(const std::filesystem::path& fileOrFolder);
+    // File|Exit: asks as QueryCloseAll, closes the project and tells OnExit; false when
+    // cancelled.
+    bool Exit();
+    // Whoever runs the IDE ends it here (a session stops); none: the application terminates.
+    std::function<void()> OnExit;
+    // Whether any open module has changes that closing it would ask about.
+    bool AnyModified() const;
+
     // The open module of that file name (relative to the project's folder); none if not open.
     TModule* FindModule(const std::filesystem::path& fileName) const;
     const std::vector<std::unique_ptr<TModule>>& Modules() const { return FModules; }
@@ -96,6 +117,7 @@ public:
     // stays closed and is reported as the IDE reports errors.
     void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
     void CheckFile(const std::filesystem::path& file) const override;
+    const TProject* OpenedProject() const override { return Project(); }
 
     // Tools notifiers. An add that the IDE refuses (AcceptsNotifier) answers false.
     bool AddToolsNotifier(TIAddInNotifier* notifier);
@@ -134,6 +156,8 @@ public:
     TIdeMainWindow* MainWindow() const { return FMainWindow.get(); }
     TComponentPalette& Palette() { return FPalette; }
     TObjectInspector& Inspector() { return FInspector; }
+    // None until View|Object Inspector first shows it.
+    TObjectInspectorWindow* InspectorWindow() const { return FInspectorWindow; }
 
     // The designer whose form was activated last; none when its module has closed.
     TFormDesigner* ActiveDesigner() const override { return FActiveDesigner; }
@@ -148,6 +172,9 @@ public:
     void DesignerGone(TFormDesigner* designer) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
+    std::vector<TComponent*> OpenRoots() const override;
+    // View|Object Inspector: shows the inspector's window and brings it to the front.
+    void ShowObjectInspector();
 
 private:
     void ExpertRegistered(TIExpert* expert);
@@ -181,6 +208,9 @@ private:
     std::function<void(TObject*)> FChainedActiveFormChange;
     std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;
     std::unique_ptr<TMenuLinks> FMenuLinks;
+    std::unique_ptr<TIdeCommands> FCommands;
+    // Made when first shown; owned by the main window, which frees it.
+    TObjectInspectorWindow* FInspectorWindow = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 class TComponent;
 
@@ -13,6 +14,7 @@ namespace host {
 
 class TFormDesigner;
 class TModule;
+class TProject;
 
 class TIdeSite {
 public:
@@ -28,10 +30,14 @@ public:
     virtual void HandleException(std::exception_ptr error) = 0;
     // The root of the open module of that name (compared without regard to case); can be none.
     virtual TComponent* FindModuleRoot(std::string_view name) const = 0;
+    // The roots of the open modules, in the order they were opened.
+    virtual std::vector<TComponent*> OpenRoots() const = 0;
     // Whether a notifier may be registered with the module, or with the IDE itself for none.
     virtual bool AcceptsNotifier(const TModule* module) const = 0;
     // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
     virtual void CheckFile(const std::filesystem::path& file) const = 0;
+    // The project open now; none without one.
+    virtual const TProject* OpenedProject() const = 0;
 
 protected:
     ~TIdeSite() = default;

@@ -39,6 +39,10 @@ public:
     // The unit's text as read when the module opened; empty for a module built in code.
     const std::string& Source() const { return FSource; }
     void SetSource(std::string text) { FSource = std::move(text); }
+    // Whether the designer changed the module since it was opened or saved: what closing it
+    // asks about.
+    bool Modified() const { return FModified; }
+    void SetModified(bool value) { FModified = value; }
 
     // The IDE's own interface objects for this module, the same for as long as it is open.
     TIModuleInterface* ModuleInterface() const;
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<TFormDesigner> FDesigner;
     TNotifierList<TIModuleNotifier> FNotifiers;
     bool FClosing = false;
+    bool FModified = false;
     TKept<TModuleIntf> FModuleIntf;
     TKept<TEditorIntf> FEditorIntf;
 };

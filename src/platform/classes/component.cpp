@@ -183,6 +183,11 @@ void TComponent::SetName(const std::string& NewName) {
         return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("'" + NewName + "' is not a valid component name");
+    // The descendants' files and units name it as the ancestor does.
+    if ((FState & (csAncestor | csDesigning)) == (csAncestor | csDesigning) &&
+        !(FState & csLoading))
+        throw EComponentError("Cannot rename component " + FName +
+                              ", component introduced in an ancestor form");
     if (FOwner)
         FOwner->ValidateRename(this, FName, NewName);
     const std::string old = FName;
@@ -281,6 +286,16 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
     if (SetChildren && FOwned)
         for (TComponent* c : FOwned->Components)
             c->SetDesigning(Value, true);
+}
+
+void TComponent::SetAncestor(bool Value, bool SetChildren) {
+    if (Value)
+        FState |= csAncestor;
+    else
+        FState &= ~csAncestor;
+    if (SetChildren && FOwned)
+        for (TComponent* c : FOwned->Components)
+            c->SetAncestor(Value, true);
 }
 
 void TComponent::SetLoading(bool Value) {

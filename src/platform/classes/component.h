@@ -21,6 +21,9 @@ enum TComponentStateFlag : uint32_t {
     csWriting = 1u << 2,
     csDestroying = 1u << 3,
     csDesigning = 1u << 4,
+    // Introduced by an ancestor form or a frame's own file: the designer may change its
+    // properties, not its name, and may not delete it.
+    csAncestor = 1u << 5,
 };
 using TComponentState = uint32_t;
 
@@ -36,7 +39,8 @@ class TComponent : public TPersistent {
     TComponent* Owner() const { return FOwner; }
     const std::string& Name() const { return FName; }
     // Raises EComponentError for a name that is no valid identifier, or that another component
-    // of the same owner has (compared without regard to case). An empty name is allowed.
+    // of the same owner has (compared without regard to case). An empty name is allowed. A
+    // component introduced by an ancestor keeps its name while it is designed.
     virtual void SetName(const std::string& NewName);
     int Tag() const { return FTag; }
     void SetTag(int v) { FTag = v; }
@@ -62,6 +66,7 @@ class TComponent : public TPersistent {
     bool HasState(TComponentStateFlag f) const { return (FState & f) != 0; }
     void SetDesigning(bool Value, bool SetChildren = true);
     void SetLoading(bool Value);
+    void SetAncestor(bool Value, bool SetChildren = false);
     // Marks the component as being destroyed before its destructor runs.
     void Destroying() { FState |= csDestroying; }
 

@@ -17,6 +17,7 @@
 #include "platform/controls/dbtext.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
+#include "platform/controls/frame.h"
 #include "platform/controls/groupbox.h"
 #include "platform/controls/image.h"
 #include "platform/controls/label.h"
@@ -39,6 +40,8 @@ void RegisterControlClasses() {
         TPicture::ClassInfo(),
         TCustomForm::ClassInfo(),
         TForm::ClassInfo(),
+        TCustomFrame::ClassInfo(),
+        TFrame::ClassInfo(),
         TDataModule::ClassInfo(),
         TMenu::ClassInfo(),
         TMenuItem::ClassInfo(),

@@ -3,6 +3,8 @@
 // points, keys, choices, menu commands). What the add-in does with them happens there; the
 // page only redraws from the state each answer brings.
 
+import { drawDropPreview } from './preview.js';
+
 const screenEl = document.getElementById('screen');
 const windowsEl = document.getElementById('windows');
 const menusEl = document.getElementById('menus');
@@ -78,6 +80,14 @@ function input(body) {
 
 // --- Drawing ------------------------------------------------------------------------------------
 
+// Leaving the page with unsaved modules asks first, as the browser asks for any page.
+window.addEventListener('beforeunload', (event) => {
+  if (state && state.unsaved) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+});
+
 function apply(next) {
   state = next;
   screenEl.style.width = `${next.screen.width}px`;
@@ -88,6 +98,7 @@ function apply(next) {
   drawInspector(next.inspector);
   drawProject(next.project);
   drawBox(next.messageBox);
+  drawDropPreview(screenEl, next.dropPreview);
   if (next.popup) openPopup(next.popup);
   for (const n of next.notices) notice(n);
   statusEl.textContent = next.modalLevel > 0 ? 'A dialog is open.' : '';

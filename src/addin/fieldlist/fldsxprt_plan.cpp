@@ -1,0 +1,95 @@
+// The plan of a drop: the designed form and the control under the pointer found as the drop
+// finds them, and the add planned there, without selecting, creating or naming anything.
+
+#include "addin/fieldlist/dropplanner.h"
+#include "addin/fieldlist/fldsxprt.h"
+
+#include "addin/fieldlist/classas.h"
+
+#include "addin/ide/exnotif.h"
+
+#include "platform/controls/wincontrol.h"
+
+TAddPlan TfrFieldList::PlanDrop(TPoint P) {
+    // InSelRect leaves what it found in DropNotifier, which a drag under way still uses.
+    TFormNotifier* const kept = DropNotifier;
+    TPoint s = P;
+    const bool hit = InSelRect(s);
+    TFormNotifier* target = DropNotifier;
+    DropNotifier = kept;
+    if (!hit || !target)
+        return {};
+    // The release shows the form (its root becomes the selection), then selects the deepest
+    // windowed control under the pointer.
+    TIComponentInterface* root = target->GetComponentInterface();
+    if (!root)
+        return {};
+    IntfPtr<TIComponentInterface> selected = FindDropControl(root, s);
+    if (!selected)
+        selected = IntfPtr<TIComponentInterface>::Share(root);
+    return PlanAdd(target, std::move(selected), s);
+}
+
+bool TfrFieldList::DraggingFields() const {
+    return DragMoved && static_cast<bool>(OnMouseUp);
+}
+
+void TfrFieldList::RegisterPlanner() {
+    FPlanner = std::make_unique<TFieldListPlanner>(*this);
+    DropPlanner = FPlanner.get();
+}
+
+void TfrFieldList::UnregisterPlanner() {
+    if (DropPlanner == FPlanner.get())
+        DropPlanner = nullptr;
+    FPlanner.reset();
+}
+
+bool TFieldListPlanner::Dragging() {
+    return FWindow.DraggingFields();
+}
+
+std::vector<TPlannedComponent> TFieldListPlanner::PlanDrop(TPoint ScreenPoint) {
+    return PlannedComponents(FWindow.PlanDrop(ScreenPoint));
+}
+
+namespace {
+
+// Where a step's parent's client area begins on the screen. A planned parent (a container
+// class chosen as the control type) has no window yet: its client area is taken to begin at
+// its top left corner.
+TPoint ParentOrigin(const TAddPlan& Plan, const TAddStep& Step) {
+    if (Step.Parent)
+        return Step.Parent->ClientOrigin();
+    if (Step.ParentStep < 0) {
+        auto* root = ClassAs<TControl>(Step.Root);
+        return root ? root->ClientOrigin() : TPoint{};
+    }
+    const TAddStep& parent = Plan.Steps[static_cast<size_t>(Step.ParentStep)];
+    const TPoint o = ParentOrigin(Plan, parent);
+    return TPoint{ClampCoord(int64_t{o.X} + parent.Bounds.Left),
+                  ClampCoord(int64_t{o.Y} + parent.Bounds.Top)};
+}
+
+} // namespace
+
+std::vector<TPlannedComponent> PlannedComponents(const TAddPlan& Plan) {
+    std::vector<TPlannedComponent> out;
+    out.reserve(Plan.Steps.size());
+    for (const TAddStep& step : Plan.Steps) {
+        TPlannedComponent c;
+        c.Name = step.Name;
+        c.ClassName = step.ClassName;
+        c.IsControl = step.Parent || step.ParentStep >= 0;
+        if (step.Parent)
+            c.Parent = step.Parent->Name();
+        else if (step.ParentStep >= 0)
+            c.Parent = Plan.Steps[static_cast<size_t>(step.ParentStep)].Name;
+        else if (step.Root)
+            c.Parent = step.Root->Name();
+        c.Bounds = step.Bounds;
+        c.ParentOrigin = ParentOrigin(Plan, step);
+        out.push_back(std::move(c));
+    }
+    return out;
+}

@@ -1,0 +1,87 @@
+#include "host/formfile/formancestry.h"
+
+#include "formtext/formreader.h"
+
+#include "platform/classes/typinfo.h"
+#include "platform/rtl/sysutils.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// No real project comes near it; a chain longer than this is one that goes round.
+constexpr int kMaxAncestors = 64;
+
+[[noreturn]] void NotFound(std::string_view what, std::string_view className) {
+    throw EFormLoadError("Cannot find the " + std::string(what) + " " + std::string(className));
+}
+
+} // namespace
+
+TFormAncestryFinder::TFormAncestryFinder(TClassUnits units, TFindFormFile findFormFile)
+    : FUnits(std::move(units)), FFindFormFile(std::move(findFormFile)) {}
+
+std::shared_ptr<const FormDocument> TFormAncestryFinder::Read(const fs::path& formFile) {
+    auto [it, added] = FRead.try_emplace(formFile);
+    if (added) {
+        try {
+            it->second = std::make_shared<FormDocument>(ReadFormFile(formFile));
+        } catch (...) {
+            FRead.erase(it);
+            throw;
+        }
+    }
+    return it->second;
+}
+
+TFormAncestry::TDocuments TFormAncestryFinder::Ancestors(std::string_view className,
+                                                         std::string ancestor, TClass& base) {
+    TFormAncestry::TDocuments files;
+    base = nullptr;
+    std::string descendant(className);
+    for (int depth = 0; !ancestor.empty(); ++depth) {
+        if (TClass known = GetClass(ancestor)) {
+            base = known;
+            break;
+        }
+        if (depth == kMaxAncestors || SameText(ancestor, className))
+            throw EFormLoadError("The ancestors of " + std::string(className) +
+                                 " go round in a loop");
+        std::optional<TClassUnit> unit = FUnits.Find(ancestor);
+        if (!unit)
+            NotFound("unit of " + descendant + "'s ancestor", ancestor);
+        std::optional<fs::path> formFile = FFindFormFile(unit->UnitFile);
+        if (!formFile)
+            NotFound("form file of " + descendant + "'s ancestor", ancestor);
+        std::shared_ptr<const FormDocument> doc = Read(*formFile);
+        files.insert(files.begin(), doc);
+        if (doc->Root().Kind() != FormObjectKind::Inherited) {
+            // A file of its own holds all its class's ancestors give.
+            base = GetClass(unit->Ancestor);
+            break;
+        }
+        descendant = std::move(ancestor);
+        ancestor = unit->Ancestor;
+    }
+    return files;
+}
+
+TFormAncestry::TDocuments TFormAncestryFinder::FrameFiles(std::string_view frameClass) {
+    std::optional<TClassUnit> unit = FUnits.Find(frameClass);
+    if (!unit)
+        NotFound("unit of the frame", frameClass);
+    std::optional<fs::path> formFile = FFindFormFile(unit->UnitFile);
+    if (!formFile)
+        NotFound("form file of the frame", frameClass);
+    std::shared_ptr<const FormDocument> own = Read(*formFile);
+    TClass base;
+    TFormAncestry::TDocuments files = own->Root().Kind() == FormObjectKind::Inherited
+                                          ? Ancestors(frameClass, unit->Ancestor, base)
+                                          : TFormAncestry::TDocuments{};
+    files.push_back(own);
+    return files;
+}
+
+} // namespace host

@@ -1,0 +1,47 @@
+#pragma once
+// Finding the form files that an inherited form or a frame is built from (formbinding.h): the
+// unit of each ancestor class through its declaration (`TForm2 = class(TForm1)`, see
+// classunits.h), then the form file beside that unit, up to the ancestor that is a class of
+// the library (TForm, TDataModule, TFrame). Each file is read once for as long as the finder
+// lives.
+
+#include "host/formfile/formbinding.h"
+#include "host/project/classunits.h"
+
+#include "platform/classes/object.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+class TFormAncestryFinder {
+public:
+    using TFindFormFile =
+        std::function<std::optional<std::filesystem::path>(const std::filesystem::path& unit)>;
+    TFormAncestryFinder(TClassUnits units, TFindFormFile findFormFile);
+
+    // The files of className's ancestors, the base's first, when its unit says it derives from
+    // ancestor; base is then the library's class at the bottom (none when the chain ends in a
+    // class of no known kind). Raises EFormLoadError, naming the ancestor, when one has no
+    // unit or form file, or when the ancestors go round in a loop.
+    TFormAncestry::TDocuments Ancestors(std::string_view className, std::string ancestor,
+                                        TClass& base);
+    // The files of a frame class, its own last. Raises EFormLoadError naming the class when
+    // none can be found.
+    TFormAncestry::TDocuments FrameFiles(std::string_view frameClass);
+
+private:
+    std::shared_ptr<const FormDocument> Read(const std::filesystem::path& formFile);
+
+    TClassUnits FUnits;
+    TFindFormFile FFindFormFile;
+    std::map<std::filesystem::path, std::shared_ptr<const FormDocument>> FRead;
+};
+
+} // namespace host

@@ -1,0 +1,35 @@
+#pragma once
+// The commands of the IDE's own menu items: File, View and Help do what they say; the items of
+// parts this IDE does not have (a code editor, a compiler, a debugger) are shown disabled, so
+// that none does nothing silently. The Edit menu is the form designer's.
+
+namespace host {
+
+class TIde;
+class TIdeMainWindow;
+class TModule;
+
+class TIdeCommands {
+public:
+    TIdeCommands(TIde& ide, TIdeMainWindow& window);
+
+    // The module File|Save and File|Close act on: the active designer's, else the last opened;
+    // none when nothing is open.
+    TModule* CurrentModule() const;
+
+    void Save();
+    void SaveAs();
+    void SaveAll();
+    void Close();
+    void NewModule(bool dataModule);
+    void Open();
+    void ViewUnits();
+    void ViewForms();
+    void About();
+
+private:
+    TIde& FIde;
+    TIdeMainWindow& FWindow;
+};
+
+} // namespace host

@@ -1,0 +1,101 @@
+#include "host/inspector/inspectorwindow.h"
+
+#include "host/inspector/inspector.h"
+
+#include "platform/classes/published.h"
+#include "platform/controls/button.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/label.h"
+#include "platform/controls/listbox.h"
+
+namespace host {
+
+ZV_IMPLEMENT_CLASS(TObjectInspectorWindow)
+
+namespace {
+
+template <class T>
+T* Place(TCustomForm* form, const char* name, int left, int top, int width, int height) {
+    T* control = new T(form);
+    // Named as a form file names it: the text does not take the name.
+    const TControlStyle style = control->ControlStyle();
+    control->SetControlStyle(style & ~csSetCaption);
+    control->SetName(name);
+    control->SetControlStyle(style);
+    control->SetParent(form);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+} // namespace
+
+TObjectInspectorWindow::TObjectInspectorWindow(TComponent* AOwner, TObjectInspector& inspector)
+    : TForm(AOwner), FInspector(inspector) {
+    SetName("ObjectInspector");
+    SetCaption("Object Inspector");
+    SetBorderStyle(bsSizeToolWin);
+    SetBounds(0, 110, 260, 480);
+    lbSelection = Place<TLabel>(this, "lbSelection", 4, 4, 252, 13);
+    lbProperties = Place<TListBox>(this, "lbProperties", 4, 20, 126, 380);
+    lbValues = Place<TListBox>(this, "lbValues", 130, 20, 126, 380);
+    cbValue = Place<TComboBox>(this, "cbValue", 4, 406, 196, 21);
+    cbValue->SetStyle(csDropDown);
+    btnSet = Place<TButton>(this, "btnSet", 204, 404, 52, 25);
+    btnSet->SetCaption("Set");
+    btnSet->SetDefault(true);
+    lbProperties->OnClick = [this](TObject*) { ChooseRow(lbProperties->ItemIndex()); };
+    lbValues->OnClick = [this](TObject*) { ChooseRow(lbValues->ItemIndex()); };
+    btnSet->OnClick = [this](TObject*) { SetClick(); };
+    OnActivate = [this](TObject*) { Refresh(); };
+}
+
+std::string TObjectInspectorWindow::EditedProperty() const {
+    const int row = lbProperties->ItemIndex();
+    return row < 0 ? std::string() : lbProperties->Items()->Strings(row);
+}
+
+void TObjectInspectorWindow::Refresh() {
+    const std::string chosen = EditedProperty();
+    lbSelection->SetCaption(FInspector.SelectionText());
+    lbProperties->Items()->Clear();
+    lbValues->Items()->Clear();
+    int again = -1;
+    for (const auto& [name, value] : FInspector.Properties()) {
+        if (name == chosen)
+            again = lbProperties->Items()->Count();
+        lbProperties->Items()->Add(name);
+        lbValues->Items()->Add(value);
+    }
+    ChooseRow(again);
+}
+
+void TObjectInspectorWindow::ChooseRow(int index) {
+    lbProperties->SetItemIndex(index);
+    lbValues->SetItemIndex(index);
+    cbValue->Items()->Clear();
+    if (index < 0) {
+        cbValue->SetText("");
+        cbValue->SetEnabled(false);
+        btnSet->SetEnabled(false);
+        return;
+    }
+    const std::string name = lbProperties->Items()->Strings(index);
+    const bool editable = FInspector.CanEdit(name);
+    for (const std::string& choice : FInspector.ValueChoices(name))
+        cbValue->Items()->Add(choice);
+    cbValue->SetText(lbValues->Items()->Strings(index));
+    cbValue->SetEnabled(editable);
+    btnSet->SetEnabled(editable);
+}
+
+void TObjectInspectorWindow::SetClick() {
+    const std::string name = EditedProperty();
+    if (name.empty())
+        return;
+    // A value that does not convert raises out of the click, into the IDE's error box, and the
+    // editor keeps the text typed so that it can be corrected.
+    FInspector.SetValue(name, cbValue->Text());
+    Refresh();
+}
+
+} // namespace host

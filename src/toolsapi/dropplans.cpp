@@ -1,0 +1,3 @@
+#include "toolsapi/dropplans.h"
+
+TIDropPlanner* DropPlanner = nullptr;
