@@ -41,6 +41,7 @@ const std::vector<TCommand> kCommands = {
     {"answer", "ok|cancel|yes|no|abort|retry|ignore...", "the answers of the next message boxes, in order (else each gets its default button)", 1, -1, false, &cmd::Answer},
     {"dump", "NAME", "print the text form file of a designed module, or of a window or dialog, with current values", 1, 1, false, &cmd::Dump},
     {"state", "W[.C]", "print the state of a window, control or menu item as one line of JSON", 1, 1, false, &cmd::State},
+    {"windows", "", "print the shown top-level windows from the topmost down, one JSON line each: name, class, stayOnTop, modal, active", 0, 0, false, &cmd::Windows},
     {"inspector", "", "print the Object Inspector's selection, one Module.Component: TClass per line", 0, 0, false, &cmd::Inspector},
     {"registry", "", "print the registry store as text", 0, 0, false, &cmd::Registry},
     {"log", "", "print, as JSON lines, what a person would have seen since the last log: message boxes, reported errors, opened addresses, cursor changes", 0, 0, false, &cmd::Log},

@@ -42,6 +42,7 @@ void Plan(TSession& s, const TArgs& a);
 // What the session prints (printcommands.cpp).
 void Dump(TSession& s, const TArgs& a);
 void State(TSession& s, const TArgs& a);
+void Windows(TSession& s, const TArgs& a);
 void Inspector(TSession& s, const TArgs& a);
 void Registry(TSession& s, const TArgs& a);
 void Log(TSession& s, const TArgs& a);

@@ -199,6 +199,11 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
 }
 
 int TApplication::PresentMessage(const TMessageBoxRequest& Request) {
+    NormalizeTopMosts();
+    struct TRestore {
+        TApplication* App;
+        ~TRestore() { App->RestoreTopMosts(); }
+    } restore{this};
     if (MessagePresenter)
         return MessagePresenter(Request);
     std::fprintf(stderr, "[%s] %s\n", Request.Caption.c_str(), Request.Text.c_str());

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class TMainMenu;
@@ -114,7 +115,10 @@ class TCustomForm : public TScrollingWinControl {
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
     TWindowState WindowState() const { return FWindowState; }
-    void SetWindowState(TWindowState Value) { FWindowState = Value; }
+    // Maximized, a shown form (not one being designed) fills the screen's work area and
+    // follows it when the screen's size changes; made normal again, it gets back its bounds
+    // from before.
+    void SetWindowState(TWindowState Value);
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
     int PixelsPerInch() const { return FPixelsPerInch; }
@@ -171,6 +175,9 @@ private:
     friend class TWinControl;
     void ShowingChanged(bool NowVisible);
     void ApplyPosition();
+    friend class TScreen;
+    // A shown, maximized form that is not being designed takes the work area.
+    void FillWorkArea();
     void Deactivate();
     void ActivateNextForm();
     void SetWindowFocus();
@@ -186,6 +193,8 @@ private:
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
+    // The bounds a maximized form goes back to; set while it fills the work area.
+    std::optional<TRect> FRestoreBounds;
     bool FKeyPreview = false;
     int FPixelsPerInch = 96;
     bool FOldCreateOrder = false;
