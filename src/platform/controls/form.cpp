@@ -339,7 +339,9 @@ void TCustomForm::Deactivate() {
 }
 
 void TCustomForm::SetWindowFocus() {
-    if (FActiveControl && FActiveControl->CanFocus())
+    if (FDesigner)
+        ::SetFocus(Handle());
+    else if (FActiveControl && FActiveControl->CanFocus())
         ::SetFocus(FActiveControl->Handle());
     else
         ::SetFocus(Handle());

@@ -74,6 +74,8 @@ enum TFormStateFlag : unsigned {
 };
 using TFormState = unsigned;
 
+class TDesignerHook;
+
 class TCustomForm : public TScrollingWinControl {
     ZV_CLASS(TCustomForm, TScrollingWinControl)
 
@@ -140,6 +142,11 @@ class TCustomForm : public TScrollingWinControl {
     void Activate();
     // The control that has (or, when the form is not active, will get) the focus.
     TWinControl* ActiveControl() const { return FActiveControl; }
+    // The designer of a form in design state; none for a running form. While it is set, the
+    // input over the form goes to it (designerhook.h) and activating the form focuses the form
+    // itself, never one of its controls.
+    TDesignerHook* Designer() const { return FDesigner; }
+    void SetDesigner(TDesignerHook* Value) { FDesigner = Value; }
     void SetActiveControl(TWinControl* Control);
     // Moves the focus to Control when the form is active, else makes it the ActiveControl.
     void FocusControl(TWinControl* Control);
@@ -202,6 +209,7 @@ private:
     TMainMenu* FMenu = nullptr;
     std::unique_ptr<TControlCanvas> FCanvas;
     TWinControl* FActiveControl = nullptr;
+    TDesignerHook* FDesigner = nullptr;
     TWinControl* FFocusedControl = nullptr;
     int FFocusCount = 0;
     bool FCreated = false;
