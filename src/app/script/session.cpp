@@ -73,6 +73,7 @@ host::TIde& TSession::Ide() {
             FQuitting = true;
             FStopping = true;
         };
+        FIde->OnNote = [this](const std::string& note) { FLog.Note(note); };
     }
     return *FIde;
 }

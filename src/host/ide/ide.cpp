@@ -123,18 +123,26 @@ void TIde::OpenProject(const fs::path& fileOrFolder, bool openUnits) {
     const fs::path full = host::ResolveFileName(fileOrFolder, fs::current_path());
     CheckFile(full);
     OpenProject(fs::is_directory(full) ? TProject::FromFolder(full, FFileFilter)
-                                       : TProject::LoadFromFile(full),
+                                       : TProject::LoadFromFile(full, FFileFilter),
                 openUnits);
 }
 
 void TIde::OpenProject(TProject project, bool openUnits) {
     CloseProject();
+    FProjectProblems.clear();
     const std::string name = project.FileName().string();
     if (SendFileNotification(fnProjectOpening, name))
         return;
     FProject = std::move(project);
     // Databases that its forms name by a relative path are the project's.
     SetDatabaseFolder(FProject->Folder());
+    for (const std::string& note : FProject->Notes())
+        if (OnNote)
+            OnNote(note);
+    for (const std::string& problem : FProject->Problems()) {
+        FProjectProblems.push_back(problem);
+        HandleException(std::make_exception_ptr(EProjectError(problem)));
+    }
     if (openUnits) {
         // Holds the store: a notifier may replace the IDE's meanwhile.
         struct TProjectLoad {
@@ -150,8 +158,12 @@ void TIde::OpenProject(TProject project, bool openUnits) {
         for (const TProjectUnit& unit : units) {
             try {
                 OpenFile(unit.FileName);
-            } catch (...) {
+            } catch (const std::exception& e) {
                 // A unit whose form cannot be read stays closed; the others open.
+                FProjectProblems.push_back(e.what());
+                HandleException(std::current_exception());
+            } catch (...) {
+                FProjectProblems.push_back("Unknown exception");
                 HandleException(std::current_exception());
             }
         }

@@ -60,6 +60,10 @@ public:
     // module, unless told not to.
     void OpenProject(const std::filesystem::path& fileOrFolder, bool openUnits = true);
     void OpenProject(TProject project, bool openUnits = true);
+    // What kept the last project opened from opening whole, in the order reported: each unit
+    // that could not be found or opened, by the message the IDE reported it with (a form file's
+    // error names its file, line and column). Empty when everything opened.
+    const std::vector<std::string>& ProjectProblems() const { return FProjectProblems; }
     void CloseProject();
     // Closes every open module, telling each module's notifiers; nobody can cancel.
     void CloseAll();
@@ -142,6 +146,9 @@ public:
     // error presenter.
     std::function<void(const std::exception&)> OnError;
     const std::vector<std::string>& Errors() const { return FErrors; }
+    // Where the IDE's messages that are no errors go (a project's units taken for the library's,
+    // a search path it cannot follow); none: they are only in TProject::Notes.
+    std::function<void(const std::string&)> OnNote;
     void HandleException(std::exception_ptr error) override;
 
     TIToolServices* ToolServicesIntf() const;
@@ -193,6 +200,7 @@ private:
     TPackage* FInstalling = nullptr;
     std::vector<TIExpert*> FLooseExperts;
     std::vector<std::string> FErrors;
+    std::vector<std::string> FProjectProblems;
     TComponentPalette FPalette;
     TObjectInspector FInspector{*this};
     TFormDesigner* FActiveDesigner = nullptr;
