@@ -168,6 +168,9 @@ TFormAncestryFinder& TFormFileStore::AncestryFinder(const TProjectUnit& unit) {
     if (project) {
         for (const TProjectUnit& u : project->Units())
             units.push_back(u.FileName);
+        // A Lazarus project's shared ancestors live in the folders of its search path, which
+        // are looked in before the project's own folder.
+        folders = project->SearchPath();
         folders.push_back(project->Folder());
     }
     if (!project || unit.FileName.parent_path() != project->Folder())
