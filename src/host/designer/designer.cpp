@@ -174,6 +174,8 @@ void TFormDesigner::Activate() {
 void TFormDesigner::Modified() {
     FModule.SetModified(true);
     FModule.Notify(ncFormModified);
+    // Last: the forms built on this one are built anew, their designers with them.
+    FModule.Ide().FormChanged(FModule);
 }
 
 void TFormDesigner::Watch(TComponent* component) {

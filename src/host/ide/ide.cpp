@@ -316,6 +316,9 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
     }
     module->SetModified(false);
     module->Notify(ncAfterSave);
+    // A change that went by the designer shows in the forms built on this one now.
+    if (!renamed)
+        FormChanged(*module);
     if (renamed)
         module->Notify(ncModuleRenamed);
 }

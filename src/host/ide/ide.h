@@ -170,6 +170,8 @@ public:
     // hear form selected.
     void DesignerActivated(TFormDesigner* designer);
     void DesignerGone(TFormDesigner* designer) override;
+    // The module's form changed: the open forms built on it are built anew to show it.
+    void FormChanged(TModule& module) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
     std::vector<TComponent*> OpenRoots() const override;
@@ -177,6 +179,9 @@ public:
     void ShowObjectInspector();
 
 private:
+    // Puts the store's new build of the module's form in place of its root, its designer's
+    // selection and its window's showing kept.
+    void RebuildForm(TModule& module);
     void ExpertRegistered(TIExpert* expert);
     void UnloadPackage(TPackage& package);
     void DropLeftovers(const TPackage& package);
@@ -205,6 +210,7 @@ private:
     TObjectInspector FInspector{*this};
     TFormDesigner* FActiveDesigner = nullptr;
     bool FActivating = false;
+    bool FRebuilding = false; // a rebuild tells no form changed of its own
     std::function<void(TObject*)> FChainedActiveFormChange;
     std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;
     std::unique_ptr<TMenuLinks> FMenuLinks;
