@@ -310,6 +310,9 @@ private:
     // Compares the record's leaves with its entries in FSnapshots and writes what changed;
     // its entries now go to `next`, the bytes of their values to `nextValues`.
     void SyncProperties(uint32_t record, std::deque<TSnapEntry>& next, TValueStore& nextValues);
+    // The record's `inherited` entry goes once it holds nothing, and so do those around it that
+    // then hold nothing.
+    void DropIfEmpty(uint32_t record);
     void TakeSnapshot(uint32_t record);
     std::string ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const;
     void TrackExternal(uint32_t record, const formprops::TLeaf& leaf);

@@ -140,6 +140,28 @@ TEST_F(AncestorChange, ASavedChangeAndADeletionShowToo) {
     EXPECT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
 }
 
+TEST_F(AncestorChange, AChangeTakenBackLeavesNoEmptyEntry) {
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    host::TModule* order = Module("Order.pas");
+    auto* edit1 = Find<TEdit>("Order.pas", "Edit1");
+    edit1->SetLeft(77);
+    Ide->SaveModule(order);
+    EXPECT_NE(Read("Order.dfm").find("  inherited Edit1: TEdit\n    Left = 77\n  end\n"),
+              std::string::npos)
+        << Read("Order.dfm");
+    // Back to the ancestor's values: the entry made for it goes, and so does the one the file
+    // had.
+    edit1->SetLeft(8);
+    Find<TButton>("Order.pas", "Button1")->SetCaption("OK");
+    Ide->SaveModule(order);
+    EXPECT_EQ(Read("Order.dfm"), "inherited frmOrder: TfrmOrder\n"
+                                 "  object Edit9: TEdit\n"
+                                 "    Left = 200\n"
+                                 "  end\n"
+                                 "end\n");
+}
+
 TEST_F(AncestorChange, AnAncestorIsFoundInTheSearchPathBeforeTheProjectsFolder) {
     // The project's folder has a base of the same class that is not the one the project
     // uses.
