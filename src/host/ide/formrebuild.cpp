@@ -6,15 +6,59 @@
 #include "host/ide/ide.h"
 #include "host/inspector/inspectorwindow.h"
 
+#include "host/ide/mainwindow.h"
+
 #include "platform/classes/component.h"
 #include "platform/controls/control.h"
+#include "platform/windows/messages.h"
+#include "platform/windows/sendmessage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
 
+namespace {
+
+// Posted to the main window: the forms changed since are rebuilt on.
+constexpr std::uint32_t kFormsChanged = WM_USER + 0x1F0;
+
+} // namespace
+
+void TIde::WatchFormChanges() {
+    TWndMethod inner = FMainWindow->WindowProc;
+    FMainWindow->WindowProc = [this, inner](TMessage& message) {
+        if (message.Msg == kFormsChanged)
+            RebuildChangedForms();
+        else
+            inner(message);
+    };
+}
+
 void TIde::FormChanged(TModule& module) {
+    if (FRebuilding || !FFormStore || !module.Root())
+        return;
+    // Not now: whatever changed the form (an add of many controls, a drop) may hold on to
+    // components of the forms a rebuild destroys.
+    if (std::find(FChangedForms.begin(), FChangedForms.end(), &module) == FChangedForms.end())
+        FChangedForms.push_back(&module);
+    if (!FChangesPosted)
+        FChangesPosted = PostMessage(FMainWindow->Handle(), kFormsChanged, 0, 0);
+}
+
+void TIde::RebuildChangedForms() {
+    FChangesPosted = false;
+    for (TModule* module : std::exchange(FChangedForms, {}))
+        // A module closed meanwhile is gone from the list.
+        if (Position(module) != FModules.end())
+            RebuildOn(*module);
+}
+
+void TIde::RebuildOn(TModule& module) {
+    std::erase(FChangedForms, &module);
     if (FRebuilding || !FFormStore || !module.Root())
         return;
     FRebuilding = true;

@@ -45,6 +45,7 @@ TIde::TIde(TIdeOptions options)
     FMainWindow.reset(CreateForm<TIdeMainWindow>(nullptr));
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
+    WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
     TheIde = this;
@@ -318,7 +319,7 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
     module->Notify(ncAfterSave);
     // A change that went by the designer shows in the forms built on this one now.
     if (!renamed)
-        FormChanged(*module);
+        RebuildOn(*module);
     if (renamed)
         module->Notify(ncModuleRenamed);
 }

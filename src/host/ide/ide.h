@@ -170,7 +170,8 @@ public:
     // hear form selected.
     void DesignerActivated(TFormDesigner* designer);
     void DesignerGone(TFormDesigner* designer) override;
-    // The module's form changed: the open forms built on it are built anew to show it.
+    // The module's form changed in its designer: the open forms built on it are built anew to
+    // show it, once what changed it has returned to the message loop.
     void FormChanged(TModule& module) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
@@ -182,6 +183,10 @@ private:
     // Puts the store's new build of the module's form in place of its root, its designer's
     // selection and its window's showing kept.
     void RebuildForm(TModule& module);
+    // Builds anew the open forms built on the module's form, now.
+    void RebuildOn(TModule& module);
+    void RebuildChangedForms();
+    void WatchFormChanges();
     void ExpertRegistered(TIExpert* expert);
     void UnloadPackage(TPackage& package);
     void DropLeftovers(const TPackage& package);
@@ -210,7 +215,9 @@ private:
     TObjectInspector FInspector{*this};
     TFormDesigner* FActiveDesigner = nullptr;
     bool FActivating = false;
-    bool FRebuilding = false; // a rebuild tells no form changed of its own
+    bool FRebuilding = false;            // a rebuild tells no form changed of its own
+    std::vector<TModule*> FChangedForms; // to rebuild on when the posted message comes
+    bool FChangesPosted = false;
     std::function<void(TObject*)> FChainedActiveFormChange;
     std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;
     std::unique_ptr<TMenuLinks> FMenuLinks;

@@ -7,6 +7,7 @@
 #include "host/ide/ide.h"
 #include "support/formtestutil.h"
 
+#include "platform/app/application.h"
 #include "platform/classes/component.h"
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
@@ -95,6 +96,9 @@ TEST_F(AncestorChange, ADesignerChangeShowsInTheOpenDescendantsButWhereTheyOverr
     TComponent* added = base->Designer()->CreateComponent("TButton", base->Root(), 50, 60, 75, 25);
     ASSERT_NE(added, nullptr);
     base->Designer()->Modified();
+    // Only once what made the change has returned to the message loop.
+    EXPECT_EQ(Find<TEdit>("Order.pas", "Edit1")->Left(), 8);
+    Application->ProcessMessages();
     EXPECT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
 
     for (const char* unit : {"Edit.pas", "Order.pas"}) {
@@ -135,6 +139,7 @@ TEST_F(AncestorChange, ASavedChangeAndADeletionShowToo) {
     EXPECT_EQ(Find<TButton>("Order.pas", "Button1")->Caption(), "Save");
 
     ASSERT_TRUE(base->Designer()->DeleteComponent(Find<TEdit>("Base.pas", "Edit1")));
+    Application->ProcessMessages();
     EXPECT_EQ(Module("Edit.pas")->Root()->FindComponent("Edit1"), nullptr);
     EXPECT_EQ(Module("Order.pas")->Root()->FindComponent("Edit1"), nullptr);
     EXPECT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
