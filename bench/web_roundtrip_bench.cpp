@@ -5,16 +5,20 @@
 //
 // The IDE runs on the main thread as in the program; the benchmarks run on a thread of their
 // own as the page's client. Each iteration is timed on its own: "p50_ms" and "p95_ms" are the
-// median and 95th percentile of the round trips (the target: p95 under 50 ms).
+// median and 95th percentile of the round trips; "sent_kB" and "most_sent_kB" what a reply
+// carries over the wire, on average and at most.
 
 #include "app/demo/demofolder.h"
 #include "app/demo/demoproject.h"
+#include "app/web/statedelta.h"
 #include "app/web/webserver.h"
 #include "app/web/websession.h"
 
 #include "addin/settings/regkeys.h"
 
 #include "platform/registry/registry.h"
+
+#include "ratio.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -66,7 +70,10 @@ void AddComponents(const fs::path& dfm) {
 
 class TPage {
 public:
-    explicit TPage(bool keepAlive = false) : FClient("127.0.0.1", gPort) {
+    // With changes, the page names the revision of the state it has, and applies the changes
+    // that come back, as the browser's page does.
+    explicit TPage(bool keepAlive = false, bool changes = false)
+        : FClient("127.0.0.1", gPort), FChanges(changes) {
         FHeaders = {{"Host", "127.0.0.1:" + std::to_string(gPort)}};
         FClient.set_read_timeout(60);
         FClient.set_keep_alive(keepAlive);
@@ -77,10 +84,28 @@ public:
     // A request as the page sends it, with the pictures it has; remembers the new ones.
     json Send(const std::string& path, json body, bool rememberPictures = true) {
         body["known"] = rememberPictures ? FKnown : json::object();
+        if (FChanges && !FBase.empty())
+            body["base"] = FBase;
+        const auto t0 = std::chrono::steady_clock::now();
         auto res = FClient.Post(path, FHeaders, body.dump(), "application/json");
         if (!res || res->status != 200)
             throw std::runtime_error("the server refused " + body.dump());
+        FLastBytes = res->body.size();
         json state = json::parse(res->body);
+        // The round trip as far as the page's own: the changes it applies (its code, not this
+        // client's copies of whole states) are not the server's time.
+        FLastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                      .count();
+        if (FChanges) {
+            FBase = state["rev"];
+            if (state.contains("delta")) {
+                if (!state["delta"].is_null())
+                    FState = app::web::ApplyStateDelta(FState, state["delta"]);
+            } else {
+                FState = std::move(state);
+            }
+            state = FState;
+        }
         if (rememberPictures)
             for (const json& w : state["windows"])
                 FKnown[std::to_string(w["id"].get<std::uint64_t>())] = w["svgKey"];
@@ -90,10 +115,19 @@ public:
         return Send("/api/input", std::move(body), rememberPictures);
     }
 
+    // The bytes of the last reply's body, and how long it took to come and be read.
+    std::size_t LastBytes() const { return FLastBytes; }
+    double LastMs() const { return FLastMs; }
+
 private:
     httplib::Client FClient;
     httplib::Headers FHeaders;
     json FKnown = json::object();
+    bool FChanges = false;
+    std::string FBase;
+    json FState;
+    std::size_t FLastBytes = 0;
+    double FLastMs = 0;
 };
 
 const json& Window(const json& state, const std::string& name) {
@@ -175,27 +209,31 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms) {
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
 }
 
-void DragMoves(benchmark::State& state, bool rememberPictures) {
-    TPage page;
+void DragMoves(benchmark::State& state, bool rememberPictures, bool changes = false) {
+    TPage page(false, changes);
     const json start = StartDrag(page, gToken);
     const json& form = Window(start, "frmMain");
     const int fx = form["client"][0].get<int>();
     const int fy = form["client"][1].get<int>();
     std::vector<double> ms;
     std::size_t bytes = 0;
+    std::size_t sent = 0;
+    std::size_t mostSent = 0;
     int i = 0;
     for (auto _ : state) {
         // Back and forth over the 500 components.
         const int x = fx + 40 + (i % 2) * 300;
         const int y = fy + 320 + (i % 7) * 10;
         ++i;
-        const auto t0 = std::chrono::steady_clock::now();
         const json reply = page.Input({{"op", "move"}, {"x", x}, {"y", y}}, rememberPictures);
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        ms.push_back(page.LastMs());
         if (reply["cursor"]["name"] != "crDrag")
             state.SkipWithError("the drag is not over the form");
-        bytes += reply.dump().size();
+        // The state the page then has; with changes, the client's copy holds every picture.
+        if (!changes)
+            bytes += reply.dump().size();
+        sent += page.LastBytes();
+        mostSent = std::max(mostSent, page.LastBytes());
     }
     // The drop back on the field list, which adds nothing.
     const json& list = Control(start, "frFieldList", "lsFieldList");
@@ -203,7 +241,11 @@ void DragMoves(benchmark::State& state, bool rememberPictures) {
                 {"x", list["rect"][0].get<int>() + 20},
                 {"y", list["rect"][1].get<int>() + 20}});
     Percentiles(state, ms);
-    state.counters["state_kB"] = static_cast<double>(bytes) / 1024.0 / std::max(1, i);
+    if (!changes)
+        state.counters["state_kB"] = static_cast<double>(bytes) / 1024.0 / std::max(1, i);
+    // What went over the wire per move (the target with changes: at most 10 kB).
+    state.counters["sent_kB"] = static_cast<double>(sent) / 1024.0 / std::max(1, i);
+    state.counters["most_sent_kB"] = static_cast<double>(mostSent) / 1024.0;
 }
 
 // As the page sends moves: with the pictures it already has, which the reply leaves out.
@@ -211,6 +253,16 @@ void BM_DragMoveRoundTrip(benchmark::State& state) {
     DragMoves(state, true);
 }
 BENCHMARK(BM_DragMoveRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(400)->UseRealTime();
+
+// As the page sends moves now: naming the state it has, it gets what changed (the target: p95
+// at most 16 ms, a frame at 60 Hz, and at most 10 kB a move).
+void BM_DragMoveRoundTripChanges(benchmark::State& state) {
+    DragMoves(state, true, true);
+}
+BENCHMARK(BM_DragMoveRoundTripChanges)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400)
+    ->UseRealTime();
 
 // The worst case: every reply carries every window's picture.
 void BM_DragMoveRoundTripAllPictures(benchmark::State& state) {
@@ -259,7 +311,6 @@ BENCHMARK(BM_StateRoundTripFreshConnection)
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     const app::TTempDemoFolder scratch;
     const fs::path& folder = scratch.Path();
     const fs::path project = app::WriteDemoProject(folder);
@@ -280,7 +331,11 @@ int main(int argc, char** argv) {
         server.Start();
         std::thread client([&] {
             try {
-                benchmark::RunSpecifiedBenchmarks();
+                code = zvbench::RunWithRatios(
+                    argc, argv,
+                    {{"a drag move's reply: the changes against the whole state",
+                      "BM_DragMoveRoundTripChanges/iterations:400/real_time",
+                      "BM_DragMoveRoundTrip/iterations:400/real_time", 1.0}});
             } catch (const std::exception& e) {
                 std::cerr << "bench: " << e.what() << '\n';
                 code = 1;
@@ -291,6 +346,5 @@ int main(int argc, char** argv) {
         client.join();
         server.Stop();
     }
-    benchmark::Shutdown();
     return code;
 }

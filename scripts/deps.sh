@@ -4,7 +4,7 @@
 #   Usage: scripts/deps.sh [demo|test|browser]
 # demo: what building and running the program needs. test (the default): that, and what the
 # tests, the fuzzing, the benchmarks and the form-file checker need besides. browser: what the
-# browser tests need besides (Chromium, Node.js and npm).
+# browser tests need besides (Chromium, Node.js, npm and a CJK font).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 what=${1:-test}
@@ -14,8 +14,9 @@ program=(cmake g++ make pkg-config libcurl4-openssl-dev libsqlite3-dev libpq-dev
 checks=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd postgresql fpc clang
         libclang-rt-14-dev clang-format)
 # PACKAGE:COMMAND where a command that is already there will do, whichever package brought it
-# (a Node.js of another origin carries its own npm, and conflicts with Debian's).
-browser=(chromium:chromium nodejs:node npm:npm)
+# (a Node.js of another origin carries its own npm, and conflicts with Debian's). The CJK font
+# lets the page draw Chinese, Japanese and Korean captions as glyphs.
+browser=(chromium:chromium nodejs:node npm:npm fonts-wqy-microhei)
 case $what in
     demo) packages=("${program[@]}") ;;
     test) packages=("${program[@]}" "${checks[@]}") ;;

@@ -33,6 +33,7 @@ void Type(TSession& s, const TArgs& a);
 void Select(TSession& s, const TArgs& a);
 void Popup(TSession& s, const TArgs& a);
 void Key(TSession& s, const TArgs& a);
+void Press(TSession& s, const TArgs& a);
 void Mouse(TSession& s, const TArgs& a);
 void Drop(TSession& s, const TArgs& a);
 
@@ -42,6 +43,7 @@ void Plan(TSession& s, const TArgs& a);
 // What the session prints (printcommands.cpp).
 void Dump(TSession& s, const TArgs& a);
 void State(TSession& s, const TArgs& a);
+void Windows(TSession& s, const TArgs& a);
 void Inspector(TSession& s, const TArgs& a);
 void Registry(TSession& s, const TArgs& a);
 void Log(TSession& s, const TArgs& a);

@@ -1,6 +1,7 @@
 // The commands that print what the session shows.
 
 #include "app/script/commandset.h"
+#include "app/script/json.h"
 #include "app/script/session.h"
 #include "app/script/state.h"
 #include "app/script/targets.h"
@@ -8,8 +9,10 @@
 #include "host/ide/ide.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/form.h"
 #include "platform/registry/regfile.h"
 #include "platform/registry/regstore.h"
+#include "platform/windows/windowtree.h"
 
 #include <ostream>
 
@@ -28,6 +31,22 @@ void Dump(TSession& s, const TArgs& a) {
 
 void State(TSession& s, const TArgs& a) {
     s.Out() << StateJson(RequireComponent(a[0])) << '\n';
+}
+
+void Windows(TSession& s, const TArgs&) {
+    for (HWND h : ChildWindowsTopFirst(HWND_DESKTOP)) {
+        auto* form = dynamic_cast<TCustomForm*>(FindControl(h));
+        if (!form || !IsWindowVisible(h))
+            continue;
+        TJsonWriter json;
+        json.BeginObject()
+            .Field("name", form->Name())
+            .Field("class", form->ClassName())
+            .Field("stayOnTop", IsWindowTopMost(h))
+            .Field("modal", (form->FormState() & fsModal) != 0)
+            .Field("active", form->Active());
+        s.Out() << json.EndObject().Text() << '\n';
+    }
 }
 
 void Inspector(TSession& s, const TArgs&) {

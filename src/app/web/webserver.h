@@ -10,8 +10,10 @@
 //
 //   GET  /                    the page (with ?token=...: sets the cookie, then redirects)
 //   GET  /app.js, /style.css  the page's files
-//   POST /api/state           {"known"}: the state (webstate.h)
-//   POST /api/input           {"op", ...}: a gesture; the state once the IDE has handled it
+//   POST /api/state           {"known", "base"?}: the state (webstate.h), or what changed
+//                             since the state of revision "base" (statereply.h)
+//   POST /api/input           {"op", ...}: a gesture (or "screen" with "width" and "height":
+//                             the desktop's new size); the state once the IDE has handled it
 //   POST /api/open            {"path"}: opens another project of the folder; the state
 //   GET  /api/form?name=N&format=dfm|svg   a designed module as its form file or a picture
 //   GET  /api/file?path=P     a file of the project's folder

@@ -4,6 +4,7 @@
 
 #include "app/script/session.h"
 #include "app/script/targets.h"
+#include "app/web/statereply.h"
 #include "app/web/svgrender.h"
 #include "app/web/webstate.h"
 
@@ -16,6 +17,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/liveobjects.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/screen.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
 #include "platform/windows/wintypes.h"
@@ -31,6 +33,10 @@ namespace app::web {
 
 namespace {
 
+// The screen sizes a page may ask for.
+constexpr int MinScreenSide = 200;
+constexpr int MaxScreenSide = 16384;
+
 // A request that names nothing the IDE has, or is not well formed.
 ZV_DECLARE_EXCEPTION(EWebRequestError, Exception);
 
@@ -39,8 +45,10 @@ int IntOf(const json& body, const char* key, int64_t min = INT_MIN, int64_t max 
     const auto it = body.find(key);
     if (it == body.end() || !it->is_number_integer())
         throw EWebRequestError(std::string("the request needs a whole number \"") + key + "\"");
+    // A number written without a sign reads as unsigned: its lower bound counts too.
     const bool inRange = it->is_number_unsigned()
-                             ? it->get<uint64_t>() <= static_cast<uint64_t>(max)
+                             ? it->get<uint64_t>() <= static_cast<uint64_t>(max) &&
+                                   (min <= 0 || it->get<uint64_t>() >= static_cast<uint64_t>(min))
                              : it->get<int64_t>() >= min && it->get<int64_t>() <= max;
     if (!inRange)
         throw EWebRequestError(std::string("\"") + key + "\" must be from " + std::to_string(min) +
@@ -255,6 +263,10 @@ bool TWebSession::Feed() {
 }
 
 void TWebSession::Dispatch(TJobPtr job) {
+    struct TTrim {
+        TStateRevisions& Revisions;
+        ~TTrim() { Revisions.Trim(); }
+    } trim{FRevisions};
     const TWebRequest& request = job->Request;
     try {
         if (request.Kind == "state") {
@@ -325,6 +337,12 @@ void TWebSession::QueueInput(const json& body) {
         // IDE's windows.
         FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), CoordOf(body, "left"),
                              CoordOf(body, "top"));
+    } else if (op == "screen") {
+        // The room the page has for the screen becomes the desktop's size.
+        const int width = IntOf(body, "width", MinScreenSide, MaxScreenSide);
+        const int height = IntOf(body, "height", MinScreenSide, MaxScreenSide);
+        UserInput::Perform("resize the screen",
+                           [width, height] { ScreenInstance()->SetSize(width, height); });
     } else if (op == "pick") {
         Pick(body);
     } else if (op == "save") {
@@ -381,13 +399,22 @@ void TWebSession::ReplyPending() {
     std::vector<TJobPtr> pending = std::exchange(FPending, {});
     if (pending.empty())
         return;
-    TWebReply reply = StateReply(json{{"known", FKnown}});
-    for (TJobPtr& job : pending)
-        job->Reply.set_value(reply);
+    json state = CurrentState(FKnown);
+    // Each request gets what changed since the state its page has.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        TJob& job = *pending[i];
+        job.Reply.set_value(
+            EncodeState(i + 1 < pending.size() ? json(state) : std::move(state), job.Request.Body));
+    }
+    FRevisions.Trim();
 }
 
 TWebReply TWebSession::StateReply(const json& body) {
     const json known = body.is_object() ? body.value("known", json::object()) : json::object();
+    return EncodeState(CurrentState(known), body);
+}
+
+json TWebSession::CurrentState(const json& known) {
     host::TIde* ide = FSession->RunningIde();
     TStateSources sources{ide, &FSession->FormStore(), &FFolder, &known};
     json state = ScreenState(sources);
@@ -413,8 +440,13 @@ TWebReply TWebSession::StateReply(const json& body) {
     state["notices"] = std::exchange(FNotices, {});
     state["modalLevel"] = ApplicationInstance()->ModalLevel();
     state["dropPreview"] = DropPreviewState();
+    return state;
+}
+
+TWebReply TWebSession::EncodeState(json state, const json& body) {
+    json reply = EncodeStateReply(std::move(state), body, FRevisions);
     return TWebReply{
-        200, "application/json", state.dump(-1, ' ', false, json::error_handler_t::replace), {}};
+        200, "application/json", reply.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
 
 TWebReply TWebSession::Download(const json& body) {

@@ -16,6 +16,7 @@
 // refused (the box is modal to everything), while state and downloads still work.
 
 #include "app/web/pathguard.h"
+#include "app/web/statedelta.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,6 +103,10 @@ private:
     void Pick(const nlohmann::json& body);
     void ReplyPending();
     TWebReply StateReply(const nlohmann::json& body);
+    // The state with the pictures the page has ("known") left out.
+    nlohmann::json CurrentState(const nlohmann::json& known);
+    // The reply to a request: the whole state, or what changed since the page's "base".
+    TWebReply EncodeState(nlohmann::json state, const nlohmann::json& body);
     TWebReply Download(const nlohmann::json& body);
     TWebReply ProjectFile(const nlohmann::json& body);
     void OpenOther(const nlohmann::json& body);
@@ -124,6 +129,8 @@ private:
     std::vector<TJobPtr> FPending;
     // The last request's "known" pictures, which the reply may leave out.
     nlohmann::json FKnown;
+    // The states sent lately, which a reply's delta starts from.
+    TStateRevisions FRevisions;
     std::vector<nlohmann::json> FNotices;
     const TMessageBoxRequest* FBox = nullptr;
     // The popup menu a right click opened, until the next gesture.

@@ -8,6 +8,7 @@
 #include "host/formfile/formfilestore.h"
 #include "host/ide/ide.h"
 
+#include "platform/app/hints.h"
 #include "platform/app/userinput.h"
 #include "platform/classes/strings.h"
 #include "platform/classes/typinfo.h"
@@ -101,6 +102,8 @@ void ControlJson(TControl& control, std::uint64_t parent, json& out) {
         c["focused"] = windowed->Focused();
     if (control.PopupMenu())
         c["popup"] = true;
+    if (std::string hint = HintToShow(&control); !hint.empty())
+        c["hint"] = std::move(hint);
     out.push_back(std::move(c));
     if (auto* windowed = dynamic_cast<TWinControl*>(&control))
         for (int i = 0; i < windowed->ControlCount(); ++i)

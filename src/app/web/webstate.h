@@ -10,7 +10,8 @@
 //                 "menuBar": [{"id", "bounds": [...]}], "menu": [item...], "svgKey", "svg"?,
 //                 "controls": [{"id", "parent", "name", "class", "rect": [...], "enabled",
 //                               "visible", "text"?, "caption"?, "checked"?, "items"?,
-//                               "itemIndex"?, "selected"?, "focused"?, "style"?, "popup"?}]}],
+//                               "itemIndex"?, "selected"?, "focused"?, "style"?, "popup"?,
+//                               "hint"? (what shows when the pointer rests on it)}]}],
 //    "inspector": {"root", "selection", "properties": [[name, value]...], "components"},
 //    "project": {"file", "modules": [{"unit", "form", "file", "dataModule"}]}}
 //

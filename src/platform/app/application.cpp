@@ -69,6 +69,17 @@ void TApplication::Reset() {
 }
 
 bool TApplication::DispatchOne(TQueuedMessage& Entry) {
+    struct TScope {
+        const std::function<void(bool)> Notify;
+        explicit TScope(const std::function<void(bool)>& notify) : Notify(notify) {
+            if (Notify)
+                Notify(true);
+        }
+        ~TScope() {
+            if (Notify)
+                Notify(false);
+        }
+    } scope(OnDispatch);
     try {
         if (Entry.Action) {
             Entry.Action();
@@ -199,6 +210,11 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
 }
 
 int TApplication::PresentMessage(const TMessageBoxRequest& Request) {
+    NormalizeTopMosts();
+    struct TRestore {
+        TApplication* App;
+        ~TRestore() { App->RestoreTopMosts(); }
+    } restore{this};
     if (MessagePresenter)
         return MessagePresenter(Request);
     std::fprintf(stderr, "[%s] %s\n", Request.Caption.c_str(), Request.Text.c_str());

@@ -83,6 +83,11 @@ class TApplication : public TComponent {
 
     // Nested modal loops running now.
     int ModalLevel() const { return FModalLevel; }
+    // While a modal form or a message box is up, the stay-on-top windows step down to the top
+    // of the normal band, so that the dialog opens above them; RestoreTopMosts puts them back
+    // into the upper band in their order. Calls nest: only the outermost pair acts.
+    void NormalizeTopMosts();
+    void RestoreTopMosts();
     // The loop of ShowModal: runs until Form's ModalResult is set (or the input is exhausted).
     void RunModalLoop(TCustomForm* Form);
 
@@ -94,6 +99,9 @@ class TApplication : public TComponent {
     std::function<void(TCustomForm* Form)> OnModalLoopEntered;
     // Sees every posted message before it is delivered.
     TMessageEvent OnMessage;
+    // Runs before (true) and after (false) each queued message or input is handled, those of
+    // nested loops inside it included: the IDE makes what one user action changes one step.
+    std::function<void(bool Begin)> OnDispatch;
 
 private:
     friend class TCustomForm;
@@ -106,6 +114,9 @@ private:
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
     int FModalLevel = 0;
+    int FTopMostLevel = 0;
+    // Bottom first, as they were stacked when they stepped down.
+    std::vector<HWND> FTopMostList;
 };
 
 // Exists from before main to after it; forms it owns are freed at exit.

@@ -211,8 +211,10 @@ void TCustomForm::Hide() {
 void TCustomForm::ShowingChanged(bool NowVisible) {
     if (NowVisible) {
         // A designed form stays where the designer has it.
-        if (!HasState(csDesigning))
+        if (!HasState(csDesigning)) {
             ApplyPosition();
+            FillWorkArea();
+        }
         FFormState |= fsShowing;
         try {
             DoShow();
@@ -280,6 +282,29 @@ void TCustomForm::ApplyPosition() {
     FPositioned = true;
 }
 
+void TCustomForm::SetWindowState(TWindowState Value) {
+    if (FWindowState == Value)
+        return;
+    const bool wasMaximized = FWindowState == wsMaximized;
+    FWindowState = Value;
+    if (wasMaximized && FRestoreBounds) {
+        const TRect r = *std::exchange(FRestoreBounds, std::nullopt);
+        SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    }
+    FillWorkArea();
+}
+
+void TCustomForm::FillWorkArea() {
+    // A designed form keeps the bounds its file gives it, whatever its WindowState says.
+    if (FWindowState != wsMaximized || !Visible() || Parent() || HasState(csDesigning) ||
+        HasState(csLoading))
+        return;
+    if (!FRestoreBounds)
+        FRestoreBounds = BoundsRect();
+    const TRect area = ScreenInstance()->WorkAreaRect();
+    SetBounds(area.Left, area.Top, area.Width(), area.Height());
+}
+
 bool TCustomForm::Active() const {
     return Screen && Screen->ActiveForm() == this;
 }
@@ -314,7 +339,9 @@ void TCustomForm::Deactivate() {
 }
 
 void TCustomForm::SetWindowFocus() {
-    if (FActiveControl && FActiveControl->CanFocus())
+    if (FDesigner)
+        ::SetFocus(Handle());
+    else if (FActiveControl && FActiveControl->CanFocus())
         ::SetFocus(FActiveControl->Handle());
     else
         ::SetFocus(Handle());
@@ -595,18 +622,22 @@ int TCustomForm::ShowModal() {
             EnableWindow(h, false);
             disabled.push_back(h);
         }
+    TApplication* application = ApplicationInstance();
     auto restore = [&] {
+        application->RestoreTopMosts();
         for (HWND h : disabled)
             EnableWindow(h, true);
         if (auto* f = dynamic_cast<TCustomForm*>(FindLiveObject(beforeId)))
             if (f->Visible())
                 f->Activate();
     };
+    // The dialog opens above the stay-on-top windows while it is up.
+    application->NormalizeTopMosts();
     FFormState |= fsModal;
     FModalResult = mrNone;
     try {
         Show();
-        ApplicationInstance()->RunModalLoop(this);
+        application->RunModalLoop(this);
     } catch (...) {
         if (FindLiveObject(self)) {
             FFormState &= ~fsModal;

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class TMainMenu;
@@ -73,6 +74,8 @@ enum TFormStateFlag : unsigned {
 };
 using TFormState = unsigned;
 
+class TDesignerHook;
+
 class TCustomForm : public TScrollingWinControl {
     ZV_CLASS(TCustomForm, TScrollingWinControl)
 
@@ -114,7 +117,10 @@ class TCustomForm : public TScrollingWinControl {
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
     TWindowState WindowState() const { return FWindowState; }
-    void SetWindowState(TWindowState Value) { FWindowState = Value; }
+    // Maximized, a shown form (not one being designed) fills the screen's work area and
+    // follows it when the screen's size changes; made normal again, it gets back its bounds
+    // from before.
+    void SetWindowState(TWindowState Value);
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
     int PixelsPerInch() const { return FPixelsPerInch; }
@@ -136,6 +142,11 @@ class TCustomForm : public TScrollingWinControl {
     void Activate();
     // The control that has (or, when the form is not active, will get) the focus.
     TWinControl* ActiveControl() const { return FActiveControl; }
+    // The designer of a form in design state; none for a running form. While it is set, the
+    // input over the form goes to it (designerhook.h) and activating the form focuses the form
+    // itself, never one of its controls.
+    TDesignerHook* Designer() const { return FDesigner; }
+    void SetDesigner(TDesignerHook* Value) { FDesigner = Value; }
     void SetActiveControl(TWinControl* Control);
     // Moves the focus to Control when the form is active, else makes it the ActiveControl.
     void FocusControl(TWinControl* Control);
@@ -171,6 +182,9 @@ private:
     friend class TWinControl;
     void ShowingChanged(bool NowVisible);
     void ApplyPosition();
+    friend class TScreen;
+    // A shown, maximized form that is not being designed takes the work area.
+    void FillWorkArea();
     void Deactivate();
     void ActivateNextForm();
     void SetWindowFocus();
@@ -186,6 +200,8 @@ private:
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
+    // The bounds a maximized form goes back to; set while it fills the work area.
+    std::optional<TRect> FRestoreBounds;
     bool FKeyPreview = false;
     int FPixelsPerInch = 96;
     bool FOldCreateOrder = false;
@@ -193,6 +209,7 @@ private:
     TMainMenu* FMenu = nullptr;
     std::unique_ptr<TControlCanvas> FCanvas;
     TWinControl* FActiveControl = nullptr;
+    TDesignerHook* FDesigner = nullptr;
     TWinControl* FFocusedControl = nullptr;
     int FFocusCount = 0;
     bool FCreated = false;

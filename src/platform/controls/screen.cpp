@@ -15,8 +15,15 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 TScreen::~TScreen() = default;
 
 void TScreen::SetSize(int AWidth, int AHeight) {
+    if (AWidth <= 0 || AHeight <= 0)
+        throw EInvalidOperation("The screen cannot be " + IntToStr(AWidth) + " x " +
+                                IntToStr(AHeight) + " pixels");
     FWidth = AWidth;
     FHeight = AHeight;
+    // A form's move may reorder the list (activation): walk a copy.
+    const std::vector<TCustomForm*> forms = FForms;
+    for (TCustomForm* f : forms)
+        f->FillWorkArea();
 }
 
 TCustomForm* TScreen::Forms(int Index) const {

@@ -4,6 +4,7 @@
 
 #include "platform/classes/component.h"
 #include "platform/windows/cursors.h"
+#include "platform/windows/wintypes.h"
 
 #include <vector>
 
@@ -21,10 +22,15 @@ class TScreen : public TComponent {
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
 
-    // 1024 x 768 unless set otherwise.
+    // 1024 x 768 unless set otherwise: the desktop's size, as when the display changes.
+    // Maximized forms follow it. Raises EInvalidOperation for a size that is not positive.
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     void SetSize(int AWidth, int AHeight);
+    // What windows may fill: the whole screen, as the stand-in desktop has no task bar.
+    TRect WorkAreaRect() const { return Rect(0, 0, FWidth, FHeight); }
+    int WorkAreaWidth() const { return FWidth; }
+    int WorkAreaHeight() const { return FHeight; }
     int PixelsPerInch() const { return 96; }
 
     // The forms, the most recently activated first.

@@ -1,5 +1,6 @@
 #include "platform/controls/textmetrics.h"
 
+#include "platform/controls/charcells.h"
 #include "platform/controls/font.h"
 #include "platform/controls/hotkey.h"
 
@@ -106,8 +107,14 @@ int TextWidthOf(const TFont& Font, std::string_view Text) {
         unsigned cp = NextCodePoint(Text, pos);
         if (cp < 32)
             continue;
-        int advance = cp < 127 ? kAdvance[cp - 32] : kAverageAdvance;
-        width += Scaled(advance, em) + (bold ? 1 : 0);
+        if (cp < 127) {
+            width += Scaled(kAdvance[cp - 32], em) + (bold ? 1 : 0);
+            continue;
+        }
+        // A wide character's glyph comes from a fall-back face, two average cells wide.
+        const int cells = CharacterCells(cp);
+        if (cells > 0)
+            width += Scaled(kAverageAdvance * cells, em) + (bold ? 1 : 0);
     }
     return width;
 }

@@ -13,7 +13,8 @@
 class TFont;
 
 // Width in pixels of a single line of text: each character's advance, control characters
-// counting nothing, characters outside ASCII counting as the average width.
+// counting nothing, characters outside ASCII counting as the average width times their cells
+// (charcells.h: East Asian wide characters twice, combining marks nothing).
 int TextWidthOf(const TFont& Font, std::string_view Text);
 // Height of one line of text in the font.
 int TextHeightOf(const TFont& Font);

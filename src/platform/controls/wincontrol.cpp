@@ -1,5 +1,7 @@
 #include "platform/controls/wincontrol.h"
 
+#include "platform/controls/designerhook.h"
+
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
 #include "platform/controls/form.h"
@@ -402,8 +404,19 @@ bool TWinControl::WantsKey(int Key) const {
     return false;
 }
 
+bool IsDesignInput(std::uint32_t Msg) {
+    return IsMouseMessage(Msg) || (Msg >= WM_NCMOUSEMOVE && Msg <= WM_NCRBUTTONUP) ||
+           Msg == WM_KEYDOWN || Msg == WM_KEYUP || Msg == WM_CHAR || Msg == WM_SYSKEYDOWN ||
+           Msg == WM_SYSKEYUP;
+}
+
 void TWinControl::MainWndProc(TMessage& Message) {
     try {
+        if (HasState(csDesigning) && IsDesignInput(Message.Msg))
+            if (TCustomForm* form = GetParentForm(this))
+                if (TDesignerHook* designer = form->Designer())
+                    if (designer->IsDesignMsg(this, Message))
+                        return;
         WindowProc(Message);
     } catch (...) {
         ApplicationInstance()->HandleException(this);

@@ -5,6 +5,7 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
+#include "platform/windows/windowtree.h"
 
 #include <memory>
 
@@ -176,3 +177,84 @@ TEST_F(Modal, ShowModalRefusesAVisibleFormAndAFreedDialogEndsItsLoop) {
 }
 
 } // namespace
+
+// A stay-on-top tool window beside the main form, as the field list stands beside the IDE.
+class ModalAboveTopMost : public Modal {
+protected:
+    void SetUp() override {
+        Modal::SetUp();
+        Tool = std::make_unique<TForm>(nullptr);
+        Tool->SetName("frTool");
+        Tool->SetFormStyle(fsStayOnTop);
+        Tool->SetBounds(300, 200, 200, 300);
+        Tool->Show();
+        Main->Activate();
+    }
+    void TearDown() override {
+        Tool.reset();
+        Modal::TearDown();
+    }
+    // The shown top-level windows from the topmost down, by name, "*" marking stay-on-top.
+    static std::string Stack() {
+        std::string names;
+        for (HWND h : ChildWindowsTopFirst(HWND_DESKTOP))
+            if (auto* form = dynamic_cast<TCustomForm*>(FindControl(h)); form && IsWindowVisible(h))
+                names +=
+                    (names.empty() ? "" : " ") + form->Name() + (IsWindowTopMost(h) ? "*" : "");
+        return names;
+    }
+    std::unique_ptr<TForm> Tool;
+};
+
+TEST_F(ModalAboveTopMost, ADialogAndAMessageBoxOpenAboveTheStayOnTopWindowWhichGoesBackAfter) {
+    ASSERT_EQ(Stack(), "frTool* frMain");
+    auto dialog = std::unique_ptr<TTestDialog>(CreateForm<TTestDialog>(Main.get()));
+    std::string inDialog, inBox, afterBox;
+    Application->OnModalLoopEntered = [&](TCustomForm*) {
+        inDialog = Stack();
+        // The dialog's centre is over the tool window: the dialog is what a click there hits.
+        EXPECT_EQ(FindControl(WindowFromPoint(Point(400, 384))), dialog.get());
+        dialog->Ok->OnClick = [&](TObject*) {
+            Application->MessageBox("Sure?", "Test", MB_OK);
+            afterBox = Stack();
+        };
+        UserInput::ClickControl(dialog->Ok);
+    };
+    Application->MessagePresenter = [&](const TMessageBoxRequest& r) {
+        inBox = Stack();
+        return r.DefaultId;
+    };
+    EXPECT_EQ(dialog->ShowModal(), mrOk) << ErrorText();
+    EXPECT_EQ(inDialog, "dlgTest frTool frMain");
+    EXPECT_EQ(inBox, "dlgTest frTool frMain") << "a box inside the dialog keeps it stepped down";
+    EXPECT_EQ(afterBox, "dlgTest frTool frMain") << "until the outer dialog ends";
+    EXPECT_EQ(Stack(), "frTool* frMain");
+
+    // A message box on its own steps the tool window down too.
+    inBox.clear();
+    Application->MessageBox("Alone", "Test", MB_OK);
+    EXPECT_EQ(inBox, "frTool frMain");
+    EXPECT_EQ(Stack(), "frTool* frMain");
+    EXPECT_TRUE(Errors.empty()) << ErrorText();
+}
+
+TEST_F(ModalAboveTopMost, WhatChangedWhileTheDialogWasUpIsNotUndoneAfter) {
+    auto other = std::make_unique<TForm>(nullptr);
+    other->SetName("frOther");
+    other->SetFormStyle(fsStayOnTop);
+    other->Show();
+    Main->Activate();
+    ASSERT_EQ(Stack(), "frOther* frTool* frMain");
+    auto dialog = std::unique_ptr<TTestDialog>(CreateForm<TTestDialog>(Main.get()));
+    Application->OnModalLoopEntered = [&](TCustomForm*) {
+        EXPECT_EQ(Stack(), "dlgTest frOther frTool frMain") << "their order is kept";
+        // One goes away, the other stops asking to stay on top.
+        other.reset();
+        Tool->SetFormStyle(fsNormal);
+        UserInput::ClickControl(dialog->Ok);
+    };
+    EXPECT_EQ(dialog->ShowModal(), mrOk) << ErrorText();
+    // A normal window now, the tool goes below the main form, which gets the keyboard back.
+    EXPECT_EQ(Stack(), "frMain frTool");
+    EXPECT_FALSE(IsWindowTopMost(Tool->Handle()));
+}

@@ -36,6 +36,20 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"0", -13, false, 7}, WidthCase{"0", -22, false, 12},
                       WidthCase{"0", 13, false, 6}, WidthCase{"00", -11, true, 14}));
 
+// Characters as the fall-back faces draw them: East Asian wide ones twice the average Latin
+// width, combining marks on the letter before them.
+INSTANTIATE_TEST_SUITE_P(
+    WideAndZeroWidth, TextWidths,
+    ::testing::Values(WidthCase{"\u540D\u79F0", -11, false, 24},         // ideographs
+                      WidthCase{"\u30C6\uD55C", -11, false, 24},         // katakana, Hangul
+                      WidthCase{"\uFF21\uFF22", -11, false, 24},         // full-width Latin
+                      WidthCase{"Name\u540D", -11, false, 40},           // mixed with Latin
+                      WidthCase{"e\u0301\u200B", -11, false, 6},         // combining, zero width
+                      WidthCase{"\U00020000", -11, false, 12},           // beyond the BMP
+                      WidthCase{"\u540D", -22, false, 24},               // scaled
+                      WidthCase{"\u540D", -11, true, 13},                // bold
+                      WidthCase{"\u00E9\u0416\u05D0", -11, false, 18})); // narrow non-Latin
+
 TEST(TextHeights, AreThirteenPixelsForTheDefaultFontAndScaleWithSize) {
     TFont font;
     EXPECT_EQ(font.Name(), "MS Sans Serif");

@@ -3,6 +3,7 @@
 // points, keys, choices, menu commands). What the add-in does with them happens there; the
 // page only redraws from the state each answer brings.
 
+import { DeltaError, applyDelta } from './delta.js';
 import { drawDropPreview } from './preview.js';
 
 const screenEl = document.getElementById('screen');
@@ -14,6 +15,37 @@ const statusEl = document.getElementById('status');
 // The state last received, and the pictures the page has: window id -> svgKey.
 let state = null;
 const known = {};
+// The state as the server keeps it (without the windows' pictures) and its revision: what the
+// next reply's changes start from. None on load and after the server did not answer, so that
+// the next reply is the whole state.
+let base = null;
+
+// The state a reply brings: the whole of it, or its changes applied to the base.
+function received(answer) {
+  let kept;
+  let pictures = {};
+  if ('delta' in answer) {
+    if (!base || answer.base !== base.rev) throw new DeltaError('the reply starts from another state');
+    kept = answer.delta === null ? base.state : applyDelta(base.state, answer.delta);
+    pictures = answer.pictures || {};
+  } else {
+    const { rev, ...whole } = answer;
+    kept = {
+      ...whole,
+      windows: whole.windows.map((w) => {
+        if (w.svg === undefined) return w;
+        const { svg, ...rest } = w;
+        pictures[String(w.id)] = svg;
+        return rest;
+      }),
+    };
+  }
+  base = { rev: answer.rev, state: kept };
+  return {
+    ...kept,
+    windows: kept.windows.map((w) => (String(w.id) in pictures ? { ...w, svg: pictures[String(w.id)] } : w)),
+  };
+}
 
 // --- Talking to the server --------------------------------------------------------------------
 
@@ -41,20 +73,26 @@ async function pump() {
   while (queue.length) {
     const request = queue.shift();
     try {
-      const response = await fetch(path(request.path), {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify({ ...request.body, known }),
-        credentials: 'same-origin',
-      });
-      const answer = await response.json();
-      if (!response.ok) {
-        notice({ kind: 'refused', message: answer.error || response.statusText });
+      let answer = await post(request.path, request.body);
+      if (answer.ok) {
+        let next;
+        try {
+          next = received(answer.body);
+        } catch (error) {
+          if (!(error instanceof DeltaError)) throw error;
+          // Changes the page cannot place: it asks for the whole state instead.
+          base = null;
+          answer = await post('state', {});
+          next = received(answer.body);
+        }
+        apply(next);
+        request.waiters.forEach((w) => w.resolve(next));
       } else {
-        apply(answer);
+        notice({ kind: 'refused', message: answer.body.error || answer.statusText });
+        request.waiters.forEach((w) => w.resolve(answer.body));
       }
-      request.waiters.forEach((w) => w.resolve(answer));
     } catch (error) {
+      base = null;
       statusEl.textContent = 'The server does not answer.';
       request.waiters.forEach((w) => w.reject(error));
     }
@@ -64,6 +102,17 @@ async function pump() {
 }
 
 const idleWaiters = [];
+
+async function post(name, body) {
+  const { full, ...rest } = body;
+  const response = await fetch(path(name), {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ ...rest, known, ...(base && !full ? { base: base.rev } : {}) }),
+    credentials: 'same-origin',
+  });
+  return { ok: response.ok, statusText: response.statusText, body: await response.json() };
+}
 
 // Resolves once every request sent so far has been answered and drawn.
 function whenIdle() {
@@ -367,6 +416,7 @@ let press = null;
 screenEl.addEventListener('contextmenu', (event) => event.preventDefault());
 
 screenEl.addEventListener('pointerdown', (event) => {
+  hideHint();
   // The message box answers by its own buttons.
   if (boxEl.contains(event.target)) return;
   screenEl.focus({ preventScroll: true });
@@ -418,7 +468,10 @@ screenEl.addEventListener('pointerdown', (event) => {
 });
 
 screenEl.addEventListener('pointermove', (event) => {
-  if (!press) return;
+  if (!press) {
+    hover(event);
+    return;
+  }
   const p = screenPoint(event);
   if (press.kind === 'caption') {
     const [left, top] = press.win.bounds;
@@ -456,6 +509,7 @@ const namedKeys = new Set([
 ]);
 
 screenEl.addEventListener('keydown', (event) => {
+  hideHint();
   if (boxEl.contains(event.target)) return;
   if (event.key === 'Escape' && openMenu) {
     closeMenus();
@@ -470,6 +524,93 @@ screenEl.addEventListener('keydown', (event) => {
     event.preventDefault();
   }
 });
+
+// --- Hints (the system shows them; the texts are the controls') ----------------------------------
+
+// The library's defaults: the rest before a hint shows, the pause before the next control's
+// once one was shown, and how long one stays.
+const HINT_PAUSE = 500;
+const HINT_SHORT_PAUSE = 50;
+const HINT_HIDE_PAUSE = 2500;
+const hintEl = document.getElementById('hint');
+let hintFor = null;
+let hintTimer = 0;
+let hintShownAt = -Infinity;
+
+function hideHint() {
+  clearTimeout(hintTimer);
+  hintTimer = 0;
+  if (!hintEl.hidden) hintShownAt = performance.now();
+  hintEl.hidden = true;
+  hintEl.replaceChildren();
+}
+
+function showHint(control, p) {
+  const lines = control.hint.split(/\r\n|\r|\n/);
+  hintEl.replaceChildren(...lines.map((line) => {
+    const div = document.createElement('div');
+    div.textContent = line || '\u00a0';
+    return div;
+  }));
+  hintEl.hidden = false;
+  // Below the pointer's arrow, kept on the screen.
+  const s = state.screen;
+  const x = Math.max(0, Math.min(p.x, s.width - hintEl.offsetWidth));
+  const below = p.y + 20;
+  const y = below + hintEl.offsetHeight <= s.height ? below : Math.max(0, p.y - 4 - hintEl.offsetHeight);
+  hintEl.style.left = `${x}px`;
+  hintEl.style.top = `${y}px`;
+  hintEl.dataset.control = control.name;
+  hintTimer = setTimeout(hideHint, HINT_HIDE_PAUSE);
+}
+
+// The pointer resting over the screen without a button down.
+function hover(event) {
+  const win = windowOf(event.target);
+  const control = win && win.enabled && !openMenu && boxEl.hidden ? controlOf(win, event.target) : null;
+  const key = control && control.hint ? control.id : null;
+  if (key === hintFor) return;
+  const recently = !hintEl.hidden || performance.now() - hintShownAt < HINT_PAUSE;
+  hideHint();
+  hintFor = key;
+  if (key === null) return;
+  const p = screenPoint(event);
+  hintTimer = setTimeout(() => showHint(control, p), recently ? HINT_SHORT_PAUSE : HINT_PAUSE);
+}
+
+screenEl.addEventListener('pointerleave', () => {
+  hintFor = null;
+  hideHint();
+});
+
+// --- The screen's size: the room the page has for it --------------------------------------------
+
+// Below this the page scrolls the screen rather than shrink the IDE's desktop further.
+const MIN_SCREEN = { width: 640, height: 480 };
+const deskEl = document.getElementById('desk');
+
+function screenRoom() {
+  return {
+    width: Math.max(MIN_SCREEN.width, Math.floor(deskEl.clientWidth)),
+    height: Math.max(MIN_SCREEN.height, Math.floor(deskEl.clientHeight)),
+  };
+}
+
+let roomTimer = 0;
+let roomSent = null;
+
+function sendRoom() {
+  const room = screenRoom();
+  if (roomSent && roomSent.width === room.width && roomSent.height === room.height) return;
+  roomSent = room;
+  input({ op: 'screen', ...room });
+}
+
+new ResizeObserver(() => {
+  clearTimeout(roomTimer);
+  // A window being resized by hand fires often: the IDE hears the size it settles on.
+  roomTimer = setTimeout(sendRoom, roomSent ? 100 : 0);
+}).observe(deskEl);
 
 // --- The page's own controls ------------------------------------------------------------------
 
@@ -496,6 +637,7 @@ document.getElementById('oi-component').addEventListener('change', (event) => {
 });
 
 // For tests and the console: the state drawn last, and a wait for the requests sent so far.
-window.zivuzed = { whenIdle, state: () => state };
+// fullState() asks for the whole state rather than what changed.
+window.zivuzed = { whenIdle, state: () => state, fullState: () => send('state', { full: true }) };
 
 send('state', {}).then(() => screenEl.focus({ preventScroll: true }));

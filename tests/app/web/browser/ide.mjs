@@ -61,14 +61,16 @@ function startServer(folder) {
 }
 
 export class Ide {
-  static async open(name) {
-    const ide = new Ide(name);
+  // options.viewport: the browser's viewport (1440 x 900 unless given).
+  static async open(name, options = {}) {
+    const ide = new Ide(name, options);
     await ide.start();
     return ide;
   }
 
-  constructor(name) {
+  constructor(name, { viewport = { width: 1440, height: 900 } } = {}) {
     this.name = name;
+    this.viewport = viewport;
     this.step = 0;
     this.folder = mkdtempSync(join(tmpdir(), 'zivuzed-web-'));
   }
@@ -86,7 +88,7 @@ export class Ide {
       executablePath: onPath('chromium'),
       headless: true,
       args,
-      viewport: { width: 1440, height: 900 },
+      viewport: this.viewport,
       acceptDownloads: true,
     });
     this.page = this.context.pages()[0] || (await this.context.newPage());
