@@ -3,6 +3,7 @@
 #include "host/formfile/usesclause.h"
 #include "host/palette/classunits.h"
 
+#include "formtext/formbinary.h"
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/designedroot.h"
@@ -64,6 +65,18 @@ TClass AncestorOf(std::string_view className, const std::string& unitText, const
     if (root && !LooksLikeForm(*root))
         return TDataModule::ClassInfo();
     return TForm::ClassInfo();
+}
+
+} // namespace
+
+namespace {
+
+// A document of its own with what the document holds now, in its format: a binary form stays
+// binary when the copy is saved.
+FormDocument CopyOf(const FormDocument& doc) {
+    if (doc.Format() == FormFileFormat::Binary)
+        return ReadFormBinary(WriteFormBinary(doc), doc.FileName(), doc.Flavour());
+    return ReadFormText(WriteFormText(doc), doc.FileName(), doc.Flavour());
 }
 
 } // namespace
@@ -267,7 +280,7 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
         else if (auto* module = dynamic_cast<TDataModule*>(root.get()))
             module->AfterConstruction();
         FEntries.push_back(
-            {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm"});
+            {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm", false, {}});
         return root;
     }
     std::unique_ptr<TFormBinding> binding =
@@ -275,7 +288,8 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     std::unique_ptr<TComponent> root = binding->TakeRoot();
     for (TFormBinding* referring : FReferring)
         referring->ModuleOpened(*root);
-    FEntries.push_back({std::move(binding), formFile->extension().string()});
+    FEntries.push_back(
+        {std::move(binding), formFile->extension().string(), false, formFile->stem().string()});
     NoteReferring(FEntries.back(), false);
     return root;
 }
@@ -318,8 +332,7 @@ std::shared_ptr<const FormDocument> TFormFileStore::OpenDocument(std::string_vie
         NoteReferring(e, false);
         // A copy: the module goes on changing its own.
         const FormDocument& now = e.Binding->Document();
-        return std::make_shared<const FormDocument>(
-            ReadFormText(WriteFormText(now), now.FileName()));
+        return std::make_shared<const FormDocument>(CopyOf(now));
     }
     return nullptr;
 }
@@ -354,7 +367,7 @@ std::unique_ptr<TComponent> TFormFileStore::Rebuild(TComponent& root, const TPro
     TFormBinding& old = *entry->Binding;
     old.Sync();
     // The text the module would save now: its own changes against what it was built on.
-    FormDocument doc = ReadFormText(WriteFormText(old.Document()), old.Document().FileName());
+    FormDocument doc = CopyOf(old.Document());
     const fs::path formFile = FindFormFile(unit.FileName).value_or(SaveTarget(*entry, unit));
     const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
     std::unique_ptr<TFormBinding> binding = Build(std::move(doc), unit, unitText, formFile);
@@ -380,8 +393,11 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
         return *entry;
     // A form this store did not load: written anew, in the flavour of the file it replaces.
     std::string ext = ".dfm";
-    if (std::optional<fs::path> existing = FormFileOf(unit.FileName))
+    std::string stem;
+    if (std::optional<fs::path> existing = FormFileOf(unit.FileName)) {
         ext = existing->extension().string();
+        stem = existing->stem().string();
+    }
     FormFlavour flavour = FormFlavourOf(ext);
     const std::string className =
         root.ClassType() == TForm::ClassInfo() || root.ClassType() == TDataModule::ClassInfo()
@@ -390,7 +406,7 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
     FEntries.push_back(
         {TFormBinding::Adopt(root, flavour, className,
                              [this](std::string_view n) { return FindModuleRoot(n); }),
-         ext});
+         ext, false, std::move(stem)});
     return FEntries.back();
 }
 
@@ -426,10 +442,16 @@ void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileS
 }
 
 fs::path TFormFileStore::SaveTarget(const TEntry& entry, const TProjectUnit& unit) {
-    fs::path target = unit.FileName;
-    if (!IsFormFileExtension(target.extension().string()))
-        target.replace_extension(entry.Extension);
-    return target;
+    const fs::path& target = unit.FileName;
+    if (IsFormFileExtension(target.extension().string()))
+        return target;
+    // A form file whose name differs from its unit's only in case (uproduto.pas beside
+    // UProduto.lfm, as projects from Windows come) keeps its spelling: saved in place, it
+    // replaces itself rather than gaining a twin beside it.
+    std::string stem = target.stem().string();
+    if (!entry.Stem.empty() && SameText(entry.Stem, stem))
+        stem = entry.Stem;
+    return target.parent_path() / (stem + entry.Extension);
 }
 
 void TFormFileStore::CheckFile(const fs::path& file) const {

@@ -54,6 +54,9 @@ private:
         std::unique_ptr<TFormBinding> Binding;
         std::string Extension;  // of the form file, as spelled there: ".dfm", ".DFM", ".lfm"
         bool Referring = false; // in FReferring
+        // The form file's name without extension, as spelled where it was read; empty for a
+        // form written anew.
+        std::string Stem;
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);

@@ -167,7 +167,7 @@ void TIdeCommands::Open() {
         return;
     const fs::path full = FIde.ResolveFileName(*name);
     const std::string ext = LowerCase(full.extension().string());
-    if (fs::is_directory(full) || ext == ".dpr" || ext == ".lpi")
+    if (fs::is_directory(full) || ext == ".dpr" || ext == ".lpi" || ext == ".lpr")
         FIde.QueryOpenProject(full);
     else
         FIde.OpenFile(full);

@@ -1,5 +1,6 @@
 #include "host/project/lazarusproject.h"
 
+#include "host/project/unitsearch.h"
 #include "host/project/xmlreader.h"
 
 #include "platform/rtl/filetext.h"
@@ -56,48 +57,6 @@ bool IsProgramFile(const fs::path& file) {
     const std::string ext = LowerCase(file.extension().string());
     return ext == ".lpr" || ext == ".dpr";
 }
-
-// Pascal units of one folder by upper-case unit name, listed once however many names are
-// looked up in it. The first of the extensions wins, as the compiler looks for them.
-class TUnitFolder {
-public:
-    explicit TUnitFolder(const fs::path& folder) {
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file(ec))
-                continue;
-            const fs::path& file = it->path();
-            const int rank = Rank(file);
-            if (rank < 0)
-                continue;
-            const std::string key = UpperCase(file.stem().string());
-            auto [at, added] = FUnits.try_emplace(key, file, rank);
-            // Of two spellings of one name the order of the listing must not decide.
-            if (!added && (rank < at->second.second ||
-                           (rank == at->second.second && file < at->second.first)))
-                at->second = {file, rank};
-        }
-    }
-    std::optional<fs::path> Find(const std::string& unitName) const {
-        auto it = FUnits.find(UpperCase(unitName));
-        if (it == FUnits.end())
-            return std::nullopt;
-        return it->second.first.lexically_normal();
-    }
-
-private:
-    static int Rank(const fs::path& file) {
-        const std::string ext = LowerCase(file.extension().string());
-        if (ext == ".pas")
-            return 0;
-        if (ext == ".pp")
-            return 1;
-        if (ext == ".p")
-            return 2;
-        return -1;
-    }
-    std::map<std::string, std::pair<fs::path, int>> FUnits;
-};
 
 // The file, or the one beside it whose name differs only in case: the other IDE's projects come
 // from systems where case does not tell files apart. None when neither exists.
@@ -205,11 +164,7 @@ public:
             for (TProjectUnit& unit : info.FUnits)
                 listed.try_emplace(UpperCase(unit.UnitName), std::move(unit));
         }
-        std::vector<TUnitFolder> folders;
-        folders.emplace_back(project.FFolder);
-        for (const fs::path& folder : project.FSearchPath)
-            if (Readable(mayRead, folder))
-                folders.emplace_back(folder);
+        TUnitSearch search(project.FFolder, project.FSearchPath, mayRead);
 
         const std::string file = lprFile.filename().string();
         // A unit named with its file is the project's own: when the file is not there, that
@@ -231,10 +186,7 @@ public:
             taken.insert(unit.FileName.string());
         std::vector<std::string> library;
         for (const std::string& name : project.FUnitsWithoutPath) {
-            std::optional<fs::path> found;
-            for (const TUnitFolder& folder : folders)
-                if ((found = folder.Find(name)))
-                    break;
+            const std::optional<fs::path> found = search.Find(name);
             const auto inLpi = listed.find(UpperCase(name));
             TProjectUnit unit;
             if (inLpi != listed.end() && (!found || *found == inLpi->second.FileName)) {

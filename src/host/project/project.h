@@ -62,7 +62,8 @@ public:
     bool RenameUnit(const std::filesystem::path& oldName, const std::filesystem::path& newName);
 
     // The folders besides the project's own where its units are looked for, in order: absolute
-    // and normalised. Empty but for a project that names a search path (.lpi).
+    // and normalised. Empty but for a project that names a search path (.lpi). TUnitSearch
+    // (unitsearch.h) finds a unit by name there.
     const std::vector<std::filesystem::path>& SearchPath() const { return FSearchPath; }
     // The units of the uses clause named without a file ('Forms', 'Unit1'), in order; a .dpr
     // leaves them to the library, a .lpr looks for them in its folders.

@@ -83,8 +83,9 @@ TEST(InheritanceProject, EveryInheritedFormShowsItsAncestorsAndSavesByteForByte)
         // Under the same names in a scratch copy of the tree: the project's own files stay.
         const fs::path saved = scratch.Path() / fs::relative(module->FileName(), top);
         fs::create_directories(saved.parent_path());
-        fs::path savedForm = saved;
-        savedForm.replace_extension(formFile.extension());
+        // The form file keeps its own spelling, which differs from its unit's in case for some
+        // (Tela/uproduto.pas and Tela/UProduto.lfm).
+        const fs::path savedForm = saved.parent_path() / formFile.filename();
         ide->SaveModule(module.get(), saved);
         EXPECT_EQ(formtest::ReadFile(savedForm), original);
     }

@@ -132,10 +132,16 @@ TEST_F(RealLazarusProject, EveryFileIsWrittenBackByteForByte) {
         EXPECT_EQ(formtest::ReadFile(copy), formtest::ReadFile(original));
         if (const auto formFile = host::TFormFileStore::FormFileOf(original)) {
             ++forms;
-            fs::path savedForm = copy;
-            savedForm.replace_extension(formFile->extension());
+            // Under the form file's own name, which differs from its unit's in case for some
+            // (Tela/uproduto.pas and Tela/UProduto.lfm), and under no other.
+            const fs::path savedForm = copy.parent_path() / formFile->filename();
             ASSERT_TRUE(fs::exists(savedForm));
             EXPECT_EQ(formtest::ReadFile(savedForm), formtest::ReadFile(*formFile));
+            fs::path twin = copy;
+            twin.replace_extension(formFile->extension());
+            if (twin != savedForm) {
+                EXPECT_FALSE(fs::exists(twin)) << twin;
+            }
         }
     }
     EXPECT_EQ(forms, 24);
