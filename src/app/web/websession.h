@@ -17,6 +17,7 @@
 
 #include "app/web/pathguard.h"
 #include "app/web/statedelta.h"
+#include "app/web/windowcache.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +63,9 @@ struct TWebSessionOptions {
     std::vector<std::filesystem::path> Packages;
     // The project to open, and the folder the page may name files in.
     std::filesystem::path Project;
+    // Each window's kept parts are made again and compared before they are reused; a
+    // difference stops the program (windowcache.h).
+    bool CheckPictures = false;
 };
 
 class TWebSession {
@@ -131,6 +135,8 @@ private:
     nlohmann::json FKnown;
     // The states sent lately, which a reply's delta starts from.
     TStateRevisions FRevisions;
+    // The windows' pictures and controls, kept while they show the same.
+    TWindowCache FWindows;
     std::vector<nlohmann::json> FNotices;
     const TMessageBoxRequest* FBox = nullptr;
     // The popup menu a right click opened, until the next gesture.

@@ -10,6 +10,7 @@
 
 #include "platform/app/hints.h"
 #include "platform/app/userinput.h"
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/strings.h"
 #include "platform/classes/typinfo.h"
 #include "platform/controls/combobox.h"
@@ -20,6 +21,7 @@
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/radiogroup.h"
 #include "platform/controls/screen.h"
+#include "platform/windows/focus.h"
 #include "platform/windows/windowtree.h"
 
 #include <functional>
@@ -115,6 +117,37 @@ host::TFormDesigner* DesignerOf(host::TIde* ide, TComponent& root) {
     return designer && &designer->Root() == &root ? designer : nullptr;
 }
 
+// The non-visual components a designed root shows as icons, and where its form file puts
+// each.
+std::vector<std::optional<TPoint>> IconKey(TCustomForm& form, const TIconPlace& place) {
+    std::vector<std::optional<TPoint>> icons;
+    if (!place || !form.HasState(csDesigning))
+        return icons;
+    for (int i = 0; i < form.ComponentCount(); ++i)
+        if (TComponent* c = form.Components(i); !dynamic_cast<TControl*>(c))
+            icons.push_back(place(*c));
+    return icons;
+}
+
+// The focused window when it is this window or one of its controls; else none.
+HWND FocusWithin(TCustomForm& form) {
+    TWinControl* focused = FindControl(GetFocus());
+    TWinControl* top = focused;
+    while (top && top->Parent())
+        top = top->Parent();
+    return top == &form ? focused->Handle() : 0;
+}
+
+TWindowParts MakeParts(TCustomForm& form, const TRenderOptions& options) {
+    TWindowParts parts;
+    parts.Svg = RenderWindowSvg(form, options);
+    parts.SvgKey = std::to_string(std::hash<std::string>{}(parts.Svg));
+    parts.Controls = json::array();
+    for (int i = 0; i < form.ControlCount(); ++i)
+        ControlJson(*form.Controls(i), form.LiveId(), parts.Controls);
+    return parts;
+}
+
 json WindowJson(TCustomForm& form, const TStateSources& sources) {
     TRect bounds;
     GetWindowRect(form.Handle(), bounds);
@@ -136,13 +169,14 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     options.Active = form.Active();
     options.Focus = true;
     options.IconPlace = IconPlaces(sources.Store);
+    TWindowKey key;
     host::TFormDesigner* designer = DesignerOf(sources.Ide, form);
     if (designer) {
         w["module"] = designer->Module().Unit().UnitName;
         if (sources.Ide->ActiveDesigner() == designer)
             for (TComponent* c : designer->Selection())
-                if (c != &form)
-                    options.Selected.insert(c);
+                if (c != &form && options.Selected.insert(c).second)
+                    key.Selected.push_back(c);
     }
     const TRect close = CloseBoxRect(form);
     w["closeBox"] = close.Width() > 0 ? RectJson(close) : json();
@@ -152,19 +186,29 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     w["menuBar"] = std::move(bar);
     w["menu"] = form.Menu() ? MenuJson(*form.Menu()->Items())["items"] : json::array();
 
-    std::string svg = RenderWindowSvg(form, options);
-    const std::string key = std::to_string(std::hash<std::string>{}(svg));
-    w["svgKey"] = key;
+    auto make = [&form, &options] { return MakeParts(form, options); };
+    TWindowParts made;
+    const TWindowParts* parts = nullptr;
+    if (sources.Windows) {
+        key.Own = form.PaintGeneration();
+        key.Shared = SharedChangeGeneration();
+        key.Bounds = bounds;
+        key.Active = options.Active;
+        key.Enabled = IsWindowEnabled(form.Handle());
+        key.Focus = FocusWithin(form);
+        key.Icons = IconKey(form, options.IconPlace);
+        parts = &sources.Windows->Parts(form, std::move(key), make);
+    } else {
+        made = make();
+        parts = &made;
+    }
+    w["svgKey"] = parts->SvgKey;
     const std::string id = std::to_string(form.LiveId());
     const bool known = sources.Known && sources.Known->is_object() && sources.Known->contains(id) &&
-                       (*sources.Known)[id] == key;
+                       (*sources.Known)[id] == parts->SvgKey;
     if (!known)
-        w["svg"] = std::move(svg);
-
-    json controls = json::array();
-    for (int i = 0; i < form.ControlCount(); ++i)
-        ControlJson(*form.Controls(i), form.LiveId(), controls);
-    w["controls"] = std::move(controls);
+        w["svg"] = parts->Svg;
+    w["controls"] = parts->Controls;
     return w;
 }
 
@@ -280,6 +324,8 @@ json ScreenState(const TStateSources& sources) {
             windows.push_back(WindowJson(*form, sources));
     }
     state["windows"] = std::move(windows);
+    if (sources.Windows)
+        sources.Windows->Sweep();
     state["inspector"] = InspectorJson(sources.Ide);
     state["project"] = ProjectJson(sources.Ide, sources.Folder);
     // Whether closing the page would lose work: the page then asks before it goes.

@@ -7,8 +7,10 @@
 //   })
 //
 // Getters and setters are member function pointers or callables taking the object by reference.
-// A setter of nullptr makes the property read-only.
+// A setter of nullptr makes the property read-only. A property set by name may change what any
+// window draws (changegeneration.h).
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/events.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
@@ -28,6 +30,7 @@ public:
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](TObject* o, int64_t v) {
+                NoteSharedChange();
                 std::invoke(set, Self(o), static_cast<int>(v));
             };
         return p;
@@ -41,7 +44,10 @@ public:
             return std::invoke(get, Self(o)) ? int64_t{1} : int64_t{0};
         };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set](TObject* o, int64_t v) { std::invoke(set, Self(o), v != 0); };
+            p.SetOrd = [set](TObject* o, int64_t v) {
+                NoteSharedChange();
+                std::invoke(set, Self(o), v != 0);
+            };
         return p;
     }
 
@@ -57,6 +63,7 @@ public:
                 if (v < 0 || v >= static_cast<int64_t>(type->EnumNames.size()))
                     throw EPropertyConvertError("Invalid property value");
                 using E = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
+                NoteSharedChange();
                 std::invoke(set, Self(o), static_cast<E>(v));
             };
         return p;
@@ -72,6 +79,7 @@ public:
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](TObject* o, int64_t v) {
                 using M = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
+                NoteSharedChange();
                 std::invoke(set, Self(o), static_cast<M>(v));
             };
         return p;
@@ -81,7 +89,10 @@ public:
         TPropInfo& p = Add(name, TypeInfoString());
         p.GetStr = [get](TObject* o) { return std::string(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetStr = [set](TObject* o, const std::string& v) { std::invoke(set, Self(o), v); };
+            p.SetStr = [set](TObject* o, const std::string& v) {
+                NoteSharedChange();
+                std::invoke(set, Self(o), v);
+            };
         return p;
     }
 
@@ -89,7 +100,10 @@ public:
         TPropInfo& p = Add(name, TypeInfoDouble());
         p.GetFloat = [get](TObject* o) { return static_cast<double>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetFloat = [set](TObject* o, double v) { std::invoke(set, Self(o), v); };
+            p.SetFloat = [set](TObject* o, double v) {
+                NoteSharedChange();
+                std::invoke(set, Self(o), v);
+            };
         return p;
     }
 
@@ -97,7 +111,10 @@ public:
         TPropInfo& p = Add(name, TypeInfoInt64());
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set](TObject* o, int64_t v) { std::invoke(set, Self(o), v); };
+            p.SetOrd = [set](TObject* o, int64_t v) {
+                NoteSharedChange();
+                std::invoke(set, Self(o), v);
+            };
         return p;
     }
 
@@ -105,7 +122,10 @@ public:
         TPropInfo& p = Add(name, TypeInfoVariant());
         p.GetVar = [get](TObject* o) { return Variant(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetVar = [set](TObject* o, const Variant& v) { std::invoke(set, Self(o), v); };
+            p.SetVar = [set](TObject* o, const Variant& v) {
+                NoteSharedChange();
+                std::invoke(set, Self(o), v);
+            };
         return p;
     }
 
@@ -121,6 +141,7 @@ public:
                     throw EPropertyConvertError(std::string("Invalid property value for ") + name +
                                                 ": " + v->ClassName() + " is not a " +
                                                 C::ClassInfo()->ClassName());
+                NoteSharedChange();
                 std::invoke(set, Self(o), typed);
             };
         return p;

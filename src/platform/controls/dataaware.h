@@ -4,6 +4,7 @@
 // field's name. Nothing is read from the data here; the binding is what the designer and the
 // add-in set and read.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/component.h"
 #include "platform/db/datasource.h"
 
@@ -32,7 +33,10 @@ template <class Base> class TDataSourceLink : public Base {
 public:
     using Base::Base;
     TDataSource* DataSource() const { return FDataSource.Get(); }
-    void SetDataSource(TDataSource* Value) { FDataSource.Set(this, Value); }
+    void SetDataSource(TDataSource* Value) {
+        NoteSharedChange();
+        FDataSource.Set(this, Value);
+    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {
@@ -50,7 +54,10 @@ template <class Base> class TDataAware : public TDataSourceLink<Base> {
 public:
     using TDataSourceLink<Base>::TDataSourceLink;
     const std::string& DataField() const { return FDataField; }
-    void SetDataField(const std::string& Value) { FDataField = Value; }
+    void SetDataField(const std::string& Value) {
+        NoteSharedChange();
+        FDataField = Value;
+    }
 
 private:
     std::string FDataField;

@@ -2,6 +2,7 @@
 // TDBCheckBox: a check box bound to a field. It carries a Caption of its own (the add-in sets
 // it instead of adding a label).
 
+#include "platform/classes/changegeneration.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/dataaware.h"
 
@@ -11,11 +12,20 @@ class TDBCheckBox : public TDataAware<TCustomCheckBox> {
     using TControl::Caption;
     using TControl::SetCaption;
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        NoteSharedChange();
+        FReadOnly = Value;
+    }
     const std::string& ValueChecked() const { return FValueChecked; }
-    void SetValueChecked(const std::string& Value) { FValueChecked = Value; }
+    void SetValueChecked(const std::string& Value) {
+        NoteSharedChange();
+        FValueChecked = Value;
+    }
     const std::string& ValueUnchecked() const { return FValueUnchecked; }
-    void SetValueUnchecked(const std::string& Value) { FValueUnchecked = Value; }
+    void SetValueUnchecked(const std::string& Value) {
+        NoteSharedChange();
+        FValueUnchecked = Value;
+    }
 
 private:
     bool FReadOnly = false;

@@ -1,6 +1,7 @@
 #pragma once
 // TDBComboBox: a combo box bound to a field; its text does not follow its name.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/dataaware.h"
 
@@ -8,7 +9,10 @@ class TDBComboBox : public TDataAware<TCustomComboBox> {
     ZV_CLASS(TDBComboBox, TDataAware<TCustomComboBox>)
     explicit TDBComboBox(TComponent* AOwner);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        NoteSharedChange();
+        FReadOnly = Value;
+    }
     using TControl::Text;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // The grid and the navigator of a dataset: both bound to a data source only, with no field.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/graphiccontrol.h"
 #include "platform/controls/panel.h"
@@ -9,9 +10,15 @@ class TDBGrid : public TDataSourceLink<TCustomControl> {
     ZV_CLASS(TDBGrid, TDataSourceLink<TCustomControl>)
     explicit TDBGrid(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    void SetBorderStyle(TBorderStyle Value) {
+        NoteSharedChange();
+        FBorderStyle = Value;
+    }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        NoteSharedChange();
+        FReadOnly = Value;
+    }
 
 protected:
     TRect NonClientInsets() const override;
@@ -40,11 +47,20 @@ class TDBNavigator : public TDataSourceLink<TCustomPanel> {
     ZV_CLASS(TDBNavigator, TDataSourceLink<TCustomPanel>)
     explicit TDBNavigator(TComponent* AOwner);
     TButtonSet VisibleButtons() const { return FVisibleButtons; }
-    void SetVisibleButtons(TButtonSet Value) { FVisibleButtons = Value & 0x3FF; }
+    void SetVisibleButtons(TButtonSet Value) {
+        NoteSharedChange();
+        FVisibleButtons = Value & 0x3FF;
+    }
     bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) { FFlat = Value; }
+    void SetFlat(bool Value) {
+        NoteSharedChange();
+        FFlat = Value;
+    }
     bool ConfirmDelete() const { return FConfirmDelete; }
-    void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
+    void SetConfirmDelete(bool Value) {
+        NoteSharedChange();
+        FConfirmDelete = Value;
+    }
 
 private:
     TButtonSet FVisibleButtons = 0x3FF;

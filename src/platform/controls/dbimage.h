@@ -1,6 +1,7 @@
 #pragma once
 // TDBImage: a picture field shown in a sunken frame.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/graphiccontrol.h"
 
@@ -9,15 +10,30 @@ class TDBImage : public TDataAware<TCustomControl> {
     explicit TDBImage(TComponent* AOwner);
 
     bool AutoDisplay() const { return FAutoDisplay; }
-    void SetAutoDisplay(bool Value) { FAutoDisplay = Value; }
+    void SetAutoDisplay(bool Value) {
+        NoteSharedChange();
+        FAutoDisplay = Value;
+    }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    void SetBorderStyle(TBorderStyle Value) {
+        NoteSharedChange();
+        FBorderStyle = Value;
+    }
     bool Center() const { return FCenter; }
-    void SetCenter(bool Value) { FCenter = Value; }
+    void SetCenter(bool Value) {
+        NoteSharedChange();
+        FCenter = Value;
+    }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        NoteSharedChange();
+        FReadOnly = Value;
+    }
     bool Stretch() const { return FStretch; }
-    void SetStretch(bool Value) { FStretch = Value; }
+    void SetStretch(bool Value) {
+        NoteSharedChange();
+        FStretch = Value;
+    }
 
 protected:
     TRect NonClientInsets() const override;

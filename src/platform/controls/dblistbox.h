@@ -1,6 +1,7 @@
 #pragma once
 // TDBListBox: a list box bound to a field, whose value is one of its items.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/listbox.h"
 
@@ -8,7 +9,10 @@ class TDBListBox : public TDataAware<TCustomListBox> {
     ZV_CLASS(TDBListBox, TDataAware<TCustomListBox>)
     explicit TDBListBox(TComponent* AOwner);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        NoteSharedChange();
+        FReadOnly = Value;
+    }
 
 private:
     bool FReadOnly = false;

@@ -2,6 +2,7 @@
 // Memos bound to a field: TDBMemo and TDBRichEdit. Their text comes from the field, so they
 // publish no Lines and their text does not follow their name.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/memo.h"
 
@@ -9,7 +10,10 @@ class TDBMemo : public TDataAware<TCustomMemo> {
     ZV_CLASS(TDBMemo, TDataAware<TCustomMemo>)
     explicit TDBMemo(TComponent* AOwner);
     bool AutoDisplay() const { return FAutoDisplay; }
-    void SetAutoDisplay(bool Value) { FAutoDisplay = Value; }
+    void SetAutoDisplay(bool Value) {
+        NoteSharedChange();
+        FAutoDisplay = Value;
+    }
 
 private:
     bool FAutoDisplay = true;

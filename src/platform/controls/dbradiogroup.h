@@ -2,6 +2,7 @@
 // TDBRadioGroup: a radio group bound to a field, with a Caption of its own; Values gives
 // the field value of each item.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/strings.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/radiogroup.h"
@@ -15,10 +16,16 @@ class TDBRadioGroup : public TDataAware<TCustomRadioGroup> {
     using TControl::Caption;
     using TControl::SetCaption;
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        NoteSharedChange();
+        FReadOnly = Value;
+    }
     // The field value each item stands for; an item without one stands for its own text.
     TStrings* Values() const { return FValues.get(); }
-    void SetValues(TStrings* Value) { FValues->Assign(Value); }
+    void SetValues(TStrings* Value) {
+        NoteSharedChange();
+        FValues->Assign(Value);
+    }
 
 private:
     bool FReadOnly = false;

@@ -1,4 +1,5 @@
 #include "platform/controls/font.h"
+#include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
 #include "platform/controls/control.h"
@@ -56,6 +57,7 @@ ZV_IMPLEMENT_CLASS(TFont, [](auto& b) {
 })
 
 void TFont::SetName(const std::string& Value) {
+    NoteSharedChange();
     if (*FName == Value)
         return;
     FName = InternName(Value);
@@ -63,6 +65,7 @@ void TFont::SetName(const std::string& Value) {
 }
 
 void TFont::SetHeight(int Value) {
+    NoteSharedChange();
     if (FHeight == Value)
         return;
     FHeight = Value;
@@ -74,10 +77,12 @@ int TFont::Size() const {
 }
 
 void TFont::SetSize(int Value) {
+    NoteSharedChange();
     SetHeight(-MulDiv(Value, PixelsPerInch(), 72));
 }
 
 void TFont::SetStyle(TFontStyles Value) {
+    NoteSharedChange();
     Value &= 0xF;
     if (FStyle == Value)
         return;
@@ -86,6 +91,7 @@ void TFont::SetStyle(TFontStyles Value) {
 }
 
 void TFont::SetColor(TColor Value) {
+    NoteSharedChange();
     if (FColor == Value)
         return;
     FColor = Value;
@@ -93,6 +99,7 @@ void TFont::SetColor(TColor Value) {
 }
 
 void TFont::SetCharset(int Value) {
+    NoteSharedChange();
     if (FCharset == Value)
         return;
     FCharset = Value;
@@ -100,6 +107,7 @@ void TFont::SetCharset(int Value) {
 }
 
 void TFont::SetPitch(TFontPitch Value) {
+    NoteSharedChange();
     if (FPitch == Value)
         return;
     FPitch = static_cast<std::uint8_t>(Value);

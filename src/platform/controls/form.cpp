@@ -181,6 +181,7 @@ void TCustomForm::BeforeDestruction() {
 }
 
 void TCustomForm::SetVisible(bool Value) {
+    Invalidate();
     if (HasState(csLoading)) {
         FShowWhenLoaded = Value;
         return;
@@ -283,6 +284,7 @@ void TCustomForm::ApplyPosition() {
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
+    Invalidate();
     if (FWindowState == Value)
         return;
     const bool wasMaximized = FWindowState == wsMaximized;
@@ -339,6 +341,7 @@ void TCustomForm::Deactivate() {
 }
 
 void TCustomForm::SetWindowFocus() {
+    Invalidate();
     if (FActiveControl && FActiveControl->CanFocus())
         ::SetFocus(FActiveControl->Handle());
     else
@@ -365,6 +368,7 @@ void TCustomForm::ActivateNextForm() {
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
+    Invalidate();
     if (FActiveControl == Control)
         return;
     if (Control && (Control == this || GetParentForm(Control) != this ||
@@ -522,6 +526,7 @@ int TCustomForm::TextHeight() const {
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
+    Invalidate();
     if (FFormStyle == Value)
         return;
     FFormStyle = Value;
@@ -529,6 +534,7 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
+    Invalidate();
     if (FMenu == Value)
         return;
     FMenu = Value;
