@@ -197,7 +197,7 @@ void TComponent::SetName(const std::string& NewName) {
     FName = NewName;
     if (FOwner)
         FOwner->IndexName(this);
-    NoteSharedChange();
+    ShownChanged();
     NameChanged(old, FName);
 }
 
@@ -288,7 +288,7 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
         FState |= csDesigning;
     else
         FState &= ~csDesigning;
-    NoteSharedChange();
+    ShownChanged();
     if (SetChildren && FOwned)
         for (TComponent* c : FOwned->Components)
             c->SetDesigning(Value, true);
@@ -299,7 +299,7 @@ void TComponent::SetAncestor(bool Value, bool SetChildren) {
         FState |= csAncestor;
     else
         FState &= ~csAncestor;
-    NoteSharedChange();
+    ShownChanged();
     if (SetChildren && FOwned)
         for (TComponent* c : FOwned->Components)
             c->SetAncestor(Value, true);
@@ -310,7 +310,20 @@ void TComponent::SetLoading(bool Value) {
         FState |= csLoading;
     else
         FState &= ~csLoading;
-    NoteSharedChange();
+    ShownChanged();
+}
+
+void TComponent::ShownChanged() {
+    // A component no owner holds is on no root and in no list: nothing shows it.
+    if (FOwner)
+        NoteSharedChange();
+}
+
+void NotePropertySet(TObject* Instance) {
+    if (auto* component = dynamic_cast<TComponent*>(Instance))
+        component->ShownChanged();
+    else
+        NoteSharedChange();
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

@@ -7,10 +7,9 @@
 //   })
 //
 // Getters and setters are member function pointers or callables taking the object by reference.
-// A setter of nullptr makes the property read-only. A property set by name may change what any
-// window draws (changegeneration.h).
+// A setter of nullptr makes the property read-only. A property set by name tells the object
+// that what it shows changed (NotePropertySet).
 
-#include "platform/classes/changegeneration.h"
 #include "platform/classes/events.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
@@ -21,6 +20,10 @@
 
 class TComponent;
 
+// After a published property of Instance was set: TComponent::ShownChanged for a component,
+// else every window may show the change (changegeneration.h).
+void NotePropertySet(TObject* Instance);
+
 template <class T> class TClassBuilder {
 public:
     template <class G, class S> TPropInfo& Int(const char* name, G get, S set, int64_t def = 0) {
@@ -30,7 +33,7 @@ public:
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](TObject* o, int64_t v) {
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), static_cast<int>(v));
             };
         return p;
@@ -45,7 +48,7 @@ public:
         };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](TObject* o, int64_t v) {
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), v != 0);
             };
         return p;
@@ -63,7 +66,7 @@ public:
                 if (v < 0 || v >= static_cast<int64_t>(type->EnumNames.size()))
                     throw EPropertyConvertError("Invalid property value");
                 using E = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), static_cast<E>(v));
             };
         return p;
@@ -79,7 +82,7 @@ public:
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](TObject* o, int64_t v) {
                 using M = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), static_cast<M>(v));
             };
         return p;
@@ -90,7 +93,7 @@ public:
         p.GetStr = [get](TObject* o) { return std::string(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetStr = [set](TObject* o, const std::string& v) {
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), v);
             };
         return p;
@@ -101,7 +104,7 @@ public:
         p.GetFloat = [get](TObject* o) { return static_cast<double>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetFloat = [set](TObject* o, double v) {
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), v);
             };
         return p;
@@ -112,7 +115,7 @@ public:
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](TObject* o, int64_t v) {
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), v);
             };
         return p;
@@ -123,7 +126,7 @@ public:
         p.GetVar = [get](TObject* o) { return Variant(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetVar = [set](TObject* o, const Variant& v) {
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), v);
             };
         return p;
@@ -141,7 +144,7 @@ public:
                     throw EPropertyConvertError(std::string("Invalid property value for ") + name +
                                                 ": " + v->ClassName() + " is not a " +
                                                 C::ClassInfo()->ClassName());
-                NoteSharedChange();
+                NotePropertySet(o);
                 std::invoke(set, Self(o), typed);
             };
         return p;

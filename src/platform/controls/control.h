@@ -171,6 +171,8 @@ class TControl : public TComponent {
     // What the control draws changed: its window's paint generation moves on (see
     // changegeneration.h). Nothing is drawn here; a front end that keeps pictures draws again.
     void Invalidate();
+    // A control is drawn by its window alone.
+    void ShownChanged() override { Invalidate(); }
     void Repaint() { Invalidate(); }
     void Refresh() { Invalidate(); }
     void Update() {}

@@ -4,7 +4,6 @@
 // field's name. Nothing is read from the data here; the binding is what the designer and the
 // add-in set and read.
 
-#include "platform/classes/changegeneration.h"
 #include "platform/classes/component.h"
 #include "platform/db/datasource.h"
 
@@ -34,7 +33,7 @@ public:
     using Base::Base;
     TDataSource* DataSource() const { return FDataSource.Get(); }
     void SetDataSource(TDataSource* Value) {
-        NoteSharedChange();
+        this->ShownChanged();
         FDataSource.Set(this, Value);
     }
 
@@ -55,7 +54,7 @@ public:
     using TDataSourceLink<Base>::TDataSourceLink;
     const std::string& DataField() const { return FDataField; }
     void SetDataField(const std::string& Value) {
-        NoteSharedChange();
+        this->ShownChanged();
         FDataField = Value;
     }
 

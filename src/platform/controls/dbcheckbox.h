@@ -2,7 +2,6 @@
 // TDBCheckBox: a check box bound to a field. It carries a Caption of its own (the add-in sets
 // it instead of adding a label).
 
-#include "platform/classes/changegeneration.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/dataaware.h"
 
@@ -13,17 +12,17 @@ class TDBCheckBox : public TDataAware<TCustomCheckBox> {
     using TControl::SetCaption;
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FReadOnly = Value;
     }
     const std::string& ValueChecked() const { return FValueChecked; }
     void SetValueChecked(const std::string& Value) {
-        NoteSharedChange();
+        ShownChanged();
         FValueChecked = Value;
     }
     const std::string& ValueUnchecked() const { return FValueUnchecked; }
     void SetValueUnchecked(const std::string& Value) {
-        NoteSharedChange();
+        ShownChanged();
         FValueUnchecked = Value;
     }
 

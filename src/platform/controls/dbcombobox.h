@@ -1,7 +1,6 @@
 #pragma once
 // TDBComboBox: a combo box bound to a field; its text does not follow its name.
 
-#include "platform/classes/changegeneration.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/dataaware.h"
 
@@ -10,7 +9,7 @@ class TDBComboBox : public TDataAware<TCustomComboBox> {
     explicit TDBComboBox(TComponent* AOwner);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FReadOnly = Value;
     }
     using TControl::Text;

@@ -1,7 +1,6 @@
 #pragma once
 // The grid and the navigator of a dataset: both bound to a data source only, with no field.
 
-#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/graphiccontrol.h"
 #include "platform/controls/panel.h"
@@ -11,12 +10,12 @@ class TDBGrid : public TDataSourceLink<TCustomControl> {
     explicit TDBGrid(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value) {
-        NoteSharedChange();
+        ShownChanged();
         FBorderStyle = Value;
     }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FReadOnly = Value;
     }
 
@@ -48,17 +47,17 @@ class TDBNavigator : public TDataSourceLink<TCustomPanel> {
     explicit TDBNavigator(TComponent* AOwner);
     TButtonSet VisibleButtons() const { return FVisibleButtons; }
     void SetVisibleButtons(TButtonSet Value) {
-        NoteSharedChange();
+        ShownChanged();
         FVisibleButtons = Value & 0x3FF;
     }
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FFlat = Value;
     }
     bool ConfirmDelete() const { return FConfirmDelete; }
     void SetConfirmDelete(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FConfirmDelete = Value;
     }
 

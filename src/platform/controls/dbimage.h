@@ -1,7 +1,6 @@
 #pragma once
 // TDBImage: a picture field shown in a sunken frame.
 
-#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/graphiccontrol.h"
 
@@ -11,27 +10,27 @@ class TDBImage : public TDataAware<TCustomControl> {
 
     bool AutoDisplay() const { return FAutoDisplay; }
     void SetAutoDisplay(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FAutoDisplay = Value;
     }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value) {
-        NoteSharedChange();
+        ShownChanged();
         FBorderStyle = Value;
     }
     bool Center() const { return FCenter; }
     void SetCenter(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FCenter = Value;
     }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FReadOnly = Value;
     }
     bool Stretch() const { return FStretch; }
     void SetStretch(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FStretch = Value;
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 // TDBListBox: a list box bound to a field, whose value is one of its items.
 
-#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/listbox.h"
 
@@ -10,7 +9,7 @@ class TDBListBox : public TDataAware<TCustomListBox> {
     explicit TDBListBox(TComponent* AOwner);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FReadOnly = Value;
     }
 

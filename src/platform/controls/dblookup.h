@@ -4,7 +4,6 @@
 // TDBLookupList) with LookupSource, LookupField and LookupDisplay. Each list source is
 // cleared when its data source is destroyed.
 
-#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/graphiccontrol.h"
@@ -15,27 +14,27 @@ class TDBLookupControl : public TDataAware<TCustomControl> {
 
     TDataSource* ListSource() const { return FListSource.Get(); }
     void SetListSource(TDataSource* Value) {
-        NoteSharedChange();
+        ShownChanged();
         FListSource.Set(this, Value);
     }
     const std::string& KeyField() const { return FKeyField; }
     void SetKeyField(const std::string& Value) {
-        NoteSharedChange();
+        ShownChanged();
         FKeyField = Value;
     }
     const std::string& ListField() const { return FListField; }
     void SetListField(const std::string& Value) {
-        NoteSharedChange();
+        ShownChanged();
         FListField = Value;
     }
     int ListFieldIndex() const { return FListFieldIndex; }
     void SetListFieldIndex(int Value) {
-        NoteSharedChange();
+        ShownChanged();
         FListFieldIndex = Value;
     }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FReadOnly = Value;
     }
 
@@ -57,12 +56,12 @@ class TDBLookupComboBox : public TDBLookupControl {
     explicit TDBLookupComboBox(TComponent* AOwner);
     int DropDownRows() const { return FDropDownRows; }
     void SetDropDownRows(int Value) {
-        NoteSharedChange();
+        ShownChanged();
         FDropDownRows = Value;
     }
     int DropDownWidth() const { return FDropDownWidth; }
     void SetDropDownWidth(int Value) {
-        NoteSharedChange();
+        ShownChanged();
         FDropDownWidth = Value;
     }
 
@@ -76,7 +75,7 @@ class TDBLookupListBox : public TDBLookupControl {
     explicit TDBLookupListBox(TComponent* AOwner);
     int RowCount() const { return FRowCount; }
     void SetRowCount(int Value) {
-        NoteSharedChange();
+        ShownChanged();
         FRowCount = Value;
     }
 
@@ -90,27 +89,27 @@ class TDBLookupCombo : public TDataAware<TCustomEdit> {
 
     TDataSource* LookupSource() const { return FLookupSource.Get(); }
     void SetLookupSource(TDataSource* Value) {
-        NoteSharedChange();
+        ShownChanged();
         FLookupSource.Set(this, Value);
     }
     const std::string& LookupField() const { return FLookupField; }
     void SetLookupField(const std::string& Value) {
-        NoteSharedChange();
+        ShownChanged();
         FLookupField = Value;
     }
     const std::string& LookupDisplay() const { return FLookupDisplay; }
     void SetLookupDisplay(const std::string& Value) {
-        NoteSharedChange();
+        ShownChanged();
         FLookupDisplay = Value;
     }
     int DropDownCount() const { return FDropDownCount; }
     void SetDropDownCount(int Value) {
-        NoteSharedChange();
+        ShownChanged();
         FDropDownCount = Value;
     }
     int DropDownWidth() const { return FDropDownWidth; }
     void SetDropDownWidth(int Value) {
-        NoteSharedChange();
+        ShownChanged();
         FDropDownWidth = Value;
     }
 
@@ -131,22 +130,22 @@ class TDBLookupList : public TDataAware<TCustomControl> {
 
     TDataSource* LookupSource() const { return FLookupSource.Get(); }
     void SetLookupSource(TDataSource* Value) {
-        NoteSharedChange();
+        ShownChanged();
         FLookupSource.Set(this, Value);
     }
     const std::string& LookupField() const { return FLookupField; }
     void SetLookupField(const std::string& Value) {
-        NoteSharedChange();
+        ShownChanged();
         FLookupField = Value;
     }
     const std::string& LookupDisplay() const { return FLookupDisplay; }
     void SetLookupDisplay(const std::string& Value) {
-        NoteSharedChange();
+        ShownChanged();
         FLookupDisplay = Value;
     }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FReadOnly = Value;
     }
 

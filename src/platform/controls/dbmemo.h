@@ -2,7 +2,6 @@
 // Memos bound to a field: TDBMemo and TDBRichEdit. Their text comes from the field, so they
 // publish no Lines and their text does not follow their name.
 
-#include "platform/classes/changegeneration.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/memo.h"
 
@@ -11,7 +10,7 @@ class TDBMemo : public TDataAware<TCustomMemo> {
     explicit TDBMemo(TComponent* AOwner);
     bool AutoDisplay() const { return FAutoDisplay; }
     void SetAutoDisplay(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FAutoDisplay = Value;
     }
 

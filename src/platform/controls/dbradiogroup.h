@@ -2,7 +2,6 @@
 // TDBRadioGroup: a radio group bound to a field, with a Caption of its own; Values gives
 // the field value of each item.
 
-#include "platform/classes/changegeneration.h"
 #include "platform/classes/strings.h"
 #include "platform/controls/dataaware.h"
 #include "platform/controls/radiogroup.h"
@@ -17,13 +16,13 @@ class TDBRadioGroup : public TDataAware<TCustomRadioGroup> {
     using TControl::SetCaption;
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value) {
-        NoteSharedChange();
+        ShownChanged();
         FReadOnly = Value;
     }
     // The field value each item stands for; an item without one stands for its own text.
     TStrings* Values() const { return FValues.get(); }
     void SetValues(TStrings* Value) {
-        NoteSharedChange();
+        ShownChanged();
         FValues->Assign(Value);
     }
 

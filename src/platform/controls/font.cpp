@@ -1,5 +1,4 @@
 #include "platform/controls/font.h"
-#include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
 #include "platform/controls/control.h"
@@ -57,7 +56,6 @@ ZV_IMPLEMENT_CLASS(TFont, [](auto& b) {
 })
 
 void TFont::SetName(const std::string& Value) {
-    NoteSharedChange();
     if (*FName == Value)
         return;
     FName = InternName(Value);
@@ -65,7 +63,6 @@ void TFont::SetName(const std::string& Value) {
 }
 
 void TFont::SetHeight(int Value) {
-    NoteSharedChange();
     if (FHeight == Value)
         return;
     FHeight = Value;
@@ -77,12 +74,10 @@ int TFont::Size() const {
 }
 
 void TFont::SetSize(int Value) {
-    NoteSharedChange();
     SetHeight(-MulDiv(Value, PixelsPerInch(), 72));
 }
 
 void TFont::SetStyle(TFontStyles Value) {
-    NoteSharedChange();
     Value &= 0xF;
     if (FStyle == Value)
         return;
@@ -91,7 +86,6 @@ void TFont::SetStyle(TFontStyles Value) {
 }
 
 void TFont::SetColor(TColor Value) {
-    NoteSharedChange();
     if (FColor == Value)
         return;
     FColor = Value;
@@ -99,7 +93,6 @@ void TFont::SetColor(TColor Value) {
 }
 
 void TFont::SetCharset(int Value) {
-    NoteSharedChange();
     if (FCharset == Value)
         return;
     FCharset = Value;
@@ -107,7 +100,6 @@ void TFont::SetCharset(int Value) {
 }
 
 void TFont::SetPitch(TFontPitch Value) {
-    NoteSharedChange();
     if (FPitch == Value)
         return;
     FPitch = static_cast<std::uint8_t>(Value);
@@ -136,6 +128,8 @@ bool TFont::SameAs(const TFont& Other) const {
 }
 
 void TFont::Changed() {
+    // A control's font is drawn by its window; a font of no control (a canvas's, a painter's
+    // own) is drawn by none.
     if (FControl)
         FControl->FontOnChange();
     if (OnChange)
