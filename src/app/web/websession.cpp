@@ -416,7 +416,8 @@ TWebReply TWebSession::StateReply(const json& body) {
 
 json TWebSession::CurrentState(const json& known) {
     host::TIde* ide = FSession->RunningIde();
-    TStateSources sources{ide, &FSession->FormStore(), &FFolder, &known, &FWindows};
+    TStateSources sources{ide, &FSession->FormStore(), &FFolder, &known,
+                          FKeepWindows ? &FWindows : nullptr};
     json state = ScreenState(sources);
     if (FBox) {
         json buttons = json::array();

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -85,6 +86,10 @@ public:
     // Any thread: makes Serve return at the loop's next wait; dialogs still open are cancelled.
     void Stop();
 
+    // Any thread: whether the windows' parts are kept between replies (the default) or made
+    // anew for each, as a measure of what keeping them saves.
+    void SetKeepWindows(bool Value) { FKeepWindows = Value; }
+
     const TPathGuard& Folder() const { return FFolder; }
     // Main thread, once Serve has returned: the unsaved modules' recovery files (see
     // TSession::WriteRecoveryFiles).
@@ -137,6 +142,7 @@ private:
     TStateRevisions FRevisions;
     // The windows' pictures and controls, kept while they show the same.
     TWindowCache FWindows;
+    std::atomic<bool> FKeepWindows{true};
     std::vector<nlohmann::json> FNotices;
     const TMessageBoxRequest* FBox = nullptr;
     // The popup menu a right click opened, until the next gesture.
