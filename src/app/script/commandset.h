@@ -33,6 +33,7 @@ void Type(TSession& s, const TArgs& a);
 void Select(TSession& s, const TArgs& a);
 void Popup(TSession& s, const TArgs& a);
 void Key(TSession& s, const TArgs& a);
+void Press(TSession& s, const TArgs& a);
 void Mouse(TSession& s, const TArgs& a);
 void Drop(TSession& s, const TArgs& a);
 

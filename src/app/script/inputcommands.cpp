@@ -10,6 +10,7 @@
 #include "platform/controls/menu.h"
 #include "platform/controls/radiogroup.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/windows/messages.h"
 
 #include <map>
 #include <set>
@@ -43,6 +44,38 @@ std::string KeyText(const std::string& word) {
         return std::string(1, static_cast<char>(code));
     }
     return word;
+}
+
+// A key by name with its modifiers: "Delete", "Ctrl+Z", "Ctrl+Shift+Z", "Shift+Left", "F11".
+TSession::TKeyStroke KeyStroke(const std::string& word) {
+    static const std::map<std::string, int> kKeys = {
+        {"DELETE", VK_DELETE},  {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},   {"UP", VK_UP},
+        {"DOWN", VK_DOWN},      {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"TAB", VK_TAB},
+        {"F11", VK_F11},        {"HOME", VK_HOME},    {"END", VK_END},       {"SPACE", VK_SPACE},
+        {"BACKSPACE", VK_BACK}, {"INSERT", VK_INSERT}};
+    TSession::TKeyStroke stroke;
+    std::string rest = word;
+    for (size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+        const std::string modifier = UpperCase(rest.substr(0, plus));
+        if (modifier == "CTRL")
+            stroke.Shift |= ssCtrl;
+        else if (modifier == "SHIFT")
+            stroke.Shift |= ssShift;
+        else if (modifier == "ALT")
+            stroke.Shift |= ssAlt;
+        else
+            throw ECommandError("a key's modifier is Ctrl, Shift or Alt, not '" +
+                                rest.substr(0, plus) + "'");
+        rest = rest.substr(plus + 1);
+    }
+    const std::string key = UpperCase(rest);
+    if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9')))
+        stroke.Key = key[0];
+    else if (auto it = kKeys.find(key); it != kKeys.end())
+        stroke.Key = it->second;
+    else
+        throw ECommandError("no key is named '" + rest + "'");
+    return stroke;
 }
 
 TPoint PointArgs(const std::string& x, const std::string& y) {
@@ -107,6 +140,14 @@ void Key(TSession& s, const TArgs& a) {
     for (std::size_t i = 1; i < a.size(); ++i)
         text += KeyText(a[i]);
     s.TypeKeys(control, text);
+}
+
+void Press(TSession& s, const TArgs& a) {
+    TControl& target = RequireControl(a[0]);
+    std::vector<TSession::TKeyStroke> strokes;
+    for (std::size_t i = 1; i < a.size(); ++i)
+        strokes.push_back(KeyStroke(a[i]));
+    s.PressKeys(target, strokes);
 }
 
 void Mouse(TSession& s, const TArgs& a) {

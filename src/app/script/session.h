@@ -130,6 +130,13 @@ public:
     void SelectItems(TControl& control, const std::set<int>& items);
     // Characters typed into the control, focused first unless it has the focus.
     void TypeKeys(TControl& control, const std::string& text);
+    // Keys pressed on a window or control: a running form's control is focused first; a
+    // designed form (or a control on one) is activated, and its designer takes the keys.
+    struct TKeyStroke {
+        int Key = 0;
+        TShiftState Shift = 0;
+    };
+    void PressKeys(TControl& target, const std::vector<TKeyStroke>& strokes);
     enum class TMouseAction { Down, Move, Up };
     void Mouse(TMouseAction action, TPoint screenPoint, TMouseButton button = mbLeft);
     // Drags the list's selected fields (the field list's) from the first of them onto the

@@ -7,6 +7,7 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/control.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/form.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/wincontrol.h"
@@ -85,6 +86,25 @@ void TSession::TypeKeys(TControl& control, const std::string& text) {
     if (!windowed || !windowed->Focused())
         UserInput::FocusControl(&control);
     UserInput::TypeText(text);
+}
+
+void TSession::PressKeys(TControl& target, const std::vector<TKeyStroke>& strokes) {
+    TCustomForm* form = GetParentForm(&target);
+    if (form && form->Designer()) {
+        // The designer's form itself has the focus: its controls take none.
+        UserInput::Perform("activate " + Describe(*form), [form] {
+            if (!form->Active())
+                form->Activate();
+        });
+    } else if (auto* windowed = dynamic_cast<TWinControl*>(&target);
+               windowed && !windowed->Focused()) {
+        if (windowed != form)
+            UserInput::FocusControl(&target);
+        else if (!form->Active())
+            UserInput::Perform("activate " + Describe(*form), [form] { form->Activate(); });
+    }
+    for (const TKeyStroke& stroke : strokes)
+        UserInput::PressKey(stroke.Key, stroke.Shift);
 }
 
 void TSession::Mouse(TMouseAction action, TPoint screenPoint, TMouseButton button) {

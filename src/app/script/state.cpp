@@ -1,5 +1,8 @@
 #include "app/script/state.h"
 
+#include "host/designer/designer.h"
+#include "host/ide/ide.h"
+
 #include "app/script/json.h"
 
 #include "platform/classes/strings.h"
@@ -104,6 +107,16 @@ std::string StateJson(TComponent& component) {
     ItemsOf(json, *control);
     if (auto* windowed = dynamic_cast<TWinControl*>(control))
         json.Field("focused", windowed->Focused());
+    // A designed form: its designer's selection, in order; none stands for the root.
+    if (host::TIde* ide = host::TIde::Instance())
+        if (host::TFormDesigner* designer = ide->DesignerHolding(&component);
+            designer && &designer->Root() == &component) {
+            std::vector<std::string> names;
+            for (TComponent* c : designer->Selection())
+                if (c != &component)
+                    names.push_back(c->Name());
+            json.Field("selection", names);
+        }
     return json.EndObject().Text();
 }
 

@@ -1,15 +1,22 @@
 #include "host/designer/designer.h"
 
+#include "host/designer/componenttext.h"
 #include "host/designer/controlops.h"
+#include "host/designer/designchange.h"
+#include "host/designer/designinput.h"
 #include "host/designer/designintf.h"
+#include "host/designer/undohistory.h"
+#include "host/formfile/formprops.h"
 #include "host/project/idesite.h"
 #include "host/project/module.h"
 
 #include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"
+#include "platform/controls/form.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace host {
 
@@ -35,9 +42,16 @@ TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
       FFormIntf(new TFormIntf(this)) {
     FRoot.SetDesigning(true);
     Watch(&FRoot);
+    if (auto* form = dynamic_cast<TCustomForm*>(&FRoot)) {
+        FInput = std::make_unique<TDesignerInput>(*this);
+        form->SetDesigner(FInput.get());
+    }
 }
 
 TFormDesigner::~TFormDesigner() {
+    FModule.Ide().UndoHistory().Forget(this);
+    if (auto* form = dynamic_cast<TCustomForm*>(&FRoot); form && form->Designer() == FInput.get())
+        form->SetDesigner(nullptr);
     FModule.Ide().DesignerGone(this);
     FFormIntf->Detach();
     FFormIntf.Drop();
@@ -71,6 +85,10 @@ void TFormDesigner::AddToSelection(TComponent* component) {
         return;
     Watch(component);
     FSelection.push_back(component);
+}
+
+void TFormDesigner::RemoveFromSelection(TComponent* component) {
+    std::erase(FSelection, component);
 }
 
 void TFormDesigner::ClearSelection() {
@@ -141,16 +159,110 @@ TComponent* TFormDesigner::CreateComponent(const std::string& className, TCompon
     component->SetName(UniqueName(cls->ClassName()));
     component->SetDesigning(true);
     made.release();
+    Watch(component);
+    auto created = std::make_unique<TPresenceChange>(*this, TPresenceChange::Created);
+    created->Add(component);
+    History().Record(std::move(created));
+    History().NoteCreated(component);
     Modified();
     return component;
 }
 
+TUndoHistory& TFormDesigner::History() const {
+    return FModule.Ide().UndoHistory();
+}
+
 bool TFormDesigner::DeleteComponent(TComponent* component) {
-    if (!component || component == &FRoot || !Holds(component))
-        return false;
-    delete component; // the watch takes it out of the selection and the interfaces
+    return DeleteComponents({component}) > 0;
+}
+
+namespace {
+
+// The component and everything held inside it, holders first.
+void CollectTree(TComponent* component, const TComponent& root, std::vector<TComponent*>& out) {
+    out.push_back(component);
+    for (TComponent* inside : componenttext::Inside(component, root))
+        CollectTree(inside, root, out);
+}
+
+bool RefersToAny(TComponent* component, const std::unordered_set<const TComponent*>& targets) {
+    bool refers = false;
+    formprops::WalkLeaves(component, [&](const formprops::TLeaf& leaf) {
+        if (!refers && leaf.Kind == formprops::TLeafKind::Reference)
+            refers = targets.contains(dynamic_cast<TComponent*>(leaf.Prop->GetObj(leaf.Holder)));
+    });
+    return refers;
+}
+
+} // namespace
+
+void TFormDesigner::DestroyQuietly(TComponent* component) {
+    std::vector<TComponent*> tree;
+    CollectTree(component, FRoot, tree);
+    // The deepest first, so that no holder takes one of these with it before its turn.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        delete *it; // the watch takes it out of the selection and the interfaces
+}
+
+int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) {
+    std::vector<TComponent*> wanted;
+    for (TComponent* c : components)
+        if (c && c != &FRoot && Holds(c) &&
+            std::find(wanted.begin(), wanted.end(), c) == wanted.end())
+            wanted.push_back(c);
+    if (wanted.empty())
+        return 0;
+    // What another wanted component holds goes with it.
+    std::unordered_set<const TComponent*> doomed;
+    std::vector<TComponent*> holders;
+    {
+        std::vector<TComponent*> all;
+        for (TComponent* c : wanted)
+            CollectTree(c, FRoot, all);
+        std::unordered_set<const TComponent*> inside;
+        for (TComponent* c : wanted)
+            for (TComponent* held : componenttext::Inside(c, FRoot)) {
+                std::vector<TComponent*> tree;
+                CollectTree(held, FRoot, tree);
+                inside.insert(tree.begin(), tree.end());
+            }
+        for (TComponent* c : all)
+            if (c->HasState(csAncestor))
+                throw EComponentError("Selection contains a component, " + c->Name() +
+                                      ", introduced in an ancestor form which cannot be deleted");
+        doomed.insert(all.begin(), all.end());
+        for (TComponent* c : wanted)
+            if (!inside.contains(c))
+                holders.push_back(c);
+    }
+
+    TUndoStep step(History());
+    // References to the doomed components, in every open module, are cleared by the library
+    // as they go; each referring component's values come back with an undo.
+    std::vector<std::unique_ptr<TPropertyChange>> referrers;
+    for (TFormDesigner* designer : FModule.Ide().Designers()) {
+        TComponent& root = designer->Root();
+        auto consider = [&](TComponent* c) {
+            if (!doomed.contains(c) && RefersToAny(c, doomed))
+                referrers.push_back(std::make_unique<TPropertyChange>(*designer, c));
+        };
+        consider(&root);
+        for (int i = 0; i < root.ComponentCount(); ++i)
+            consider(root.Components(i));
+    }
+    auto deleted = std::make_unique<TPresenceChange>(*this, TPresenceChange::Deleted);
+    for (TComponent* c : holders)
+        deleted->Add(c);
+    for (TComponent* c : holders)
+        DestroyQuietly(c);
+    // Cleared references first: an undo brings the components back before their referrers'
+    // values.
+    for (auto& change : referrers)
+        if (change->Capture())
+            History().Record(std::move(change));
+    History().Record(std::move(deleted));
     Modified();
-    return true;
+    return static_cast<int>(holders.size());
 }
 
 void TFormDesigner::RenameComponent(TComponent* component, const std::string& newName) {
@@ -158,6 +270,8 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     if (oldName == newName)
         return;
     component->SetName(newName);
+    if (!History().CreatedInOpenStep(component))
+        History().Record(std::make_unique<TRenameChange>(*this, oldName, newName));
     FModule.NotifyComponentRenamed(component, oldName, newName);
     Modified();
 }

@@ -20,6 +20,8 @@ class TModule;
 class TFormIntf;
 class TComponentIntf;
 class TDesignerWatch;
+class TUndoHistory;
+class TDesignerInput;
 
 class TFormDesigner {
 public:
@@ -37,10 +39,16 @@ public:
     std::vector<TComponent*> Selection() const;
     void Select(TComponent* component);
     void AddToSelection(TComponent* component);
+    void RemoveFromSelection(TComponent* component);
     void ClearSelection();
+    // What the user's mouse and keys do over the designed form (none for a data module).
+    TDesignerInput* Input() const { return FInput.get(); }
 
     // The root or a component the root owns; the object is compared, never touched.
     bool Holds(const TObject* object) const;
+    // Whether the component, one this designer created or was told of, still exists; compared
+    // only, never touched.
+    bool IsAlive(const TComponent* component) const { return FWatched.contains(component); }
     // A component the root owns, by name without regard to case.
     TComponent* FindComponent(const std::string& name) const;
 
@@ -52,12 +60,26 @@ public:
                                 int top, int width, int height);
     // The root itself cannot be deleted.
     bool DeleteComponent(TComponent* component);
+    // Deletes the components with everything they hold (a panel's controls, a dataset's
+    // fields), one undoable step; references to them from other components, in every open
+    // module, are cleared and come back with an undo. The root and what the designer does not
+    // hold are passed over. Raises EComponentError, deleting nothing, when one of them was
+    // introduced by an ancestor form. The number deleted, holders only.
+    int DeleteComponents(const std::vector<TComponent*>& components);
+    // Destroys the component and what it holds without recording a step (an undo's own work).
+    void DestroyQuietly(TComponent* component);
     // Raises as TComponent::SetName does.
     void RenameComponent(TComponent* component, const std::string& newName);
-    // Property changes made through the designer: see TIComponentInterface.
+    // Property changes made through the designer: see TIComponentInterface. Each set is
+    // undoable; anchor is the component the object belongs to (itself for a component).
     bool GetProperty(TObject* object, const TComponent* anchor, const std::string& name,
                      TPropValue& value);
+    bool SetProperty(TObject* object, const TComponent* anchor, const std::string& name,
+                     const TPropValue& value);
     bool SetProperty(TObject* object, const std::string& name, const TPropValue& value);
+
+    // The IDE's undo history, which this designer's changes go into (undohistory.h).
+    TUndoHistory& History() const;
 
     // Brings the form's window to the front, makes this the IDE's active designer (its module's
     // notifiers hear form selected) and selects the component.
@@ -81,6 +103,7 @@ private:
     void Watch(TComponent* component);
     void Forget(TComponentIntf* intf);
     TComponent* PlacementContainer(TComponent* container) const;
+    bool SetPropertyValue(TObject* object, const std::string& name, const TPropValue& value);
     std::string UniqueName(const std::string& className) const;
 
     TModule& FModule;
@@ -88,6 +111,7 @@ private:
     std::vector<TComponent*> FSelection;
     std::vector<TComponentIntf*> FInterfaces; // the live ones, unowned
     std::unique_ptr<TDesignerWatch> FWatch;
+    std::unique_ptr<TDesignerInput> FInput;
     // Addresses of the components the watch hears of: alive while listed.
     std::unordered_set<const void*> FWatched;
     TKept<TFormIntf> FFormIntf;

@@ -71,7 +71,7 @@ bool TComponentIntf::GetProperty(const std::string& Name, TPropValue& Value) {
 }
 
 bool TComponentIntf::SetProperty(const std::string& Name, const TPropValue& Value) {
-    return FDesigner && FDesigner->SetProperty(FObject, Name, Value);
+    return FDesigner && FDesigner->SetProperty(FObject, FAnchor, Name, Value);
 }
 
 int TComponentIntf::GetChildCount() {

@@ -2,12 +2,17 @@
 
 #include "host/designer/designer.h"
 
+#include "host/designer/designchange.h"
+#include "host/designer/undohistory.h"
+
 #include "host/project/idesite.h"
 #include "host/project/module.h"
 
 #include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/sysutils.h"
+
+#include <memory>
 
 namespace host {
 
@@ -76,6 +81,26 @@ bool TFormDesigner::GetProperty(TObject* object, const TComponent* anchor, const
 }
 
 bool TFormDesigner::SetProperty(TObject* object, const std::string& name, const TPropValue& value) {
+    return SetProperty(object, dynamic_cast<const TComponent*>(object), name, value);
+}
+
+bool TFormDesigner::SetProperty(TObject* object, const TComponent* anchor, const std::string& name,
+                                const TPropValue& value) {
+    auto* component = const_cast<TComponent*>(anchor);
+    if (!component || !Holds(component) || History().CreatedInOpenStep(component))
+        return SetPropertyValue(object, name, value);
+    // The whole component before and after: a setter may change more than its own property
+    // (Align sizes the control, Name the caption that followed it).
+    TUndoStep step(History());
+    auto change = std::make_unique<TPropertyChange>(*this, component);
+    const bool set = SetPropertyValue(object, name, value);
+    if (set && change->Capture())
+        History().Record(std::move(change));
+    return set;
+}
+
+bool TFormDesigner::SetPropertyValue(TObject* object, const std::string& name,
+                                     const TPropValue& value) {
     const TPropInfo* prop = object ? GetPropInfo(object, name) : nullptr;
     if (!prop || !prop->Writable())
         return false;

@@ -2,6 +2,7 @@
 
 #include "host/designer/controlops.h"
 #include "host/designer/designer.h"
+#include "host/ide/editmenu.h"
 #include "host/ide/idecommands.h"
 #include "host/ide/mainwindow.h"
 #include "host/ide/menuintf.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/shortcut.h"
 
 #include "platform/classes/component.h"
 #include "platform/db/dbengine.h"
@@ -44,6 +46,7 @@ TIde::TIde(TIdeOptions options)
         throw EInvalidOperation("Only one IDE can run at a time");
     FMainWindow.reset(CreateForm<TIdeMainWindow>(nullptr));
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
+    FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -55,6 +58,18 @@ TIde::TIde(TIdeOptions options)
         ActiveFormChanged();
         if (FChainedActiveFormChange)
             FChainedActiveFormChange(sender);
+    };
+    FChainedDispatch = ApplicationInstance()->OnDispatch;
+    ApplicationInstance()->OnDispatch = [this](bool begin) {
+        if (begin)
+            FUndoHistory.BeginStep();
+        else
+            FUndoHistory.EndStep();
+        // What the menus offer follows what the last action changed.
+        if (FEditMenu)
+            FEditMenu->Update();
+        if (FChainedDispatch)
+            FChainedDispatch(begin);
     };
     FToolServices = TKept<TToolServicesIntf>(new TToolServicesIntf(this));
     ToolServices = FToolServices.Get();
@@ -85,6 +100,8 @@ TIde::~TIde() {
     FToolServices->Detach();
     FToolServices.Drop();
     ScreenInstance()->OnActiveFormChange = std::move(FChainedActiveFormChange);
+    ApplicationInstance()->OnDispatch = std::move(FChainedDispatch);
+    FEditMenu.reset();
     FCommands.reset();
     FMenuLinks.reset();
     FMainWindow.reset();
@@ -363,6 +380,47 @@ void TIde::DesignerActivated(TFormDesigner* designer) {
     designer->Module().Notify(ncFormSelected);
     if (FInspectorWindow)
         FInspectorWindow->Refresh();
+}
+
+namespace {
+
+TMenuItem* FindShortCut(TMenuItem* item, int shortCut) {
+    for (int i = 0; i < item->Count(); ++i) {
+        TMenuItem* sub = item->Items(i);
+        if (sub->ShortCut() == shortCut)
+            return sub;
+        if (TMenuItem* deeper = FindShortCut(sub, shortCut))
+            return deeper;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TIde::RunShortCut(int shortCut) {
+    if (shortCut == (scCtrl | 'Y'))
+        shortCut = scCtrl | scShift | 'Z';
+    FEditMenu->Update();
+    TMenuItem* item = FindShortCut(FMainWindow->MainMenu()->Items(), shortCut);
+    if (item && item->AvailableInChain() && item->OnClick) {
+        item->Click();
+        FEditMenu->Update();
+        return true;
+    }
+    // Saving before the File menu has a command of its own: the module of the active designer.
+    if (shortCut == (scCtrl | 'S') && FActiveDesigner) {
+        SaveModule(&FActiveDesigner->Module());
+        return true;
+    }
+    return false;
+}
+
+std::vector<TFormDesigner*> TIde::Designers() const {
+    std::vector<TFormDesigner*> designers;
+    for (const auto& module : FModules)
+        if (TFormDesigner* designer = module->Designer())
+            designers.push_back(designer);
+    return designers;
 }
 
 void TIde::DesignerGone(TFormDesigner* designer) {

@@ -3,6 +3,7 @@
 // palette, the Object Inspector, the main window and its menus, and the installed packages.
 // One exists at a time; while it does, ToolServices and LibraryExpertProc are its own.
 
+#include "host/designer/undohistory.h"
 #include "host/inspector/inspector.h"
 #include "host/palette/palette.h"
 #include "host/project/fileaccess.h"
@@ -31,6 +32,7 @@ class TPackage;
 class TFormDesigner;
 class TIdeMainWindow;
 class TMenuLinks;
+class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
 
@@ -165,6 +167,12 @@ public:
     void DesignerGone(TFormDesigner* designer) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
+    // One history for the session: what each queued user action changes is one step.
+    TUndoHistory& UndoHistory() override { return FUndoHistory; }
+    std::vector<TFormDesigner*> Designers() const override;
+    // Runs the enabled main-menu command with that shortcut; Ctrl+Y is also Redo's.
+    bool RunShortCut(int shortCut) override;
+    TEditMenu& EditMenu() const { return *FEditMenu; }
     std::vector<TComponent*> OpenRoots() const override;
     // View|Object Inspector: shows the inspector's window and brings it to the front.
     void ShowObjectInspector();
@@ -185,6 +193,9 @@ private:
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
     std::optional<TProject> FProject;
+    // Before the modules, so that it outlives them: their designers forget their steps as
+    // they close.
+    TUndoHistory FUndoHistory;
     std::vector<std::unique_ptr<TModule>> FModules;
     // The open modules by file name: opening a project looks each of its units up.
     std::unordered_map<std::string, TModule*> FModuleIndex;
@@ -198,8 +209,10 @@ private:
     TFormDesigner* FActiveDesigner = nullptr;
     bool FActivating = false;
     std::function<void(TObject*)> FChainedActiveFormChange;
+    std::function<void(bool)> FChainedDispatch;
     std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;
     std::unique_ptr<TMenuLinks> FMenuLinks;
+    std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;

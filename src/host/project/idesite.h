@@ -14,6 +14,7 @@ namespace host {
 
 class TFormDesigner;
 class TModule;
+class TUndoHistory;
 class TProject;
 
 class TIdeSite {
@@ -36,6 +37,14 @@ public:
     virtual bool AcceptsNotifier(const TModule* module) const = 0;
     // Raises EFileAccessError (fileaccess.h) when the IDE may not read or write the file.
     virtual void CheckFile(const std::filesystem::path& file) const = 0;
+    // The session's undo history, shared by every designer.
+    virtual TUndoHistory& UndoHistory() = 0;
+    // The designers of the open modules, in the order the modules opened.
+    virtual std::vector<TFormDesigner*> Designers() const = 0;
+    // A key pressed over a designed form that its designer does not take: runs the IDE's menu
+    // command with that shortcut (shortcut.h), as a user choosing it; false when none has it
+    // or it is disabled.
+    virtual bool RunShortCut(int shortCut) = 0;
     // The project open now; none without one.
     virtual const TProject* OpenedProject() const = 0;
 

@@ -69,6 +69,17 @@ void TApplication::Reset() {
 }
 
 bool TApplication::DispatchOne(TQueuedMessage& Entry) {
+    struct TScope {
+        const std::function<void(bool)> Notify;
+        explicit TScope(const std::function<void(bool)>& notify) : Notify(notify) {
+            if (Notify)
+                Notify(true);
+        }
+        ~TScope() {
+            if (Notify)
+                Notify(false);
+        }
+    } scope(OnDispatch);
     try {
         if (Entry.Action) {
             Entry.Action();

@@ -99,6 +99,9 @@ class TApplication : public TComponent {
     std::function<void(TCustomForm* Form)> OnModalLoopEntered;
     // Sees every posted message before it is delivered.
     TMessageEvent OnMessage;
+    // Runs before (true) and after (false) each queued message or input is handled, those of
+    // nested loops inside it included: the IDE makes what one user action changes one step.
+    std::function<void(bool Begin)> OnDispatch;
 
 private:
     friend class TCustomForm;

@@ -77,6 +77,8 @@ enum TFormStateFlag : unsigned {
 };
 using TFormState = unsigned;
 
+class TDesignerHook;
+
 class TCustomForm : public TScrollingWinControl {
     ZV_CLASS(TCustomForm, TScrollingWinControl)
 
@@ -167,6 +169,14 @@ class TCustomForm : public TScrollingWinControl {
     void Activate();
     // The control that has (or, when the form is not active, will get) the focus.
     TWinControl* ActiveControl() const { return FActiveControl; }
+    // The designer of a form in design state; none for a running form. While it is set, the
+    // input over the form goes to it (designerhook.h) and activating the form focuses the form
+    // itself, never one of its controls.
+    TDesignerHook* Designer() const { return FDesigner; }
+    void SetDesigner(TDesignerHook* Value) {
+        Invalidate();
+        FDesigner = Value;
+    }
     void SetActiveControl(TWinControl* Control);
     // Moves the focus to Control when the form is active, else makes it the ActiveControl.
     void FocusControl(TWinControl* Control);
@@ -229,6 +239,7 @@ private:
     TMainMenu* FMenu = nullptr;
     std::unique_ptr<TControlCanvas> FCanvas;
     TWinControl* FActiveControl = nullptr;
+    TDesignerHook* FDesigner = nullptr;
     TWinControl* FFocusedControl = nullptr;
     int FFocusCount = 0;
     bool FCreated = false;

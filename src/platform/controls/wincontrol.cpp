@@ -1,5 +1,7 @@
 #include "platform/controls/wincontrol.h"
 
+#include "platform/controls/designerhook.h"
+
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
 #include "platform/controls/form.h"
@@ -254,6 +256,24 @@ void TWinControl::EnabledChanged() {
 }
 
 void TWinControl::Realign() {
+    if (BeingRead()) {
+        FAlignPending = true;
+        return;
+    }
+    AlignNow();
+}
+
+void TWinControl::RealignLoaded() {
+    if (FAlignPending) {
+        FAlignPending = false;
+        AlignNow();
+    }
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(Controls(i)))
+            child->RealignLoaded();
+}
+
+void TWinControl::AlignNow() {
     if (FControlState & csAligning)
         return;
     FControlState |= csAligning;
@@ -405,8 +425,19 @@ bool TWinControl::WantsKey(int Key) const {
     return false;
 }
 
+bool IsDesignInput(std::uint32_t Msg) {
+    return IsMouseMessage(Msg) || (Msg >= WM_NCMOUSEMOVE && Msg <= WM_NCRBUTTONUP) ||
+           Msg == WM_KEYDOWN || Msg == WM_KEYUP || Msg == WM_CHAR || Msg == WM_SYSKEYDOWN ||
+           Msg == WM_SYSKEYUP;
+}
+
 void TWinControl::MainWndProc(TMessage& Message) {
     try {
+        if (HasState(csDesigning) && IsDesignInput(Message.Msg))
+            if (TCustomForm* form = GetParentForm(this))
+                if (TDesignerHook* designer = form->Designer())
+                    if (designer->IsDesignMsg(this, Message))
+                        return;
         WindowProc(Message);
     } catch (...) {
         ApplicationInstance()->HandleException(this);

@@ -108,6 +108,7 @@ constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F11 = 0x7A;
 
 // Mouse positions travel as two signed 16-bit halves of one parameter, X in the low half.
 constexpr std::int32_t MakeLParam(int Low, int High) {

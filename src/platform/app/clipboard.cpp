@@ -1,0 +1,6 @@
+#include "platform/app/clipboard.h"
+
+TClipboard* Clipboard() {
+    static TClipboard clipboard;
+    return &clipboard;
+}

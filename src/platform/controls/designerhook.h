@@ -1,0 +1,23 @@
+#pragma once
+// The designer of a form in design state, as the library's forms know theirs: the mouse and
+// keyboard input over the form and its controls goes to it, never to the controls' own
+// behaviour (no caret, no typing, no click, no toggling, no scrolling).
+
+#include "platform/windows/messages.h"
+
+class TControl;
+
+class TDesignerHook {
+public:
+    // Sender is the windowed control the message came to (a graphic control's parent). True:
+    // the designer took the message, and the control never sees it. The mouse outside the
+    // client area (WM_NCxxx) carries a screen point.
+    virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+
+protected:
+    ~TDesignerHook() = default;
+};
+
+// Whether the message is input that a designer may take: the mouse (over a control's border
+// too, which the designer counts as the control's), and keys.
+bool IsDesignInput(std::uint32_t Msg);

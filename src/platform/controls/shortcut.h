@@ -1,0 +1,13 @@
+#pragma once
+// Keyboard shortcuts as the library encodes them: a virtual key with modifier bits.
+
+#include "platform/controls/controltypes.h"
+
+constexpr int scShift = 0x2000;
+constexpr int scCtrl = 0x4000;
+constexpr int scAlt = 0x8000;
+
+inline int ShortCut(int Key, TShiftState Shift) {
+    return Key | ((Shift & ssShift) ? scShift : 0) | ((Shift & ssCtrl) ? scCtrl : 0) |
+           ((Shift & ssAlt) ? scAlt : 0);
+}

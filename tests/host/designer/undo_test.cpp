@@ -1,0 +1,243 @@
+// The designer's undo history, on a real project: forms read from their files, changed through
+// the designer and the user input, undone, redone and saved.
+
+#include "host/designer/designer.h"
+#include "host/designer/undohistory.h"
+#include "host/formfile/formfilestore.h"
+#include "host/ide/ide.h"
+
+#include "platform/app/application.h"
+#include "platform/app/userinput.h"
+#include "platform/controls/dbedit.h"
+#include "platform/controls/panel.h"
+#include "platform/db/datasource.h"
+#include "support/formtestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr std::string_view kMainPas = "unit Main;\n"
+                                      "interface\n"
+                                      "uses Forms, StdCtrls, ExtCtrls, DBCtrls, DB;\n"
+                                      "type\n"
+                                      "  TfrmMain = class(TForm)\n"
+                                      "    pnlTop: TPanel;\n"
+                                      "    edName: TEdit;\n"
+                                      "    dsOrders: TDataSource;\n"
+                                      "    dbeName: TDBEdit;\n"
+                                      "  end;\n"
+                                      "implementation\n"
+                                      "end.\n";
+
+constexpr std::string_view kMainDfm = "object frmMain: TfrmMain\n"
+                                      "  Left = 100\n"
+                                      "  Top = 80\n"
+                                      "  Width = 400\n"
+                                      "  Height = 300\n"
+                                      "  object pnlTop: TPanel\n"
+                                      "    Left = 8\n"
+                                      "    Top = 8\n"
+                                      "    Width = 200\n"
+                                      "    Height = 100\n"
+                                      "    object edName: TEdit\n"
+                                      "      Left = 16\n"
+                                      "      Top = 16\n"
+                                      "      Text = 'Name'\n"
+                                      "    end\n"
+                                      "  end\n"
+                                      "  object dsOrders: TDataSource\n"
+                                      "    DataSet = dmData.tblOrders\n"
+                                      "  end\n"
+                                      "  object dbeName: TDBEdit\n"
+                                      "    Left = 8\n"
+                                      "    Top = 120\n"
+                                      "    DataField = 'Name'\n"
+                                      "    DataSource = dsOrders\n"
+                                      "  end\n"
+                                      "end\n";
+
+constexpr std::string_view kDataPas = "unit Data;\n"
+                                      "interface\n"
+                                      "type\n"
+                                      "  TdmData = class(TDataModule)\n"
+                                      "    tblOrders: TTable;\n"
+                                      "  end;\n"
+                                      "implementation\n"
+                                      "end.\n";
+
+constexpr std::string_view kDataDfm = "object dmData: TdmData\n"
+                                      "  object tblOrders: TTable\n"
+                                      "    TableName = 'orders.db'\n"
+                                      "  end\n"
+                                      "end\n";
+
+class UndoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Write("Orders.dpr", "program Orders;\nuses\n  Forms,\n"
+                            "  Main in 'Main.pas' {frmMain},\n"
+                            "  Data in 'Data.pas' {dmData: TDataModule};\n"
+                            "begin\nend.\n");
+        Write("Main.pas", kMainPas);
+        Write("Main.dfm", kMainDfm);
+        Write("Data.pas", kDataPas);
+        Write("Data.dfm", kDataDfm);
+        Ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = Store});
+        Ide->OpenProject(Dir / "Orders.dpr");
+        ASSERT_TRUE(Ide->Errors().empty());
+    }
+    void TearDown() override {
+        Ide.reset();
+        EXPECT_EQ(host::HandedOutReferences(), 0);
+    }
+    void Write(const char* name, std::string_view text) { formtest::WriteFile(Dir / name, text); }
+    std::string Read(const char* name) const { return formtest::ReadFile(Dir / name); }
+    host::TModule* Module(const char* name) const { return Ide->FindModule(Dir / name); }
+    host::TFormDesigner& Main() const { return *Module("Main.pas")->Designer(); }
+    host::TFormDesigner& Data() const { return *Module("Data.pas")->Designer(); }
+    host::TUndoHistory& History() { return Ide->UndoHistory(); }
+    TComponent* Find(const char* name) const { return Main().FindComponent(name); }
+    static std::multiset<std::string> Lines(const std::string& text) {
+        std::multiset<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.insert(line);
+        return lines;
+    }
+    void SaveAll() {
+        Ide->SaveModule(Module("Main.pas"));
+        Ide->SaveModule(Module("Data.pas"));
+    }
+
+    formtest::ScratchDir Dir;
+    std::shared_ptr<host::TFormFileStore> Store = std::make_shared<host::TFormFileStore>();
+    std::optional<host::TIde> Ide;
+};
+
+TEST_F(UndoTest, AUserActionIsOneStepAndSavingAfterUndoWritesTheUndoneState) {
+    // One queued action creating controls and setting their properties, as an add does.
+    UserInput::Perform("add", [this] {
+        auto* panel = static_cast<TWinControl*>(Find("pnlTop"));
+        TComponent* edit = Main().CreateComponent("TDBEdit", panel, 40, 48, -1, -1);
+        ASSERT_TRUE(edit);
+        TPropValue name;
+        name.Kind = tkString;
+        name.String = "ed_Orders_Total";
+        ASSERT_TRUE(Main().SetProperty(edit, "Name", name));
+        static_cast<TDBEdit*>(edit)->SetDataField("Total"); // directly, as the add-in does
+        TComponent* source = Data().CreateComponent("TDataSource", nullptr, 96, 8, -1, -1);
+        ASSERT_TRUE(source);
+        source->SetName("Src_tblOrders");
+    });
+    Application->ProcessMessages();
+    ASSERT_EQ(History().UndoCount(), 1u);
+    SaveAll();
+    const std::string addedPas = Read("Main.pas"), addedDfm = Read("Main.dfm");
+    ASSERT_NE(addedPas.find("ed_Orders_Total: TDBEdit;"), std::string::npos);
+
+    History().Undo();
+    EXPECT_FALSE(Find("ed_Orders_Total"));
+    EXPECT_FALSE(Data().FindComponent("Src_tblOrders"));
+    SaveAll();
+    EXPECT_EQ(Read("Main.pas"), kMainPas);
+    EXPECT_EQ(Read("Main.dfm"), kMainDfm);
+    EXPECT_EQ(Read("Data.dfm"), kDataDfm);
+
+    History().Redo();
+    auto* edit = dynamic_cast<TDBEdit*>(Find("ed_Orders_Total"));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->Parent(), Find("pnlTop"));
+    EXPECT_EQ(edit->DataField(), "Total");
+    EXPECT_EQ(edit->Left(), 40);
+    ASSERT_TRUE(Data().FindComponent("Src_tblOrders"));
+    SaveAll();
+    EXPECT_EQ(Read("Main.pas"), addedPas);
+    EXPECT_EQ(Read("Main.dfm"), addedDfm);
+}
+
+TEST_F(UndoTest, DeleteTakesWhatItHoldsAndClearsReferencesInEveryModuleUntilUndone) {
+    auto* source = static_cast<TDataSource*>(Find("dsOrders"));
+    ASSERT_TRUE(source->DataSet());
+    // The table of the other module: the form's data source loses it.
+    EXPECT_EQ(Data().DeleteComponents({Data().FindComponent("tblOrders")}), 1);
+    EXPECT_FALSE(source->DataSet());
+    // A panel goes with its edit; the data source with the edit's reference to it.
+    EXPECT_EQ(Main().DeleteComponents({Find("pnlTop"), Find("edName"), Find("dsOrders")}), 2);
+    EXPECT_FALSE(Find("edName"));
+    auto* dbEdit = static_cast<TDBEdit*>(Find("dbeName"));
+    EXPECT_FALSE(dbEdit->DataSource());
+    EXPECT_EQ(History().UndoCount(), 2u);
+
+    History().Undo();
+    History().Undo();
+    auto* edit = dynamic_cast<TControl*>(Find("edName"));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->Parent(), Find("pnlTop"));
+    EXPECT_EQ(dbEdit->DataSource(), Find("dsOrders"));
+    EXPECT_EQ(static_cast<TDataSource*>(Find("dsOrders"))->DataSet(),
+              Data().FindComponent("tblOrders"));
+    // The components come back as new ones, after those that stayed: the unit declares the
+    // same fields, and the form file has every line it had (new objects are written whole).
+    SaveAll();
+    EXPECT_EQ(Lines(Read("Main.pas")), Lines(std::string(kMainPas)));
+    const auto dfm = Lines(Read("Main.dfm")), was = Lines(std::string(kMainDfm));
+    EXPECT_TRUE(std::includes(dfm.begin(), dfm.end(), was.begin(), was.end()));
+    EXPECT_EQ(Read("Data.dfm"), kDataDfm);
+
+    History().Redo();
+    History().Redo();
+    EXPECT_FALSE(Find("pnlTop"));
+    EXPECT_FALSE(dbEdit->DataSource());
+}
+
+TEST_F(UndoTest, AComponentFromAnAncestorFormIsNotDeleted) {
+    Find("edName")->SetAncestor(true);
+    try {
+        Main().DeleteComponents({Find("dbeName"), Find("pnlTop")});
+        FAIL() << "deleted";
+    } catch (const EComponentError& e) {
+        EXPECT_STREQ(e.what(), "Selection contains a component, edName, introduced in an "
+                               "ancestor form which cannot be deleted");
+    }
+    EXPECT_TRUE(Find("dbeName"));
+    EXPECT_TRUE(Find("edName"));
+    EXPECT_EQ(History().UndoCount(), 0u);
+}
+
+TEST_F(UndoTest, PropertySetsAreUndoneAndTheHistoryIsBoundedAndForgetsClosedModules) {
+    auto* edit = static_cast<TControl*>(Find("edName"));
+    TPropValue left;
+    left.Kind = tkInteger;
+    for (int i = 1; i <= 105; ++i) {
+        left.Ordinal = i;
+        ASSERT_TRUE(Main().SetProperty(edit, "Left", left));
+    }
+    // Setting what a property has already is no change.
+    EXPECT_TRUE(Main().SetProperty(edit, "Left", left));
+    EXPECT_EQ(History().UndoCount(), host::TUndoHistory::kMaxSteps);
+    while (History().CanUndo())
+        History().Undo();
+    EXPECT_EQ(edit->Left(), 5);
+    History().Redo();
+    EXPECT_EQ(edit->Left(), 6);
+    // A new change: what was undone cannot come back.
+    left.Ordinal = 77;
+    Main().SetProperty(edit, "Left", left);
+    EXPECT_FALSE(History().CanRedo());
+    Data().DeleteComponents({Data().FindComponent("tblOrders")});
+    const size_t before = History().UndoCount();
+    Ide->CloseModule(Module("Data.pas"));
+    // The delete went with its module, and so did the form's step that its reference touched
+    // nothing of: only the steps involving the closed module go.
+    EXPECT_EQ(History().UndoCount(), before - 1);
+    History().Undo();
+    EXPECT_EQ(edit->Left(), 6);
+}
+
+} // namespace
