@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class TComponent;
 class TCustomForm;
@@ -40,6 +41,12 @@ struct TRenderOptions {
     bool Focus = false;
     // Components that get the designer's grab handles.
     std::unordered_set<const TComponent*> Selected;
+    // The grab handles of the selected controls and the rubber band being drawn, as the
+    // designer places them (the squares a press there takes), in the window's client
+    // coordinates; grey handles for a multiple selection. An empty band draws nothing.
+    std::vector<TRect> ControlHandles;
+    bool HandlesGrey = false;
+    TRect RubberBand{};
     TIconPlace IconPlace;
 };
 

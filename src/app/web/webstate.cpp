@@ -4,6 +4,7 @@
 #include "app/web/pathguard.h"
 
 #include "host/designer/designer.h"
+#include "host/designer/designinput.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
 #include "host/ide/ide.h"
@@ -115,6 +116,32 @@ host::TFormDesigner* DesignerOf(host::TIde* ide, TComponent& root) {
     return designer && &designer->Root() == &root ? designer : nullptr;
 }
 
+// The designer's selection by name, in order; the root alone is none.
+json SelectionNames(host::TFormDesigner& designer) {
+    json names = json::array();
+    for (TComponent* c : designer.Selection())
+        if (c != &designer.Root())
+            names.push_back(c->Name());
+    return names;
+}
+
+// The designer's own handles and rubber band, moved from the screen into the form's client area.
+void DesignerMarks(host::TFormDesigner& designer, TCustomForm& form, TRenderOptions& options) {
+    const host::TDesignerInput* input = designer.Input();
+    if (!input)
+        return;
+    const TPoint origin = form.ClientOrigin();
+    auto client = [origin](TRect r) {
+        return Rect(r.Left - origin.X, r.Top - origin.Y, r.Right - origin.X, r.Bottom - origin.Y);
+    };
+    for (const host::TDesignerInput::THandles& handles : input->Handles())
+        for (const TRect& square : handles.Squares)
+            options.ControlHandles.push_back(client(square));
+    options.HandlesGrey = input->HandlesGrey();
+    if (const TRect band = input->RubberBand(); band.Width() > 0 && band.Height() > 0)
+        options.RubberBand = client(band);
+}
+
 json WindowJson(TCustomForm& form, const TStateSources& sources) {
     TRect bounds;
     GetWindowRect(form.Handle(), bounds);
@@ -139,10 +166,13 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     host::TFormDesigner* designer = DesignerOf(sources.Ide, form);
     if (designer) {
         w["module"] = designer->Module().Unit().UnitName;
-        if (sources.Ide->ActiveDesigner() == designer)
+        w["selection"] = SelectionNames(*designer);
+        if (sources.Ide->ActiveDesigner() == designer) {
             for (TComponent* c : designer->Selection())
                 if (c != &form)
                     options.Selected.insert(c);
+            DesignerMarks(*designer, form, options);
+        }
     }
     const TRect close = CloseBoxRect(form);
     w["closeBox"] = close.Width() > 0 ? RectJson(close) : json();
