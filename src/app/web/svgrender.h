@@ -39,7 +39,7 @@ struct TRenderOptions {
     // The focused control shows its caret or focus rectangle: on the screen, not in a picture
     // of the form.
     bool Focus = false;
-    // Components that get the designer's grab handles.
+    // The designer's selection, without its root.
     std::unordered_set<const TComponent*> Selected;
     // The grab handles of the selected controls and the rubber band being drawn, as the
     // designer places them (the squares a press there takes), in the window's client
