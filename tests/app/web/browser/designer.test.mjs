@@ -1,14 +1,17 @@
 // Designing the demo form in the browser with the mouse and the keys: a double click in the
 // field list adds a field; clicks and Shift-clicks select, with the designer's handles drawn;
 // a drag moves onto the grid and a handle sizes; a rubber band selects what it touches; the
-// arrows nudge; Delete, Ctrl+Z, Ctrl+Y and Ctrl+S; the leave-page prompt while work is unsaved.
+// arrows nudge; Delete, Ctrl+Z, Ctrl+Y and Ctrl+S; the leave-page prompt while work is unsaved;
+// the tabs of a designed page control.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { Ide, fieldListOnOrders } from './ide.mjs';
 
-async function withIde(name, body) {
-  const ide = await Ide.open(name);
+async function withIde(name, body, options) {
+  const ide = await Ide.open(name, options);
   try {
     await body(ide);
     assert.deepEqual(ide.errors, [], 'the page raised no script errors');
@@ -163,4 +166,34 @@ test('Delete removes, Ctrl+Z brings back, Ctrl+Y redoes, Ctrl+S saves; leaving a
     await closed;
     assert.deepEqual(asked, ['beforeunload'], 'once saved, leaving asks nothing');
   });
+});
+
+// A project of one form with a page control of two pages.
+function pagesProject(folder) {
+  const dir = join(folder, 'pages');
+  mkdirSync(dir);
+  writeFileSync(join(dir, 'Main.pas'), ['unit Main;', '', 'interface', '', 'uses', '  Forms, ComCtrls;', '',
+    'type', '  TfrmMain = class(TForm)', '    pgcPages: TPageControl;', '    tsOne: TTabSheet;',
+    '    tsTwo: TTabSheet;', '  end;', '', 'var', '  frmMain: TfrmMain;', '', 'implementation', '',
+    '{$R *.DFM}', '', 'end.', ''].join('\r\n'));
+  writeFileSync(join(dir, 'Main.dfm'), ['object frmMain: TfrmMain', '  Left = 300', '  Top = 200',
+    '  Width = 400', '  Height = 300', "  Caption = 'Pages'", '  object pgcPages: TPageControl',
+    '    Left = 16', '    Top = 16', '    Width = 240', '    Height = 200', '    ActivePage = tsOne',
+    '    object tsOne: TTabSheet', "      Caption = 'One'", '    end', '    object tsTwo: TTabSheet',
+    "      Caption = 'Two'", '    end', '  end', 'end', ''].join('\r\n'));
+  return dir;
+}
+
+test('a click on a tab of a designed page control shows that page and selects it, undoably', async () => {
+  await withIde('tabs', async (ide) => {
+    await ide.activate('frmMain');
+    const tab = await ide.page.locator('.window[data-name="frmMain"] [data-tab="1"]').first().boundingBox();
+    await ide.page.mouse.click(tab.x + tab.width / 2, tab.y + tab.height / 2);
+    await ide.idle();
+    await ide.shot('second-page');
+    assert.equal((await ide.control('frmMain', 'pgcPages')).itemIndex, 1, 'the second page shows');
+    assert.deepEqual(await selection(ide), ['tsTwo']);
+    await press(ide, 'Control+z');
+    assert.equal((await ide.control('frmMain', 'pgcPages')).itemIndex, 0, 'the first again after an undo');
+  }, { project: pagesProject });
 });
