@@ -2,6 +2,8 @@
 
 #include "host/formfile/formbinding.h"
 
+#include "formtext/formcodepage.h"
+
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formprops.h"
 #include "host/formfile/placeholder.h"
@@ -201,6 +203,21 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         BuildChild(level, child, record, depth + 1);
 }
 
+namespace {
+
+bool HoldsString(const FormValue& value) {
+    if (value.Kind() == FormValueKind::String)
+        return true;
+    if (value.Kind() != FormValueKind::List)
+        return false;
+    for (const FormValue& item : value.Items())
+        if (item.Kind() == FormValueKind::String)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TFormBinding::BuildFrame(const TLevel& level, const FormObject& object, uint32_t record,
                               int depth) {
     TComponent* frame = FBound[record].Component;
@@ -229,13 +246,17 @@ void TFormBinding::BuildFrame(const TLevel& level, const FormObject& object, uin
 
 void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object, FormFlavour flavour) {
     TComponent* component = FBound[record].Component;
+    // Found once the object has a string: most objects have none.
+    int codePage = -1;
     for (const FormProperty& p : object.Properties()) {
         // The header names the component; a Name property of the file does not rename it.
         if (SameText(p.Name(), "Name"))
             continue;
         formprops::TTarget target;
-        if (formprops::Apply(component, p.Name(), p.Value(), flavour, target) ==
-            formprops::TApplied::Reference) {
+        if (codePage < 0 && HoldsString(p.Value()))
+            codePage = FormCodePageOf(object, flavour);
+        if (formprops::Apply(component, p.Name(), p.Value(), flavour, target,
+                             std::max(codePage, 0)) == formprops::TApplied::Reference) {
             const std::string_view text = p.Value().AsIdentifier();
             FPending.push_back({target.Holder, target.Prop, text.data(),
                                 static_cast<uint32_t>(text.size()), record});
