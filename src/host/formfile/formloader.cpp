@@ -129,7 +129,7 @@ TComponent* TFormBinding::Create(const FormObject& object, TComponent* owner) {
             return component;
         }
     }
-    return new TPlaceholderComponent(owner, PlaceholderClass(object.ClassName()));
+    return CreatePlaceholder(owner, object);
 }
 
 void TFormBinding::ApplyLevel(const TLevel& level, const FormObject& object, uint32_t record,
@@ -170,7 +170,9 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
     }
     if (level.Ancestor)
         component->SetAncestor(true);
-    const bool placeholder = IsPlaceholder(component);
+    // A placeholder control, dataset or field takes what it knows of the file as the real
+    // class would; a placeholder component takes nothing.
+    const bool placeholder = KeepsPropertiesAsRead(component);
     const uint32_t record =
         AddRecord(component, level.Ancestor ? nullptr : const_cast<FormObject*>(&object), parent,
                   placeholder);
@@ -183,7 +185,9 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
             // A parent that refuses the child leaves it where the file has it, unparented.
         }
     }
-    if (object.Kind() == FormObjectKind::Inline && !placeholder) {
+    // Only a frame whose files were found is built from them; without them an inline entry
+    // is a placeholder of its class, a box when it has its size.
+    if (object.Kind() == FormObjectKind::Inline && dynamic_cast<TDesignedFrame*>(component)) {
         BuildFrame(level, object, record, depth);
         return;
     }
