@@ -36,7 +36,7 @@ const std::vector<TCommand> kCommands = {
     {"popup", "W.C CAPTION", "run a command of the control's popup menu", 2, 2, false, &cmd::Popup},
     {"key", "W.C CHAR...", "key presses into a control: a character, or '#N' for the character N ('#8' backspace, '#13' Enter); quote '#N', else it starts a comment", 2, -1, false, &cmd::Key},
     {"press", "W[.C] KEY...", "press keys by name on a window or control, with modifiers: Delete, Left, Right, Up, Down, Enter, Escape, Tab, F11, A-Z, 0-9, Ctrl+Z, Ctrl+Shift+Z, Shift+Left, Ctrl+S; over a designed form its designer takes them", 2, -1, false, &cmd::Press},
-    {"mouse", "down|move|up X Y [left|right]", "raw mouse input at a screen point", 3, 4, false, &cmd::Mouse},
+    {"mouse", "down|move|up X Y [left|right [MODIFIERS]]", "raw mouse input at a screen point; MODIFIERS are the keys held, shift, ctrl or alt, joined by + (ctrl+shift)", 3, 5, false, &cmd::Mouse},
     {"drop", "FORM[.CONTROL] X Y", "drag the field list's selected fields: press on the first, move in six steps, release at X Y in the client coordinates of FORM or CONTROL", 3, 3, false, &cmd::Drop},
     {"plan", "FORM[.CONTROL] X Y", "print, one JSON line each, the components a drop of the field list's selected fields at X Y (as for drop) would create: name, class, parent, bounds [left, top, width, height] in the parent's client coordinates; changes nothing", 3, 3, false, &cmd::Plan},
     {"answer", "ok|cancel|yes|no|abort|retry|ignore...", "the answers of the next message boxes, in order (else each gets its default button)", 1, -1, false, &cmd::Answer},

@@ -79,6 +79,28 @@ TSession::TKeyStroke KeyStroke(const std::string& word) {
     return stroke;
 }
 
+// The keys held with the mouse: "shift", "ctrl", "alt", or several joined by '+'.
+TShiftState MouseModifiers(const std::string& word) {
+    TShiftState shift = 0;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t plus = word.find('+', from);
+        const std::string key = UpperCase(word.substr(from, plus - from));
+        if (key == "SHIFT")
+            shift |= ssShift;
+        else if (key == "CTRL")
+            shift |= ssCtrl;
+        else if (key == "ALT")
+            shift |= ssAlt;
+        else
+            throw ECommandError("the keys held with the mouse are shift, ctrl or alt, not '" +
+                                word + "'");
+        if (plus == std::string::npos)
+            return shift;
+        from = plus + 1;
+    }
+}
+
 TPoint PointArgs(const std::string& x, const std::string& y) {
     const int px = CoordArg(x, "X"); // X's error first
     return Point(px, CoordArg(y, "Y"));
@@ -163,13 +185,14 @@ void Mouse(TSession& s, const TArgs& a) {
         else if (a[3] != "left")
             throw ECommandError("the button is left or right, not '" + a[3] + "'");
     }
+    const TShiftState shift = a.size() > 4 ? MouseModifiers(a[4]) : 0;
     using enum TSession::TMouseAction;
     static const std::map<std::string, TSession::TMouseAction> kActions = {
         {"down", Down}, {"move", Move}, {"up", Up}};
     const auto action = kActions.find(a[0]);
     if (action == kActions.end())
         throw ECommandError("mouse takes down, move or up, not '" + a[0] + "'");
-    s.Mouse(action->second, p, button);
+    s.Mouse(action->second, p, button, shift);
 }
 
 void Drop(TSession& s, const TArgs& a) {

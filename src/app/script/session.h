@@ -140,7 +140,8 @@ public:
     };
     void PressKeys(TControl& target, const std::vector<TKeyStroke>& strokes);
     enum class TMouseAction { Down, Move, Up };
-    void Mouse(TMouseAction action, TPoint screenPoint, TMouseButton button = mbLeft);
+    void Mouse(TMouseAction action, TPoint screenPoint, TMouseButton button = mbLeft,
+               TShiftState shift = 0);
     // Drags the list's selected fields (the field list's) from the first of them onto the
     // target, releasing at the point in its client coordinates.
     void DropFields(TCustomListBox& fields, TControl& target, TPoint at);

@@ -124,16 +124,17 @@ void TSession::PressKeys(TControl& target, const std::vector<TKeyStroke>& stroke
         UserInput::PressKey(stroke.Key, stroke.Shift);
 }
 
-void TSession::Mouse(TMouseAction action, TPoint screenPoint, TMouseButton button) {
+void TSession::Mouse(TMouseAction action, TPoint screenPoint, TMouseButton button,
+                     TShiftState shift) {
     switch (action) {
     case TMouseAction::Down:
-        UserInput::MouseDown(screenPoint, button);
+        UserInput::MouseDown(screenPoint, button, shift);
         break;
     case TMouseAction::Move:
-        UserInput::MouseMove(screenPoint);
+        UserInput::MouseMove(screenPoint, shift);
         break;
     case TMouseAction::Up:
-        UserInput::MouseUp(screenPoint, button);
+        UserInput::MouseUp(screenPoint, button, shift);
         break;
     }
     UserInput::Perform("look at the cursor", [&log = FLog] { log.SampleCursor(); });

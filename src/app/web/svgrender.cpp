@@ -50,12 +50,11 @@ private:
     void Control(TControl& control);
     void Children(TWinControl& parent);
     void Icons(TComponent& root, int clientWidth);
-    void Handles(const TControl& control);
+    void DesignerMarks();
     void IconHandles(const TRect& icon);
 
     TSvg FSvg;
     const TRenderOptions& FOptions;
-    std::vector<const TControl*> FHandles;
 };
 
 void TRenderer::Window(TCustomForm& form) {
@@ -79,8 +78,7 @@ void TRenderer::Window(TCustomForm& form) {
         Icons(*FOptions.IconRoot, client.Width());
     else if (Designing(form))
         Icons(form, client.Width());
-    for (const TControl* control : FHandles)
-        Handles(*control);
+    DesignerMarks();
     FSvg.EndViewport();
     FSvg.Raw("</g></svg>");
 }
@@ -176,32 +174,28 @@ void TRenderer::Control(TControl& control) {
     }
     FSvg.EndViewport();
     FSvg.Raw("</g>");
-    if (FOptions.Selected.contains(&control))
-        FHandles.push_back(&control);
 }
 
-void TRenderer::Handles(const TControl& control) {
-    // The grab handles of the designer's selection, in the root's client coordinates.
-    TPoint origin{control.Left(), control.Top()};
-    for (const TWinControl* p = control.Parent(); p && !dynamic_cast<const TCustomForm*>(p);
-         p = p->Parent()) {
-        const TRect client = p->ClientAreaInWindow();
-        origin.X += p->Left() + client.Left;
-        origin.Y += p->Top() + client.Top;
+void TRenderer::DesignerMarks() {
+    // Above every control, as the designer draws them over the form.
+    if (!FOptions.ControlHandles.empty()) {
+        FSvg.Raw("<g");
+        Role("handles");
+        FSvg.Raw(">");
+        const char* fill = FOptions.HandlesGrey ? kShadow : "#000000";
+        for (const TRect& r : FOptions.ControlHandles)
+            FSvg.Rect(r.Left, r.Top, r.Width(), r.Height(), fill);
+        FSvg.Raw("</g>");
     }
-    const int w = control.Width();
-    const int h = control.Height();
-    FSvg.Raw("<g");
-    Role("handles");
-    FSvg.Raw(">");
-    for (const int fx : {0, 1, 2})
-        for (const int fy : {0, 1, 2}) {
-            if (fx == 1 && fy == 1)
-                continue;
-            FSvg.Rect(origin.X + fx * (w - 1) / 2 - 2, origin.Y + fy * (h - 1) / 2 - 2, 5, 5,
-                      "#000000");
-        }
-    FSvg.Raw("</g>");
+    const TRect& band = FOptions.RubberBand;
+    if (band.Width() > 0 && band.Height() > 0) {
+        FSvg.Raw("<rect");
+        Role("band");
+        FSvg.Attr("x", band.Left).Attr("y", band.Top);
+        FSvg.Attr("width", band.Width() - 1).Attr("height", band.Height() - 1);
+        FSvg.Raw(" transform=\"translate(0.5,0.5)\" fill=\"none\" stroke=\"#000000\"");
+        FSvg.Raw(" stroke-dasharray=\"1 1\"/>");
+    }
 }
 
 // The two letters an icon shows for its class: "TDataSource" reads "DS", "TTable" "Ta".

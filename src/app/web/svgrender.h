@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class TComponent;
 class TCustomForm;
@@ -40,8 +41,14 @@ struct TRenderOptions {
     // The focused control shows its caret or focus rectangle: on the screen, not in a picture
     // of the form.
     bool Focus = false;
-    // Components that get the designer's grab handles.
+    // The designer's selection, without its root.
     std::unordered_set<const TComponent*> Selected;
+    // The grab handles of the selected controls and the rubber band being drawn, as the
+    // designer places them (the squares a press there takes), in the window's client
+    // coordinates; grey handles for a multiple selection. An empty band draws nothing.
+    std::vector<TRect> ControlHandles;
+    bool HandlesGrey = false;
+    TRect RubberBand{};
     TIconPlace IconPlace;
     // The designed root whose icons the window shows in its client area: a data module's, in
     // its designer window. None: a designed form shows its own.

@@ -23,6 +23,7 @@
 #include "platform/windows/wintypes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 
@@ -121,7 +122,13 @@ void QueueKey(const std::string& key, TShiftState shift) {
         {"End", VK_END, ""},       {"ArrowLeft", VK_LEFT, ""}, {"ArrowRight", VK_RIGHT, ""},
         {"ArrowUp", VK_UP, ""},    {"ArrowDown", VK_DOWN, ""}, {"PageUp", VK_PRIOR, ""},
         {"PageDown", VK_NEXT, ""}, {"Insert", VK_INSERT, ""},  {"F1", VK_F1, ""},
+        {"F11", VK_F11, ""},
     };
+    // A letter or digit with Ctrl is a shortcut (Ctrl+Z, Ctrl+Shift+Z, Ctrl+S), not typing.
+    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0])) && (shift & ssCtrl)) {
+        UserInput::PressKey(std::toupper(static_cast<unsigned char>(key[0])), shift);
+        return;
+    }
     for (const TKey& k : kKeys)
         if (key == k.Name) {
             if (k.VirtualKey)
@@ -306,7 +313,12 @@ void TWebSession::QueueInput(const json& body) {
         const TPoint p = PointOf(body);
         const TMouseButton button = ButtonOf(body);
         if (op == "down") {
-            UserInput::MouseDown(p, button, ShiftOf(body));
+            // The second press of a double click is the system's double-click message: the
+            // page gives the browser's click count.
+            if (button == mbLeft && body.contains("clicks") && IntOf(body, "clicks", 1, 2) == 2)
+                UserInput::MouseDoubleDown(p, ShiftOf(body));
+            else
+                UserInput::MouseDown(p, button, ShiftOf(body));
             return;
         }
         UserInput::MouseUp(p, button, ShiftOf(body));

@@ -5,6 +5,7 @@
 
 #include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
+#include "host/designer/designinput.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
 #include "host/ide/ide.h"
@@ -118,8 +119,6 @@ host::TFormDesigner* DesignerOf(host::TIde* ide, TComponent& root) {
     return designer && &designer->Root() == &root ? designer : nullptr;
 }
 
-// The non-visual components a designed root shows as icons, and where its form file puts
-// each.
 // The icons drawn for the root's non-visual components: a data module's window draws its
 // module's, a designed form its own. A move or a rename of one changes what every near icon's
 // caption shows, so all places and names are part of the key.
@@ -130,7 +129,7 @@ void IconKey(TWindowKey& key, TCustomForm& form, const TComponent* iconRoot,
         return;
     for (int i = 0; i < root.ComponentCount(); ++i)
         if (TComponent* c = root.Components(i); !dynamic_cast<TControl*>(c)) {
-            key.Icons.push_back(place(*c));
+            key.Icons.push_back(place(*c).Position);
             key.IconNames.push_back(c->Name());
         }
 }
@@ -152,6 +151,33 @@ TWindowParts MakeParts(TCustomForm& form, const TRenderOptions& options) {
     for (int i = 0; i < form.ControlCount(); ++i)
         ControlJson(*form.Controls(i), form.LiveId(), parts.Controls);
     return parts;
+}
+
+// The designer's selection by name, in order; the root alone is none.
+json SelectionNames(host::TFormDesigner& designer) {
+    json names = json::array();
+    for (TComponent* c : designer.Selection())
+        if (c != &designer.Root())
+            names.push_back(c->Name());
+    return names;
+}
+
+// The designer's own handles and rubber band, moved from the screen into the form's client
+// area.
+void DesignerMarks(host::TFormDesigner& designer, TCustomForm& form, TRenderOptions& options) {
+    const host::TDesignerInput* input = designer.Input();
+    if (!input)
+        return;
+    const TPoint origin = form.ClientOrigin();
+    auto client = [origin](TRect r) {
+        return Rect(r.Left - origin.X, r.Top - origin.Y, r.Right - origin.X, r.Bottom - origin.Y);
+    };
+    for (const host::TDesignerInput::THandles& handles : input->Handles())
+        for (const TRect& square : handles.Squares)
+            options.ControlHandles.push_back(client(square));
+    options.HandlesGrey = input->HandlesGrey();
+    if (const TRect band = input->RubberBand(); band.Width() > 0 && band.Height() > 0)
+        options.RubberBand = client(band);
 }
 
 json WindowJson(TCustomForm& form, const TStateSources& sources) {
@@ -183,10 +209,16 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     }
     if (designer) {
         w["module"] = designer->Module().Unit().UnitName;
-        if (sources.Ide->ActiveDesigner() == designer)
+        w["selection"] = SelectionNames(*designer);
+        if (sources.Ide->ActiveDesigner() == designer) {
             for (TComponent* c : designer->Selection())
                 if (c != &designer->Root() && options.Selected.insert(c).second)
                     key.Selected.push_back(c);
+            DesignerMarks(*designer, form, options);
+            key.Handles = options.ControlHandles;
+            key.HandlesGrey = options.HandlesGrey;
+            key.RubberBand = options.RubberBand;
+        }
     }
     const TRect close = CloseBoxRect(form);
     w["closeBox"] = close.Width() > 0 ? RectJson(close) : json();

@@ -6,7 +6,8 @@
 //
 //   {"screen": {"width", "height"}, "cursor": {"id", "name"},
 //    "windows": [{"id", "name", "class", "caption", "bounds": [l, t, w, h], "client": [...],
-//                 "active", "enabled", "modal", "module", "closeBox": [...] | null,
+//                 "active", "enabled", "modal", "module", "selection" (a designed form's: the
+//                 names its designer has selected, in order), "closeBox": [...] | null,
 //                 "menuBar": [{"id", "bounds": [...]}], "menu": [item...], "svgKey", "svg"?,
 //                 "controls": [{"id", "parent", "name", "class", "rect": [...], "enabled",
 //                               "visible", "text"?, "caption"?, "checked"?, "items"?,

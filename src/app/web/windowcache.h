@@ -36,6 +36,10 @@ struct TWindowKey {
     std::vector<const TComponent*> Selected;
     std::vector<std::optional<TPoint>> Icons;
     std::vector<std::string> IconNames;
+    // The designer's marks drawn over the controls: handles and the rubber band.
+    std::vector<TRect> Handles;
+    bool HandlesGrey = false;
+    TRect RubberBand{};
 
     bool operator==(const TWindowKey& Other) const = default;
 };

@@ -352,6 +352,10 @@ void MouseUp(TPoint ScreenPoint, TMouseButton Button, TShiftState Shift) {
     Queue("mouse up", [=] { RouteMouse(UpMessage(Button), ScreenPoint, Shift); });
 }
 
+void MouseDoubleDown(TPoint ScreenPoint, TShiftState Shift) {
+    Queue("mouse double click", [=] { RouteMouse(WM_LBUTTONDBLCLK, ScreenPoint, Shift); });
+}
+
 void Click(TPoint ScreenPoint, TMouseButton Button, TShiftState Shift) {
     MouseDown(ScreenPoint, Button, Shift);
     MouseUp(ScreenPoint, Button, Shift);
@@ -360,7 +364,7 @@ void Click(TPoint ScreenPoint, TMouseButton Button, TShiftState Shift) {
 void DoubleClick(TPoint ScreenPoint, TShiftState Shift) {
     MouseDown(ScreenPoint, mbLeft, Shift);
     MouseUp(ScreenPoint, mbLeft, Shift);
-    Queue("mouse double click", [=] { RouteMouse(WM_LBUTTONDBLCLK, ScreenPoint, Shift); });
+    MouseDoubleDown(ScreenPoint, Shift);
     MouseUp(ScreenPoint, mbLeft, Shift);
 }
 

@@ -32,6 +32,10 @@ namespace UserInput {
 void MouseDown(TPoint ScreenPoint, TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void MouseMove(TPoint ScreenPoint, TShiftState Shift = 0);
 void MouseUp(TPoint ScreenPoint, TMouseButton Button = mbLeft, TShiftState Shift = 0);
+// The second press of a double click with the left button: the system's double-click message
+// where a press would be; its release is a MouseUp. For a front end that sees each press
+// (a browser gives the click count with the press).
+void MouseDoubleDown(TPoint ScreenPoint, TShiftState Shift = 0);
 void Click(TPoint ScreenPoint, TMouseButton Button = mbLeft, TShiftState Shift = 0);
 // Press, release, the system's double-click message, release.
 void DoubleClick(TPoint ScreenPoint, TShiftState Shift = 0);

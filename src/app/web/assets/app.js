@@ -4,6 +4,7 @@
 // page only redraws from the state each answer brings.
 
 import { DeltaError, applyDelta } from './delta.js';
+import { PendingPress, isDesigned, shortcutKey } from './designer.js';
 import { drawDropPreview } from './preview.js';
 
 const screenEl = document.getElementById('screen');
@@ -412,6 +413,8 @@ function controlOf(win, el) {
 // What a press is doing until its release: a gesture for the IDE, or the system's own work
 // (moving a window by its caption, the close box).
 let press = null;
+// The press sent once its mousedown tells whether it is a double click's second.
+const pendingPress = new PendingPress(input);
 
 screenEl.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -445,7 +448,7 @@ screenEl.addEventListener('pointerdown', (event) => {
       screenEl.setPointerCapture(event.pointerId);
       return;
     }
-    const control = controlOf(win, event.target);
+    const control = isDesigned(win) ? null : controlOf(win, event.target);
     if (role.dataset.role === 'tab' && control) {
       input({ op: 'choose', control: control.id, index: Number(role.closest('[data-tab]').dataset.tab) });
       return;
@@ -457,15 +460,13 @@ screenEl.addEventListener('pointerdown', (event) => {
     }
   }
   screenEl.setPointerCapture(event.pointerId);
-  if (event.detail === 2 && button === 'left') {
-    // The system's double click: press, release, the double-click message, release.
-    input({ op: 'dblclick', x: p.x, y: p.y, shift: shiftOf(event) });
-    press = { kind: 'double' };
-    return;
-  }
   press = { kind: 'ide', button };
-  input({ op: 'down', x: p.x, y: p.y, button, shift: shiftOf(event) });
+  const down = { op: 'down', x: p.x, y: p.y, button, shift: shiftOf(event) };
+  if (event.pointerType === 'mouse') pendingPress.hold(down);
+  else input(down);
 });
+
+screenEl.addEventListener('mousedown', (event) => pendingPress.counted(event));
 
 screenEl.addEventListener('pointermove', (event) => {
   if (!press) {
@@ -480,7 +481,10 @@ screenEl.addEventListener('pointermove', (event) => {
     press.el.style.top = `${press.to.top}px`;
     return;
   }
-  if (press.kind === 'ide') input({ op: 'move', x: p.x, y: p.y, shift: shiftOf(event) });
+  if (press.kind === 'ide') {
+    pendingPress.flush();
+    input({ op: 'move', x: p.x, y: p.y, shift: shiftOf(event) });
+  }
 });
 
 screenEl.addEventListener('pointerup', (event) => {
@@ -499,13 +503,13 @@ screenEl.addEventListener('pointerup', (event) => {
     input({ op: 'up', x: done.from.x, y: done.from.y, button: 'left' });
     return;
   }
-  if (done.kind === 'double') return;
+  pendingPress.flush();
   input({ op: 'up', x: p.x, y: p.y, button: done.button, shift: shiftOf(event) });
 });
 
 const namedKeys = new Set([
   'Enter', 'Tab', 'Backspace', 'Escape', 'Delete', 'Home', 'End', 'ArrowLeft', 'ArrowRight',
-  'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Insert', 'F1',
+  'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Insert', 'F1', 'F11',
 ]);
 
 screenEl.addEventListener('keydown', (event) => {
@@ -516,7 +520,11 @@ screenEl.addEventListener('keydown', (event) => {
     event.preventDefault();
     return;
   }
-  if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
+  const shortcut = shortcutKey(event);
+  if (shortcut) {
+    input({ op: 'key', key: shortcut, shift: shiftOf(event) });
+    event.preventDefault();
+  } else if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
     input({ op: 'text', text: event.key });
     event.preventDefault();
   } else if (namedKeys.has(event.key)) {

@@ -31,8 +31,9 @@ function programFile() {
   return process.env.ZIVUZED_EXE || join(sourceDir, 'build', 'release', 'zivuzed');
 }
 
-// Starts the server; resolves with its address once it printed one.
-function startServer(folder) {
+// Starts the server on the demo project, or on what project(folder) wrote there and returned;
+// resolves with its address once it printed one.
+function startServer(folder, project) {
   const env = {
     ...process.env,
     HOME: folder,
@@ -45,7 +46,8 @@ function startServer(folder) {
     // A picture kept while what it shows changed stops the server: the test sees it go.
     ZIVUZED_CHECK_PICTURES: '1',
   };
-  const child = spawn(programFile(), ['serve', 'demo', '--into', join(folder, 'shop'), '--port', '0'],
+  const served = project ? [project(folder)] : ['demo', '--into', join(folder, 'shop')];
+  const child = spawn(programFile(), ['serve', ...served, '--port', '0'],
     { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   let err = '';
@@ -63,23 +65,25 @@ function startServer(folder) {
 }
 
 export class Ide {
-  // options.viewport: the browser's viewport (1440 x 900 unless given).
+  // options.viewport: the browser's viewport (1440 x 900 unless given); options.project: writes
+  // a project into the folder it is given and returns its path (the demo's unless given).
   static async open(name, options = {}) {
     const ide = new Ide(name, options);
     await ide.start();
     return ide;
   }
 
-  constructor(name, { viewport = { width: 1440, height: 900 } } = {}) {
+  constructor(name, { viewport = { width: 1440, height: 900 }, project } = {}) {
     this.name = name;
     this.viewport = viewport;
+    this.project = project;
     this.step = 0;
     this.folder = mkdtempSync(join(tmpdir(), 'zivuzed-web-'));
   }
 
   async start() {
     mkdirSync(artefactDir, { recursive: true });
-    this.server = startServer(this.folder);
+    this.server = startServer(this.folder, this.project);
     const address = await this.server.address;
     const args = [
       '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
