@@ -130,20 +130,32 @@ void TRenameChange::Rename(const std::string& from, const std::string& to) {
 
 namespace {
 
+// The control's place among its parent's controls (the ones drawn on the parent, then the
+// windows); -1 without a parent. Looked for from the top of its own kind: a control just made
+// or about to go is mostly there, which keeps a step of many controls from scanning them all
+// for each one.
 int ZIndexOf(const TControl* control) {
     const TWinControl* parent = control->Parent();
     if (!parent)
         return -1;
-    for (int i = 0; i < parent->ControlCount(); ++i)
-        if (parent->Controls(i) == control)
-            return i;
+    const int windows = parent->WinControlCount();
+    const int drawn = parent->ControlCount() - windows;
+    if (dynamic_cast<const TWinControl*>(control)) {
+        for (int i = windows; i-- > 0;)
+            if (parent->WinControls(i) == control)
+                return drawn + i;
+    } else {
+        for (int i = drawn; i-- > 0;)
+            if (parent->Controls(i) == control)
+                return i;
+    }
     return -1;
 }
 
 // Puts the control at index among its parent's controls: those that belong above it go above.
 void MoveToZIndex(TControl* control, int index) {
     TWinControl* parent = control->Parent();
-    if (!parent || index < 0)
+    if (!parent || index < 0 || ZIndexOf(control) == index)
         return;
     control->SendToBack();
     std::vector<TControl*> order;
@@ -167,9 +179,7 @@ void TPresenceChange::Take(TKept& kept, TComponent* component) {
         TWinControl* parent = control->Parent();
         if (parent != &FDesigner->Root())
             kept.Parent = parent->Name();
-        for (int i = 0; i < parent->ControlCount(); ++i)
-            if (parent->Controls(i) == control)
-                kept.ZIndex = i;
+        kept.ZIndex = ZIndexOf(control);
     }
     TComponent* one[] = {component};
     kept.Text = componenttext::Write(one, FDesigner->Root());
@@ -184,6 +194,17 @@ void TPresenceChange::Add(TComponent* component) {
         kept.Name = component->Name();
         kept.Made = component;
     }
+}
+
+bool TPresenceChange::Absorb(TUndoAction& next) {
+    auto* more = dynamic_cast<TPresenceChange*>(&next);
+    // Only creations: deletions are undone last first, which a merged one would not be.
+    if (!more || FKind != Created || more->FKind != Created || more->FDesigner != FDesigner)
+        return false;
+    for (TKept& kept : more->FKept)
+        FKept.push_back(std::move(kept));
+    more->FKept.clear();
+    return true;
 }
 
 void TPresenceChange::Settle() {

@@ -97,6 +97,8 @@ public:
     bool Involves(const TFormDesigner* designer) const override { return designer == FDesigner; }
     std::size_t Bytes() const override;
     void Settle() override;
+    // Takes over the creations that follow in the same designer.
+    bool Absorb(TUndoAction& next) override;
     // The components by name, in the order added.
     std::vector<std::string> Names() const;
 

@@ -19,6 +19,8 @@ void TUndoHistory::Record(std::unique_ptr<TUndoAction> action) {
     if (FReplaying || !action)
         return;
     if (FDepth > 0) {
+        if (!FOpen.empty() && FOpen.back()->Absorb(*action))
+            return;
         FOpen.push_back(std::move(action));
         return;
     }

@@ -40,6 +40,13 @@ public:
     // The step it belongs to has ended: what the action must know of the components it
     // changed (their names, which the rest of the step may have changed) it takes now.
     virtual void Settle() {}
+    // The next action of the same step, recorded right after this one: true when this one
+    // takes it over, undoing and redoing it in its place (many components an add creates in
+    // one designer are one action, not one each).
+    virtual bool Absorb(TUndoAction& next) {
+        (void)next;
+        return false;
+    }
 };
 
 class TUndoHistory {
