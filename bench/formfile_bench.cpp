@@ -8,12 +8,15 @@
 // process's start-up. Each of our benchmarks reports "fpc_ratio": Free Pascal's time divided by
 // ours, so above 1 means we are faster.
 
+#include "formtext/formbinary.h"
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/formbinding.h"
 
 #include "platform/controls/dbedit.h"
 #include "platform/controls/form.h"
+
+#include "ratio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -327,6 +330,50 @@ void BM_ParseFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseFile)->Unit(benchmark::kMillisecond);
 
+// The same form as a binary file: the stream turned into the text it stands for, which is then
+// read as text is. Free Pascal's side converts the stream to text.
+const std::string& BinaryContent() {
+    static const std::string bytes = WriteFormBinary(ReadFormText(Data().content, "Bench.dfm"));
+    return bytes;
+}
+
+void BM_ParseBinary(benchmark::State& state) {
+    const std::string& bytes = BinaryContent();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string copy = bytes;
+        state.ResumeTiming();
+        auto start = Clock::now();
+        FormDocument doc = ReadFormText(std::move(copy), "Bench.dfm");
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(doc.Root().ChildCount());
+        state.PauseTiming();
+        { FormDocument gone = std::move(doc); }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+    ReportAgainstFpc(state, total / static_cast<double>(state.iterations()), "bin2text");
+    size_t peak = PeakHeapOf([&] {
+        FormDocument doc = ReadFormText(std::string(bytes), "Bench.dfm");
+        benchmark::DoNotOptimize(doc.Root().ChildCount());
+    });
+    state.counters["peak_heap_x_file"] =
+        static_cast<double>(peak) / static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ParseBinary)->Unit(benchmark::kMillisecond);
+
+// A binary form saved after an edit: everything but the edit is copied from the bytes read.
+void BM_WriteBinaryUnchanged(benchmark::State& state) {
+    FormDocument doc = ReadFormText(BinaryContent(), "Bench.dfm");
+    doc.Root().AddChild(FormObjectKind::Object, "dbeNew", "TDBEdit");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteFormBinary(doc).data());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BinaryContent().size()));
+}
+BENCHMARK(BM_WriteBinaryUnchanged)->Unit(benchmark::kMillisecond);
+
 // A form saved after an edit: everything but the edit is copied from the text read.
 void BM_WriteUnchanged(benchmark::State& state) {
     FormDocument doc = ReadFormText(Data().content, "Bench.dfm");
@@ -563,10 +610,8 @@ int main(int argc, char** argv) {
         std::printf("%ld %ld\n", before, PeakRssKb());
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // A binary file is read through the text it stands for: that text's reading, and making
+    // the text (of twice the binary file's size) first.
+    return zvbench::RunWithRatios(
+        argc, argv, {{"binary form read / text form read", "BM_ParseBinary", "BM_Parse", 3.0}});
 }

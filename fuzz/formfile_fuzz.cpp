@@ -2,8 +2,10 @@
 //
 // Any input either fails with EFormReadError or reads; what reads must come back byte for byte
 // when written unchanged, and again hold the same values when every property is written anew
-// and read back. Either failure traps.
+// and read back. Either failure traps. An input that starts as a binary form file does is read
+// and written back in binary.
 
+#include "formtext/formbinary.h"
 #include "formtext/formreader.h"
 #include "formtext/formsyntax.h"
 #include "formtext/formwriter.h"
@@ -29,6 +31,9 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
+// Binary streams write every float made anew as an extended: the number stays, not its suffix.
+bool gBinary = false;
+
 void SameValue(const FormValue& a, const FormValue& b, FormFlavour flavour);
 
 void SameProperties(std::span<const FormProperty> a, std::span<const FormProperty> b,
@@ -51,7 +56,8 @@ void SameValue(const FormValue& a, const FormValue& b, FormFlavour flavour) {
             Fail();
         break;
     case FormValueKind::Float:
-        if (a.SourceText() != b.SourceText() || a.FloatSuffix() != b.FloatSuffix())
+        if (gBinary ? a.AsFloat() != b.AsFloat()
+                    : a.SourceText() != b.SourceText() || a.FloatSuffix() != b.FloatSuffix())
             Fail();
         (void)a.AsFloat();
         break;
@@ -114,12 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FormFlavour flavour = size % 2 ? FormFlavour::Lazarus : FormFlavour::Delphi;
     try {
         FormDocument doc = ReadFormText(text, "fuzz.dfm", flavour);
-        if (WriteFormText(doc) != text)
+        gBinary = doc.Format() == FormFileFormat::Binary;
+        auto write = [](const FormDocument& d) {
+            return gBinary ? WriteFormBinary(d) : WriteFormText(d);
+        };
+        if (write(doc) != text)
             Fail();
         FormDocument original = ReadFormText(text, "fuzz.dfm", flavour);
         TouchAll(doc.Root());
         doc.Root().AddChild(FormObjectKind::Object, "Added", "TAdded");
-        FormDocument back = ReadFormText(WriteFormText(doc), "fuzz.dfm", flavour);
+        FormDocument back = ReadFormText(write(doc), "fuzz.dfm", flavour);
         size_t last = back.Root().ChildCount() - 1;
         if (back.Root().ChildCount() == 0 || back.Root().Child(last).Name() != "Added")
             Fail();

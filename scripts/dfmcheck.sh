@@ -3,6 +3,7 @@
 # "build"), or runs it on files: "ok FILE" or "error FILE: MESSAGE" for each, exit status 1 when
 # any failed; --print adds the text Free Pascal writes back.
 #   Usage: scripts/dfmcheck.sh build | [--print] FILE...
+#          scripts/dfmcheck.sh --to-binary TEXTFILE BINFILE   (the binary stream Free Pascal makes)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build/tools"

@@ -11,7 +11,7 @@ mkdir -p "$out/corpus"
 clang++ -std=c++20 -O1 -g -Wall -Wextra -Werror \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
     -I"$root/src" "$root/fuzz/formfile_fuzz.cpp" \
-    "$root"/src/formtext/{formdoc,formreader,formwriter}.cpp \
+    "$root"/src/formtext/{formdoc,formreader,formwriter,formbinaryreader,formbinarywriter,formcodepage}.cpp \
     "$root"/src/platform/rtl/{filetext,sysutils,unicode}.cpp -o "$out/formfile_fuzz"
 seeds=()
 [[ -d "$root/../shared/corpus" ]] && seeds+=("$root/../shared/corpus")

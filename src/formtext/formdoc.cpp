@@ -1,5 +1,7 @@
 #include "formtext/formdoc.h"
 
+#include "formtext/formbinarylayout.h"
+#include "formtext/formcodepage.h"
 #include "formtext/formsyntax.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -24,6 +26,24 @@ bool formsyntax::IsValidDottedIdent(std::string_view s) {
             return true;
         start = dot + 1;
     }
+}
+
+std::string formsyntax::FloatLiteral(std::string_view s, char suffix) {
+    // The text must read back as a float, not an integer: a fraction is always present.
+    size_t e = s.find('e');
+    std::string mantissa(s.substr(0, e));
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += ".0";
+    if (e != std::string_view::npos) {
+        std::string_view exp = s.substr(e + 1);
+        if (!exp.empty() && exp[0] == '+')
+            exp.remove_prefix(1);
+        mantissa += 'E';
+        mantissa += exp;
+    }
+    if (suffix)
+        mantissa += suffix;
+    return mantissa;
 }
 
 namespace {
@@ -56,11 +76,63 @@ void CheckNesting(int depth) {
                             " levels");
 }
 
+// Whether a Delphi literal holds a character code above 255: it was written from Unicode.
+bool HasWideCode(std::string_view lit) {
+    bool quoted = false;
+    for (size_t i = 0; i < lit.size(); ++i) {
+        char c = lit[i];
+        if (c == '\'') {
+            quoted = !quoted; // '' inside quotes flips twice
+        } else if (c == '#' && !quoted) {
+            uint32_t code = 0;
+            while (i + 1 < lit.size() && IsDigit(lit[i + 1]))
+                code =
+                    std::min<uint32_t>(code * 10 + static_cast<uint32_t>(lit[++i] - '0'), 0x10000);
+            if (code > 255)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        char32_t cp;
+        int n = static_cast<uint8_t>(s[i]) < 0x80 ? 1 : DecodeUtf8(s, i, cp);
+        if (n == 0)
+            return false;
+        i += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // Decodes a string literal that the reader accepted: quoted runs with '' for a quote, #n
-// character codes, and + between fragments.
-std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
+// character codes, and + between fragments. The 8-bit characters of a Delphi literal gather
+// into runs, decoded together by the code page (0: Latin-1), as a double-byte code page needs.
+std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour, int codePage) {
     std::string out;
     out.reserve(lit.size());
+    const bool lazarus = flavour == FormFlavour::Lazarus;
+    const bool wide = !lazarus && HasWideCode(lit);
+    std::string run;       // 8-bit characters waiting for their code page
+    bool runQuoted = true; // all of the run's bytes stood in quotes
+    bool wantTrail = false;
+    auto flushRun = [&] {
+        if (run.empty())
+            return;
+        if (runQuoted && IsUtf8(run))
+            out += run;
+        else
+            out += DecodeCodePage(run, codePage);
+        run.clear();
+        runQuoted = true;
+        wantTrail = false;
+    };
+    auto addToRun = [&](char byte, bool quoted) {
+        run += byte;
+        runQuoted = runQuoted && quoted;
+        wantTrail = !wantTrail && IsLeadByte(codePage, static_cast<uint8_t>(byte));
+    };
     char32_t high = 0; // a UTF-16 high surrogate waiting for its partner
     auto flushHigh = [&] {
         if (high) {
@@ -78,10 +150,24 @@ std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
                 size_t q = lit.find('\'', i);
                 if (q == std::string_view::npos)
                     q = n;
-                out.append(lit.substr(i, q - i));
+                for (char b : lit.substr(i, q - i)) {
+                    if (lazarus)
+                        out += b;
+                    else if (static_cast<uint8_t>(b) >= 0x80 || wantTrail)
+                        addToRun(b, true);
+                    else {
+                        flushRun();
+                        out += b;
+                    }
+                }
                 i = q + 1;
                 if (i < n && lit[i] == '\'') {
-                    out += '\'';
+                    if (wantTrail)
+                        addToRun('\'', true);
+                    else {
+                        flushRun();
+                        out += '\'';
+                    }
                     ++i;
                 } else {
                     break;
@@ -92,13 +178,18 @@ std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
             uint32_t code = 0;
             while (i < n && IsDigit(lit[i]))
                 code = std::min<uint32_t>(code * 10 + (lit[i++] - '0'), 0x10FFFF);
+            if (!lazarus && code < 0x100 && !wide && (code >= 0x80 || wantTrail)) {
+                addToRun(static_cast<char>(code), false);
+                continue;
+            }
+            flushRun();
             if (code >= 0xDC00 && code <= 0xDFFF && high) {
                 AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00));
                 high = 0;
                 continue;
             }
             flushHigh();
-            if (code < 0x80 || (flavour == FormFlavour::Lazarus && code < 0x100))
+            if (code < 0x80 || (lazarus && code < 0x100))
                 out += static_cast<char>(code);
             else if (code >= 0xD800 && code <= 0xDBFF)
                 high = code;
@@ -110,6 +201,7 @@ std::string DecodeStringLiteral(std::string_view lit, FormFlavour flavour) {
             ++i; // blanks and + between fragments
         }
     }
+    flushRun();
     flushHigh();
     return out;
 }
@@ -252,21 +344,7 @@ FormValue FormValue::Float(double value, char suffix) {
         throw EConvertError(std::string("invalid float suffix '") + suffix + "'");
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    std::string s(buf, res.ptr);
-    // The text must read back as a float, not an integer: a fraction is always present.
-    size_t e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    if (mantissa.find('.') == std::string::npos)
-        mantissa += ".0";
-    if (e != std::string::npos) {
-        std::string exp = s.substr(e + 1);
-        if (!exp.empty() && exp[0] == '+')
-            exp.erase(0, 1);
-        mantissa += 'E' + exp;
-    }
-    if (suffix)
-        mantissa += suffix;
-    return Owned(FormValueKind::Float, std::move(mantissa), 0);
+    return Owned(FormValueKind::Float, FloatLiteral(std::string_view(buf, res.ptr), suffix), 0);
 }
 
 FormValue FormValue::String(std::string_view utf8) {
@@ -372,11 +450,15 @@ char FormValue::FloatSuffix() const {
 }
 
 std::string FormValue::AsString(FormFlavour flavour) const {
+    return AsString(flavour, 0);
+}
+
+std::string FormValue::AsString(FormFlavour flavour, int codePage) const {
     if (FKind != FormValueKind::String)
         WrongKind("a string");
     if (FFlags & kContent)
         return std::string(Text());
-    return DecodeStringLiteral(Text(), flavour);
+    return DecodeStringLiteral(Text(), flavour, codePage);
 }
 
 std::string_view FormValue::AsIdentifier() const {
@@ -682,12 +764,17 @@ FormDocument::FormDocument(FormObjectKind rootKind, std::string_view rootName,
     FRoot->SetClassName(rootClass);
 }
 
+FormDocument::FormDocument() = default;
 FormDocument::FormDocument(FormDocument&&) noexcept = default;
 FormDocument& FormDocument::operator=(FormDocument&&) noexcept = default;
 FormDocument::~FormDocument() = default;
 
 std::string_view FormDocument::Source() const {
     return FSource ? std::string_view(*FSource) : std::string_view();
+}
+
+std::string_view FormDocument::BinarySource() const {
+    return FBinary ? std::string_view(FBinary->Bytes) : std::string_view();
 }
 
 FormTextPosition FormDocument::PositionOf(const char* at) const {

@@ -23,6 +23,10 @@
 // code units). Lazarus: strings on one line, UTF-8 kept as it is, quotes doubled.
 enum class FormFlavour : uint8_t { Delphi, Lazarus };
 
+// How a form file is stored: the text of the syntax in formreader.h, or the binary component
+// stream that begins "TPF0" (formbinary.h), which is read into the same document.
+enum class FormFileFormat : uint8_t { Text, Binary };
+
 // `object`, `inherited` (the object comes from the ancestor form) or `inline` (a frame).
 enum class FormObjectKind : uint8_t { Object, Inherited, Inline };
 
@@ -45,6 +49,7 @@ inline constexpr int FormMaxNesting = 256;
 class FormProperty;
 class FormCollectionItem;
 class FormParser;
+struct FormBinaryLayout;
 
 // A property value. Values read from a file are views of the document's text, decoded on
 // demand; values made here, and copies of any value, own their content. A value never
@@ -83,7 +88,13 @@ public:
     char FloatSuffix() const;
     // The text as UTF-8. A character code #n above 255 is a UTF-16 code unit (pairs joined);
     // #128..#255 is U+0080..U+00FF for Delphi and a raw byte for Lazarus, as each writes them.
+    // Quoted bytes stay as they are, except Delphi's that are not UTF-8: Latin-1 characters.
     std::string AsString(FormFlavour flavour = FormFlavour::Delphi) const;
+    // The same, with the 8-bit characters of a Delphi string (bytes in quotes and #128..#255)
+    // decoded by a Windows code page (FormCodePageOf in formcodepage.h; 0: none known, as
+    // above). A string that also holds a code above 255 was written from Unicode, so its
+    // #128..#255 are Unicode too; quoted bytes that are well-formed UTF-8 stay UTF-8.
+    std::string AsString(FormFlavour flavour, int codePage) const;
     std::string_view AsIdentifier() const;
     // Identifier comparison without regard to case ("true" is True).
     bool IsIdentifier(std::string_view name) const;
@@ -97,6 +108,7 @@ public:
 private:
     friend class FormParser;
     friend class FormWriterImpl;
+    friend class FormBinaryWriterImpl;
     friend class FormProperty;
     struct Detail;
 
@@ -171,6 +183,7 @@ public:
 private:
     friend class FormParser;
     friend class FormWriterImpl;
+    friend class FormBinaryWriterImpl;
     // kOwnedName: the name is an array of this property's own, not a view of the document's text.
     enum : uint8_t { kRead = 0x10, kModified = 0x20, kOwnedName = 0x40 };
     struct ReadTag {};
@@ -319,6 +332,7 @@ private:
     friend class FormParser;
     friend class FormDocument;
     friend class FormWriterImpl;
+    friend class FormBinaryWriterImpl;
 
     // kOwnedName, kOwnedClass: FName, FClassName are arrays of this object's own, set here
     // rather than read; an object read and not renamed, as nearly all are, has none.
@@ -374,12 +388,24 @@ public:
     // Where a view into Source() starts.
     FormTextPosition PositionOf(const char* at) const;
 
+    // Text, or Binary for a document read from a binary file: its Source() is then the text
+    // that the stream stands for, and SaveFormFile writes it back in binary (formbinary.h).
+    FormFileFormat Format() const {
+        return FBinary ? FormFileFormat::Binary : FormFileFormat::Text;
+    }
+    // The bytes of the binary file read; empty for a text document.
+    std::string_view BinarySource() const;
+
 private:
     friend class FormParser;
     friend class FormWriterImpl;
-    FormDocument() = default;
+    friend class FormBinaryReaderImpl;
+    friend class FormBinaryWriterImpl;
+    FormDocument();
 
     std::unique_ptr<std::string> FSource;
+    // Where each object and property read stands in the binary file; none for text.
+    std::unique_ptr<FormBinaryLayout> FBinary;
     std::unique_ptr<FormObject> FRoot;
     std::string FFileName;
     std::string FLineBreak;

@@ -1,5 +1,6 @@
 #include "formtext/formreader.h"
 
+#include "formtext/formbinary.h"
 #include "formtext/formsyntax.h"
 #include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
@@ -21,6 +22,10 @@ EFormReadError::EFormReadError(std::string fileName, FormTextPosition at,
                  found + " found"),
       FileName(std::move(fileName)), Line(at.Line), Column(at.Column),
       Expected(std::move(expected)), Found(std::move(found)) {}
+
+EFormReadError::EFormReadError(std::string fileName, uint64_t offset, const std::string& problem)
+    : EReadError(fileName + "(byte " + std::to_string(offset) + "): " + problem),
+      FileName(std::move(fileName)), Line(0), Column(0), Offset(static_cast<int64_t>(offset)) {}
 
 FormFlavour FormFlavourOf(std::string_view fileName) {
     return fileName.size() >= 4 && SameText(fileName.substr(fileName.size() - 4), ".lfm")
@@ -571,6 +576,8 @@ FormDocument ReadFormText(std::string text, std::string fileName,
                           std::optional<FormFlavour> flavour) {
     if (text.size() >= std::numeric_limits<uint32_t>::max())
         throw EReadError(fileName + ": form file too large");
+    if (IsBinaryFormData(text))
+        return ReadFormBinary(std::move(text), std::move(fileName), flavour);
     FormFlavour f = flavour.value_or(FormFlavourOf(fileName));
     std::string lineBreak = DetectLineBreak(text, f);
     return FormParser::ReadDocument(std::move(text), std::move(fileName), f, std::move(lineBreak));

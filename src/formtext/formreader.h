@@ -32,11 +32,15 @@ class EFormReadError : public EReadError {
 public:
     EFormReadError(std::string fileName, FormTextPosition at, const std::string& problem,
                    std::string expected, std::string found);
+    // A binary form file that does not read, at a byte offset: Line and Column are 0.
+    // "Unit1.dfm(byte 1234): invalid value type 99".
+    EFormReadError(std::string fileName, uint64_t offset, const std::string& problem);
     const char* ClassName() const noexcept override { return "EFormReadError"; }
 
     std::string FileName;
     int Line;
     int Column;
+    int64_t Offset = -1; // in a binary file; -1 for text
     std::string Expected;
     std::string Found;
 };
@@ -45,7 +49,8 @@ public:
 FormFlavour FormFlavourOf(std::string_view fileName);
 
 // Parses form text; the document keeps the text. fileName names the text in error messages
-// and chooses the flavour unless one is given. Raises EFormReadError.
+// and chooses the flavour unless one is given. Raises EFormReadError. Text that is a binary
+// form stream (see formbinary.h) is read as one: both entries take either format.
 FormDocument ReadFormText(std::string text, std::string fileName = {},
                           std::optional<FormFlavour> flavour = std::nullopt);
 // Raises EInOutError when the file cannot be read, EFormReadError when it does not parse.

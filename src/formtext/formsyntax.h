@@ -73,6 +73,11 @@ inline bool KeywordIs(std::string_view token, std::string_view lowerKeyword) {
 // Each dot-separated part a valid (ASCII) identifier: Font.Name, dmData.tblOrders.
 bool IsValidDottedIdent(std::string_view s);
 
+// A float literal of the shortest digits std::to_chars gives ("1.5", "2e-07"): it always has a
+// fraction, so that it reads back as a float, and an upper-case exponent; suffix 0, 's', 'c'
+// or 'd'.
+std::string FloatLiteral(std::string_view digits, char suffix);
+
 // Strips the maximal run of blanks that ends at `at` (stopping at `floor`): the layout between
 // an element and the token before it.
 inline const char* LeadStart(const char* floor, const char* at) {

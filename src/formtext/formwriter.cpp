@@ -1,5 +1,6 @@
 #include "formtext/formwriter.h"
 
+#include "formtext/formbinary.h"
 #include "formtext/formsyntax.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filetext.h"
@@ -381,10 +382,24 @@ std::string WriteFormText(const FormDocument& doc) {
     return FormWriterImpl(doc, -1).Run();
 }
 
+namespace {
+
+// A binary document is written in binary, whole: its files are small beside text.
+void WriteFormFile(const FormDocument& doc, int fd) {
+    if (doc.Format() == FormFileFormat::Text) {
+        FormWriterImpl(doc, fd).Run();
+        return;
+    }
+    if (!WriteAll(fd, WriteFormBinary(doc)))
+        throw EWriteError("Cannot write form file: " + SystemError(errno));
+}
+
+} // namespace
+
 void SaveFormFile(const FormDocument& doc, const std::filesystem::path& path) {
-    WriteFileAtomically(path, [&](int fd) { FormWriterImpl(doc, fd).Run(); });
+    WriteFileAtomically(path, [&](int fd) { WriteFormFile(doc, fd); });
 }
 
 void SaveFormFile(const FormDocument& doc, const std::filesystem::path& path, TFileSaveSet& files) {
-    files.Add(path, [&](int fd) { FormWriterImpl(doc, fd).Run(); });
+    files.Add(path, [&](int fd) { WriteFormFile(doc, fd); });
 }

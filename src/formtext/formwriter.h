@@ -24,9 +24,11 @@
 class TFileSaveSet;
 
 // Raises EWriteError when the tree nests deeper than FormMaxNesting (it could not be read).
+// A binary document is written as the text it stands for.
 std::string WriteFormText(const FormDocument& doc);
 
-// Writes a temporary file beside `path` and renames it over `path`, so that the file is
+// Writes the document in its format (a binary document in binary, see formbinary.h) to a
+// temporary file beside `path` and renames it over `path`, so that the file is
 // either the old one or the new one whatever happens meanwhile. An existing file's
 // permissions are kept; a symbolic link is followed and its target replaced. Raises EWriteError
 // (with the system's reason) and leaves no temporary file behind.

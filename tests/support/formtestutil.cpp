@@ -120,11 +120,11 @@ std::filesystem::path CheckerProgram() {
     return ::access(p.c_str(), X_OK) == 0 ? p : std::filesystem::path();
 }
 
-CheckResult RunChecker(const std::vector<std::filesystem::path>& files) {
+namespace {
+
+CheckResult RunCheckerWith(std::vector<std::string> args) {
     std::string program = CheckerProgram().string();
-    std::vector<std::string> args{program, "--print"};
-    for (const auto& f : files)
-        args.push_back(f.string());
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -156,6 +156,22 @@ CheckResult RunChecker(const std::vector<std::filesystem::path>& files) {
     ::waitpid(pid, &status, 0);
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+} // namespace
+
+CheckResult RunChecker(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::string> args{"--print"};
+    for (const auto& f : files)
+        args.push_back(f.string());
+    return RunCheckerWith(std::move(args));
+}
+
+void MakeBinaryWithFreePascal(const std::filesystem::path& text,
+                              const std::filesystem::path& binary) {
+    CheckResult r = RunCheckerWith({"--to-binary", text.string(), binary.string()});
+    if (r.ExitCode != 0)
+        throw std::runtime_error("Free Pascal did not convert " + text.string() + ": " + r.Output);
 }
 
 } // namespace formtest

@@ -47,6 +47,11 @@ struct CheckResult {
 // or "error FILE: MESSAGE".
 CheckResult RunChecker(const std::vector<std::filesystem::path>& files);
 
+// Free Pascal's binary stream of a text form file (ObjectTextToBinary), written by the checker
+// to `binary`; raises with the checker's message when it refuses the text.
+void MakeBinaryWithFreePascal(const std::filesystem::path& text,
+                              const std::filesystem::path& binary);
+
 // The real form files (.dfm, .lfm) of the shared corpus, sorted; none when the corpus folder is
 // absent, as in a checkout without the shared material beside it.
 std::vector<std::filesystem::path> CorpusFiles();

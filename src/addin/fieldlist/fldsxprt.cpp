@@ -389,13 +389,28 @@ void TfrFieldList::RetriveDataSources(TComponent* Root) {
 void TfrFieldList::RetriveFields() {
     TStrings* items = lsFieldList->Items();
     items->Clear();
+    lsFieldList->SetEnabled(true);
     auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
     if (!source || !source->DataSet())
         return;
+    TDataSet* dataSet = source->DataSet();
+    if (dataSet->FieldCount() == 0) {
+        // An empty list would not tell a dataset without fields from one that failed to open.
+        // The line is no field: the list takes no choice, drag or add while it shows it.
+        items->Add(NoFieldsReason(*dataSet));
+        lsFieldList->SetEnabled(false);
+        return;
+    }
     items->BeginUpdate();
-    for (TField* field : source->DataSet()->Fields())
+    for (TField* field : dataSet->Fields())
         items->Add(field->FieldName());
     items->EndUpdate();
+}
+
+std::string TfrFieldList::NoFieldsReason(const TDataSet& DataSet) {
+    if (!DataSet.OpenError().empty())
+        return DataSet.Name() + " lists no fields: " + DataSet.OpenError();
+    return DataSet.Name() + " (" + DataSet.ClassName() + ") has no persistent fields";
 }
 
 TComponent* TfrFieldList::GetCurrentDataSource() const {

@@ -132,6 +132,8 @@ class TfrFieldList : public TForm {
     void RetriveDataSources(TComponent* Root);
     // Refills the field list with the field names of the chosen data source's dataset.
     void RetriveFields();
+    // The line the field list shows for a dataset that has no fields, saying why.
+    static std::string NoFieldsReason(const TDataSet& DataSet);
     // The component of the listed module named by the data-source box; none without one.
     TComponent* GetCurrentDataSource() const;
     // Its interface in the listed module's designer; none without one.

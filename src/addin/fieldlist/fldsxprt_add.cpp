@@ -8,6 +8,7 @@
 
 #include "addin/ide/exnotif.h"
 #include "addin/settings/flddeft.h"
+#include "addin/settings/fldtypes.h"
 
 #include "platform/classes/typinfo.h"
 #include "platform/controls/canvas.h"
@@ -378,7 +379,7 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector
     if (!field)
         return;
 
-    const fieldDefault defaults = FindFieldType(field->ClassName());
+    const fieldDefault defaults = FieldDefaultsOf(*field);
     if (wantedClass == "Default")
         wantedClass = IsLookupField(field) ? defaults.LookupClass : defaults.ControlClass;
     if (!field->DisplayLabel().empty())

@@ -481,6 +481,7 @@ TPainterRegistry MakeControlPainters() {
     r.Add(TPageControl::ClassInfo(), As<TPageControl, PageControlLook>);
     r.Add(TTabSheet::ClassInfo(), TabSheetLook);
     r.Add(TDBImage::ClassInfo(), DBImageLook);
+    AddCommonControlPainters(r);
     return r;
 }
 

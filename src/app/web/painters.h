@@ -51,5 +51,7 @@ private:
 
 // The painters of the platform's controls.
 const TPainterRegistry& ControlPainters();
+// Adds those of the common controls and of placeholder controls (commonpainters.cpp).
+void AddCommonControlPainters(TPainterRegistry& Registry);
 
 } // namespace app::web

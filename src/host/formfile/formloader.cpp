@@ -2,6 +2,8 @@
 
 #include "host/formfile/formbinding.h"
 
+#include "formtext/formcodepage.h"
+
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formprops.h"
 #include "host/formfile/placeholder.h"
@@ -127,7 +129,7 @@ TComponent* TFormBinding::Create(const FormObject& object, TComponent* owner) {
             return component;
         }
     }
-    return new TPlaceholderComponent(owner, PlaceholderClass(object.ClassName()));
+    return CreatePlaceholder(owner, object);
 }
 
 void TFormBinding::ApplyLevel(const TLevel& level, const FormObject& object, uint32_t record,
@@ -168,7 +170,9 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
     }
     if (level.Ancestor)
         component->SetAncestor(true);
-    const bool placeholder = IsPlaceholder(component);
+    // A placeholder control, dataset or field takes what it knows of the file as the real
+    // class would; a placeholder component takes nothing.
+    const bool placeholder = KeepsPropertiesAsRead(component);
     const uint32_t record =
         AddRecord(component, level.Ancestor ? nullptr : const_cast<FormObject*>(&object), parent,
                   placeholder);
@@ -181,7 +185,9 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
             // A parent that refuses the child leaves it where the file has it, unparented.
         }
     }
-    if (object.Kind() == FormObjectKind::Inline && !placeholder) {
+    // Only a frame whose files were found is built from them; without them an inline entry
+    // is a placeholder of its class, a box when it has its size.
+    if (object.Kind() == FormObjectKind::Inline && dynamic_cast<TDesignedFrame*>(component)) {
         BuildFrame(level, object, record, depth);
         return;
     }
@@ -200,6 +206,21 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
     for (const FormObject& child : object.Children())
         BuildChild(level, child, record, depth + 1);
 }
+
+namespace {
+
+bool HoldsString(const FormValue& value) {
+    if (value.Kind() == FormValueKind::String)
+        return true;
+    if (value.Kind() != FormValueKind::List)
+        return false;
+    for (const FormValue& item : value.Items())
+        if (item.Kind() == FormValueKind::String)
+            return true;
+    return false;
+}
+
+} // namespace
 
 void TFormBinding::BuildFrame(const TLevel& level, const FormObject& object, uint32_t record,
                               int depth) {
@@ -229,13 +250,17 @@ void TFormBinding::BuildFrame(const TLevel& level, const FormObject& object, uin
 
 void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object, FormFlavour flavour) {
     TComponent* component = FBound[record].Component;
+    // Found once the object has a string: most objects have none.
+    int codePage = -1;
     for (const FormProperty& p : object.Properties()) {
         // The header names the component; a Name property of the file does not rename it.
         if (SameText(p.Name(), "Name"))
             continue;
         formprops::TTarget target;
-        if (formprops::Apply(component, p.Name(), p.Value(), flavour, target) ==
-            formprops::TApplied::Reference) {
+        if (codePage < 0 && HoldsString(p.Value()))
+            codePage = FormCodePageOf(object, flavour);
+        if (formprops::Apply(component, p.Name(), p.Value(), flavour, target,
+                             std::max(codePage, 0)) == formprops::TApplied::Reference) {
             const std::string_view text = p.Value().AsIdentifier();
             FPending.push_back({target.Holder, target.Prop, text.data(),
                                 static_cast<uint32_t>(text.size()), record});

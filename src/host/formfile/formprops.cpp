@@ -155,7 +155,7 @@ bool IntegerOf(const FormValue& value, const TPropInfo* prop, int64_t& out) {
 }
 
 TApplied ApplyLeaf(TObject* holder, const TPropInfo* prop, const FormValue& value,
-                   FormFlavour flavour) {
+                   FormFlavour flavour, int codePage) {
     const TTypeKind kind = prop->Kind();
     switch (kind) {
     case tkInteger:
@@ -163,7 +163,7 @@ TApplied ApplyLeaf(TObject* holder, const TPropInfo* prop, const FormValue& valu
     case tkInt64: {
         int64_t v;
         if (kind == tkChar && value.Kind() == FormValueKind::String) {
-            std::string s = value.AsString(flavour);
+            std::string s = value.AsString(flavour, codePage);
             if (s.size() != 1)
                 return TApplied::NotApplied;
             v = static_cast<uint8_t>(s[0]);
@@ -201,7 +201,7 @@ TApplied ApplyLeaf(TObject* holder, const TPropInfo* prop, const FormValue& valu
     case tkString:
         if (value.Kind() != FormValueKind::String)
             return TApplied::NotApplied;
-        SetStrProp(holder, prop, value.AsString(flavour));
+        SetStrProp(holder, prop, value.AsString(flavour, codePage));
         return TApplied::Done;
     case tkFloat:
         if (value.Kind() != FormValueKind::Float && value.Kind() != FormValueKind::Integer)
@@ -217,7 +217,7 @@ TApplied ApplyLeaf(TObject* holder, const TPropInfo* prop, const FormValue& valu
             SetVariantProp(holder, prop, Variant(value.AsFloat()));
             return TApplied::Done;
         case FormValueKind::String:
-            SetVariantProp(holder, prop, Variant(value.AsString(flavour)));
+            SetVariantProp(holder, prop, Variant(value.AsString(flavour, codePage)));
             return TApplied::Done;
         case FormValueKind::Identifier:
             if (value.IsIdentifier("True") || value.IsIdentifier("False")) {
@@ -423,7 +423,7 @@ TTarget Resolve(TObject* instance, std::string_view dottedName) {
 }
 
 TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& value,
-               FormFlavour flavour, TTarget& target) {
+               FormFlavour flavour, TTarget& target, int codePage) {
     target = Resolve(instance, dottedName);
     if (!target.Prop)
         return TApplied::NotApplied;
@@ -440,7 +440,7 @@ TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& 
             for (const FormValue& item : value.Items()) {
                 if (item.Kind() != FormValueKind::String)
                     return TApplied::NotApplied;
-                read.push_back(item.AsString(flavour));
+                read.push_back(item.AsString(flavour, codePage));
             }
             lines->BeginUpdate();
             lines->Clear();
@@ -451,7 +451,7 @@ TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& 
         }
         if (target.Prop->Kind() != tkClass && !target.Prop->Writable())
             return TApplied::NotApplied;
-        return ApplyLeaf(target.Holder, target.Prop, value, flavour);
+        return ApplyLeaf(target.Holder, target.Prop, value, flavour, codePage);
     } catch (const Exception&) {
         // A setter that refuses the value (a duplicate field name, a size out of range) leaves
         // the property as it was: the file's text stays, as for a property we do not know.

@@ -73,8 +73,9 @@ enum class TApplied : uint8_t { Done, Reference, NotApplied };
 // Sets the property that the dotted name leads to from the value read. Reference: the value
 // names a component, to be looked up once every component exists (target says where). A value
 // that does not fit the property, or that its setter refuses, leaves it NotApplied: the
-// document keeps what was read either way.
+// document keeps what was read either way. codePage: that of the object's 8-bit strings
+// (FormCodePageOf), 0 when none is known.
 TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& value,
-               FormFlavour flavour, TTarget& target);
+               FormFlavour flavour, TTarget& target, int codePage = 0);
 
 } // namespace formprops

@@ -21,7 +21,7 @@ namespace {
 // have now: a control's parent, a field's dataset, a menu item's item or menu. None when the
 // component has no such link.
 TComponent* LiveParent(TComponent* component) {
-    if (IsPlaceholder(component))
+    if (KeepsPropertiesAsRead(component))
         return nullptr;
     if (auto* control = dynamic_cast<TControl*>(component))
         return control->Parent();
@@ -160,7 +160,7 @@ void TFormBinding::Sync() {
     for (int i = 0; i < FRoot->ComponentCount(); ++i) {
         TComponent* c = FRoot->Components(i);
         if (RecordOf(c) == kNone)
-            AddRecord(c, nullptr, kNone, IsPlaceholder(c));
+            AddRecord(c, nullptr, kNone, KeepsPropertiesAsRead(c));
     }
     FPlaced.assign(FBound.size(), false);
     for (uint32_t r = 1; r < FBound.size(); ++r)

@@ -1,12 +1,15 @@
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/typinfo.h"
+#include "platform/controls/publishing.h"
 #include "platform/rtl/sysutils.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 TClass TPlaceholderComponent::ClassInfo() {
     static const TMetaClass meta("TPlaceholderComponent", TComponent::ClassInfo(), nullptr, {});
@@ -16,22 +19,246 @@ TClass TPlaceholderComponent::ClassInfo() {
 TPlaceholderComponent::TPlaceholderComponent(TComponent* AOwner, TClass fileClass)
     : TComponent(AOwner), FClass(fileClass) {}
 
-TClass PlaceholderClass(std::string_view className) {
+TClass TPlaceholderControl::ClassInfo() {
+    static const TMetaClass meta = [] {
+        // What the box honours; every other property of the file stays there as read.
+        TClassBuilder<TPlaceholderControl> b;
+        PublishAlign(b);
+        PublishAnchors(b);
+        PublishVisible(b);
+        // Its place among its windowed siblings, which new controls beside it follow.
+        b.Int("TabOrder", &TPlaceholderControl::TabOrder, &TPlaceholderControl::SetTabOrder, -1);
+        return TMetaClass("TPlaceholderControl", TCustomControl::ClassInfo(), nullptr, b.Take());
+    }();
+    return &meta;
+}
+
+TPlaceholderControl::TPlaceholderControl(TComponent* AOwner, TClass fileClass)
+    : TCustomControl(AOwner), FClass(fileClass) {
+    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
+}
+
+TClass TPlaceholderDataSet::ClassInfo() {
+    static const TMetaClass meta("TPlaceholderDataSet", TDataSet::ClassInfo(), nullptr, {});
+    return &meta;
+}
+
+TPlaceholderDataSet::TPlaceholderDataSet(TComponent* AOwner, TClass fileClass)
+    : TDataSet(AOwner), FClass(fileClass) {}
+
+TClass TPlaceholderField::ClassInfo() {
+    static const TMetaClass meta("TPlaceholderField", TField::ClassInfo(), nullptr, {});
+    return &meta;
+}
+
+TPlaceholderField::TPlaceholderField(TComponent* AOwner, TClass fileClass)
+    : TField(AOwner), FClass(fileClass), FDataType(FieldTypeOfClassName(fileClass->ClassName())) {
+    // The size the libraries' string fields have until the file says otherwise.
+    if (FDataType == ftString || FDataType == ftWideString || FDataType == ftFixedChar ||
+        FDataType == ftGuid)
+        FSize = FDataType == ftGuid ? 38 : 20;
+}
+
+int TPlaceholderField::GetDefaultWidth() const {
+    return Size() > 0 && (FDataType == ftString || FDataType == ftWideString ||
+                          FDataType == ftFixedChar || FDataType == ftGuid)
+               ? Size()
+               : 10;
+}
+
+namespace {
+
+bool EndsWithText(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && SameText(text.substr(text.size() - tail.size()), tail);
+}
+
+// The endings of the dataset classes of the common libraries: TADOQuery, TFDMemTable,
+// TIBDataSet, TZReadOnlyQuery, TSQLStoredProc, TkbmMemTable, TBufDataset, TMemDataset...
+constexpr std::array kDataSetEndings = {"Query", "Table", "DataSet", "Dataset", "StoredProc"};
+// Classes with one of those endings that are no datasets.
+constexpr std::array kNotDataSets = {"TDataSetProvider", "TFDUpdateSQL", "TIBUpdateSQL",
+                                     "TDBLookupComboBox"};
+// Datasets whose names tell nothing.
+constexpr std::array kDataSets = {
+    "TDbf",          "TSdfDataSet", "TFixedFormatDataSet", "TInstantSelector", "TInstantExposer",
+    "TSimpleDataSet"};
+
+bool ReadsAsDataSetClass(std::string_view className) {
+    for (const char* name : kNotDataSets)
+        if (SameText(className, name))
+            return false;
+    for (const char* name : kDataSets)
+        if (SameText(className, name))
+            return true;
+    for (const char* ending : kDataSetEndings)
+        if (EndsWithText(className, ending))
+            return true;
+    return false;
+}
+
+TClass KnownClass(std::string_view className) {
+    TClass cls = GetClass(className);
+    return cls && cls->CanCreate() ? cls : nullptr;
+}
+
+bool IsDataSetClassName(std::string_view className) {
+    if (TClass cls = KnownClass(className))
+        return cls->InheritsFrom(TDataSet::ClassInfo());
+    return ReadsAsDataSetClass(className);
+}
+
+// A class whose name tells a field's data type, or any "...Field" inside a dataset; not the
+// other "...Field" classes of the libraries (TLinkControlToField binds a control).
+bool ReadsAsFieldClass(const FormObject& object) {
+    const std::string_view className = object.ClassName();
+    if (FieldTypeOfClassName(className) != ftUnknown)
+        return true;
+    return EndsWithText(className, "Field") && object.Parent() &&
+           IsDataSetClassName(object.Parent()->ClassName());
+}
+
+// An image list's Width and Height are its pictures' size; it has no place of its own.
+bool HasSize(const FormObject& object) {
+    return (object.FindProperty("Width") || object.FindProperty("Height")) &&
+           !EndsWithText(object.ClassName(), "ImageList");
+}
+
+bool IsControlObject(const FormObject& object) {
+    if (TClass cls = KnownClass(object.ClassName()))
+        return cls->InheritsFrom(TControl::ClassInfo());
+    return PlaceholderKindOf(object) == TPlaceholderKind::Control;
+}
+
+bool IsFieldObject(const FormObject& object) {
+    if (TClass cls = KnownClass(object.ClassName()))
+        return cls->InheritsFrom(TField::ClassInfo());
+    return ReadsAsFieldClass(object);
+}
+
+} // namespace
+
+TPlaceholderKind PlaceholderKindOf(const FormObject& object) {
+    const std::string_view className = object.ClassName();
+    if (ReadsAsFieldClass(object))
+        return TPlaceholderKind::Field;
+    // A size decides before the children are looked at: most boxes have one, and a look at
+    // the children looks at theirs in turn.
+    if (HasSize(object))
+        return TPlaceholderKind::Control;
+    bool fields = false;
+    for (const FormObject& child : object.Children()) {
+        if (IsControlObject(child))
+            return TPlaceholderKind::Control;
+        fields = fields || IsFieldObject(child);
+    }
+    if (fields || ReadsAsDataSetClass(className))
+        return TPlaceholderKind::DataSet;
+    return TPlaceholderKind::Component;
+}
+
+TComponent* CreatePlaceholder(TComponent* AOwner, const FormObject& object) {
+    const TPlaceholderKind kind = PlaceholderKindOf(object);
+    TClass cls = PlaceholderClass(object.ClassName(), kind);
+    switch (kind) {
+    case TPlaceholderKind::Control:
+        return new TPlaceholderControl(AOwner, cls);
+    case TPlaceholderKind::DataSet:
+        return new TPlaceholderDataSet(AOwner, cls);
+    case TPlaceholderKind::Field:
+        return new TPlaceholderField(AOwner, cls);
+    case TPlaceholderKind::Component:
+        break;
+    }
+    return new TPlaceholderComponent(AOwner, cls);
+}
+
+TClass PlaceholderClass(std::string_view className, TPlaceholderKind kind) {
     static std::mutex lock;
-    static std::map<std::string, std::unique_ptr<TMetaClass>, std::less<>> classes;
+    static std::map<std::pair<TPlaceholderKind, std::string>, std::unique_ptr<TMetaClass>,
+                    std::less<>>
+        classes;
     std::lock_guard guard(lock);
-    std::string key = UpperCase(className);
+    auto key = std::make_pair(kind, UpperCase(className));
     auto it = classes.find(key);
-    if (it == classes.end())
+    if (it == classes.end()) {
+        TClass parent = TPlaceholderComponent::ClassInfo();
+        switch (kind) {
+        case TPlaceholderKind::Control:
+            parent = TPlaceholderControl::ClassInfo();
+            break;
+        case TPlaceholderKind::DataSet:
+            parent = TPlaceholderDataSet::ClassInfo();
+            break;
+        case TPlaceholderKind::Field:
+            parent = TPlaceholderField::ClassInfo();
+            break;
+        case TPlaceholderKind::Component:
+            break;
+        }
         it = classes
                  .emplace(std::move(key),
-                          std::make_unique<TMetaClass>(std::string(className),
-                                                       TPlaceholderComponent::ClassInfo(), nullptr,
+                          std::make_unique<TMetaClass>(std::string(className), parent, nullptr,
                                                        std::vector<TPropInfo>{}))
                  .first;
+    }
     return it->second.get();
 }
 
+TFieldType FieldTypeOfClassName(std::string_view className) {
+    // Longest ending first where one ends another: "DateTime" before "Time", "FMTBCD" before
+    // "BCD", "WideMemo" before "Memo", "WideString" before "String".
+    static constexpr std::pair<const char*, TFieldType> kEndings[] = {
+        {"SQLTimeStampOffsetField", ftTimeStamp},
+        {"SQLTimeStampField", ftTimeStamp},
+        {"TimeStampField", ftTimeStamp},
+        {"DateTimeField", ftDateTime},
+        {"WideStringField", ftWideString},
+        {"WideMemoField", ftWideMemo},
+        {"FixedCharField", ftFixedChar},
+        {"FmtMemoField", ftFmtMemo},
+        {"FMTBCDField", ftFMTBcd},
+        {"LargeIntField", ftLargeint},
+        {"LongWordField", ftLongWord},
+        {"SmallIntField", ftSmallint},
+        {"ShortIntField", ftShortint},
+        {"LongIntField", ftInteger},
+        {"IntegerField", ftInteger},
+        {"AutoIncField", ftAutoInc},
+        {"VarBytesField", ftVarBytes},
+        {"CurrencyField", ftCurrency},
+        {"ExtendedField", ftExtended},
+        {"BooleanField", ftBoolean},
+        {"GraphicField", ftGraphic},
+        {"DataSetField", ftDataSet},
+        {"ReferenceField", ftReference},
+        {"StringField", ftString},
+        {"SingleField", ftSingle},
+        {"FloatField", ftFloat},
+        {"BytesField", ftBytes},
+        {"MemoField", ftMemo},
+        {"BlobField", ftBlob},
+        {"DateField", ftDate},
+        {"TimeField", ftTime},
+        {"GuidField", ftGuid},
+        {"WordField", ftWord},
+        {"ByteField", ftByte},
+        {"ArrayField", ftArray},
+        {"BCDField", ftBCD},
+        {"ADTField", ftADT},
+    };
+    for (const auto& [ending, type] : kEndings)
+        if (EndsWithText(className, ending))
+            return type;
+    return ftUnknown;
+}
+
 bool IsPlaceholder(const TObject* object) {
+    return dynamic_cast<const TPlaceholderComponent*>(object) ||
+           dynamic_cast<const TPlaceholderControl*>(object) ||
+           dynamic_cast<const TPlaceholderDataSet*>(object) ||
+           dynamic_cast<const TPlaceholderField*>(object);
+}
+
+bool KeepsPropertiesAsRead(const TObject* object) {
     return dynamic_cast<const TPlaceholderComponent*>(object) != nullptr;
 }

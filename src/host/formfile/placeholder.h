@@ -1,17 +1,31 @@
 #pragma once
-// A component of a class that the stand-in does not have (TIBQuery, TDBGridEh, a frame).
-// It answers to the class name of the form file and holds nothing but its name: the form
-// file's object keeps its properties and its place, and the component takes no part in the
-// designer beyond being owned by the form, so that names stay unique and the unit's fields
-// still have their component.
+// Components of classes that the stand-in does not have (TIBQuery, TDBGridEh, TcxButton, a
+// frame). What the form file's object looks like decides what stands in for it:
+// - an object with a size (Width or Height) or with controls inside is a placeholder control:
+//   a box at its bounds, aligned and anchored as the file says, holding its children;
+// - an object whose class reads as a dataset's, or that holds persistent fields, is a
+//   placeholder dataset: its fields are listed as any dataset's are;
+// - an object whose class reads as a field's is a placeholder field, with the properties every
+//   field has and the data type its class name tells;
+// - anything else is a placeholder component, shown as an icon where its Left and Top put it.
+// Each answers to the class name of the form file. A placeholder control, dataset or field
+// takes the properties it knows from the file and keeps the rest there as read; a placeholder
+// component takes none. None of the classes is registered: GetClass does not find them and the
+// palette does not offer them.
+
+#include "formtext/formdoc.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/graphiccontrol.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 
 #include <string_view>
 
 class TPlaceholderComponent : public TComponent {
 public:
-    // The metaclass shared by every placeholder; its instances report their file's class.
+    // The metaclass shared by every placeholder component; its instances report their file's
+    // class.
     static TClass ClassInfo();
     // fileClass comes from PlaceholderClass.
     TPlaceholderComponent(TComponent* AOwner, TClass fileClass);
@@ -21,8 +35,61 @@ private:
     TClass FClass;
 };
 
-// The metaclass standing for an unknown class of that name: a component class without
-// published properties of its own and without factory, so it is neither found by GetClass nor
-// offered by the palette. One per name for the life of the process, as compiled classes are.
-TClass PlaceholderClass(std::string_view className);
+// A windowed box: a third-party control may hold others, and the designer drops into it.
+class TPlaceholderControl : public TCustomControl {
+public:
+    static TClass ClassInfo();
+    TPlaceholderControl(TComponent* AOwner, TClass fileClass);
+    TClass ClassType() const override { return FClass; }
+
+private:
+    TClass FClass;
+};
+
+class TPlaceholderDataSet : public TDataSet {
+public:
+    static TClass ClassInfo();
+    TPlaceholderDataSet(TComponent* AOwner, TClass fileClass);
+    TClass ClassType() const override { return FClass; }
+
+private:
+    TClass FClass;
+};
+
+class TPlaceholderField : public TField {
+public:
+    static TClass ClassInfo();
+    TPlaceholderField(TComponent* AOwner, TClass fileClass);
+    TClass ClassType() const override { return FClass; }
+    TFieldType DataType() const override { return FDataType; }
+
+protected:
+    int GetDefaultWidth() const override;
+    // Any size: the stand-in does not know the real class's limits, and the file had it.
+    void CheckTypeSize(int) const override {}
+
+private:
+    TClass FClass;
+    TFieldType FDataType;
+};
+
+enum class TPlaceholderKind { Component, Control, DataSet, Field };
+
+// What stands in for an object of a class the stand-in lacks (see the top of this file).
+TPlaceholderKind PlaceholderKindOf(const FormObject& object);
+// A new placeholder of that kind for the object, owned by AOwner.
+TComponent* CreatePlaceholder(TComponent* AOwner, const FormObject& object);
+
+// The metaclass standing for an unknown class of that name and kind, derived from the kind's
+// class above: without published properties of its own and without factory. One per name and
+// kind for the life of the process, as compiled classes are.
+TClass PlaceholderClass(std::string_view className,
+                        TPlaceholderKind kind = TPlaceholderKind::Component);
+// The data type a field class's name tells ("TIBStringField" is a string field); ftUnknown
+// when it tells none.
+TFieldType FieldTypeOfClassName(std::string_view className);
+// Whether the object stands for a class the stand-in lacks, of any kind.
 bool IsPlaceholder(const TObject* object);
+// Whether the form file's properties of the object are kept as read, never set on it and never
+// written from it: a placeholder component's.
+bool KeepsPropertiesAsRead(const TObject* object);

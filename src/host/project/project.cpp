@@ -1,5 +1,7 @@
 #include "host/project/project.h"
 
+#include "formtext/formbinary.h"
+
 #include "platform/rtl/filetext.h"
 #include "platform/rtl/sysutils.h"
 
@@ -140,7 +142,7 @@ fs::path UnitPath(const std::string& written) {
 }
 
 // The name of the root object that a form file's first line declares:
-// "object Form1: TForm1", "inherited Form2: TForm2".
+// "object Form1: TForm1", "inherited Form2: TForm2", or a binary file's first object.
 std::string FormNameInFormFile(const fs::path& formFile) {
     std::optional<std::string> text;
     try {
@@ -148,6 +150,10 @@ std::string FormNameInFormFile(const fs::path& formFile) {
     } catch (const EInOutError&) {
         // Not a regular file: the form stays unnamed here, and opening the unit reports it.
         return {};
+    }
+    if (text && IsBinaryFormData(*text)) {
+        std::string name = BinaryFormRootName(*text);
+        return IsValidIdent(name) ? name : std::string();
     }
     std::istringstream in(text.value_or(std::string()));
     std::string word, name;

@@ -536,8 +536,18 @@ void TControl::SetMouseCapture(bool Value) {
     SetCaptureControl(Value ? this : nullptr);
 }
 
+bool TControl::BeingRead() const {
+    for (const TComponent* c = this; c; c = c->Owner())
+        if (c->HasState(csLoading))
+            return true;
+    return false;
+}
+
 void TControl::AnchorToParentResize(int DX, int DY) {
     if (FAlign != alNone || (DX == 0 && DY == 0))
+        return;
+    // A form file holds each control's place for its parent's final size.
+    if (BeingRead())
         return;
     int l = FLeft, t = FTop, w = FWidth, h = FHeight;
     if (FAnchors & AnchorBit(akRight)) {

@@ -239,6 +239,9 @@ protected:
     void ParentShowHintChanged();
     // The parent's client area changed size by (DX, DY): anchors move or stretch the control.
     void AnchorToParentResize(int DX, int DY);
+    // Whether the control, or the form or frame that owns it, is still being read from its
+    // file.
+    bool BeingRead() const;
 
     void SetControlState(TControlState Value) { FControlState = Value; }
 

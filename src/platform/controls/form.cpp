@@ -192,6 +192,8 @@ void TCustomForm::SetVisible(bool Value) {
 }
 
 void TCustomForm::Loaded() {
+    // While still loading, so that anchored controls keep the places their file gives them.
+    RealignLoaded();
     TScrollingWinControl::Loaded();
     if (FShowWhenLoaded) {
         FShowWhenLoaded = false;
@@ -533,9 +535,14 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 void TCustomForm::SetMenu(TMainMenu* Value) {
     if (FMenu == Value)
         return;
+    const TRect client = ClientRect();
     FMenu = Value;
     if (Value)
         Value->FreeNotification(this);
+    // A form file's ClientHeight is the height below the menu bar, read before the menu is
+    // known: the bar adds to the form's height instead of taking from its client area.
+    if (HasState(csLoading) && ClientRect().Height() != client.Height())
+        SetClientHeight(client.Height());
 }
 
 bool TCustomForm::CloseQuery() {

@@ -3,10 +3,12 @@
 #include "platform/controls/bevel.h"
 #include "platform/controls/button.h"
 #include "platform/controls/checkbox.h"
+#include "platform/controls/colorbox.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/datamodule.h"
 #include "platform/controls/dbcheckbox.h"
 #include "platform/controls/dbcombobox.h"
+#include "platform/controls/dbctrlgrid.h"
 #include "platform/controls/dbedit.h"
 #include "platform/controls/dbgrid.h"
 #include "platform/controls/dbimage.h"
@@ -18,16 +20,26 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
 #include "platform/controls/frame.h"
+#include "platform/controls/grids.h"
 #include "platform/controls/groupbox.h"
 #include "platform/controls/image.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
+#include "platform/controls/maskedit.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/panel.h"
 #include "platform/controls/radiobutton.h"
 #include "platform/controls/radiogroup.h"
+#include "platform/controls/rangecontrols.h"
+#include "platform/controls/scrollbox.h"
+#include "platform/controls/shape.h"
+#include "platform/controls/speedbutton.h"
+#include "platform/controls/splitter.h"
+#include "platform/controls/statusbar.h"
+#include "platform/controls/toolbar.h"
+#include "platform/controls/treeview.h"
 
 void RegisterControlClasses() {
     RegisterClasses({
@@ -90,5 +102,32 @@ void RegisterControlClasses() {
         TDBLookupList::ClassInfo(),
         TDBGrid::ClassInfo(),
         TDBNavigator::ClassInfo(),
+        TBitBtn::ClassInfo(),
+        TSpeedButton::ClassInfo(),
+        TToolBar::ClassInfo(),
+        TToolButton::ClassInfo(),
+        TCoolBar::ClassInfo(),
+        TStatusBar::ClassInfo(),
+        THeaderControl::ClassInfo(),
+        TCustomGrid::ClassInfo(),
+        TDrawGrid::ClassInfo(),
+        TStringGrid::ClassInfo(),
+        TPen::ClassInfo(),
+        TBrush::ClassInfo(),
+        TShape::ClassInfo(),
+        TScrollBox::ClassInfo(),
+        TTabControl::ClassInfo(),
+        TTreeView::ClassInfo(),
+        TListView::ClassInfo(),
+        TMaskEdit::ClassInfo(),
+        TDateEdit::ClassInfo(),
+        TDateTimePicker::ClassInfo(),
+        TTrackBar::ClassInfo(),
+        TProgressBar::ClassInfo(),
+        TUpDown::ClassInfo(),
+        TColorBox::ClassInfo(),
+        TSplitter::ClassInfo(),
+        TDBCtrlGrid::ClassInfo(),
+        TDBControlGrid::ClassInfo(),
     });
 }

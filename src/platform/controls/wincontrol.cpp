@@ -253,6 +253,24 @@ void TWinControl::EnabledChanged() {
 }
 
 void TWinControl::Realign() {
+    if (BeingRead()) {
+        FAlignPending = true;
+        return;
+    }
+    AlignNow();
+}
+
+void TWinControl::RealignLoaded() {
+    if (FAlignPending) {
+        FAlignPending = false;
+        AlignNow();
+    }
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(Controls(i)))
+            child->RealignLoaded();
+}
+
+void TWinControl::AlignNow() {
     if (FControlState & csAligning)
         return;
     FControlState |= csAligning;

@@ -66,7 +66,15 @@ class TWinControl : public TControl, public TWindowClient {
         return false;
     }
 
+    // Lays out the aligned children. While the control or the form that owns it is being read,
+    // only notes that it must: the file holds the places that alignment gives, and the sizes a
+    // control has before all its properties are read (a splitter's default alignment, a parent
+    // not yet sized) would otherwise decide them. The form does it at the end of reading.
     void Realign();
+    // The layout that reading put off, here and in every windowed control inside, parents
+    // first. Anchored children do not move for it: their file places are those of the laid-out
+    // parent.
+    void RealignLoaded();
 
     void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
@@ -128,7 +136,10 @@ private:
     void HandleKeyMessage(TMessage& Message);
     void LoseFocusIfContained(bool Removing);
 
+    void AlignNow();
+
     HWND FHandle = 0;
+    bool FAlignPending = false;
     struct TChildLists {
         std::vector<TControl*> Controls;       // graphic children, bottom to top
         std::vector<TWinControl*> WinControls; // windowed children, bottom to top

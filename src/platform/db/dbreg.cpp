@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
+#include "platform/db/morefields.h"
 
 void RegisterDbClasses() {
     RegisterClasses({
@@ -40,6 +41,16 @@ void RegisterDbClasses() {
         TArrayField::ClassInfo(),
         TDataSetField::ClassInfo(),
         TReferenceField::ClassInfo(),
+        TWideMemoField::ClassInfo(),
+        TFMTBCDField::ClassInfo(),
+        TSQLTimeStampField::ClassInfo(),
+        TGuidField::ClassInfo(),
+        TLongintField::ClassInfo(),
+        TLongWordField::ClassInfo(),
+        TShortintField::ClassInfo(),
+        TByteField::ClassInfo(),
+        TExtendedField::ClassInfo(),
+        TSingleField::ClassInfo(),
         TDataSet::ClassInfo(),
         TDBDataSet::ClassInfo(),
         TTable::ClassInfo(),

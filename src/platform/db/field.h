@@ -89,6 +89,16 @@ enum TFieldType {
     ftArray,
     ftReference,
     ftDataSet,
+    // The later libraries' types (morefields.h), past the add-in's list.
+    ftWideMemo,
+    ftFMTBcd,
+    ftTimeStamp,
+    ftGuid,
+    ftLongWord,
+    ftShortint,
+    ftByte,
+    ftExtended,
+    ftSingle,
 };
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };

@@ -171,8 +171,8 @@ TEST(FormBinding, BuildsEachObjectAsAComponentOwnedByTheRoot) {
     for (int i = 0; i < root->ComponentCount(); ++i)
         EXPECT_EQ(root->Components(i)->Owner(), root);
 
-    // Parented to the windowed control around them; a control inside an unknown class has no
-    // parent, and the unknown object is a placeholder answering to its class.
+    // Parented to the windowed control around them, also inside an object of an unknown
+    // class: that one is a placeholder control answering to its class, at its place.
     auto* panel = l.Find<TPanel>("pnlTop");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Parent(), root);
@@ -181,7 +181,12 @@ TEST(FormBinding, BuildsEachObjectAsAComponentOwnedByTheRoot) {
     EXPECT_TRUE(IsPlaceholder(grid));
     EXPECT_EQ(grid->ClassName(), "TZvGrid");
     EXPECT_EQ(GetClass("TZvGrid"), nullptr);
-    EXPECT_EQ(l.Find<TLabel>("lblInGrid")->Parent(), nullptr);
+    auto* placeholder = dynamic_cast<TWinControl*>(grid);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->Parent(), panel);
+    EXPECT_EQ(placeholder->Left(), 8);
+    EXPECT_EQ(placeholder->Top(), 40);
+    EXPECT_EQ(l.Find<TLabel>("lblInGrid")->Parent(), placeholder);
 
     // Fields join the dataset they are read in, in the file's order.
     auto* table = l.Find<TTable>("tblOrders");

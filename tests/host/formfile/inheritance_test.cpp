@@ -251,10 +251,10 @@ TEST_F(Inheritance, ASaveWritesOnlyWhatDiffersFromTheAncestors) {
     frame = dynamic_cast<TFrame*>(order->FindComponent("fraAddress1"));
     EXPECT_EQ(dynamic_cast<TEdit*>(frame->FindComponent("Actions"))->Left(), 12);
 
+    if (formtest::CheckerProgram().empty())
+        GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
     const formtest::CheckResult check = formtest::RunChecker({Dir / "Order.dfm"});
-    if (check.ExitCode != -1) {
-        EXPECT_EQ(check.ExitCode, 0) << check.Output;
-    }
+    EXPECT_EQ(check.ExitCode, 0) << check.Output;
 }
 
 TEST_F(Inheritance, AnAncestorsComponentKeepsItsName) {

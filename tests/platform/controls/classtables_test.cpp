@@ -72,7 +72,42 @@ INSTANTIATE_TEST_SUITE_P(
                      {"DataSource", "DataField", "LookupSource", "LookupField", "LookupDisplay"},
                      {"ListSource"}},
         PropertyCase{"TDBGrid", {"DataSource"}, {"DataField", "Caption"}},
-        PropertyCase{"TDBNavigator", {"DataSource", "VisibleButtons"}, {"DataField", "Caption"}}));
+        PropertyCase{"TDBNavigator", {"DataSource", "VisibleButtons"}, {"DataField", "Caption"}},
+        PropertyCase{"TBitBtn", {"Caption", "Glyph", "Kind", "Layout", "ModalResult"}, {"Text"}},
+        PropertyCase{"TSpeedButton",
+                     {"Caption", "Glyph", "Down", "GroupIndex", "Flat", "AllowAllUp"},
+                     {"TabOrder", "Text"}},
+        PropertyCase{"TToolBar", {"Align", "ButtonHeight", "ButtonWidth", "ShowCaptions"}, {}},
+        PropertyCase{
+            "TToolButton", {"Caption", "ImageIndex", "Style", "DropdownMenu"}, {"TabOrder"}},
+        PropertyCase{"TCoolBar", {"Align", "AutoSize", "Vertical"}, {"Caption"}},
+        PropertyCase{
+            "TStatusBar", {"SimplePanel", "SimpleText", "SizeGrip", "Align"}, {"Caption", "Text"}},
+        PropertyCase{"THeaderControl", {"Align", "HotTrack"}, {"Caption"}},
+        PropertyCase{"TStringGrid",
+                     {"ColCount", "RowCount", "FixedCols", "FixedRows", "DefaultColWidth",
+                      "Options", "ScrollBars"},
+                     {"Caption", "DataSource"}},
+        PropertyCase{"TDrawGrid", {"ColCount", "DefaultRowHeight"}, {"Caption"}},
+        PropertyCase{"TShape", {"Brush", "Pen", "Shape"}, {"Caption", "TabOrder"}},
+        PropertyCase{"TScrollBox", {"AutoScroll", "BorderStyle", "Align"}, {"Caption"}},
+        PropertyCase{"TTabControl", {"Tabs", "TabIndex", "MultiLine"}, {"Caption"}},
+        PropertyCase{
+            "TTreeView", {"ShowButtons", "ShowLines", "Indent", "ReadOnly"}, {"Caption", "Text"}},
+        PropertyCase{"TListView", {"ViewStyle", "RowSelect", "GridLines"}, {"Caption"}},
+        PropertyCase{"TMaskEdit", {"EditMask", "Text", "MaxLength"}, {"Caption"}},
+        PropertyCase{"TDateEdit", {"Text", "ButtonWidth"}, {"Caption"}},
+        PropertyCase{"TDateTimePicker", {"Date", "Time", "Kind", "ShowCheckbox"}, {"Caption"}},
+        PropertyCase{
+            "TTrackBar", {"Min", "Max", "Position", "Frequency", "Orientation"}, {"Caption"}},
+        PropertyCase{"TProgressBar", {"Min", "Max", "Position", "Step", "Smooth"}, {"Caption"}},
+        PropertyCase{"TUpDown", {"Associate", "Min", "Max", "Increment", "Wrap"}, {"Caption"}},
+        PropertyCase{"TColorBox", {"Selected", "Style", "DefaultColorColor"}, {"Text", "Items"}},
+        PropertyCase{"TSplitter", {"Align", "Beveled", "MinSize", "ResizeStyle"}, {"Caption"}},
+        PropertyCase{"TDBCtrlGrid",
+                     {"DataSource", "ColCount", "RowCount", "Orientation"},
+                     {"DataField", "Caption"}},
+        PropertyCase{"TDBControlGrid", {"DataSource", "RowCount"}, {"DataField"}}));
 
 class DefaultSizes : public UiTest {};
 

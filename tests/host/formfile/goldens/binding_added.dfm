@@ -55,7 +55,7 @@ object frmOrders: TfrmOrders
       Height = 21
       DataField = 'CustNo'
       DataSource = dsOrders
-      TabOrder = 1
+      TabOrder = 2
     end
     object lblCustNo: TLabel
       Left = 0

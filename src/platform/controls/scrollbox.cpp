@@ -1,0 +1,81 @@
+#include "platform/controls/scrollbox.h"
+
+#include "platform/controls/defaultsizes.h"
+#include "platform/controls/publishing.h"
+#include "platform/controls/textmetrics.h"
+
+ZV_IMPLEMENT_CLASS(TScrollBox, [](auto& b) {
+    using T = TScrollBox;
+    PublishAlign(b);
+    PublishAnchors(b);
+    b.Bool("AutoScroll", &T::AutoScroll, &T::SetAutoScroll, true);
+    b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsSingle);
+    PublishColor(b, clBtnFace);
+    PublishEnabled(b);
+    PublishFont(b);
+    PublishParentColor(b, true);
+    PublishParentFont(b);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    PublishTabs(b, false);
+    PublishVisible(b);
+    PublishClickEvents(b);
+    PublishMouseEvents(b);
+    b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
+})
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks);
+    constexpr TDefaultSize size = DefaultSizeOf("TScrollBox");
+    SetBounds(0, 0, size.Width, size.Height);
+    SetColor(clBtnFace);
+    SetParentColor(true);
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle Value) {
+    FBorderStyle = Value;
+    Realign();
+}
+
+TRect TScrollBox::NonClientInsets() const {
+    const int e = FBorderStyle == bsSingle ? 2 : 0;
+    return Rect(e, e, e, e);
+}
+
+ZV_IMPLEMENT_CLASS(TTabControl, [](auto& b) {
+    using T = TTabControl;
+    PublishAlign(b);
+    PublishAnchors(b);
+    PublishEnabled(b);
+    PublishFont(b);
+    b.Bool("MultiLine", &T::MultiLine, &T::SetMultiLine, false);
+    PublishParentFont(b);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    b.Int("TabIndex", &T::TabIndex, &T::SetTabIndex, -1);
+    PublishTabs(b, true);
+    b.template Object<TStrings>("Tabs", &T::Tabs, &T::SetTabs);
+    PublishVisible(b);
+    b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
+    PublishMouseEvents(b);
+    b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
+})
+
+TTabControl::TTabControl(TComponent* AOwner)
+    : TCustomControl(AOwner), FTabs(std::make_unique<TStringList>()) {
+    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
+    constexpr TDefaultSize size = DefaultSizeOf("TTabControl");
+    SetBounds(0, 0, size.Width, size.Height);
+    SetColor(clBtnFace);
+    SetTabStop(true);
+}
+
+TTabControl::~TTabControl() = default;
+
+int TTabControl::TabRowHeight() const {
+    return TextHeightOf(*Font()) + 7;
+}
+
+void TTabControl::AdjustClientRect(TRect& R) const {
+    R = Rect(R.Left + 4, R.Top + TabRowHeight() + 2, R.Right - 4, R.Bottom - 4);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Containers of the common controls: TScrollBox (a framed area that scrolls what it holds) and
+// TTabControl (a row of tabs over one area; unlike a page control, its tabs are only texts).
+
+#include "platform/classes/strings.h"
+#include "platform/controls/graphiccontrol.h"
+
+#include <memory>
+
+class TScrollBox : public TCustomControl {
+    ZV_CLASS(TScrollBox, TCustomControl)
+
+    explicit TScrollBox(TComponent* AOwner);
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+
+protected:
+    TRect NonClientInsets() const override;
+
+private:
+    bool FAutoScroll = true;
+    TBorderStyle FBorderStyle = bsSingle;
+};
+
+class TTabControl : public TCustomControl {
+    ZV_CLASS(TTabControl, TCustomControl)
+
+    explicit TTabControl(TComponent* AOwner);
+    ~TTabControl() override;
+    TStrings* Tabs() const { return FTabs.get(); }
+    void SetTabs(TStrings* Value) { FTabs->Assign(Value); }
+    int TabIndex() const { return FTabIndex; }
+    void SetTabIndex(int Value) { FTabIndex = Value; }
+    bool MultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool Value) { FMultiLine = Value; }
+    // The height of the row of tabs, in the control's font.
+    int TabRowHeight() const;
+
+    TEventSlot<TNotifyEvent> OnChange;
+
+protected:
+    // Children go below the tabs, inside the frame.
+    void AdjustClientRect(TRect& Rect) const override;
+
+private:
+    std::unique_ptr<TStrings> FTabs;
+    int FTabIndex = -1;
+    bool FMultiLine = false;
+};

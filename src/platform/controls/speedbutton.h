@@ -1,0 +1,97 @@
+#pragma once
+// Buttons with a picture: TBitBtn (a windowed push button with a glyph and a kind) and
+// TSpeedButton (a graphic control, often in groups that stay down). The glyph is kept as the
+// file has it; nothing of it is drawn but its place.
+
+#include "platform/controls/button.h"
+#include "platform/controls/graphiccontrol.h"
+#include "platform/controls/picture.h"
+
+#include <memory>
+
+enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+enum TBitBtnKind {
+    bkCustom,
+    bkOK,
+    bkCancel,
+    bkHelp,
+    bkYes,
+    bkNo,
+    bkClose,
+    bkAbort,
+    bkRetry,
+    bkIgnore,
+    bkAll
+};
+
+namespace zv_types {
+const TTypeInfo* ButtonLayout();
+const TTypeInfo* BitBtnKind();
+} // namespace zv_types
+
+// What both kinds of picture button have.
+struct TGlyphLayout {
+    std::unique_ptr<TPicture> Glyph = std::make_unique<TPicture>();
+    TButtonLayout Layout = blGlyphLeft;
+    int Margin = -1;
+    int NumGlyphs = 1;
+    int Spacing = 4;
+};
+
+class TBitBtn : public TButton {
+    ZV_CLASS(TBitBtn, TButton)
+
+    explicit TBitBtn(TComponent* AOwner);
+    TPicture* Glyph() const { return FGlyph.Glyph.get(); }
+    void SetGlyph(TPicture* Value) { FGlyph.Glyph->Assign(Value); }
+    TBitBtnKind Kind() const { return FKind; }
+    void SetKind(TBitBtnKind Value) { FKind = Value; }
+    TButtonLayout Layout() const { return FGlyph.Layout; }
+    void SetLayout(TButtonLayout Value) { FGlyph.Layout = Value; }
+    int Margin() const { return FGlyph.Margin; }
+    void SetMargin(int Value) { FGlyph.Margin = Value; }
+    int NumGlyphs() const { return FGlyph.NumGlyphs; }
+    void SetNumGlyphs(int Value) { FGlyph.NumGlyphs = Value; }
+    int Spacing() const { return FGlyph.Spacing; }
+    void SetSpacing(int Value) { FGlyph.Spacing = Value; }
+
+private:
+    TGlyphLayout FGlyph;
+    TBitBtnKind FKind = bkCustom;
+};
+
+class TSpeedButton : public TGraphicControl {
+    ZV_CLASS(TSpeedButton, TGraphicControl)
+
+    explicit TSpeedButton(TComponent* AOwner);
+    using TControl::Caption;
+    using TControl::SetCaption;
+    TPicture* Glyph() const { return FGlyph.Glyph.get(); }
+    void SetGlyph(TPicture* Value) { FGlyph.Glyph->Assign(Value); }
+    TButtonLayout Layout() const { return FGlyph.Layout; }
+    void SetLayout(TButtonLayout Value) { FGlyph.Layout = Value; }
+    int Margin() const { return FGlyph.Margin; }
+    void SetMargin(int Value) { FGlyph.Margin = Value; }
+    int NumGlyphs() const { return FGlyph.NumGlyphs; }
+    void SetNumGlyphs(int Value) { FGlyph.NumGlyphs = Value; }
+    int Spacing() const { return FGlyph.Spacing; }
+    void SetSpacing(int Value) { FGlyph.Spacing = Value; }
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+    bool Down() const { return FDown; }
+    void SetDown(bool Value) { FDown = Value; }
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool Value) { FFlat = Value; }
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int Value) { FGroupIndex = Value; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value) { FTransparent = Value; }
+
+private:
+    TGlyphLayout FGlyph;
+    bool FAllowAllUp = false;
+    bool FDown = false;
+    bool FFlat = false;
+    int FGroupIndex = 0;
+    bool FTransparent = true;
+};

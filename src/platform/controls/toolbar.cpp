@@ -1,0 +1,121 @@
+#include "platform/controls/toolbar.h"
+
+#include "platform/controls/defaultsizes.h"
+#include "platform/controls/publishing.h"
+
+namespace zv_types {
+
+const TTypeInfo* ToolButtonStyle() {
+    static const TTypeInfo* t = EnumTypeInfo(
+        "TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider"});
+    return t;
+}
+
+const TTypeInfo* EdgeBorders() {
+    static const TTypeInfo* t = SetTypeInfo(
+        "TEdgeBorders", EnumTypeInfo("TEdgeBorder", {"ebLeft", "ebTop", "ebRight", "ebBottom"}));
+    return t;
+}
+
+} // namespace zv_types
+
+ZV_IMPLEMENT_CLASS(TToolBar, [](auto& b) {
+    using T = TToolBar;
+    b.Enum("Align", zv_types::Align(), &T::Align, &T::SetAlign, alTop);
+    PublishAnchors(b);
+    b.Int("ButtonHeight", &T::ButtonHeight, &T::SetButtonHeight, 22);
+    b.Int("ButtonWidth", &T::ButtonWidth, &T::SetButtonWidth, 23);
+    PublishCaption(b);
+    PublishColor(b, clBtnFace);
+    b.Set("EdgeBorders", zv_types::EdgeBorders(), &T::EdgeBorders, &T::SetEdgeBorders, 1u << ebTop);
+    PublishEnabled(b);
+    b.Bool("Flat", &T::Flat, &T::SetFlat, false);
+    PublishFont(b);
+    PublishParentColor(b, true);
+    PublishParentFont(b);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    b.Bool("ShowCaptions", &T::ShowCaptions, &T::SetShowCaptions, false);
+    PublishTabs(b, false);
+    PublishVisible(b);
+    b.Bool("Wrapable", &T::Wrapable, &T::SetWrapable, true);
+    PublishClickEvents(b);
+    b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
+})
+
+TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
+    constexpr TDefaultSize size = DefaultSizeOf("TToolBar");
+    SetBounds(0, 0, size.Width, size.Height);
+    SetColor(clBtnFace);
+    SetParentColor(true);
+    SetAlign(alTop);
+}
+
+ZV_IMPLEMENT_CLASS(TToolButton, [](auto& b) {
+    using T = TToolButton;
+    PublishCaption(b);
+    b.Bool("Down", &T::Down, &T::SetDown, false);
+    b.template Object<TPopupMenu>("DropdownMenu", &T::DropdownMenu, &T::SetDropdownMenu);
+    PublishEnabled(b);
+    b.Bool("Grouped", &T::Grouped, &T::SetGrouped, false);
+    b.Int("ImageIndex", &T::ImageIndex, &T::SetImageIndex, -1);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    b.Enum("Style", zv_types::ToolButtonStyle(), &T::Style, &T::SetStyle, tbsButton);
+    PublishVisible(b);
+    b.Bool("Wrap", &T::Wrap, &T::SetWrap, false);
+    PublishClickEvents(b);
+    PublishMouseEvents(b);
+})
+
+TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
+    constexpr TDefaultSize size = DefaultSizeOf("TToolButton");
+    SetBounds(0, 0, size.Width, size.Height);
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
+    if (FDropdownMenu == Value)
+        return;
+    if (FDropdownMenu)
+        FDropdownMenu->RemoveFreeNotification(this);
+    FDropdownMenu = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDropdownMenu)
+        FDropdownMenu = nullptr;
+}
+
+ZV_IMPLEMENT_CLASS(TCoolBar, [](auto& b) {
+    using T = TCoolBar;
+    b.Enum("Align", zv_types::Align(), &T::Align, &T::SetAlign, alTop);
+    PublishAnchors(b);
+    b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, false);
+    PublishColor(b, clBtnFace);
+    PublishEnabled(b);
+    b.Bool("FixedSize", &T::FixedSize, &T::SetFixedSize, false);
+    PublishFont(b);
+    PublishParentColor(b, true);
+    PublishParentFont(b);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    b.Bool("ShowText", &T::ShowText, &T::SetShowText, true);
+    b.Bool("Vertical", &T::Vertical, &T::SetVertical, false);
+    PublishVisible(b);
+    PublishClickEvents(b);
+    b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
+})
+
+TCoolBar::TCoolBar(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
+    constexpr TDefaultSize size = DefaultSizeOf("TCoolBar");
+    SetBounds(0, 0, size.Width, size.Height);
+    SetColor(clBtnFace);
+    SetParentColor(true);
+    SetAlign(alTop);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Tool bars: TToolBar holds TToolButtons (and any other control) in a row along the top of its
+// parent; TCoolBar holds bands of controls. The buttons stay where the form file puts them:
+// the original lays them out as the file has them already.
+
+#include "platform/controls/graphiccontrol.h"
+#include "platform/controls/menu.h"
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+
+namespace zv_types {
+const TTypeInfo* ToolButtonStyle();
+const TTypeInfo* EdgeBorders();
+} // namespace zv_types
+
+enum TEdgeBorder { ebLeft, ebTop, ebRight, ebBottom };
+using TEdgeBorders = unsigned;
+
+class TToolBar : public TCustomControl {
+    ZV_CLASS(TToolBar, TCustomControl)
+
+    explicit TToolBar(TComponent* AOwner);
+    using TControl::Caption;
+    using TControl::SetCaption;
+    int ButtonHeight() const { return FButtonHeight; }
+    void SetButtonHeight(int Value) { FButtonHeight = Value; }
+    int ButtonWidth() const { return FButtonWidth; }
+    void SetButtonWidth(int Value) { FButtonWidth = Value; }
+    TEdgeBorders EdgeBorders() const { return FEdgeBorders; }
+    void SetEdgeBorders(TEdgeBorders Value) { FEdgeBorders = Value; }
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool Value) { FFlat = Value; }
+    bool ShowCaptions() const { return FShowCaptions; }
+    void SetShowCaptions(bool Value) { FShowCaptions = Value; }
+    bool Wrapable() const { return FWrapable; }
+    void SetWrapable(bool Value) { FWrapable = Value; }
+
+private:
+    int FButtonHeight = 22;
+    int FButtonWidth = 23;
+    TEdgeBorders FEdgeBorders = 1u << ebTop;
+    bool FFlat = false;
+    bool FShowCaptions = false;
+    bool FWrapable = true;
+};
+
+class TToolButton : public TGraphicControl {
+    ZV_CLASS(TToolButton, TGraphicControl)
+
+    explicit TToolButton(TComponent* AOwner);
+    using TControl::Caption;
+    using TControl::SetCaption;
+    bool Down() const { return FDown; }
+    void SetDown(bool Value) { FDown = Value; }
+    TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
+    void SetDropdownMenu(TPopupMenu* Value);
+    bool Grouped() const { return FGrouped; }
+    void SetGrouped(bool Value) { FGrouped = Value; }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { FImageIndex = Value; }
+    TToolButtonStyle Style() const { return FStyle; }
+    void SetStyle(TToolButtonStyle Value) { FStyle = Value; }
+    bool Wrap() const { return FWrap; }
+    void SetWrap(bool Value) { FWrap = Value; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TPopupMenu* FDropdownMenu = nullptr;
+    bool FDown = false;
+    bool FGrouped = false;
+    int FImageIndex = -1;
+    TToolButtonStyle FStyle = tbsButton;
+    bool FWrap = false;
+};
+
+class TCoolBar : public TCustomControl {
+    ZV_CLASS(TCoolBar, TCustomControl)
+
+    explicit TCoolBar(TComponent* AOwner);
+    using TControl::AutoSize;
+    using TControl::SetAutoSize;
+    bool FixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool Value) { FFixedSize = Value; }
+    bool ShowText() const { return FShowText; }
+    void SetShowText(bool Value) { FShowText = Value; }
+    bool Vertical() const { return FVertical; }
+    void SetVertical(bool Value) { FVertical = Value; }
+
+private:
+    bool FFixedSize = false;
+    bool FShowText = true;
+    bool FVertical = false;
+};
