@@ -40,9 +40,10 @@ public:
     // The step it belongs to has ended: what the action must know of the components it
     // changed (their names, which the rest of the step may have changed) it takes now.
     virtual void Settle() {}
-    // The next action of the same step, recorded right after this one: true when this one
-    // takes it over, undoing and redoing it in its place (many components an add creates in
-    // one designer are one action, not one each).
+    // An action recorded after this one in the same step: true when this one takes it over,
+    // undoing and redoing it in its own place, before or after the actions between them. So
+    // what a step creates in one designer is one action, written and built again as one text,
+    // in which the new components' references to each other hold.
     virtual bool Absorb(TUndoAction& next) {
         (void)next;
         return false;
