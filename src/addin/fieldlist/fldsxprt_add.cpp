@@ -8,7 +8,6 @@
 
 #include "addin/ide/exnotif.h"
 #include "addin/settings/flddeft.h"
-#include "addin/settings/fldtypes.h"
 
 #include "platform/classes/typinfo.h"
 #include "platform/controls/canvas.h"
@@ -379,7 +378,7 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector
     if (!field)
         return;
 
-    const fieldDefault defaults = FieldDefaultsOf(*field);
+    const fieldDefault defaults = FindFieldType(field->ClassName());
     if (wantedClass == "Default")
         wantedClass = IsLookupField(field) ? defaults.LookupClass : defaults.ControlClass;
     if (!field->DisplayLabel().empty())

@@ -42,6 +42,13 @@ void TEventLog::Error(const TErrorReport& report) {
     FEntries.push_back(json.EndObject().Text());
 }
 
+void TEventLog::Note(const std::string& message) {
+    SampleCursor();
+    TJsonWriter json;
+    json.BeginObject().Field("kind", "note").Field("message", message);
+    FEntries.push_back(json.EndObject().Text());
+}
+
 void TEventLog::Open(const TShellOpenRecord& record) {
     SampleCursor();
     TJsonWriter json;

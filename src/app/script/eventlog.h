@@ -4,6 +4,7 @@
 // cursor. Each entry is one line of JSON with "kind" first:
 //   {"kind":"message","caption":C,"text":T,"buttons":[...],"answer":B}
 //   {"kind":"error","class":"EDatabaseError","message":M[,"sender":S]}
+//   {"kind":"note","message":M}   (what the IDE tells that is no error)
 //   {"kind":"open","operation":"open","argv":[opener, address...],"result":N[,"error":E]}
 //   {"kind":"cursor","cursor":-12,"name":"crDrag"}
 
@@ -21,6 +22,7 @@ class TEventLog {
 public:
     void Message(const TMessageBoxRequest& request, int answer);
     void Error(const TErrorReport& report);
+    void Note(const std::string& message);
     void Open(const TShellOpenRecord& record);
     // Notes the screen cursor when it differs from the one noted last. The cursor is only seen
     // when this is called: between the steps of the input, as a person sees it.

@@ -39,7 +39,7 @@ void Open(TSession& s, const TArgs& a) {
     } else {
         if (a.size() > 1)
             throw ECommandError("usage: open PATH | demo [DIR]");
-        s.OpenProject(FromWorkingFolder(a[0]));
+        RequireWholeProject(s.OpenProject(FromWorkingFolder(a[0])));
     }
 }
 

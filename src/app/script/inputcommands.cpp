@@ -6,6 +6,7 @@
 
 #include "platform/controls/combobox.h"
 #include "platform/controls/control.h"
+#include "platform/controls/form.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/radiogroup.h"
@@ -143,7 +144,10 @@ void Key(TSession& s, const TArgs& a) {
 }
 
 void Press(TSession& s, const TArgs& a) {
-    TControl& target = RequireControl(a[0]);
+    // A window by its name alone: a data module's stands for its designer window.
+    TControl& target = a[0].find('.') == std::string::npos
+                           ? static_cast<TControl&>(RequireForm(a[0]))
+                           : RequireControl(a[0]);
     std::vector<TSession::TKeyStroke> strokes;
     for (std::size_t i = 1; i < a.size(); ++i)
         strokes.push_back(KeyStroke(a[i]));

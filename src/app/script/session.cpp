@@ -68,6 +68,7 @@ host::TIde& TSession::Ide() {
         host::TIdeOptions options;
         options.FormStore = FFormStore;
         FIde = std::make_unique<host::TIde>(std::move(options));
+        FIde->OnNote = [this](const std::string& note) { FLog.Note(note); };
         // File|Exit ends the session as quit does.
         FIde->OnExit = [this] {
             FQuitting = true;

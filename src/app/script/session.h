@@ -89,7 +89,9 @@ public:
     // Installs the packages, unless they are installed.
     void Start();
     // Opens a project file or a folder of units; each unit opens as a module.
-    void OpenProject(const std::filesystem::path& fileOrFolder);
+    // Opens the project; the modules that can open do, each failure is reported as the IDE
+    // reports errors, and the failures are returned for whoever must answer for them.
+    std::vector<std::string> OpenProject(const std::filesystem::path& fileOrFolder);
     // Writes the demo project into folder (none: the options' folder, else a new temporary one
     // that goes with the session) and opens it; the project file.
     std::filesystem::path OpenDemo(const std::optional<std::filesystem::path>& folder = {});
@@ -207,5 +209,10 @@ private:
     struct TPresenters;
     std::unique_ptr<TPresenters> FPrevious;
 };
+
+// "the project did not open whole: " and the problems, in one line; empty for none.
+std::string ProjectProblemsText(const std::vector<std::string>& problems);
+// Raises ECommandError with that text; nothing when there are no problems.
+void RequireWholeProject(const std::vector<std::string>& problems);
 
 } // namespace app

@@ -66,9 +66,24 @@ void TSession::Start() {
         ide.InstallPackage(package);
 }
 
-void TSession::OpenProject(const fs::path& fileOrFolder) {
+std::string ProjectProblemsText(const std::vector<std::string>& problems) {
+    if (problems.empty())
+        return {};
+    std::string text = "the project did not open whole: ";
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        text += (i ? "; " : "") + problems[i];
+    return text;
+}
+
+void RequireWholeProject(const std::vector<std::string>& problems) {
+    if (!problems.empty())
+        throw ECommandError(ProjectProblemsText(problems));
+}
+
+std::vector<std::string> TSession::OpenProject(const fs::path& fileOrFolder) {
     if (!Ide().QueryOpenProject(fileOrFolder))
         throw ECommandError("opening '" + fileOrFolder.string() + "' was cancelled");
+    return Ide().ProjectProblems();
 }
 
 fs::path TSession::OpenDemo(const std::optional<fs::path>& folder) {

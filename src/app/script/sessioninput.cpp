@@ -3,6 +3,9 @@
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
+#include "host/designer/designer.h"
+#include "host/ide/ide.h"
+
 #include "platform/app/userinput.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/control.h"
@@ -38,6 +41,20 @@ void TSession::Click(TComponent& component) {
         UserInput::RunMenuItem(item);
         return;
     }
+    // A component drawn as an icon on its designer: a click on the icon, where it shows.
+    if (host::TIde* ide = RunningIde())
+        if (host::TFormDesigner* designer = ide->DesignerHolding(&component))
+            if (TWinControl* surface = designer->IconSurface())
+                for (const auto& icon : designer->Icons())
+                    if (icon.Component == &component) {
+                        if (!surface->Showing())
+                            throw ECommandError("the window of " + Describe(component) +
+                                                " is not shown");
+                        UserInput::Click(
+                            surface->ClientToScreen(Point((icon.Icon.Left + icon.Icon.Right) / 2,
+                                                          (icon.Icon.Top + icon.Icon.Bottom) / 2)));
+                        return;
+                    }
     throw ECommandError(Describe(component) + " is neither a control nor a menu item");
 }
 

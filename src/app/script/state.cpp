@@ -9,6 +9,7 @@
 #include "platform/classes/typinfo.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/control.h"
+#include "platform/controls/form.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menuitem.h"
 #include "platform/controls/radiogroup.h"
@@ -87,16 +88,64 @@ std::string MenuItemState(TMenuItem& item) {
     return json.EndObject().Text();
 }
 
+void SelectionState(TJsonWriter& json, host::TFormDesigner& designer) {
+    std::vector<std::string> names;
+    for (TComponent* c : designer.Selection())
+        if (c != &designer.Root())
+            names.push_back(c->Name());
+    json.Field("selection", names);
+}
+
+void IconState(TJsonWriter& json, host::TFormDesigner& designer, const TComponent& component) {
+    const TWinControl* surface = designer.IconSurface();
+    if (!surface)
+        return;
+    for (const auto& icon : designer.Icons())
+        if (icon.Component == &component) {
+            const TPoint at = surface->ClientToScreen(Point(icon.Icon.Left, icon.Icon.Top));
+            Rect(json, "icon", at.X, at.Y, icon.Icon.Width(), icon.Icon.Height());
+            json.Field("caption", icon.Text);
+        }
+}
+
+// A data module's state is its designer window's: where it is, its icons, the selection.
+std::string DataModuleState(host::TFormDesigner& designer) {
+    TCustomForm& window = *designer.Window();
+    TJsonWriter json;
+    json.BeginObject().Field("class", designer.Root().ClassName());
+    json.Field("name", designer.Root().Name());
+    Rect(json, "bounds", window.Left(), window.Top(), window.Width(), window.Height());
+    const TPoint origin = window.ClientOrigin();
+    Rect(json, "client", origin.X, origin.Y, window.ClientWidth(), window.ClientHeight());
+    json.Field("caption", window.Caption());
+    json.Field("visible", window.Visible());
+    json.Field("active", window.Active());
+    std::vector<std::string> icons;
+    for (const auto& icon : designer.Icons())
+        icons.push_back(icon.Component->Name());
+    json.Field("icons", icons);
+    SelectionState(json, designer);
+    return json.EndObject().Text();
+}
+
 } // namespace
 
 std::string StateJson(TComponent& component) {
     if (auto* item = dynamic_cast<TMenuItem*>(&component))
         return MenuItemState(*item);
+    host::TIde* ide = host::TIde::Instance();
+    host::TFormDesigner* designer = ide ? ide->DesignerHolding(&component) : nullptr;
+    if (designer && &designer->Root() == &component && designer->DataModuleWindow())
+        return DataModuleState(*designer);
     TJsonWriter json;
     json.BeginObject().Field("class", component.ClassName()).Field("name", component.Name());
     auto* control = dynamic_cast<TControl*>(&component);
-    if (!control)
+    if (!control) {
+        // A component drawn as an icon: where, on the screen.
+        if (designer)
+            IconState(json, *designer, component);
         return json.EndObject().Text();
+    }
     Rect(json, "bounds", control->Left(), control->Top(), control->Width(), control->Height());
     const TPoint origin = control->ClientOrigin();
     Rect(json, "client", origin.X, origin.Y, control->ClientWidth(), control->ClientHeight());
@@ -108,15 +157,8 @@ std::string StateJson(TComponent& component) {
     if (auto* windowed = dynamic_cast<TWinControl*>(control))
         json.Field("focused", windowed->Focused());
     // A designed form: its designer's selection, in order; none stands for the root.
-    if (host::TIde* ide = host::TIde::Instance())
-        if (host::TFormDesigner* designer = ide->DesignerHolding(&component);
-            designer && &designer->Root() == &component) {
-            std::vector<std::string> names;
-            for (TComponent* c : designer->Selection())
-                if (c != &component)
-                    names.push_back(c->Name());
-            json.Field("selection", names);
-        }
+    if (designer && &designer->Root() == &component)
+        SelectionState(json, *designer);
     return json.EndObject().Text();
 }
 

@@ -1,6 +1,7 @@
 #include "app/script/targets.h"
 
 #include "host/designer/designer.h"
+#include "host/ide/ide.h"
 
 #include "platform/controls/control.h"
 #include "platform/controls/datamodule.h"
@@ -25,10 +26,14 @@ TCustomForm& RequireForm(std::string_view name) {
     TComponent* window = FindWindowNamed(name);
     if (!window)
         throw ECommandError("no window named '" + std::string(name) + "'");
-    auto* form = dynamic_cast<TCustomForm*>(window);
-    if (!form)
-        throw ECommandError("'" + std::string(name) + "' is a data module, which has no window");
-    return *form;
+    if (auto* form = dynamic_cast<TCustomForm*>(window))
+        return *form;
+    // A data module's window is its designer's.
+    if (host::TIde* ide = host::TIde::Instance())
+        if (host::TFormDesigner* designer = ide->DesignerHolding(window))
+            if (TCustomForm* shown = designer->Window())
+                return *shown;
+    throw ECommandError("'" + std::string(name) + "' is a data module, which has no window");
 }
 
 TComponent& RequireComponent(std::string_view path) {

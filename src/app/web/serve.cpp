@@ -44,8 +44,8 @@ Start the IDE with the add-in installed and serve it as a web page on 127.0.0.1:
 the designed forms, the field list window and its dialogs, the Object Inspector. The address
 to open is printed; it carries a token that only this start accepts. Ctrl+C stops the server.
 
-PROJECT is a project file (.dpr) or a folder of units; without one, or with "demo", the demo
-project is written and opened. The page can name only files inside the project's folder.
+PROJECT is a project file (.dpr, .lpi, .lpr) or a folder of units; without one, or with "demo",
+the demo project is written and opened. The page can name only files inside the project's folder.
 
 Options:
       --port N         listen on port N (else on a free port the system picks)
@@ -57,9 +57,11 @@ Options:
 )";
 
 constexpr const char* kRenderHelp = R"(Usage: zivuzed render PROJECT FORM -o FILE.svg
-Open PROJECT (a .dpr file, a folder of units, or "demo") in the IDE and write the designed form
-or data module FORM (by form, unit or file name) as an SVG picture to FILE ("-": standard
-output). The demo project is written to a temporary folder, removed when the picture is done.
+Open PROJECT (a .dpr, .lpi or .lpr file, a folder of units, or "demo") in the IDE and write the
+designed form or data module FORM (by form, unit or file name) as an SVG picture to FILE ("-":
+standard output). The demo project is written to a temporary folder, removed when the picture is
+done. When a module of the project cannot be opened, the picture is still written if FORM opened,
+and the exit status is 1.
 
 Options:
   -o, --output FILE  where the picture goes
@@ -247,29 +249,33 @@ int RunRender(std::span<char*> args, std::ostream& out, std::ostream& err) {
 
     try {
         TSession session({}, out, err);
+        // The form asked for is drawn even when others of the project could not be read; the
+        // exit status still tells that the project did not open whole.
+        std::vector<std::string> problems;
         if (words[0] == "demo")
             session.OpenDemo();
         else
-            session.OpenProject(fs::absolute(words[0]).lexically_normal());
+            problems = session.OpenProject(fs::absolute(words[0]).lexically_normal());
         host::TModule* module = session.FindModule(words[1]);
         TComponent* root = module ? module->Root() : nullptr;
         if (!root)
-            throw ECommandError((module
-                                     ? "the unit '" + words[1] + "' has no form"
-                                     : "the project has no form or unit named '" + words[1] + "'") +
-                                FormsOf(session));
+            throw ECommandError(
+                (module ? "the unit '" + words[1] + "' has no form"
+                        : "the project has no form or unit named '" + words[1] + "'") +
+                FormsOf(session) + (problems.empty() ? "" : "; " + ProjectProblemsText(problems)));
         TRenderOptions options;
         options.IconPlace = IconPlaces(&session.FormStore());
         const std::string svg = RenderRootSvg(*root, options);
         if (*output == "-") {
             out << svg;
-            return kSuccess;
+        } else {
+            std::ofstream file(*output, std::ios::binary | std::ios::trunc);
+            file << svg;
+            file.close();
+            if (!file)
+                throw EInOutError("cannot write '" + *output + "'");
         }
-        std::ofstream file(*output, std::ios::binary | std::ios::trunc);
-        file << svg;
-        file.close();
-        if (!file)
-            throw EInOutError("cannot write '" + *output + "'");
+        RequireWholeProject(problems);
         return kSuccess;
     } catch (const std::exception& e) {
         err << "zivuzed render: " << e.what() << '\n';

@@ -19,9 +19,7 @@ namespace app::web {
 
 namespace {
 
-// Icons of non-visual components on a designed root.
-constexpr int kIconSize = 28;
-constexpr int kIconStep = 36;
+using host::componenticons::kIconSize;
 
 bool Designing(const TComponent& component) {
     return component.HasState(csDesigning);
@@ -53,6 +51,7 @@ private:
     void Children(TWinControl& parent);
     void Icons(TComponent& root, int clientWidth);
     void Handles(const TControl& control);
+    void IconHandles(const TRect& icon);
 
     TSvg FSvg;
     const TRenderOptions& FOptions;
@@ -76,7 +75,9 @@ void TRenderer::Window(TCustomForm& form) {
     FSvg.Viewport(client.Left, client.Top, client.Width(), client.Height());
     FSvg.Rect(0, 0, client.Width(), client.Height(), CssColor(form.Color()));
     Children(form);
-    if (Designing(form))
+    if (FOptions.IconRoot)
+        Icons(*FOptions.IconRoot, client.Width());
+    else if (Designing(form))
         Icons(form, client.Width());
     for (const TControl* control : FHandles)
         Handles(*control);
@@ -216,38 +217,42 @@ std::string IconLetters(const std::string& className) {
     return name.substr(0, std::min<std::size_t>(2, name.size()));
 }
 
-bool ShownAsIcon(const TComponent& component) {
-    return !dynamic_cast<const TControl*>(&component) &&
-           !dynamic_cast<const TMenuItem*>(&component) && !dynamic_cast<const TField*>(&component);
-}
-
 void TRenderer::Icons(TComponent& root, int clientWidth) {
-    int slot = 0;
-    const int perRow = std::max(1, (clientWidth - 8) / kIconStep);
     TFont font;
-    for (int i = 0; i < root.ComponentCount(); ++i) {
-        TComponent& component = *root.Components(i);
-        if (!ShownAsIcon(component))
-            continue;
-        std::optional<TPoint> at =
-            FOptions.IconPlace ? FOptions.IconPlace(component) : std::nullopt;
-        if (!at) {
-            at = TPoint{8 + (slot % perRow) * kIconStep, 8 + (slot / perRow) * (kIconStep + 14)};
-            ++slot;
-        }
+    TFont letters;
+    letters.SetStyle(FontStyleBit(fsBold));
+    std::vector<TRect> selected;
+    for (const auto& icon : host::componenticons::Layout(root, clientWidth, FOptions.IconPlace)) {
+        TComponent& component = *icon.Component;
+        const TRect& r = icon.Icon;
         FSvg.Raw("<g");
         Identity(component);
-        FSvg.Attr("transform", Translate(at->X, at->Y));
+        FSvg.Attr("transform", Translate(r.Left, r.Top));
         FSvg.Raw(">");
         FSvg.Rect(0, 0, kIconSize, kIconSize, kFace);
         FSvg.Raised(0, 0, kIconSize, kIconSize);
-        TFont letters;
-        letters.SetStyle(FontStyleBit(fsBold));
         FSvg.Text(kIconSize / 2, 7, IconLetters(component.ClassName()), letters, kHighlight,
                   "middle");
-        FSvg.Text(kIconSize / 2, kIconSize + 1, component.Name(), font, "#000000", "middle");
+        // The name where the layout leaves it room, clear of its neighbours' names.
+        if (!icon.Text.empty())
+            FSvg.Text((icon.Caption.Left + icon.Caption.Right) / 2 - r.Left,
+                      icon.Caption.Top - r.Top, icon.Text, font, "#000000", "middle");
         FSvg.Raw("</g>");
+        if (FOptions.Selected.contains(&component))
+            selected.push_back(r);
     }
+    for (const TRect& r : selected)
+        IconHandles(r);
+}
+
+void TRenderer::IconHandles(const TRect& icon) {
+    FSvg.Raw("<g");
+    Role("handles");
+    FSvg.Raw(">");
+    for (const int x : {icon.Left - 2, icon.Right - 3})
+        for (const int y : {icon.Top - 2, icon.Bottom - 3})
+            FSvg.Rect(x, y, 5, 5, "#000000");
+    FSvg.Raw("</g>");
 }
 
 void TRenderer::DataModuleSheet(TComponent& root) {
@@ -257,13 +262,11 @@ void TRenderer::DataModuleSheet(TComponent& root) {
         width = std::max(120, module->DesignSize().X);
         height = std::max(80, module->DesignSize().Y);
     }
-    // The sheet grows to show every icon placed outside it.
-    int shown = 0;
-    for (int i = 0; i < root.ComponentCount(); ++i)
-        if (ShownAsIcon(*root.Components(i)))
-            ++shown;
-    const int perRow = std::max(1, (width - 8) / kIconStep);
-    height = std::max(height, 8 + ((shown + perRow - 1) / perRow) * (kIconStep + 14) + 30);
+    // The sheet grows to show every icon, wherever it is placed.
+    for (const auto& icon : host::componenticons::Layout(root, width, FOptions.IconPlace)) {
+        width = std::max(width, icon.Icon.Right + 8);
+        height = std::max(height, std::max(icon.Icon.Bottom, icon.Caption.Bottom) + 8);
+    }
     const TFormFrame frame = FormFrameMetrics(bsSizeable);
     const int outerWidth = width + 2 * frame.Border;
     const int outerHeight = height + 2 * frame.Border + frame.Caption;

@@ -12,6 +12,8 @@
 // platform says (formframe.h, the controls' item rectangles), as it does for the routing of a
 // press, so that what the page draws is where a press lands.
 
+#include "host/designer/componenticons.h"
+
 #include "platform/controls/controltypes.h"
 #include "platform/windows/wintypes.h"
 
@@ -25,9 +27,9 @@ class TCustomForm;
 
 namespace app::web {
 
-// Where a non-visual component's icon sits in its root's client area; none lets the renderer
-// place it in the next free slot of a row along the top.
-using TIconPlace = std::function<std::optional<TPoint>(const TComponent& component)>;
+// What a component's form file says of its icon's place (componenticons.h): whether it is held
+// inside another component, and its Left and Top; nothing known without one.
+using TIconPlace = host::componenticons::TFilePlaces;
 
 struct TRenderOptions {
     // Elements carry data-id (the control's or menu item's live identity), data-name and
@@ -41,6 +43,9 @@ struct TRenderOptions {
     // Components that get the designer's grab handles.
     std::unordered_set<const TComponent*> Selected;
     TIconPlace IconPlace;
+    // The designed root whose icons the window shows in its client area: a data module's, in
+    // its designer window. None: a designed form shows its own.
+    TComponent* IconRoot = nullptr;
 };
 
 // One top-level window as a standalone <svg> element of the window's size, in window

@@ -146,7 +146,8 @@ std::string ContentTypeOf(const fs::path& file) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".svg")
         return "image/svg+xml";
-    for (const char* text : {".pas", ".dfm", ".lfm", ".dpr", ".txt", ".reg", ".inc"})
+    for (const char* text :
+         {".pas", ".pp", ".dfm", ".lfm", ".dpr", ".lpi", ".lpr", ".txt", ".reg", ".inc"})
         if (ext == text)
             return "text/plain; charset=utf-8";
     return "application/octet-stream";

@@ -3,6 +3,7 @@
 #include "app/script/eventlog.h"
 #include "app/web/pathguard.h"
 
+#include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
@@ -137,11 +138,15 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     options.Focus = true;
     options.IconPlace = IconPlaces(sources.Store);
     host::TFormDesigner* designer = DesignerOf(sources.Ide, form);
+    if (auto* window = dynamic_cast<host::TDataModuleWindow*>(&form)) {
+        designer = &window->Designer();
+        options.IconRoot = &designer->Root();
+    }
     if (designer) {
         w["module"] = designer->Module().Unit().UnitName;
         if (sources.Ide->ActiveDesigner() == designer)
             for (TComponent* c : designer->Selection())
-                if (c != &form)
+                if (c != &designer->Root())
                     options.Selected.insert(c);
     }
     const TRect close = CloseBoxRect(form);
@@ -251,19 +256,7 @@ TControl* ControlAtScreen(TPoint point) {
 TIconPlace IconPlaces(host::TFormFileStore* store) {
     if (!store)
         return {};
-    return [store](const TComponent& component) -> std::optional<TPoint> {
-        TFormBinding* binding = store->BindingOf(component.Owner());
-        const FormObject* object = binding ? binding->ObjectOf(&component) : nullptr;
-        if (!object)
-            return std::nullopt;
-        const FormProperty* left = object->FindProperty("Left");
-        const FormProperty* top = object->FindProperty("Top");
-        if (!left || !top || left->Value().Kind() != FormValueKind::Integer ||
-            top->Value().Kind() != FormValueKind::Integer)
-            return std::nullopt;
-        return TPoint{static_cast<int>(left->Value().AsInteger()),
-                      static_cast<int>(top->Value().AsInteger())};
-    };
+    return [store](const TComponent& component) { return store->FilePlaceOf(component); };
 }
 
 json ScreenState(const TStateSources& sources) {

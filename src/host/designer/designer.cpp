@@ -2,6 +2,7 @@
 
 #include "host/designer/componenttext.h"
 #include "host/designer/controlops.h"
+#include "host/designer/datamodulewindow.h"
 #include "host/designer/designchange.h"
 #include "host/designer/designinput.h"
 #include "host/designer/designintf.h"
@@ -12,6 +13,7 @@
 
 #include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"
+#include "platform/controls/datamodule.h"
 #include "platform/controls/form.h"
 #include "platform/rtl/sysutils.h"
 
@@ -37,15 +39,50 @@ private:
     TFormDesigner& FDesigner;
 };
 
+namespace {
+
+void FreeWindow(TDataModuleWindow* window) {
+    delete window;
+}
+
+} // namespace
+
 TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
     : FModule(module), FRoot(root), FWatch(std::make_unique<TDesignerWatch>(*this)),
-      FFormIntf(new TFormIntf(this)) {
+      FFormIntf(new TFormIntf(this)), FDataModuleWindow(nullptr, &FreeWindow) {
     FRoot.SetDesigning(true);
     Watch(&FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot)) {
         FInput = std::make_unique<TDesignerInput>(*this);
         form->SetDesigner(FInput.get());
+    } else if (auto* dataModule = dynamic_cast<TDataModule*>(&FRoot)) {
+        FDataModuleWindow.reset(CreateForm<TDataModuleWindow>(nullptr, *this, *dataModule));
     }
+}
+
+TCustomForm* TFormDesigner::Window() const {
+    if (FDataModuleWindow)
+        return FDataModuleWindow.get();
+    return dynamic_cast<TCustomForm*>(&FRoot);
+}
+
+TWinControl* TFormDesigner::IconSurface() const {
+    return Window();
+}
+
+std::vector<componenticons::TComponentIcon> TFormDesigner::Icons() const {
+    const TWinControl* surface = IconSurface();
+    return Icons(surface ? surface->ClientWidth() : 0);
+}
+
+std::vector<componenticons::TComponentIcon> TFormDesigner::Icons(int clientWidth) const {
+    const TFormStore& store = FModule.Ide().FormStore();
+    return componenticons::Layout(FRoot, clientWidth,
+                                  [&store](const TComponent& c) { return store.FilePlaceOf(c); });
+}
+
+void TFormDesigner::SelectionChanged() {
+    FModule.Ide().SelectionChanged(this);
 }
 
 TFormDesigner::~TFormDesigner() {
@@ -59,6 +96,8 @@ TFormDesigner::~TFormDesigner() {
         intf->Detach();
     FInterfaces.clear();
     FSelection.clear();
+    // Before the watch: the window lets go of nothing the watch hears of.
+    FDataModuleWindow.reset();
     FWatch.reset();
     FWatched.clear();
 }
@@ -74,8 +113,14 @@ std::vector<TComponent*> TFormDesigner::Selection() const {
 }
 
 void TFormDesigner::Select(TComponent* component) {
+    const std::vector<TComponent*> before = FSelection;
     FSelection.clear();
-    AddToSelection(component);
+    if (component && Holds(component)) {
+        Watch(component);
+        FSelection.push_back(component);
+    }
+    if (FSelection != before)
+        SelectionChanged();
 }
 
 void TFormDesigner::AddToSelection(TComponent* component) {
@@ -85,14 +130,19 @@ void TFormDesigner::AddToSelection(TComponent* component) {
         return;
     Watch(component);
     FSelection.push_back(component);
+    SelectionChanged();
 }
 
 void TFormDesigner::RemoveFromSelection(TComponent* component) {
-    std::erase(FSelection, component);
+    if (std::erase(FSelection, component))
+        SelectionChanged();
 }
 
 void TFormDesigner::ClearSelection() {
+    if (FSelection.empty())
+        return;
     FSelection.clear();
+    SelectionChanged();
 }
 
 bool TFormDesigner::Holds(const TObject* object) const {
@@ -271,6 +321,8 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     if (!History().CreatedInOpenStep(component))
         History().Record(std::make_unique<TRenameChange>(*this, oldName, newName));
     FModule.NotifyComponentRenamed(component, oldName, newName);
+    if (component == &FRoot && FDataModuleWindow)
+        FDataModuleWindow->NameChanged();
     Modified();
 }
 
@@ -286,6 +338,8 @@ void TFormDesigner::Activate() {
 void TFormDesigner::Modified() {
     FModule.SetModified(true);
     FModule.Notify(ncFormModified);
+    // What the inspector shows of the selection may have changed with it.
+    FModule.Ide().SelectionChanged(this);
 }
 
 void TFormDesigner::Watch(TComponent* component) {
@@ -313,13 +367,15 @@ void TFormDesigner::Forget(TComponentIntf* intf) {
 
 void TFormDesigner::ComponentGone(TComponent* component) {
     FWatched.erase(component);
-    std::erase(FSelection, component);
+    const bool wasSelected = std::erase(FSelection, component) > 0;
     std::erase_if(FInterfaces, [component](TComponentIntf* intf) {
         if (intf->Anchor() != component)
             return false;
         intf->Detach();
         return true;
     });
+    if (wasSelected)
+        SelectionChanged();
 }
 
 } // namespace host

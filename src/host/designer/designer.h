@@ -2,6 +2,7 @@
 // The form designer of one module: its root component, the ordered selection, and every change
 // made through it, each reported to the module's notifiers as "form modified".
 
+#include "host/designer/componenticons.h"
 #include "host/project/hosted.h"
 
 #include "toolsapi/components.h"
@@ -13,6 +14,8 @@
 
 class TComponent;
 class TObject;
+class TCustomForm;
+class TWinControl;
 
 namespace host {
 
@@ -22,6 +25,7 @@ class TComponentIntf;
 class TDesignerWatch;
 class TUndoHistory;
 class TDesignerInput;
+class TDataModuleWindow;
 
 class TFormDesigner {
 public:
@@ -43,6 +47,16 @@ public:
     void ClearSelection();
     // What the user's mouse and keys do over the designed form (none for a data module).
     TDesignerInput* Input() const { return FInput.get(); }
+    // The window the designer shows: the designed form, or a data module's designer window.
+    TCustomForm* Window() const;
+    // The data module's designer window; none for a form.
+    TDataModuleWindow* DataModuleWindow() const { return FDataModuleWindow.get(); }
+    // Where the icons of the components that are no controls lie: the form's client area, or
+    // the data module window's; none for a root that has neither.
+    TWinControl* IconSurface() const;
+    // Those icons now, in the surface's client coordinates.
+    std::vector<componenticons::TComponentIcon> Icons() const;
+    std::vector<componenticons::TComponentIcon> Icons(int clientWidth) const;
 
     // The root or a component the root owns; the object is compared, never touched.
     bool Holds(const TObject* object) const;
@@ -97,6 +111,8 @@ public:
 
     // Called by the watcher: a component the designer knows of is being destroyed.
     void ComponentGone(TComponent* component);
+    // The selection changed: the IDE hears of it (the Object Inspector follows it).
+    void SelectionChanged();
 
 private:
     friend class TComponentIntf;
@@ -115,6 +131,7 @@ private:
     // Addresses of the components the watch hears of: alive while listed.
     std::unordered_set<const void*> FWatched;
     TKept<TFormIntf> FFormIntf;
+    std::unique_ptr<TDataModuleWindow, void (*)(TDataModuleWindow*)> FDataModuleWindow;
 };
 
 } // namespace host

@@ -72,7 +72,7 @@ TRect ScreenBounds(const TControl* control) {
     return Bounds(origin.X, origin.Y, control->Width(), control->Height());
 }
 
-TDesignerInput::TDesignerInput(TFormDesigner& designer) : FDesigner(designer) {}
+TDesignerInput::TDesignerInput(TFormDesigner& designer) : FDesigner(designer), FIcons(designer) {}
 
 TDesignerInput::~TDesignerInput() = default;
 
@@ -202,6 +202,10 @@ void TDesignerInput::MouseDown(TPoint screen, TShiftState shift) {
                 FDrag = TDrag::Pending;
                 return;
             }
+    if (FIcons.MouseDown(screen, shift)) {
+        FDrag = TDrag::Icon;
+        return;
+    }
     TControl* hit = ControlAt(screen);
     FPressed = hit;
     if (ClickTab(hit, screen)) {
@@ -268,6 +272,10 @@ void TDesignerInput::EndChanges() {
 
 void TDesignerInput::MouseMove(TPoint screen) {
     FNow = screen;
+    if (FDrag == TDrag::Icon) {
+        FIcons.MouseMove(screen);
+        return;
+    }
     if (FDrag == TDrag::Pending) {
         if (std::abs(screen.X - FPress.X) < kDragThreshold &&
             std::abs(screen.Y - FPress.Y) < kDragThreshold)
@@ -307,7 +315,9 @@ void TDesignerInput::MouseUp(TPoint screen, TShiftState shift) {
     FNow = screen;
     ReleaseCapture();
     const TDrag drag = std::exchange(FDrag, TDrag::None);
-    if (drag == TDrag::Moving || drag == TDrag::Sizing) {
+    if (drag == TDrag::Icon) {
+        FIcons.MouseUp(screen, shift);
+    } else if (drag == TDrag::Moving || drag == TDrag::Sizing) {
         EndChanges();
     } else if (drag == TDrag::Band && FBandContainer) {
         const TRect band = Normalized(FPress, screen);
@@ -397,9 +407,10 @@ void TDesignerInput::KeyDown(int key, TShiftState shift) {
         break;
     }
     if (dx || dy) {
-        if (shift & ssCtrl)
+        if (shift & ssCtrl) {
             Nudge(dx, dy, 0, 0);
-        else if (shift & ssShift)
+            FIcons.Nudge(dx, dy);
+        } else if (shift & ssShift)
             Nudge(0, 0, dx, dy);
         else
             SelectNeighbour(dx, dy);

@@ -3,6 +3,8 @@
 // draw a rubber band, delete, nudge. The designer's handles are its geometry, in screen
 // coordinates, for whoever paints the form.
 
+#include "host/designer/icondrag.h"
+
 #include "platform/controls/controltypes.h"
 #include "platform/controls/designerhook.h"
 #include "platform/windows/wintypes.h"
@@ -47,7 +49,7 @@ public:
     TControl* ControlAt(TPoint screen) const;
 
 private:
-    enum class TDrag { None, Pending, Moving, Sizing, Band };
+    enum class TDrag { None, Pending, Moving, Sizing, Band, Icon };
     void MouseDown(TPoint screen, TShiftState shift);
     void MouseMove(TPoint screen);
     void MouseUp(TPoint screen, TShiftState shift);
@@ -69,6 +71,8 @@ private:
     std::vector<TControl*> FMoved;
     std::vector<TRect> FStart;
     std::vector<std::unique_ptr<TPropertyChange>> FChanges;
+    // The icons of the form's components that are no controls, which lie above its controls.
+    TIconDrag FIcons;
 };
 
 // A control's bounds in screen coordinates.

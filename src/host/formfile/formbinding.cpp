@@ -89,6 +89,14 @@ const FormObject* TFormBinding::ObjectOf(const TComponent* component) const {
     return record == kNone ? nullptr : FBound[record].Object;
 }
 
+const TComponent* TFormBinding::FileHolderOf(const TComponent* component) const {
+    const uint32_t record = RecordOf(component);
+    if (record == kNone || FBound[record].FileParent == kNone)
+        return nullptr;
+    const TComponent* holder = FBound[FBound[record].FileParent].Component;
+    return holder == FRoot ? nullptr : holder;
+}
+
 std::string TFormBinding::HandlerName(const TComponent* component, std::string_view event) const {
     const FormObject* object = ObjectOf(component);
     const FormProperty* p = object ? object->FindProperty(event) : nullptr;

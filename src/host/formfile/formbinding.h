@@ -103,6 +103,9 @@ public:
 
     // The document's object of a component of this module; none for one it does not hold yet.
     const FormObject* ObjectOf(const TComponent* component) const;
+    // The component whose object encloses the component's object as the file was read; none
+    // for one the root's object holds, and for one the file did not have.
+    const TComponent* FileHolderOf(const TComponent* component) const;
     // The handler an event of the component names in the file ("Button1Click"); empty when
     // none.
     std::string HandlerName(const TComponent* component, std::string_view event) const;

@@ -217,6 +217,26 @@ TFormFileStore::TEntry* TFormFileStore::EntryOf(const TComponent* root) {
     return it == FEntries.end() ? nullptr : &*it;
 }
 
+TFilePlace TFormFileStore::FilePlaceOf(const TComponent& component) const {
+    const TComponent* root = component.Owner();
+    // Without the purge: a look-up that changes nothing, asked for every icon drawn.
+    auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                           [root](const TEntry& e) { return root && e.Binding->Root() == root; });
+    if (it == FEntries.end())
+        return {};
+    const TFormBinding& binding = *it->Binding;
+    TFilePlace place;
+    place.Held = binding.FileHolderOf(&component) != nullptr;
+    const FormObject* object = binding.ObjectOf(&component);
+    const FormProperty* left = object ? object->FindProperty("Left") : nullptr;
+    const FormProperty* top = object ? object->FindProperty("Top") : nullptr;
+    if (left && top && left->Value().Kind() == FormValueKind::Integer &&
+        top->Value().Kind() == FormValueKind::Integer)
+        place.Position = TPoint{static_cast<int>(left->Value().AsInteger()),
+                                static_cast<int>(top->Value().AsInteger())};
+    return place;
+}
+
 TFormBinding* TFormFileStore::BindingOf(const TComponent* root) {
     TEntry* entry = EntryOf(root);
     if (!entry)
@@ -260,7 +280,7 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
         else if (auto* module = dynamic_cast<TDataModule*>(root.get()))
             module->AfterConstruction();
         FEntries.push_back(
-            {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm"});
+            {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm", false, {}});
         return root;
     }
     FormDocument doc = ReadFormFile(*formFile);
@@ -292,7 +312,8 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     std::unique_ptr<TComponent> root = binding->TakeRoot();
     for (TFormBinding* referring : FReferring)
         referring->ModuleOpened(*root);
-    FEntries.push_back({std::move(binding), formFile->extension().string()});
+    FEntries.push_back(
+        {std::move(binding), formFile->extension().string(), false, formFile->stem().string()});
     NoteReferring(FEntries.back(), false);
     return root;
 }
@@ -302,8 +323,11 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
         return *entry;
     // A form this store did not load: written anew, in the flavour of the file it replaces.
     std::string ext = ".dfm";
-    if (std::optional<fs::path> existing = FormFileOf(unit.FileName))
+    std::string stem;
+    if (std::optional<fs::path> existing = FormFileOf(unit.FileName)) {
         ext = existing->extension().string();
+        stem = existing->stem().string();
+    }
     FormFlavour flavour = FormFlavourOf(ext);
     const std::string className =
         root.ClassType() == TForm::ClassInfo() || root.ClassType() == TDataModule::ClassInfo()
@@ -312,7 +336,7 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
     FEntries.push_back(
         {TFormBinding::Adopt(root, flavour, className,
                              [this](std::string_view n) { return FindModuleRoot(n); }),
-         ext});
+         ext, false, std::move(stem)});
     return FEntries.back();
 }
 
@@ -348,10 +372,16 @@ void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileS
 }
 
 fs::path TFormFileStore::SaveTarget(const TEntry& entry, const TProjectUnit& unit) {
-    fs::path target = unit.FileName;
-    if (!IsFormFileExtension(target.extension().string()))
-        target.replace_extension(entry.Extension);
-    return target;
+    const fs::path& target = unit.FileName;
+    if (IsFormFileExtension(target.extension().string()))
+        return target;
+    // A form file whose name differs from its unit's only in case (uproduto.pas beside
+    // UProduto.lfm, as projects from Windows come) keeps its spelling: saved in place, it
+    // replaces itself rather than gaining a twin beside it.
+    std::string stem = target.stem().string();
+    if (!entry.Stem.empty() && SameText(entry.Stem, stem))
+        stem = entry.Stem;
+    return target.parent_path() / (stem + entry.Extension);
 }
 
 void TFormFileStore::CheckFile(const fs::path& file) const {

@@ -35,6 +35,7 @@ public:
                                  const std::string& source) override;
     void BeginProjectLoad() override;
     void EndProjectLoad() override;
+    TFilePlace FilePlaceOf(const TComponent& component) const override;
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
@@ -49,6 +50,9 @@ private:
         std::unique_ptr<TFormBinding> Binding;
         std::string Extension;  // of the form file, as spelled there: ".dfm", ".DFM", ".lfm"
         bool Referring = false; // in FReferring
+        // The form file's name without extension, as spelled where it was read; empty for a
+        // form written anew.
+        std::string Stem;
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);

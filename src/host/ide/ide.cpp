@@ -1,6 +1,7 @@
 #include "host/ide/ide.h"
 
 #include "host/designer/controlops.h"
+#include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
 #include "host/ide/editmenu.h"
 #include "host/ide/idecommands.h"
@@ -61,10 +62,15 @@ TIde::TIde(TIdeOptions options)
     };
     FChainedDispatch = ApplicationInstance()->OnDispatch;
     ApplicationInstance()->OnDispatch = [this](bool begin) {
-        if (begin)
+        if (begin) {
+            ++FDispatchDepth;
             FUndoHistory.BeginStep();
-        else
+        } else {
+            --FDispatchDepth;
             FUndoHistory.EndStep();
+            if (FInspectorStale && FDispatchDepth == 0)
+                RefreshInspector();
+        }
         // What the menus offer follows what the last action changed.
         if (FEditMenu)
             FEditMenu->Update();
@@ -140,18 +146,26 @@ void TIde::OpenProject(const fs::path& fileOrFolder, bool openUnits) {
     const fs::path full = host::ResolveFileName(fileOrFolder, fs::current_path());
     CheckFile(full);
     OpenProject(fs::is_directory(full) ? TProject::FromFolder(full, FFileFilter)
-                                       : TProject::LoadFromFile(full),
+                                       : TProject::LoadFromFile(full, FFileFilter),
                 openUnits);
 }
 
 void TIde::OpenProject(TProject project, bool openUnits) {
     CloseProject();
+    FProjectProblems.clear();
     const std::string name = project.FileName().string();
     if (SendFileNotification(fnProjectOpening, name))
         return;
     FProject = std::move(project);
     // Databases that its forms name by a relative path are the project's.
     SetDatabaseFolder(FProject->Folder());
+    for (const std::string& note : FProject->Notes())
+        if (OnNote)
+            OnNote(note);
+    for (const std::string& problem : FProject->Problems()) {
+        FProjectProblems.push_back(problem);
+        HandleException(std::make_exception_ptr(EProjectError(problem)));
+    }
     if (openUnits) {
         // Holds the store: a notifier may replace the IDE's meanwhile.
         struct TProjectLoad {
@@ -167,8 +181,12 @@ void TIde::OpenProject(TProject project, bool openUnits) {
         for (const TProjectUnit& unit : units) {
             try {
                 OpenFile(unit.FileName);
-            } catch (...) {
+            } catch (const std::exception& e) {
                 // A unit whose form cannot be read stays closed; the others open.
+                FProjectProblems.push_back(e.what());
+                HandleException(std::current_exception());
+            } catch (...) {
+                FProjectProblems.push_back("Unknown exception");
                 HandleException(std::current_exception());
             }
         }
@@ -259,9 +277,27 @@ void TIde::ShowOpenedForm(TModule* module) {
     // A notifier may have closed the module meanwhile.
     if (Position(module) == FModules.end())
         return;
-    if (TFormDesigner* designer = module->Designer();
-        designer && controlops::IsContainer(&designer->Root()))
+    TFormDesigner* designer = module->Designer();
+    if (!designer)
+        return;
+    if (TCustomForm* window = designer->DataModuleWindow()) {
+        // A data module's window opens behind the forms, so that opening a project leaves its
+        // forms in front and active; activating the module brings the window forward.
+        TCustomForm* wasActive = ScreenInstance()->ActiveForm();
+        FActivating = true;
+        try {
+            window->SetVisible(true); // which activates it
+            window->SendToBack();
+            if (wasActive && wasActive != window)
+                wasActive->Activate();
+        } catch (...) {
+            FActivating = false;
+            throw;
+        }
+        FActivating = false;
+    } else if (controlops::IsContainer(&designer->Root())) {
         ActivateDesigner(designer);
+    }
 }
 
 bool TIde::CloseModule(TModule* module) {
@@ -352,7 +388,13 @@ TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
 void TIde::ActivateDesigner(TFormDesigner* designer) {
     FActivating = true;
     try {
-        controlops::BringToFront(&designer->Root());
+        // A data module's designer window comes forward in its place.
+        if (TCustomForm* window = designer->Window()) {
+            window->Show();
+            window->Activate();
+        } else {
+            controlops::BringToFront(&designer->Root());
+        }
     } catch (...) {
         FActivating = false;
         throw;
@@ -369,7 +411,7 @@ void TIde::ActiveFormChanged() {
         return;
     // From the last opened: the form that comes to the front is mostly a recent one.
     for (auto it = FModules.rbegin(); it != FModules.rend(); ++it)
-        if (TFormDesigner* designer = (*it)->Designer(); designer && &designer->Root() == active) {
+        if (TFormDesigner* designer = (*it)->Designer(); designer && designer->Window() == active) {
             DesignerActivated(designer);
             return;
         }
@@ -378,6 +420,20 @@ void TIde::ActiveFormChanged() {
 void TIde::DesignerActivated(TFormDesigner* designer) {
     FActiveDesigner = designer;
     designer->Module().Notify(ncFormSelected);
+    RefreshInspector();
+}
+
+void TIde::SelectionChanged(TFormDesigner* designer) {
+    if (designer != FActiveDesigner || !FInspectorWindow)
+        return;
+    // Once per user action: an add selects each control it makes.
+    FInspectorStale = true;
+    if (FDispatchDepth == 0)
+        RefreshInspector();
+}
+
+void TIde::RefreshInspector() {
+    FInspectorStale = false;
     if (FInspectorWindow)
         FInspectorWindow->Refresh();
 }
@@ -426,8 +482,7 @@ std::vector<TFormDesigner*> TIde::Designers() const {
 void TIde::DesignerGone(TFormDesigner* designer) {
     if (FActiveDesigner == designer) {
         FActiveDesigner = nullptr;
-        if (FInspectorWindow)
-            FInspectorWindow->Refresh();
+        RefreshInspector();
     }
 }
 

@@ -62,6 +62,10 @@ public:
     // module, unless told not to.
     void OpenProject(const std::filesystem::path& fileOrFolder, bool openUnits = true);
     void OpenProject(TProject project, bool openUnits = true);
+    // What kept the last project opened from opening whole, in the order reported: each unit
+    // that could not be found or opened, by the message the IDE reported it with (a form file's
+    // error names its file, line and column). Empty when everything opened.
+    const std::vector<std::string>& ProjectProblems() const { return FProjectProblems; }
     void CloseProject();
     // Closes every open module, telling each module's notifiers; nobody can cancel.
     void CloseAll();
@@ -107,7 +111,7 @@ public:
     const std::vector<std::unique_ptr<TModule>>& Modules() const { return FModules; }
     std::filesystem::path ResolveFileName(const std::filesystem::path& fileName) const;
 
-    TFormStore& FormStore() const { return *FFormStore; }
+    TFormStore& FormStore() const override { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
     // Which files the IDE may read and write from now on; none: every file. Opening a file it
@@ -144,6 +148,9 @@ public:
     // error presenter.
     std::function<void(const std::exception&)> OnError;
     const std::vector<std::string>& Errors() const { return FErrors; }
+    // Where the IDE's messages that are no errors go (a project's units taken for the library's,
+    // a search path it cannot follow); none: they are only in TProject::Notes.
+    std::function<void(const std::string&)> OnNote;
     void HandleException(std::exception_ptr error) override;
 
     TIToolServices* ToolServicesIntf() const;
@@ -165,6 +172,8 @@ public:
     // hear form selected.
     void DesignerActivated(TFormDesigner* designer);
     void DesignerGone(TFormDesigner* designer) override;
+    // The Object Inspector follows the active designer's selection and its values.
+    void SelectionChanged(TFormDesigner* designer) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
     // One history for the session: what each queued user action changes is one step.
@@ -178,6 +187,7 @@ public:
     void ShowObjectInspector();
 
 private:
+    void RefreshInspector();
     void ExpertRegistered(TIExpert* expert);
     void UnloadPackage(TPackage& package);
     void DropLeftovers(const TPackage& package);
@@ -204,9 +214,14 @@ private:
     TPackage* FInstalling = nullptr;
     std::vector<TIExpert*> FLooseExperts;
     std::vector<std::string> FErrors;
+    std::vector<std::string> FProjectProblems;
     TComponentPalette FPalette;
     TObjectInspector FInspector{*this};
     TFormDesigner* FActiveDesigner = nullptr;
+    // How deep in queued user actions the IDE is, and whether the inspector's window waits for
+    // the outermost one's end to show the selection.
+    int FDispatchDepth = 0;
+    bool FInspectorStale = false;
     bool FActivating = false;
     std::function<void(TObject*)> FChainedActiveFormChange;
     std::function<void(bool)> FChainedDispatch;

@@ -158,6 +158,9 @@ void TIdeCommands::NewModule(bool dataModule) {
     if (TModule* module = FIde.OpenModule(made.Unit, std::move(made.Root))) {
         module->SetSource(source);
         module->SetModified(true);
+        // What the user just made comes forward, a data module's window too.
+        if (TFormDesigner* designer = module->Designer())
+            designer->Activate();
     }
 }
 
@@ -167,7 +170,7 @@ void TIdeCommands::Open() {
         return;
     const fs::path full = FIde.ResolveFileName(*name);
     const std::string ext = LowerCase(full.extension().string());
-    if (fs::is_directory(full) || ext == ".dpr" || ext == ".lpi")
+    if (fs::is_directory(full) || ext == ".dpr" || ext == ".lpi" || ext == ".lpr")
         FIde.QueryOpenProject(full);
     else
         FIde.OpenFile(full);

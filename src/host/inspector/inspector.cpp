@@ -1,6 +1,7 @@
 #include "host/inspector/inspector.h"
 
 #include "host/designer/designer.h"
+#include "host/designer/undohistory.h"
 #include "host/formfile/formidents.h"
 #include "host/project/idesite.h"
 #include "host/project/module.h"
@@ -268,6 +269,8 @@ void TObjectInspector::SetValue(const std::string& name, const std::string& text
     default:
         throw EPropertyError("The property " + name + " cannot be edited here");
     }
+    // One step for the edit, however many components it sets.
+    TUndoStep step(designer->History());
     for (TComponent* component : selection)
         if (!designer->SetProperty(component, prop->Name, value))
             throw EPropertyError("The property " + name + " of " + component->Name() +

@@ -4,9 +4,12 @@
 
 #include "host/project/project.h"
 
+#include "platform/windows/wintypes.h"
+
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TComponent;
@@ -15,6 +18,16 @@ class TFileSaveSet;
 namespace host {
 
 class TIdeSite;
+
+// How a component that is no control sits in its form's file, for what the live component
+// cannot tell (a placeholder of an unknown class keeps no properties of its own).
+struct TFilePlace {
+    // The file writes its object inside another component's object (an action inside its
+    // action list): it belongs to that one, not to the form's surface.
+    bool Held = false;
+    // Its Left and Top as the file has them; none when the file gives none.
+    std::optional<TPoint> Position;
+};
 
 class TFormStore {
 public:
@@ -38,6 +51,11 @@ public:
         (void)root;
         (void)unit;
         return source;
+    }
+    // What the form file of the component's module says of its place; nothing by default.
+    virtual TFilePlace FilePlaceOf(const TComponent& component) const {
+        (void)component;
+        return {};
     }
     // Opening a project loads the forms of all its units between these two calls: a store may
     // keep what it learns of the project's folders until the end. Nothing by default.

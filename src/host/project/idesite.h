@@ -13,6 +13,7 @@ class TComponent;
 namespace host {
 
 class TFormDesigner;
+class TFormStore;
 class TModule;
 class TUndoHistory;
 class TProject;
@@ -47,6 +48,10 @@ public:
     virtual bool RunShortCut(int shortCut) = 0;
     // The project open now; none without one.
     virtual const TProject* OpenedProject() const = 0;
+    // Where the open modules' forms come from.
+    virtual TFormStore& FormStore() const = 0;
+    // The designer's selection, or a component of it, changed.
+    virtual void SelectionChanged(TFormDesigner* designer) = 0;
 
 protected:
     ~TIdeSite() = default;

@@ -1,5 +1,7 @@
 #include "host/project/project.h"
 
+#include "host/project/lazarusproject.h"
+
 #include "formtext/formbinary.h"
 
 #include "platform/rtl/filetext.h"
@@ -187,7 +189,12 @@ fs::path ResolveFileName(const fs::path& name, const fs::path& folder) {
     return full.lexically_normal();
 }
 
-TProject TProject::LoadFromFile(const fs::path& fileName) {
+TProject TProject::LoadFromFile(const fs::path& fileName, const TFileFilter& mayRead) {
+    const std::string ext = LowerCase(fileName.extension().string());
+    if (ext == ".lpi")
+        return LoadLazarusProject(fileName, mayRead);
+    if (ext == ".lpr")
+        return LoadLazarusProgram(fileName, mayRead);
     return Parse(ReadTextFile(fileName), fileName);
 }
 
@@ -248,6 +255,8 @@ TProject TProject::Parse(std::string_view text, const fs::path& fileName) {
         if (path) {
             unit.FileName = ResolveFileName(*path, project.FFolder);
             project.FUnits.push_back(std::move(unit));
+        } else {
+            project.FUnitsWithoutPath.push_back(std::move(unit.UnitName));
         }
         if (t.Kind == T::tkSymbol && t.Text == ";")
             break;
@@ -259,7 +268,6 @@ TProject TProject::Parse(std::string_view text, const fs::path& fileName) {
 }
 
 TProject TProject::FromFolder(const fs::path& folder, const TFileFilter& mayRead) {
-    auto readable = [&mayRead](const fs::path& file) { return !mayRead || mayRead(file); };
     TProject project;
     project.FFolder = ResolveFileName(folder, fs::current_path());
     project.FFileName = project.FFolder;
@@ -273,22 +281,28 @@ TProject TProject::FromFolder(const fs::path& folder, const TFileFilter& mayRead
         TProjectUnit unit;
         unit.UnitName = source.stem().string();
         unit.FileName = source.lexically_normal();
-        for (const char* ext : {".dfm", ".lfm"}) {
-            fs::path formFile = source;
-            formFile.replace_extension(ext);
-            if (fs::exists(formFile)) {
-                // A link may lead a folder's file anywhere.
-                if (readable(source) && readable(formFile))
-                    unit.FormName = FormNameInFormFile(formFile);
-                break;
-            }
-        }
-        if (unit.HasForm() && DeclaresDataModule(source))
-            unit.FormKind = "TDataModule";
+        DescribeUnit(unit, mayRead);
         project.FUnits.push_back(std::move(unit));
     }
     project.IndexUnits();
     return project;
+}
+
+void TProject::DescribeUnit(TProjectUnit& unit, const TFileFilter& mayRead) {
+    auto readable = [&mayRead](const fs::path& file) { return !mayRead || mayRead(file); };
+    const fs::path& source = unit.FileName;
+    for (const char* ext : {".dfm", ".lfm"}) {
+        fs::path formFile = source;
+        formFile.replace_extension(ext);
+        if (fs::exists(formFile)) {
+            // A link may lead a folder's file anywhere.
+            if (readable(source) && readable(formFile))
+                unit.FormName = FormNameInFormFile(formFile);
+            break;
+        }
+    }
+    if (unit.HasForm() && DeclaresDataModule(source))
+        unit.FormKind = "TDataModule";
 }
 
 void TProject::IndexUnits() {

@@ -1,5 +1,6 @@
 #pragma once
-// A project: a project file in the original IDE's format (.dpr) or a folder of units.
+// A project: a project file in the original IDE's format (.dpr), the other IDE's project
+// (.lpi, or its program file .lpr: lazarusproject.h) or a folder of units.
 
 #include "host/project/fileaccess.h"
 
@@ -33,7 +34,9 @@ class TProject {
 public:
     // Reads a project file; raises EInOutError when it cannot be read and EProjectError (with the
     // line) when its uses clause does not parse. Unit paths count from the project file's folder.
-    static TProject LoadFromFile(const std::filesystem::path& fileName);
+    // A .lpi or .lpr file is read as lazarusproject.h says, the files mayRead refuses unread.
+    static TProject LoadFromFile(const std::filesystem::path& fileName,
+                                 const TFileFilter& mayRead = {});
     // The project file text itself, as if it were the file fileName.
     static TProject Parse(std::string_view text, const std::filesystem::path& fileName);
     // Every .pas file of the folder, by name. A unit has a form when a form file (.dfm, else
@@ -42,6 +45,9 @@ public:
     // unit is listed without a form, for whoever opens it to be refused.
     static TProject FromFolder(const std::filesystem::path& folder,
                                const TFileFilter& mayRead = {});
+    // Fills in the unit's form name and kind from the files beside its (absolute) file name, as
+    // a folder's units are: the form file's first line, the unit's "class(TDataModule)".
+    static void DescribeUnit(TProjectUnit& unit, const TFileFilter& mayRead = {});
 
     const std::string& Name() const { return FName; }
     // The project file; the folder itself for a folder of units.
@@ -55,13 +61,32 @@ public:
     // when the project has no unit of the old name.
     bool RenameUnit(const std::filesystem::path& oldName, const std::filesystem::path& newName);
 
+    // The folders besides the project's own where its units are looked for, in order: absolute
+    // and normalised. Empty but for a project that names a search path (.lpi). TUnitSearch
+    // (unitsearch.h) finds a unit by name there.
+    const std::vector<std::filesystem::path>& SearchPath() const { return FSearchPath; }
+    // The units of the uses clause named without a file ('Forms', 'Unit1'), in order; a .dpr
+    // leaves them to the library, a .lpr looks for them in its folders.
+    const std::vector<std::string>& UnitsWithoutPath() const { return FUnitsWithoutPath; }
+    // What reading found wrong that still lets the project open: a unit it names but that is
+    // not there, by name. The IDE reports each one as an error.
+    const std::vector<std::string>& Problems() const { return FProblems; }
+    // What the user should hear but is not wrong: units taken for the library's, a search path
+    // entry whose macros are left unresolved.
+    const std::vector<std::string>& Notes() const { return FNotes; }
+
 private:
+    friend class TLazarusProjectReader;
     void IndexUnits();
 
     std::string FName;
     std::filesystem::path FFileName;
     std::filesystem::path FFolder;
     std::vector<TProjectUnit> FUnits;
+    std::vector<std::filesystem::path> FSearchPath;
+    std::vector<std::string> FUnitsWithoutPath;
+    std::vector<std::string> FProblems;
+    std::vector<std::string> FNotes;
     std::unordered_map<std::string, std::size_t> FUnitIndex; // by file name
 };
 

@@ -48,8 +48,17 @@ class TComponent : public TPersistent {
     // DesignInfo); form files hold it as Left and Top.
     int DesignLeft() const { return FDesignLeft; }
     int DesignTop() const { return FDesignTop; }
-    void SetDesignLeft(int Value) { FDesignLeft = Value; }
-    void SetDesignTop(int Value) { FDesignTop = Value; }
+    void SetDesignLeft(int Value) {
+        FDesignLeft = Value;
+        FDesignPlaced = true;
+    }
+    void SetDesignTop(int Value) {
+        FDesignTop = Value;
+        FDesignPlaced = true;
+    }
+    // Whether a position was ever given (read from a file, set by a designer): a component
+    // made in code without one sits nowhere in particular, not at 0, 0.
+    bool DesignPlaced() const { return FDesignPlaced; }
 
     int ComponentCount() const { return FOwned ? static_cast<int>(FOwned->Components.size()) : 0; }
     TComponent* Components(int Index) const;
@@ -106,6 +115,7 @@ private:
     int FTag = 0;
     int FDesignLeft = 0;
     int FDesignTop = 0;
+    bool FDesignPlaced = false;
     TComponentState FState = 0;
     struct TNameHash;
     struct TNameEqual;

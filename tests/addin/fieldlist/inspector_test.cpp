@@ -5,7 +5,10 @@
 
 #include "host/inspector/inspector.h"
 
+#include "host/designer/datamodulewindow.h"
+
 #include "platform/controls/menu.h"
+#include "platform/windows/windowtree.h"
 
 namespace {
 
@@ -76,6 +79,10 @@ TEST_F(Inspector, SelectFieldBringsTheListedModuleForwardAndSelectsTheFieldsInLi
 TEST_F(Inspector, SelectDataSetFindsTheDatasetWhereverItLives) {
     Run(Window->mnSelectDataset);
     EXPECT_EQ(Ide->ActiveDesigner(), DataModule->Designer());
+    // The data module's designer window comes forward, below only the stay-on-top field list.
+    ASSERT_TRUE(DataModule->Designer()->DataModuleWindow());
+    EXPECT_TRUE(DataModule->Designer()->Window()->Active());
+    EXPECT_EQ(GetWindow(Window->Handle(), GW_HWNDNEXT), DataModule->Designer()->Window()->Handle());
     EXPECT_EQ(Shown(), (std::vector<TComponent*>{Orders}));
 
     // A double click on the data-source box does the same.

@@ -98,8 +98,9 @@ TEST(InheritanceProject, EveryInheritedFormShowsItsAncestorsAndSavesByteForByte)
             }
         }
         const fs::path saved = scratch / module->FileName().filename().string();
-        fs::path savedForm = saved;
-        savedForm.replace_extension(formFile.extension());
+        // The form file keeps its own spelling, which differs from its unit's in case for some
+        // (Tela/uproduto.pas and Tela/UProduto.lfm).
+        const fs::path savedForm = scratch / formFile.filename().string();
         ide->SaveModule(module.get(), saved);
         EXPECT_EQ(formtest::ReadFile(savedForm), original);
     }
