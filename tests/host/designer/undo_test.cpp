@@ -263,6 +263,28 @@ TEST_F(UndoTest, DeleteTakesWhatItHoldsAndClearsReferencesInEveryModuleUntilUndo
     EXPECT_FALSE(dbEdit->DataSource());
 }
 
+TEST_F(UndoTest, ComponentsDeletedTogetherComeBackReferringToEachOtherInTheirPlaces) {
+    // The edit goes before the data source it refers to, and sits between two others.
+    Main().CreateComponent("TLabel", nullptr, 8, 150, -1, -1)->SetName("lbTotal");
+    Main().CreateComponent("TEdit", nullptr, 8, 170, -1, -1)->SetName("edTotal");
+    auto* source = static_cast<TDBEdit*>(Find("dbeName"))->DataSource();
+    ASSERT_EQ(source, Find("dsOrders"));
+    const auto order = ZOrder(&Main().Root());
+    ASSERT_EQ(order, (std::vector<std::string>{"lbTotal", "pnlTop", "dbeName", "edTotal"}));
+
+    EXPECT_EQ(Main().DeleteComponents({Find("dbeName"), Find("dsOrders"), Find("lbTotal")}), 3);
+    History().Undo();
+    auto* edit = dynamic_cast<TDBEdit*>(Find("dbeName"));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->DataSource(), Find("dsOrders"));
+    EXPECT_EQ(ZOrder(&Main().Root()), order);
+
+    History().Redo();
+    EXPECT_FALSE(Find("dbeName"));
+    EXPECT_FALSE(Find("dsOrders"));
+    EXPECT_EQ(ZOrder(&Main().Root()), (std::vector<std::string>{"pnlTop", "edTotal"}));
+}
+
 TEST_F(UndoTest, AComponentFromAnAncestorFormIsNotDeleted) {
     Find("edName")->SetAncestor(true);
     try {
