@@ -40,6 +40,7 @@ namespace {
 constexpr int kComponents = 500;
 
 int gPort = 0;
+app::web::TWebSession* gSession = nullptr;
 
 // 250 labels and 250 edits in rows across the demo form, written into its form file.
 void AddComponents(const fs::path& dfm) {
@@ -264,6 +265,18 @@ BENCHMARK(BM_DragMoveRoundTripChanges)
     ->Iterations(400)
     ->UseRealTime();
 
+// The same with every window's picture and controls made anew for each reply, as before the
+// server kept them while nothing they show changed.
+void BM_DragMoveRoundTripChangesMadeAnew(benchmark::State& state) {
+    gSession->SetKeepWindows(false);
+    DragMoves(state, true, true);
+    gSession->SetKeepWindows(true);
+}
+BENCHMARK(BM_DragMoveRoundTripChangesMadeAnew)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400)
+    ->UseRealTime();
+
 // The worst case: every reply carries every window's picture.
 void BM_DragMoveRoundTripAllPictures(benchmark::State& state) {
     DragMoves(state, false);
@@ -325,6 +338,7 @@ int main(int argc, char** argv) {
     {
         std::ostringstream out;
         app::web::TWebSession session({{ZV_VEZI40_PACKAGE}, project}, out, std::cerr);
+        gSession = &session;
         app::web::TWebServer server(session, 0);
         gPort = server.Port();
         gToken = server.Token();
@@ -335,7 +349,10 @@ int main(int argc, char** argv) {
                     argc, argv,
                     {{"a drag move's reply: the changes against the whole state",
                       "BM_DragMoveRoundTripChanges/iterations:400/real_time",
-                      "BM_DragMoveRoundTrip/iterations:400/real_time", 1.0}});
+                      "BM_DragMoveRoundTrip/iterations:400/real_time", 1.0},
+                     {"a drag move's reply: windows kept against made anew",
+                      "BM_DragMoveRoundTripChanges/iterations:400/real_time",
+                      "BM_DragMoveRoundTripChangesMadeAnew/iterations:400/real_time", 1.0}});
             } catch (const std::exception& e) {
                 std::cerr << "bench: " << e.what() << '\n';
                 code = 1;

@@ -171,6 +171,9 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     try {
         TWebSessionOptions options;
         options.Packages = packages;
+        // Every kept picture made again and compared: slow, for the tests of the page.
+        if (const char* check = std::getenv("ZIVUZED_CHECK_PICTURES"); check && *check == '1')
+            options.CheckPictures = true;
         // Removed when the server has stopped, after the IDE.
         std::unique_ptr<TTempDemoFolder> scratch;
         if (demo) {

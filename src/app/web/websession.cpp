@@ -169,7 +169,7 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
     : FOptions(std::move(options)),
       FFolder(fs::is_directory(FOptions.Project) ? FOptions.Project
                                                  : FOptions.Project.parent_path()),
-      FPrevious(std::make_unique<TPresenters>()) {
+      FWindows(FOptions.CheckPictures), FPrevious(std::make_unique<TPresenters>()) {
     TSessionOptions session;
     session.Packages = FOptions.Packages;
     FSession = std::make_unique<TSession>(std::move(session), out, err);
@@ -417,7 +417,8 @@ TWebReply TWebSession::StateReply(const json& body) {
 
 json TWebSession::CurrentState(const json& known) {
     host::TIde* ide = FSession->RunningIde();
-    TStateSources sources{ide, &FSession->FormStore(), &FFolder, &known};
+    TStateSources sources{ide, &FSession->FormStore(), &FFolder, &known,
+                          FKeepWindows ? &FWindows : nullptr};
     json state = ScreenState(sources);
     if (FBox) {
         json buttons = json::array();

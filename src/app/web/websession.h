@@ -17,9 +17,11 @@
 
 #include "app/web/pathguard.h"
 #include "app/web/statedelta.h"
+#include "app/web/windowcache.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -62,6 +64,9 @@ struct TWebSessionOptions {
     std::vector<std::filesystem::path> Packages;
     // The project to open, and the folder the page may name files in.
     std::filesystem::path Project;
+    // Each window's kept parts are made again and compared before they are reused; a
+    // difference stops the program (windowcache.h).
+    bool CheckPictures = false;
 };
 
 class TWebSession {
@@ -80,6 +85,10 @@ public:
     std::future<TWebReply> Submit(TWebRequest request);
     // Any thread: makes Serve return at the loop's next wait; dialogs still open are cancelled.
     void Stop();
+
+    // Any thread: whether the windows' parts are kept between replies (the default) or made
+    // anew for each, as a measure of what keeping them saves.
+    void SetKeepWindows(bool Value) { FKeepWindows = Value; }
 
     const TPathGuard& Folder() const { return FFolder; }
     // Main thread, once Serve has returned: the unsaved modules' recovery files (see
@@ -131,6 +140,9 @@ private:
     nlohmann::json FKnown;
     // The states sent lately, which a reply's delta starts from.
     TStateRevisions FRevisions;
+    // The windows' pictures and controls, kept while they show the same.
+    TWindowCache FWindows;
+    std::atomic<bool> FKeepWindows{true};
     std::vector<nlohmann::json> FNotices;
     const TMessageBoxRequest* FBox = nullptr;
     // The popup menu a right click opened, until the next gesture.

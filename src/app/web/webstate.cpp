@@ -11,6 +11,7 @@
 
 #include "platform/app/hints.h"
 #include "platform/app/userinput.h"
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/strings.h"
 #include "platform/classes/typinfo.h"
 #include "platform/controls/combobox.h"
@@ -21,6 +22,7 @@
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/radiogroup.h"
 #include "platform/controls/screen.h"
+#include "platform/windows/focus.h"
 #include "platform/windows/windowtree.h"
 
 #include <functional>
@@ -116,6 +118,42 @@ host::TFormDesigner* DesignerOf(host::TIde* ide, TComponent& root) {
     return designer && &designer->Root() == &root ? designer : nullptr;
 }
 
+// The non-visual components a designed root shows as icons, and where its form file puts
+// each.
+// The icons drawn for the root's non-visual components: a data module's window draws its
+// module's, a designed form its own. A move or a rename of one changes what every near icon's
+// caption shows, so all places and names are part of the key.
+void IconKey(TWindowKey& key, TCustomForm& form, const TComponent* iconRoot,
+             const TIconPlace& place) {
+    const TComponent& root = iconRoot ? *iconRoot : form;
+    if (!place || (!iconRoot && !form.HasState(csDesigning)))
+        return;
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        if (TComponent* c = root.Components(i); !dynamic_cast<TControl*>(c)) {
+            key.Icons.push_back(place(*c));
+            key.IconNames.push_back(c->Name());
+        }
+}
+
+// The focused window when it is this window or one of its controls; else none.
+HWND FocusWithin(TCustomForm& form) {
+    TWinControl* focused = FindControl(GetFocus());
+    TWinControl* top = focused;
+    while (top && top->Parent())
+        top = top->Parent();
+    return top == &form ? focused->Handle() : 0;
+}
+
+TWindowParts MakeParts(TCustomForm& form, const TRenderOptions& options) {
+    TWindowParts parts;
+    parts.Svg = RenderWindowSvg(form, options);
+    parts.SvgKey = std::to_string(std::hash<std::string>{}(parts.Svg));
+    parts.Controls = json::array();
+    for (int i = 0; i < form.ControlCount(); ++i)
+        ControlJson(*form.Controls(i), form.LiveId(), parts.Controls);
+    return parts;
+}
+
 json WindowJson(TCustomForm& form, const TStateSources& sources) {
     TRect bounds;
     GetWindowRect(form.Handle(), bounds);
@@ -137,6 +175,7 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     options.Active = form.Active();
     options.Focus = true;
     options.IconPlace = IconPlaces(sources.Store);
+    TWindowKey key;
     host::TFormDesigner* designer = DesignerOf(sources.Ide, form);
     if (auto* window = dynamic_cast<host::TDataModuleWindow*>(&form)) {
         designer = &window->Designer();
@@ -146,8 +185,8 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
         w["module"] = designer->Module().Unit().UnitName;
         if (sources.Ide->ActiveDesigner() == designer)
             for (TComponent* c : designer->Selection())
-                if (c != &designer->Root())
-                    options.Selected.insert(c);
+                if (c != &designer->Root() && options.Selected.insert(c).second)
+                    key.Selected.push_back(c);
     }
     const TRect close = CloseBoxRect(form);
     w["closeBox"] = close.Width() > 0 ? RectJson(close) : json();
@@ -157,19 +196,29 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
     w["menuBar"] = std::move(bar);
     w["menu"] = form.Menu() ? MenuJson(*form.Menu()->Items())["items"] : json::array();
 
-    std::string svg = RenderWindowSvg(form, options);
-    const std::string key = std::to_string(std::hash<std::string>{}(svg));
-    w["svgKey"] = key;
+    auto make = [&form, &options] { return MakeParts(form, options); };
+    TWindowParts made;
+    const TWindowParts* parts = nullptr;
+    if (sources.Windows) {
+        key.Own = form.PaintGeneration();
+        key.Shared = SharedChangeGeneration();
+        key.Bounds = bounds;
+        key.Active = options.Active;
+        key.Enabled = IsWindowEnabled(form.Handle());
+        key.Focus = FocusWithin(form);
+        IconKey(key, form, options.IconRoot, options.IconPlace);
+        parts = &sources.Windows->Parts(form, std::move(key), make);
+    } else {
+        made = make();
+        parts = &made;
+    }
+    w["svgKey"] = parts->SvgKey;
     const std::string id = std::to_string(form.LiveId());
     const bool known = sources.Known && sources.Known->is_object() && sources.Known->contains(id) &&
-                       (*sources.Known)[id] == key;
+                       (*sources.Known)[id] == parts->SvgKey;
     if (!known)
-        w["svg"] = std::move(svg);
-
-    json controls = json::array();
-    for (int i = 0; i < form.ControlCount(); ++i)
-        ControlJson(*form.Controls(i), form.LiveId(), controls);
-    w["controls"] = std::move(controls);
+        w["svg"] = parts->Svg;
+    w["controls"] = parts->Controls;
     return w;
 }
 
@@ -273,6 +322,8 @@ json ScreenState(const TStateSources& sources) {
             windows.push_back(WindowJson(*form, sources));
     }
     state["windows"] = std::move(windows);
+    if (sources.Windows)
+        sources.Windows->Sweep();
     state["inspector"] = InspectorJson(sources.Ide);
     state["project"] = ProjectJson(sources.Ide, sources.Folder);
     // Whether closing the page would lose work: the page then asks before it goes.

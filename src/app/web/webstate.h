@@ -20,6 +20,7 @@
 // that "svgKey".
 
 #include "app/web/svgrender.h"
+#include "app/web/windowcache.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,8 @@ struct TStateSources {
     const TPathGuard* Folder = nullptr;
     // {"window id": "svgKey"} of the pictures the page has.
     const nlohmann::json* Known = nullptr;
+    // The windows' parts kept from the states before; none makes every window's anew.
+    TWindowCache* Windows = nullptr;
 };
 
 nlohmann::json ScreenState(const TStateSources& sources);

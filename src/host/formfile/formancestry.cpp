@@ -20,8 +20,23 @@ constexpr int kMaxAncestors = 64;
 
 } // namespace
 
-TFormAncestryFinder::TFormAncestryFinder(TClassUnits units, TFindFormFile findFormFile)
-    : FUnits(std::move(units)), FFindFormFile(std::move(findFormFile)) {}
+TFormAncestryFinder::TFormAncestryFinder(TClassUnits units, TFindFormFile findFormFile,
+                                         TOpenDocument openDocument)
+    : FUnits(std::move(units)), FFindFormFile(std::move(findFormFile)),
+      FOpenDocument(std::move(openDocument)) {}
+
+std::shared_ptr<const FormDocument> TFormAncestryFinder::FormOf(std::string_view className,
+                                                                const TClassUnit& unit,
+                                                                std::string_view what,
+                                                                std::string_view descendant) {
+    if (FOpenDocument)
+        if (std::shared_ptr<const FormDocument> open = FOpenDocument(className))
+            return open;
+    std::optional<fs::path> formFile = FFindFormFile(unit.UnitFile);
+    if (!formFile)
+        NotFound("form file of " + std::string(descendant) + std::string(what), className);
+    return Read(*formFile);
+}
 
 std::shared_ptr<const FormDocument> TFormAncestryFinder::Read(const fs::path& formFile) {
     auto [it, added] = FRead.try_emplace(formFile);
@@ -52,10 +67,8 @@ TFormAncestry::TDocuments TFormAncestryFinder::Ancestors(std::string_view classN
         std::optional<TClassUnit> unit = FUnits.Find(ancestor);
         if (!unit)
             NotFound("unit of " + descendant + "'s ancestor", ancestor);
-        std::optional<fs::path> formFile = FFindFormFile(unit->UnitFile);
-        if (!formFile)
-            NotFound("form file of " + descendant + "'s ancestor", ancestor);
-        std::shared_ptr<const FormDocument> doc = Read(*formFile);
+        std::shared_ptr<const FormDocument> doc =
+            FormOf(ancestor, *unit, "'s ancestor", descendant);
         files.insert(files.begin(), doc);
         if (doc->Root().Kind() != FormObjectKind::Inherited) {
             // A file of its own holds all its class's ancestors give.
@@ -72,10 +85,7 @@ TFormAncestry::TDocuments TFormAncestryFinder::FrameFiles(std::string_view frame
     std::optional<TClassUnit> unit = FUnits.Find(frameClass);
     if (!unit)
         NotFound("unit of the frame", frameClass);
-    std::optional<fs::path> formFile = FFindFormFile(unit->UnitFile);
-    if (!formFile)
-        NotFound("form file of the frame", frameClass);
-    std::shared_ptr<const FormDocument> own = Read(*formFile);
+    std::shared_ptr<const FormDocument> own = FormOf(frameClass, *unit, "", "the frame");
     TClass base;
     TFormAncestry::TDocuments files = own->Root().Kind() == FormObjectKind::Inherited
                                           ? Ancestors(frameClass, unit->Ancestor, base)

@@ -24,7 +24,12 @@ class TFormAncestryFinder {
 public:
     using TFindFormFile =
         std::function<std::optional<std::filesystem::path>(const std::filesystem::path& unit)>;
-    TFormAncestryFinder(TClassUnits units, TFindFormFile findFormFile);
+    // The form of a class as an open module has it now, in place of its file's; none when no
+    // open module has it.
+    using TOpenDocument =
+        std::function<std::shared_ptr<const FormDocument>(std::string_view className)>;
+    TFormAncestryFinder(TClassUnits units, TFindFormFile findFormFile,
+                        TOpenDocument openDocument = {});
 
     // The files of className's ancestors, the base's first, when its unit says it derives from
     // ancestor; base is then the library's class at the bottom (none when the chain ends in a
@@ -38,9 +43,13 @@ public:
 
 private:
     std::shared_ptr<const FormDocument> Read(const std::filesystem::path& formFile);
+    // The open module's form of the class, else its file's.
+    std::shared_ptr<const FormDocument> FormOf(std::string_view className, const TClassUnit& unit,
+                                               std::string_view what, std::string_view descendant);
 
     TClassUnits FUnits;
     TFindFormFile FFindFormFile;
+    TOpenDocument FOpenDocument;
     std::map<std::filesystem::path, std::shared_ptr<const FormDocument>> FRead;
 };
 

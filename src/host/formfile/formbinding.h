@@ -100,6 +100,13 @@ public:
     // field for each new named component, none for each deleted one, a new name for a renamed
     // one.
     std::vector<unitsource::TFieldChange> TakeFieldChanges();
+    // Changes taken from the binding this one was rebuilt from, still to be made on save.
+    void KeepFieldChanges(std::vector<unitsource::TFieldChange> changes);
+
+    // Whether the form was built with a form of that class (an ancestor's, or a frame's) that
+    // differs from `now`, what that class's open module has; with none, whether it was built
+    // with one at all.
+    bool BuiltOnOtherThan(std::string_view className, const FormDocument* now) const;
 
     // The document's object of a component of this module; none for one it does not hold yet.
     const FormObject* ObjectOf(const TComponent* component) const;
@@ -306,6 +313,9 @@ private:
     // Compares the record's leaves with its entries in FSnapshots and writes what changed;
     // its entries now go to `next`, the bytes of their values to `nextValues`.
     void SyncProperties(uint32_t record, std::deque<TSnapEntry>& next, TValueStore& nextValues);
+    // The record's `inherited` entry goes once it holds nothing, and so do those around it that
+    // then hold nothing.
+    void DropIfEmpty(uint32_t record);
     void TakeSnapshot(uint32_t record);
     std::string ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const;
     void TrackExternal(uint32_t record, const formprops::TLeaf& leaf);

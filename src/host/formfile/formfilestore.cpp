@@ -3,6 +3,7 @@
 #include "host/formfile/usesclause.h"
 #include "host/palette/classunits.h"
 
+#include "formtext/formbinary.h"
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/designedroot.h"
@@ -64,6 +65,18 @@ TClass AncestorOf(std::string_view className, const std::string& unitText, const
     if (root && !LooksLikeForm(*root))
         return TDataModule::ClassInfo();
     return TForm::ClassInfo();
+}
+
+} // namespace
+
+namespace {
+
+// A document of its own with what the document holds now, in its format: a binary form stays
+// binary when the copy is saved.
+FormDocument CopyOf(const FormDocument& doc) {
+    if (doc.Format() == FormFileFormat::Binary)
+        return ReadFormBinary(WriteFormBinary(doc), doc.FileName(), doc.Flavour());
+    return ReadFormText(WriteFormText(doc), doc.FileName(), doc.Flavour());
 }
 
 } // namespace
@@ -168,6 +181,9 @@ TFormAncestryFinder& TFormFileStore::AncestryFinder(const TProjectUnit& unit) {
     if (project) {
         for (const TProjectUnit& u : project->Units())
             units.push_back(u.FileName);
+        // A Lazarus project's shared ancestors live in the folders of its search path, which
+        // are looked in before the project's own folder.
+        folders = project->SearchPath();
         folders.push_back(project->Folder());
     }
     if (!project || unit.FileName.parent_path() != project->Folder())
@@ -189,6 +205,10 @@ TFormAncestryFinder& TFormFileStore::AncestryFinder(const TProjectUnit& unit) {
             if (file)
                 CheckFile(*file);
             return file;
+        },
+        // While a project loads, what its modules have is what their files have.
+        [this](std::string_view className) {
+            return FProjectLoads > 0 ? nullptr : OpenDocument(className);
         });
     return *FFinder;
 }
@@ -283,7 +303,21 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
             {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm", false, {}});
         return root;
     }
-    FormDocument doc = ReadFormFile(*formFile);
+    std::unique_ptr<TFormBinding> binding =
+        Build(ReadFormFile(*formFile), unit, unitText, *formFile);
+    std::unique_ptr<TComponent> root = binding->TakeRoot();
+    for (TFormBinding* referring : FReferring)
+        referring->ModuleOpened(*root);
+    FEntries.push_back(
+        {std::move(binding), formFile->extension().string(), false, formFile->stem().string()});
+    NoteReferring(FEntries.back(), false);
+    return root;
+}
+
+std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TProjectUnit& unit,
+                                                    const std::string& unitText,
+                                                    const fs::path& formFile) {
+    auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     TClass ancestor = AncestorOf(doc.Root().ClassName(), unitText, unit, &doc.Root());
     TFormAncestry ancestry;
     // A form file read without its unit says nothing of its ancestry: its `inherited` entries
@@ -298,7 +332,7 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
             try {
                 ancestry.Ancestors = finder.Ancestors(doc.Root().ClassName(), decl->Ancestor, base);
             } catch (const EFormLoadError& e) {
-                throw EFormLoadError(formFile->string() + "(1,1): " + e.what());
+                throw EFormLoadError(formFile.string() + "(1,1): " + e.what());
             }
             if (TClass family = FamilyOf(base))
                 ancestor = family;
@@ -307,15 +341,71 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
             return finder.FrameFiles(frameClass);
         };
     }
-    std::unique_ptr<TFormBinding> binding =
-        TFormBinding::Load(std::move(doc), ancestor, find, std::move(ancestry));
-    std::unique_ptr<TComponent> root = binding->TakeRoot();
+    return TFormBinding::Load(std::move(doc), ancestor, find, std::move(ancestry));
+}
+
+std::shared_ptr<const FormDocument> TFormFileStore::OpenDocument(std::string_view className) {
+    for (TEntry& e : FEntries) {
+        if (!e.Binding->Root() || !SameText(e.Binding->Document().Root().ClassName(), className))
+            continue;
+        e.Binding->Sync();
+        NoteReferring(e, false);
+        // A copy: the module goes on changing its own.
+        const FormDocument& now = e.Binding->Document();
+        return std::make_shared<const FormDocument>(CopyOf(now));
+    }
+    return nullptr;
+}
+
+std::vector<TComponent*> TFormFileStore::BuiltOn(TComponent& root) {
+    TEntry* changed = EntryOf(&root);
+    if (!changed)
+        return {};
+    // A sync in the middle of an add would write the new components' properties in another
+    // order than the save after it does: only a form that others are built on is synced here.
+    const std::string className(changed->Binding->Document().Root().ClassName());
+    if (std::none_of(FEntries.begin(), FEntries.end(), [&](const TEntry& e) {
+            return e.Binding->Root() && e.Binding.get() != changed->Binding.get() &&
+                   e.Binding->BuiltOnOtherThan(className, nullptr);
+        }))
+        return {};
+    changed->Binding->Sync();
+    NoteReferring(*changed, false);
+    const FormDocument& now = changed->Binding->Document();
+    std::vector<TComponent*> roots;
+    for (const TEntry& e : FEntries)
+        if (TComponent* other = e.Binding->Root();
+            other && other != &root && e.Binding->BuiltOnOtherThan(className, &now))
+            roots.push_back(other);
+    return roots;
+}
+
+std::unique_ptr<TComponent> TFormFileStore::Rebuild(TComponent& root, const TProjectUnit& unit) {
+    TEntry* entry = EntryOf(&root);
+    if (!entry)
+        return nullptr;
+    TFormBinding& old = *entry->Binding;
+    old.Sync();
+    // The text the module would save now: its own changes against what it was built on.
+    FormDocument doc = CopyOf(old.Document());
+    const fs::path formFile = FindFormFile(unit.FileName).value_or(SaveTarget(*entry, unit));
+    const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
+    std::unique_ptr<TFormBinding> binding = Build(std::move(doc), unit, unitText, formFile);
+    // What the old one still had to write into the unit on save is the new one's to write.
+    binding->KeepFieldChanges(old.TakeFieldChanges());
+    std::unique_ptr<TComponent> rebuilt = binding->TakeRoot();
+    std::erase(FReferring, &old);
+    entry->Binding = std::move(binding);
+    entry->Referring = false;
+    NoteReferring(*entry, false);
+    return rebuilt;
+}
+
+void TFormFileStore::Rebuilt(TComponent& root) {
+    // The other forms' references into the old root went with it.
     for (TFormBinding* referring : FReferring)
-        referring->ModuleOpened(*root);
-    FEntries.push_back(
-        {std::move(binding), formFile->extension().string(), false, formFile->stem().string()});
-    NoteReferring(FEntries.back(), false);
-    return root;
+        if (referring->Root() != &root)
+            referring->ModuleOpened(root);
 }
 
 TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUnit& unit) {

@@ -15,9 +15,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TFormBinding;
+class FormDocument;
 
 namespace host {
 
@@ -36,6 +38,9 @@ public:
     void BeginProjectLoad() override;
     void EndProjectLoad() override;
     TFilePlace FilePlaceOf(const TComponent& component) const override;
+    std::vector<TComponent*> BuiltOn(TComponent& root) override;
+    std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit) override;
+    void Rebuilt(TComponent& root) override;
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
@@ -71,6 +76,13 @@ private:
     // What finds the files an inherited form or frame of the unit is built from: one for the
     // whole of a project's load, which then reads each ancestor once.
     TFormAncestryFinder& AncestryFinder(const TProjectUnit& unit);
+    // The binding of the unit's form document, built on its ancestry; formFile names it in
+    // messages.
+    std::unique_ptr<TFormBinding> Build(FormDocument doc, const TProjectUnit& unit,
+                                        const std::string& unitText,
+                                        const std::filesystem::path& formFile);
+    // The form of the class as an open module has it now; none when none has it.
+    std::shared_ptr<const FormDocument> OpenDocument(std::string_view className);
 
     std::vector<TEntry> FEntries;
     std::size_t FPurgeAt = 0;

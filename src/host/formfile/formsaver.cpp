@@ -428,9 +428,29 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
         }
         if (!asAncestry)
             Materialize(record)->SetProperty(name, formprops::ValueOf(leaf, text));
-        else if (FormObject* object = FBound[record].Object)
-            object->RemoveProperty(name);
+        else if (FormObject* object = FBound[record].Object; object && object->RemoveProperty(name))
+            DropIfEmpty(record);
     });
+}
+
+void TFormBinding::DropIfEmpty(uint32_t record) {
+    // As the original IDE writes them: an ancestor's component that no longer differs in
+    // anything has no entry. Only the ancestry's own components qualify: the root and a frame's
+    // `inline` entry are this file's.
+    while (record != 0 && record != kNone && FBound[record].Ancestor) {
+        FormObject* object = FBound[record].Object;
+        if (!object || object->Kind() != FormObjectKind::Inherited ||
+            !object->Properties().empty() || object->ChildCount() != 0)
+            return;
+        FormObject* parent = object->Parent();
+        for (size_t i = 0; i < parent->ChildCount(); ++i)
+            if (&parent->Child(i) == object) {
+                parent->RemoveChild(i);
+                break;
+            }
+        FBound[record].Object = nullptr;
+        record = FBound[record].FileParent;
+    }
 }
 
 void TFormBinding::TrackExternal(uint32_t record, const formprops::TLeaf& leaf) {

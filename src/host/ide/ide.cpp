@@ -49,6 +49,7 @@ TIde::TIde(TIdeOptions options)
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
+    WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
     TheIde = this;
@@ -357,6 +358,9 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
     }
     module->SetModified(false);
     module->Notify(ncAfterSave);
+    // A change that went by the designer shows in the forms built on this one now.
+    if (!renamed)
+        RebuildOn(*module);
     if (renamed)
         module->Notify(ncModuleRenamed);
 }

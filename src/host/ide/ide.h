@@ -174,6 +174,9 @@ public:
     void DesignerGone(TFormDesigner* designer) override;
     // The Object Inspector follows the active designer's selection and its values.
     void SelectionChanged(TFormDesigner* designer) override;
+    // The module's form changed in its designer: the open forms built on it are built anew to
+    // show it, once what changed it has returned to the message loop.
+    void FormChanged(TModule& module) override;
     // The root of the open module of that name, compared without regard to case.
     TComponent* FindModuleRoot(std::string_view name) const override;
     // One history for the session: what each queued user action changes is one step.
@@ -188,6 +191,13 @@ public:
 
 private:
     void RefreshInspector();
+    // Puts the store's new build of the module's form in place of its root, its designer's
+    // selection and its window's showing kept.
+    void RebuildForm(TModule& module);
+    // Builds anew the open forms built on the module's form, now.
+    void RebuildOn(TModule& module);
+    void RebuildChangedForms();
+    void WatchFormChanges();
     void ExpertRegistered(TIExpert* expert);
     void UnloadPackage(TPackage& package);
     void DropLeftovers(const TPackage& package);
@@ -223,6 +233,9 @@ private:
     int FDispatchDepth = 0;
     bool FInspectorStale = false;
     bool FActivating = false;
+    bool FRebuilding = false;            // a rebuild tells no form changed of its own
+    std::vector<TModule*> FChangedForms; // to rebuild on when the posted message comes
+    bool FChangesPosted = false;
     std::function<void(TObject*)> FChainedActiveFormChange;
     std::function<void(bool)> FChainedDispatch;
     std::unique_ptr<TIdeMainWindow, void (*)(TIdeMainWindow*)> FMainWindow;

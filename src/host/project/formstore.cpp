@@ -7,6 +7,16 @@
 
 namespace host {
 
+std::vector<TComponent*> TFormStore::BuiltOn(TComponent&) {
+    return {};
+}
+
+std::unique_ptr<TComponent> TFormStore::Rebuild(TComponent&, const TProjectUnit&) {
+    return nullptr;
+}
+
+void TFormStore::Rebuilt(TComponent&) {}
+
 void TCodeFormStore::SetBuilder(const std::string& unitName, TBuilder builder) {
     FBuilders[UpperCase(unitName)] = std::move(builder);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TComponent;
 class TFileSaveSet;
@@ -61,6 +62,17 @@ public:
     // keep what it learns of the project's folders until the end. Nothing by default.
     virtual void BeginProjectLoad() {}
     virtual void EndProjectLoad() {}
+
+    // A form changed (in its designer, or saved): the roots of the other open forms built on
+    // it (inherited from it, or holding it as a frame) that do not show what it has now. None
+    // by default.
+    virtual std::vector<TComponent*> BuiltOn(TComponent& root);
+    // The form of the root built anew, on what the forms it is built on have now, with the
+    // root's own changes kept; the caller puts it in the old root's place and then calls
+    // Rebuilt. None when the store cannot (by default).
+    virtual std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit);
+    // The root of Rebuild is in its module now, the old one gone.
+    virtual void Rebuilt(TComponent& root);
 
 private:
     TIdeSite* FSite = nullptr;

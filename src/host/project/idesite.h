@@ -24,6 +24,8 @@ public:
     virtual void ActivateDesigner(TFormDesigner* designer) = 0;
     // The designer is being destroyed: nothing may refer to it any more.
     virtual void DesignerGone(TFormDesigner* designer) = 0;
+    // The module's form changed, through its designer or by a save.
+    virtual void FormChanged(TModule& module) = 0;
     // The designer whose root is the component or owns it; none when no open module holds it.
     virtual TFormDesigner* DesignerHolding(const TComponent* component) const = 0;
     // The designer whose form was activated last; can be none.

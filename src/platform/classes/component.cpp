@@ -1,4 +1,5 @@
 #include "platform/classes/component.h"
+#include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
 #include "platform/rtl/exceptions.h"
@@ -202,6 +203,7 @@ void TComponent::SetName(const std::string& NewName) {
     FName = NewName;
     if (FOwner)
         FOwner->IndexName(this);
+    ShownChanged();
     NameChanged(old, FName);
 }
 
@@ -227,6 +229,8 @@ void TComponent::Insert(TComponent* AComponent) {
     Owned().Components.push_back(AComponent);
     AComponent->FOwner = this;
     IndexName(AComponent);
+    // A designed root draws its non-visual components, and lists name what they hold.
+    NoteSharedChange();
 }
 
 void TComponent::Remove(TComponent* AComponent) {
@@ -239,6 +243,7 @@ void TComponent::Remove(TComponent* AComponent) {
     list.erase(std::next(it).base());
     AComponent->FOwner = nullptr;
     UnindexName(AComponent);
+    NoteSharedChange();
 }
 
 void TComponent::IndexName(TComponent* AComponent) {
@@ -289,6 +294,7 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
         FState |= csDesigning;
     else
         FState &= ~csDesigning;
+    ShownChanged();
     if (SetChildren && FOwned)
         for (TComponent* c : FOwned->Components)
             c->SetDesigning(Value, true);
@@ -299,6 +305,7 @@ void TComponent::SetAncestor(bool Value, bool SetChildren) {
         FState |= csAncestor;
     else
         FState &= ~csAncestor;
+    ShownChanged();
     if (SetChildren && FOwned)
         for (TComponent* c : FOwned->Components)
             c->SetAncestor(Value, true);
@@ -309,6 +316,20 @@ void TComponent::SetLoading(bool Value) {
         FState |= csLoading;
     else
         FState &= ~csLoading;
+    ShownChanged();
+}
+
+void TComponent::ShownChanged() {
+    // A component no owner holds is on no root and in no list: nothing shows it.
+    if (FOwner)
+        NoteSharedChange();
+}
+
+void NotePropertySet(TObject* Instance) {
+    if (auto* component = dynamic_cast<TComponent*>(Instance))
+        component->ShownChanged();
+    else
+        NoteSharedChange();
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

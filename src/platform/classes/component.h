@@ -87,13 +87,21 @@ class TComponent : public TPersistent {
     // Names the object for error messages and the Object Inspector: "Owner.Name".
     std::string GetNamePath() const override;
 
+    // What this component shows changed: its name, its state, a property set by name. The
+    // windows that may draw it are drawn again (changegeneration.h): every window for a
+    // component that an owner holds, a control's own window for a control.
+    virtual void ShownChanged();
+
 protected:
     // Called when a component is inserted into or removed from this component's owner, or a
     // component this one asked to be told about is destroyed. A descendant clears its
     // references to AComponent on opRemove. Calls the inherited method.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // Called once after loading from a form file ends.
-    virtual void Loaded() { FState &= ~csLoading; }
+    virtual void Loaded() {
+        FState &= ~csLoading;
+        ShownChanged();
+    }
     friend void ComponentLoaded(TComponent* c);
 
     // A component is unique among its owner's components by name: the owner's check.

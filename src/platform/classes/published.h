@@ -7,7 +7,8 @@
 //   })
 //
 // Getters and setters are member function pointers or callables taking the object by reference.
-// A setter of nullptr makes the property read-only.
+// A setter of nullptr makes the property read-only. A property set by name tells the object
+// that what it shows changed (NotePropertySet).
 
 #include "platform/classes/events.h"
 #include "platform/classes/typinfo.h"
@@ -19,6 +20,10 @@
 
 class TComponent;
 
+// After a published property of Instance was set: TComponent::ShownChanged for a component,
+// else every window may show the change (changegeneration.h).
+void NotePropertySet(TObject* Instance);
+
 template <class T> class TClassBuilder {
 public:
     template <class G, class S> TPropInfo& Int(const char* name, G get, S set, int64_t def = 0) {
@@ -28,6 +33,7 @@ public:
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](TObject* o, int64_t v) {
+                NotePropertySet(o);
                 std::invoke(set, Self(o), static_cast<int>(v));
             };
         return p;
@@ -41,7 +47,10 @@ public:
             return std::invoke(get, Self(o)) ? int64_t{1} : int64_t{0};
         };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set](TObject* o, int64_t v) { std::invoke(set, Self(o), v != 0); };
+            p.SetOrd = [set](TObject* o, int64_t v) {
+                NotePropertySet(o);
+                std::invoke(set, Self(o), v != 0);
+            };
         return p;
     }
 
@@ -57,6 +66,7 @@ public:
                 if (v < 0 || v >= static_cast<int64_t>(type->EnumNames.size()))
                     throw EPropertyConvertError("Invalid property value");
                 using E = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
+                NotePropertySet(o);
                 std::invoke(set, Self(o), static_cast<E>(v));
             };
         return p;
@@ -72,6 +82,7 @@ public:
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](TObject* o, int64_t v) {
                 using M = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
+                NotePropertySet(o);
                 std::invoke(set, Self(o), static_cast<M>(v));
             };
         return p;
@@ -81,7 +92,10 @@ public:
         TPropInfo& p = Add(name, TypeInfoString());
         p.GetStr = [get](TObject* o) { return std::string(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetStr = [set](TObject* o, const std::string& v) { std::invoke(set, Self(o), v); };
+            p.SetStr = [set](TObject* o, const std::string& v) {
+                NotePropertySet(o);
+                std::invoke(set, Self(o), v);
+            };
         return p;
     }
 
@@ -89,7 +103,10 @@ public:
         TPropInfo& p = Add(name, TypeInfoDouble());
         p.GetFloat = [get](TObject* o) { return static_cast<double>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetFloat = [set](TObject* o, double v) { std::invoke(set, Self(o), v); };
+            p.SetFloat = [set](TObject* o, double v) {
+                NotePropertySet(o);
+                std::invoke(set, Self(o), v);
+            };
         return p;
     }
 
@@ -97,7 +114,10 @@ public:
         TPropInfo& p = Add(name, TypeInfoInt64());
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set](TObject* o, int64_t v) { std::invoke(set, Self(o), v); };
+            p.SetOrd = [set](TObject* o, int64_t v) {
+                NotePropertySet(o);
+                std::invoke(set, Self(o), v);
+            };
         return p;
     }
 
@@ -105,7 +125,10 @@ public:
         TPropInfo& p = Add(name, TypeInfoVariant());
         p.GetVar = [get](TObject* o) { return Variant(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetVar = [set](TObject* o, const Variant& v) { std::invoke(set, Self(o), v); };
+            p.SetVar = [set](TObject* o, const Variant& v) {
+                NotePropertySet(o);
+                std::invoke(set, Self(o), v);
+            };
         return p;
     }
 
@@ -121,6 +144,7 @@ public:
                     throw EPropertyConvertError(std::string("Invalid property value for ") + name +
                                                 ": " + v->ClassName() + " is not a " +
                                                 C::ClassInfo()->ClassName());
+                NotePropertySet(o);
                 std::invoke(set, Self(o), typed);
             };
         return p;

@@ -1,4 +1,5 @@
 #include "platform/classes/strings.h"
+#include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
 #include "platform/rtl/exceptions.h"
@@ -191,6 +192,8 @@ void TStrings::EndUpdate() {
 }
 
 void TStrings::Changed() {
+    // Whose lines these are the list does not know: every window may show them.
+    NoteSharedChange();
     if (FUpdateCount > 0) {
         FChangedInUpdate = true;
         return;

@@ -12,9 +12,15 @@ class TBevel : public TGraphicControl {
 
     explicit TBevel(TComponent* AOwner);
     TBevelShape Shape() const { return FShape; }
-    void SetShape(TBevelShape Value) { FShape = Value; }
+    void SetShape(TBevelShape Value) {
+        Invalidate();
+        FShape = Value;
+    }
     TBevelStyle Style() const { return FStyle; }
-    void SetStyle(TBevelStyle Value) { FStyle = Value; }
+    void SetStyle(TBevelStyle Value) {
+        Invalidate();
+        FStyle = Value;
+    }
 
 private:
     TBevelShape FShape = bsBox;

@@ -41,6 +41,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState Value) {
+    Invalidate();
     if (FState == Value)
         return;
     FState = Value;

@@ -20,13 +20,25 @@ class TColorBox : public TCustomComboBox {
 
     explicit TColorBox(TComponent* AOwner);
     TColor Selected() const { return FSelected; }
-    void SetSelected(TColor Value) { FSelected = Value; }
+    void SetSelected(TColor Value) {
+        Invalidate();
+        FSelected = Value;
+    }
     TColorBoxStyle ColorStyle() const { return FColorStyle; }
-    void SetColorStyle(TColorBoxStyle Value) { FColorStyle = Value; }
+    void SetColorStyle(TColorBoxStyle Value) {
+        Invalidate();
+        FColorStyle = Value;
+    }
     TColor DefaultColorColor() const { return FDefaultColorColor; }
-    void SetDefaultColorColor(TColor Value) { FDefaultColorColor = Value; }
+    void SetDefaultColorColor(TColor Value) {
+        Invalidate();
+        FDefaultColorColor = Value;
+    }
     TColor NoneColorColor() const { return FNoneColorColor; }
-    void SetNoneColorColor(TColor Value) { FNoneColorColor = Value; }
+    void SetNoneColorColor(TColor Value) {
+        Invalidate();
+        FNoneColorColor = Value;
+    }
 
     static constexpr TColorBoxStyle kDefaultStyle =
         1u << cbStandardColors | 1u << cbExtendedColors | 1u << cbSystemColors;

@@ -77,12 +77,14 @@ void TCustomComboBox::FontChanged() {
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
+    Invalidate();
     FStyle = Value;
     if (Value == csDropDownList && FItemIndex < 0)
         TControl::SetText("");
 }
 
 void TCustomComboBox::SetSorted(bool Value) {
+    Invalidate();
     FItems->SetSorted(Value);
 }
 
@@ -92,6 +94,7 @@ void TCustomComboBox::FollowText() {
 }
 
 void TCustomComboBox::SetText(const std::string& Value) {
+    Invalidate();
     if (FStyle == csDropDownList) {
         // A pick-only box can only show one of its items.
         int i = FItems->IndexOf(Value);
@@ -104,6 +107,7 @@ void TCustomComboBox::SetText(const std::string& Value) {
 }
 
 void TCustomComboBox::SetItemIndex(int Value) {
+    Invalidate();
     if (Value < -1 || Value >= FItems->Count())
         Value = -1;
     FItemIndex = Value;
@@ -116,6 +120,7 @@ void TCustomComboBox::Clear() {
 }
 
 void TCustomComboBox::SetDroppedDown(bool Value) {
+    Invalidate();
     if (FDroppedDown == Value)
         return;
     FDroppedDown = Value;

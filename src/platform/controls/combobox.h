@@ -24,20 +24,35 @@ class TCustomComboBox : public TWinControl {
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle Value);
     TStrings* Items() const { return FItems.get(); }
-    void SetItems(TStrings* Value) { FItems->Assign(Value); }
+    void SetItems(TStrings* Value) {
+        Invalidate();
+        FItems->Assign(Value);
+    }
     int ItemIndex() const { return FItemIndex; }
     // -1 empties the text, as the system's combo box does.
     void SetItemIndex(int Value);
     bool Sorted() const { return FItems->Sorted(); }
     void SetSorted(bool Value);
     int DropDownCount() const { return FDropDownCount; }
-    void SetDropDownCount(int Value) { FDropDownCount = Value; }
+    void SetDropDownCount(int Value) {
+        Invalidate();
+        FDropDownCount = Value;
+    }
     int ItemHeight() const { return FItemHeight; }
-    void SetItemHeight(int Value) { FItemHeight = Value; }
+    void SetItemHeight(int Value) {
+        Invalidate();
+        FItemHeight = Value;
+    }
     int MaxLength() const { return FRules.MaxLength; }
-    void SetMaxLength(int Value) { FRules.MaxLength = Value < 0 ? 0 : Value; }
+    void SetMaxLength(int Value) {
+        Invalidate();
+        FRules.MaxLength = Value < 0 ? 0 : Value;
+    }
     TEditCharCase CharCase() const { return FRules.CharCase; }
-    void SetCharCase(TEditCharCase Value) { FRules.CharCase = Value; }
+    void SetCharCase(TEditCharCase Value) {
+        Invalidate();
+        FRules.CharCase = Value;
+    }
     // Whether the list is down; a user's choice closes it.
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value);

@@ -1,5 +1,6 @@
 #include "platform/controls/control.h"
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/published.h"
 #include "platform/controls/form.h"
 #include "platform/controls/liveobjects.h"
@@ -140,6 +141,15 @@ std::uint64_t TControl::LiveId() const {
     return FLiveId;
 }
 
+void TControl::Invalidate() {
+    TWinControl* top = FParent ? FParent : dynamic_cast<TWinControl*>(this);
+    if (!top)
+        return;
+    while (top->FParent)
+        top = top->FParent;
+    top->FPaintGeneration = NextChangeGeneration();
+}
+
 void TControl::SetParent(TWinControl* AParent) {
     if (FParent == AParent)
         return;
@@ -160,6 +170,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     AHeight = std::max(0, ClampCoord(int64_t{AHeight}));
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
         return;
+    Invalidate();
     TRect old = BoundsRect();
     FLeft = ALeft;
     FTop = ATop;
@@ -214,6 +225,7 @@ void TControl::SetVisible(bool Value) {
     if (FVisible == Value)
         return;
     FVisible = Value;
+    Invalidate();
     VisibleChanged();
     if (FParent && FAlign != alNone)
         FParent->Realign();
@@ -227,6 +239,7 @@ void TControl::SetEnabled(bool Value) {
     if (FEnabled == Value)
         return;
     FEnabled = Value;
+    Invalidate();
     EnabledChanged();
 }
 
@@ -240,6 +253,7 @@ bool TControl::EnabledInChain() const {
 void TControl::FontOnChange() {
     if (!FUpdatingFromParent)
         FParentFont = false;
+    Invalidate();
     FontChanged();
     PropagateToChildren(&TControl::ParentFontChanged);
 }
@@ -254,6 +268,7 @@ void TControl::PropagateToChildren(void (TControl::*Change)()) {
 
 void TControl::SetParentFont(bool Value) {
     FParentFont = Value;
+    Invalidate();
     if (Value)
         ParentFontChanged();
 }
@@ -277,6 +292,7 @@ const std::string& TControl::Hint() const {
 }
 
 void TControl::SetHint(const std::string& Value) {
+    Invalidate();
     if (FHint)
         *FHint = Value;
     else if (!Value.empty())
@@ -288,11 +304,13 @@ void TControl::SetColor(TColor Value) {
     if (FColor == Value)
         return;
     FColor = Value;
+    Invalidate();
     PropagateToChildren(&TControl::ParentColorChanged);
 }
 
 void TControl::SetParentColor(bool Value) {
     FParentColor = Value;
+    Invalidate();
     if (Value)
         ParentColorChanged();
 }
@@ -301,17 +319,20 @@ void TControl::ParentColorChanged() {
     if (!FParentColor || !FParent)
         return;
     FColor = FParent->Color();
+    Invalidate();
     PropagateToChildren(&TControl::ParentColorChanged);
 }
 
 void TControl::SetShowHint(bool Value) {
     FParentShowHint = false;
     FShowHint = Value;
+    Invalidate();
     PropagateToChildren(&TControl::ParentShowHintChanged);
 }
 
 void TControl::SetParentShowHint(bool Value) {
     FParentShowHint = Value;
+    Invalidate();
     if (Value)
         ParentShowHintChanged();
 }
@@ -320,6 +341,7 @@ void TControl::ParentShowHintChanged() {
     if (!FParentShowHint || !FParent)
         return;
     FShowHint = FParent->ShowHint();
+    Invalidate();
     PropagateToChildren(&TControl::ParentShowHintChanged);
 }
 
@@ -327,6 +349,7 @@ void TControl::SetAlign(TAlign Value) {
     if (FAlign == Value)
         return;
     FAlign = Value;
+    Invalidate();
     if (FParent)
         FParent->Realign();
 }
@@ -335,17 +358,21 @@ void TControl::SetPopupMenu(TPopupMenu* Value) {
     if (FPopupMenu == Value)
         return;
     FPopupMenu = Value;
+    Invalidate();
     if (Value)
         Value->FreeNotification(this);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPopupMenu)
+    if (Operation == opRemove && AComponent == FPopupMenu) {
         FPopupMenu = nullptr;
+        Invalidate();
+    }
 }
 
 void TControl::BringToFront() {
+    Invalidate();
     if (FParent)
         FParent->SetZOrder(this, true);
     else if (auto* w = dynamic_cast<TWinControl*>(this))
@@ -353,6 +380,7 @@ void TControl::BringToFront() {
 }
 
 void TControl::SendToBack() {
+    Invalidate();
     if (FParent)
         FParent->SetZOrder(this, false);
     else if (auto* w = dynamic_cast<TWinControl*>(this))
@@ -369,6 +397,7 @@ void TControl::SetText(const std::string& Value) {
     if (FText == Value)
         return;
     FText = Value;
+    Invalidate();
     TextChanged();
 }
 
@@ -377,6 +406,7 @@ void TControl::ReplaceText(std::size_t Start, std::size_t Length, std::string_vi
         return;
     std::string removed = FText.substr(Start, Length);
     FText.replace(Start, Length, With);
+    Invalidate();
     TextReplaced(Start, removed, std::string_view(FText).substr(Start, With.size()));
 }
 
@@ -384,6 +414,7 @@ void TControl::SetAutoSize(bool Value) {
     if (FAutoSize == Value)
         return;
     FAutoSize = Value;
+    Invalidate();
     if (Value)
         AdjustSize();
 }

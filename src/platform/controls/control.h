@@ -168,10 +168,13 @@ class TControl : public TComponent {
     bool MouseCapture() const;
     void SetMouseCapture(bool Value);
 
-    // Nothing is drawn; kept so that code written against the library reads the same.
-    void Invalidate() {}
-    void Repaint() {}
-    void Refresh() {}
+    // What the control draws changed: its window's paint generation moves on (see
+    // changegeneration.h). Nothing is drawn here; a front end that keeps pictures draws again.
+    void Invalidate();
+    // A control is drawn by its window alone.
+    void ShownChanged() override { Invalidate(); }
+    void Repaint() { Invalidate(); }
+    void Refresh() { Invalidate(); }
     void Update() {}
 
     // Identifies the control for queued input while it exists; never reused.

@@ -1,4 +1,5 @@
 #include "platform/controls/controlitems.h"
+#include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
 
@@ -7,6 +8,7 @@
 ZV_IMPLEMENT_CLASS(TControlItems)
 
 void TControlItems::SetSorted(bool Value) {
+    NoteSharedChange();
     if (FSorted == Value)
         return;
     FSorted = Value;

@@ -32,7 +32,10 @@ template <class Base> class TDataSourceLink : public Base {
 public:
     using Base::Base;
     TDataSource* DataSource() const { return FDataSource.Get(); }
-    void SetDataSource(TDataSource* Value) { FDataSource.Set(this, Value); }
+    void SetDataSource(TDataSource* Value) {
+        this->ShownChanged();
+        FDataSource.Set(this, Value);
+    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {
@@ -50,7 +53,10 @@ template <class Base> class TDataAware : public TDataSourceLink<Base> {
 public:
     using TDataSourceLink<Base>::TDataSourceLink;
     const std::string& DataField() const { return FDataField; }
-    void SetDataField(const std::string& Value) { FDataField = Value; }
+    void SetDataField(const std::string& Value) {
+        this->ShownChanged();
+        FDataField = Value;
+    }
 
 private:
     std::string FDataField;

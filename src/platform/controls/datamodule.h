@@ -2,6 +2,7 @@
 // TDataModule: a designed container of non-visual components. Not a control and without a
 // window; the designer's position and size of it are kept as plain values.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/component.h"
 #include "platform/windows/wintypes.h"
 
@@ -17,11 +18,20 @@ class TDataModule : public TComponent {
     void BeforeDestruction();
 
     TPoint DesignOffset() const { return FDesignOffset; }
-    void SetDesignOffset(TPoint Value) { FDesignOffset = Value; }
+    void SetDesignOffset(TPoint Value) {
+        NoteSharedChange();
+        FDesignOffset = Value;
+    }
     TPoint DesignSize() const { return FDesignSize; }
-    void SetDesignSize(TPoint Value) { FDesignSize = Value; }
+    void SetDesignSize(TPoint Value) {
+        NoteSharedChange();
+        FDesignSize = Value;
+    }
     bool OldCreateOrder() const { return FOldCreateOrder; }
-    void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+    void SetOldCreateOrder(bool Value) {
+        NoteSharedChange();
+        FOldCreateOrder = Value;
+    }
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;

@@ -8,7 +8,10 @@ class TDBComboBox : public TDataAware<TCustomComboBox> {
     ZV_CLASS(TDBComboBox, TDataAware<TCustomComboBox>)
     explicit TDBComboBox(TComponent* AOwner);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        ShownChanged();
+        FReadOnly = Value;
+    }
     using TControl::Text;
 
 private:

@@ -9,9 +9,15 @@ class TDBGrid : public TDataSourceLink<TCustomControl> {
     ZV_CLASS(TDBGrid, TDataSourceLink<TCustomControl>)
     explicit TDBGrid(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    void SetBorderStyle(TBorderStyle Value) {
+        ShownChanged();
+        FBorderStyle = Value;
+    }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        ShownChanged();
+        FReadOnly = Value;
+    }
 
 protected:
     TRect NonClientInsets() const override;
@@ -40,11 +46,20 @@ class TDBNavigator : public TDataSourceLink<TCustomPanel> {
     ZV_CLASS(TDBNavigator, TDataSourceLink<TCustomPanel>)
     explicit TDBNavigator(TComponent* AOwner);
     TButtonSet VisibleButtons() const { return FVisibleButtons; }
-    void SetVisibleButtons(TButtonSet Value) { FVisibleButtons = Value & 0x3FF; }
+    void SetVisibleButtons(TButtonSet Value) {
+        ShownChanged();
+        FVisibleButtons = Value & 0x3FF;
+    }
     bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) { FFlat = Value; }
+    void SetFlat(bool Value) {
+        ShownChanged();
+        FFlat = Value;
+    }
     bool ConfirmDelete() const { return FConfirmDelete; }
-    void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
+    void SetConfirmDelete(bool Value) {
+        ShownChanged();
+        FConfirmDelete = Value;
+    }
 
 private:
     TButtonSet FVisibleButtons = 0x3FF;

@@ -9,15 +9,30 @@ class TDBImage : public TDataAware<TCustomControl> {
     explicit TDBImage(TComponent* AOwner);
 
     bool AutoDisplay() const { return FAutoDisplay; }
-    void SetAutoDisplay(bool Value) { FAutoDisplay = Value; }
+    void SetAutoDisplay(bool Value) {
+        ShownChanged();
+        FAutoDisplay = Value;
+    }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    void SetBorderStyle(TBorderStyle Value) {
+        ShownChanged();
+        FBorderStyle = Value;
+    }
     bool Center() const { return FCenter; }
-    void SetCenter(bool Value) { FCenter = Value; }
+    void SetCenter(bool Value) {
+        ShownChanged();
+        FCenter = Value;
+    }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        ShownChanged();
+        FReadOnly = Value;
+    }
     bool Stretch() const { return FStretch; }
-    void SetStretch(bool Value) { FStretch = Value; }
+    void SetStretch(bool Value) {
+        ShownChanged();
+        FStretch = Value;
+    }
 
 protected:
     TRect NonClientInsets() const override;

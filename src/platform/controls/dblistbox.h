@@ -8,7 +8,10 @@ class TDBListBox : public TDataAware<TCustomListBox> {
     ZV_CLASS(TDBListBox, TDataAware<TCustomListBox>)
     explicit TDBListBox(TComponent* AOwner);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        ShownChanged();
+        FReadOnly = Value;
+    }
 
 private:
     bool FReadOnly = false;

@@ -13,15 +13,30 @@ class TDBLookupControl : public TDataAware<TCustomControl> {
     explicit TDBLookupControl(TComponent* AOwner);
 
     TDataSource* ListSource() const { return FListSource.Get(); }
-    void SetListSource(TDataSource* Value) { FListSource.Set(this, Value); }
+    void SetListSource(TDataSource* Value) {
+        ShownChanged();
+        FListSource.Set(this, Value);
+    }
     const std::string& KeyField() const { return FKeyField; }
-    void SetKeyField(const std::string& Value) { FKeyField = Value; }
+    void SetKeyField(const std::string& Value) {
+        ShownChanged();
+        FKeyField = Value;
+    }
     const std::string& ListField() const { return FListField; }
-    void SetListField(const std::string& Value) { FListField = Value; }
+    void SetListField(const std::string& Value) {
+        ShownChanged();
+        FListField = Value;
+    }
     int ListFieldIndex() const { return FListFieldIndex; }
-    void SetListFieldIndex(int Value) { FListFieldIndex = Value; }
+    void SetListFieldIndex(int Value) {
+        ShownChanged();
+        FListFieldIndex = Value;
+    }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        ShownChanged();
+        FReadOnly = Value;
+    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -40,9 +55,15 @@ class TDBLookupComboBox : public TDBLookupControl {
     ZV_CLASS(TDBLookupComboBox, TDBLookupControl)
     explicit TDBLookupComboBox(TComponent* AOwner);
     int DropDownRows() const { return FDropDownRows; }
-    void SetDropDownRows(int Value) { FDropDownRows = Value; }
+    void SetDropDownRows(int Value) {
+        ShownChanged();
+        FDropDownRows = Value;
+    }
     int DropDownWidth() const { return FDropDownWidth; }
-    void SetDropDownWidth(int Value) { FDropDownWidth = Value; }
+    void SetDropDownWidth(int Value) {
+        ShownChanged();
+        FDropDownWidth = Value;
+    }
 
 private:
     int FDropDownRows = 7;
@@ -53,7 +74,10 @@ class TDBLookupListBox : public TDBLookupControl {
     ZV_CLASS(TDBLookupListBox, TDBLookupControl)
     explicit TDBLookupListBox(TComponent* AOwner);
     int RowCount() const { return FRowCount; }
-    void SetRowCount(int Value) { FRowCount = Value; }
+    void SetRowCount(int Value) {
+        ShownChanged();
+        FRowCount = Value;
+    }
 
 private:
     int FRowCount = 7;
@@ -64,15 +88,30 @@ class TDBLookupCombo : public TDataAware<TCustomEdit> {
     explicit TDBLookupCombo(TComponent* AOwner);
 
     TDataSource* LookupSource() const { return FLookupSource.Get(); }
-    void SetLookupSource(TDataSource* Value) { FLookupSource.Set(this, Value); }
+    void SetLookupSource(TDataSource* Value) {
+        ShownChanged();
+        FLookupSource.Set(this, Value);
+    }
     const std::string& LookupField() const { return FLookupField; }
-    void SetLookupField(const std::string& Value) { FLookupField = Value; }
+    void SetLookupField(const std::string& Value) {
+        ShownChanged();
+        FLookupField = Value;
+    }
     const std::string& LookupDisplay() const { return FLookupDisplay; }
-    void SetLookupDisplay(const std::string& Value) { FLookupDisplay = Value; }
+    void SetLookupDisplay(const std::string& Value) {
+        ShownChanged();
+        FLookupDisplay = Value;
+    }
     int DropDownCount() const { return FDropDownCount; }
-    void SetDropDownCount(int Value) { FDropDownCount = Value; }
+    void SetDropDownCount(int Value) {
+        ShownChanged();
+        FDropDownCount = Value;
+    }
     int DropDownWidth() const { return FDropDownWidth; }
-    void SetDropDownWidth(int Value) { FDropDownWidth = Value; }
+    void SetDropDownWidth(int Value) {
+        ShownChanged();
+        FDropDownWidth = Value;
+    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -90,13 +129,25 @@ class TDBLookupList : public TDataAware<TCustomControl> {
     explicit TDBLookupList(TComponent* AOwner);
 
     TDataSource* LookupSource() const { return FLookupSource.Get(); }
-    void SetLookupSource(TDataSource* Value) { FLookupSource.Set(this, Value); }
+    void SetLookupSource(TDataSource* Value) {
+        ShownChanged();
+        FLookupSource.Set(this, Value);
+    }
     const std::string& LookupField() const { return FLookupField; }
-    void SetLookupField(const std::string& Value) { FLookupField = Value; }
+    void SetLookupField(const std::string& Value) {
+        ShownChanged();
+        FLookupField = Value;
+    }
     const std::string& LookupDisplay() const { return FLookupDisplay; }
-    void SetLookupDisplay(const std::string& Value) { FLookupDisplay = Value; }
+    void SetLookupDisplay(const std::string& Value) {
+        ShownChanged();
+        FLookupDisplay = Value;
+    }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        ShownChanged();
+        FReadOnly = Value;
+    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

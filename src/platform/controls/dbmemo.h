@@ -9,7 +9,10 @@ class TDBMemo : public TDataAware<TCustomMemo> {
     ZV_CLASS(TDBMemo, TDataAware<TCustomMemo>)
     explicit TDBMemo(TComponent* AOwner);
     bool AutoDisplay() const { return FAutoDisplay; }
-    void SetAutoDisplay(bool Value) { FAutoDisplay = Value; }
+    void SetAutoDisplay(bool Value) {
+        ShownChanged();
+        FAutoDisplay = Value;
+    }
 
 private:
     bool FAutoDisplay = true;

@@ -55,6 +55,7 @@ TRect TCustomEdit::NonClientInsets() const {
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+    Invalidate();
     if (FBorderStyle == Value)
         return;
     FBorderStyle = Value;
@@ -62,6 +63,7 @@ void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase Value) {
+    Invalidate();
     FRules.CharCase = Value;
     if (Value == ecNormal)
         return;
@@ -83,11 +85,13 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::SetSelStart(int Value) {
+    Invalidate();
     FSel = TTextSelection{Value, 0, Value};
     ClampSelection(FSel, static_cast<int>(GetText().size()));
 }
 
 void TCustomEdit::SetSelLength(int Value) {
+    Invalidate();
     FSel.SelLength = Value;
     ClampSelection(FSel, static_cast<int>(GetText().size()));
 }
@@ -100,6 +104,7 @@ std::string TCustomEdit::SelText() const {
 }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
+    Invalidate();
     TTextEditState s{FSel, HeldText(), {}};
     TTextEditRules rules = FRules;
     rules.ReadOnly = false;

@@ -14,20 +14,35 @@ class TCustomEdit : public TWinControl {
     explicit TCustomEdit(TComponent* AOwner);
 
     int MaxLength() const { return FRules.MaxLength; }
-    void SetMaxLength(int Value) { FRules.MaxLength = Value < 0 ? 0 : Value; }
+    void SetMaxLength(int Value) {
+        Invalidate();
+        FRules.MaxLength = Value < 0 ? 0 : Value;
+    }
     bool ReadOnly() const { return FRules.ReadOnly; }
-    void SetReadOnly(bool Value) { FRules.ReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        Invalidate();
+        FRules.ReadOnly = Value;
+    }
     TEditCharCase CharCase() const { return FRules.CharCase; }
     void SetCharCase(TEditCharCase Value);
     bool AutoSelect() const { return FAutoSelect; }
-    void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+    void SetAutoSelect(bool Value) {
+        Invalidate();
+        FAutoSelect = Value;
+    }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     char PasswordChar() const { return FPasswordChar; }
-    void SetPasswordChar(char Value) { FPasswordChar = Value; }
+    void SetPasswordChar(char Value) {
+        Invalidate();
+        FPasswordChar = Value;
+    }
     // Set by typing, cleared by code.
     bool Modified() const { return FModified; }
-    void SetModified(bool Value) { FModified = Value; }
+    void SetModified(bool Value) {
+        Invalidate();
+        FModified = Value;
+    }
 
     int SelStart() const { return FSel.SelStart; }
     void SetSelStart(int Value);
@@ -59,7 +74,10 @@ protected:
     void ApplyEdit(const TTextEditState& State);
     const TTextEditRules& Rules() const { return FRules; }
     bool IsMultiLine() const { return FMultiLine; }
-    void SetMultiLine(bool Value) { FMultiLine = Value; }
+    void SetMultiLine(bool Value) {
+        Invalidate();
+        FMultiLine = Value;
+    }
 
 private:
     TTextEditRules FRules;

@@ -128,6 +128,8 @@ bool TFont::SameAs(const TFont& Other) const {
 }
 
 void TFont::Changed() {
+    // A control's font is drawn by its window; a font of no control (a canvas's, a painter's
+    // own) is drawn by none.
     if (FControl)
         FControl->FontOnChange();
     if (OnChange)

@@ -181,6 +181,7 @@ void TCustomForm::BeforeDestruction() {
 }
 
 void TCustomForm::SetVisible(bool Value) {
+    Invalidate();
     if (HasState(csLoading)) {
         FShowWhenLoaded = Value;
         return;
@@ -285,6 +286,7 @@ void TCustomForm::ApplyPosition() {
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
+    Invalidate();
     if (FWindowState == Value)
         return;
     const bool wasMaximized = FWindowState == wsMaximized;
@@ -341,6 +343,7 @@ void TCustomForm::Deactivate() {
 }
 
 void TCustomForm::SetWindowFocus() {
+    Invalidate();
     if (FDesigner)
         ::SetFocus(Handle());
     else if (FActiveControl && FActiveControl->CanFocus())
@@ -369,6 +372,7 @@ void TCustomForm::ActivateNextForm() {
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
+    Invalidate();
     if (FActiveControl == Control)
         return;
     if (Control && (Control == this || GetParentForm(Control) != this ||
@@ -526,6 +530,7 @@ int TCustomForm::TextHeight() const {
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
+    Invalidate();
     if (FFormStyle == Value)
         return;
     FFormStyle = Value;
@@ -533,6 +538,7 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
+    Invalidate();
     if (FMenu == Value)
         return;
     const TRect client = ClientRect();

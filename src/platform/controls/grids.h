@@ -32,25 +32,55 @@ class TCustomGrid : public TCustomControl {
 
     explicit TCustomGrid(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    void SetBorderStyle(TBorderStyle Value) {
+        Invalidate();
+        FBorderStyle = Value;
+    }
     int ColCount() const { return FColCount; }
-    void SetColCount(int Value) { FColCount = Value < 1 ? 1 : Value; }
+    void SetColCount(int Value) {
+        Invalidate();
+        FColCount = Value < 1 ? 1 : Value;
+    }
     int RowCount() const { return FRowCount; }
-    void SetRowCount(int Value) { FRowCount = Value < 1 ? 1 : Value; }
+    void SetRowCount(int Value) {
+        Invalidate();
+        FRowCount = Value < 1 ? 1 : Value;
+    }
     int FixedCols() const { return FFixedCols; }
-    void SetFixedCols(int Value) { FFixedCols = Value < 0 ? 0 : Value; }
+    void SetFixedCols(int Value) {
+        Invalidate();
+        FFixedCols = Value < 0 ? 0 : Value;
+    }
     int FixedRows() const { return FFixedRows; }
-    void SetFixedRows(int Value) { FFixedRows = Value < 0 ? 0 : Value; }
+    void SetFixedRows(int Value) {
+        Invalidate();
+        FFixedRows = Value < 0 ? 0 : Value;
+    }
     int DefaultColWidth() const { return FDefaultColWidth; }
-    void SetDefaultColWidth(int Value) { FDefaultColWidth = Value; }
+    void SetDefaultColWidth(int Value) {
+        Invalidate();
+        FDefaultColWidth = Value;
+    }
     int DefaultRowHeight() const { return FDefaultRowHeight; }
-    void SetDefaultRowHeight(int Value) { FDefaultRowHeight = Value; }
+    void SetDefaultRowHeight(int Value) {
+        Invalidate();
+        FDefaultRowHeight = Value;
+    }
     int GridLineWidth() const { return FGridLineWidth; }
-    void SetGridLineWidth(int Value) { FGridLineWidth = Value; }
+    void SetGridLineWidth(int Value) {
+        Invalidate();
+        FGridLineWidth = Value;
+    }
     TGridOptions Options() const { return FOptions; }
-    void SetOptions(TGridOptions Value) { FOptions = Value; }
+    void SetOptions(TGridOptions Value) {
+        Invalidate();
+        FOptions = Value;
+    }
     TScrollStyle ScrollBars() const { return FScrollBars; }
-    void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+    void SetScrollBars(TScrollStyle Value) {
+        Invalidate();
+        FScrollBars = Value;
+    }
 
     static constexpr TGridOptions kDefaultOptions = 1u << goFixedVertLine | 1u << goFixedHorzLine |
                                                     1u << goVertLine | 1u << goHorzLine |

@@ -12,13 +12,25 @@ class TImage : public TGraphicControl {
     explicit TImage(TComponent* AOwner);
     ~TImage() override;
     TPicture* Picture() const { return FPicture.get(); }
-    void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+    void SetPicture(TPicture* Value) {
+        Invalidate();
+        FPicture->Assign(Value);
+    }
     bool Stretch() const { return FStretch; }
-    void SetStretch(bool Value) { FStretch = Value; }
+    void SetStretch(bool Value) {
+        Invalidate();
+        FStretch = Value;
+    }
     bool Center() const { return FCenter; }
-    void SetCenter(bool Value) { FCenter = Value; }
+    void SetCenter(bool Value) {
+        Invalidate();
+        FCenter = Value;
+    }
     bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value) { FTransparent = Value; }
+    void SetTransparent(bool Value) {
+        Invalidate();
+        FTransparent = Value;
+    }
     using TControl::AutoSize;
     using TControl::SetAutoSize;
 

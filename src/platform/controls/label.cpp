@@ -51,10 +51,12 @@ void TCustomLabel::AdjustSize() {
 }
 
 void TCustomLabel::SetAlignment(TAlignment Value) {
+    Invalidate();
     FAlignment = Value;
 }
 
 void TCustomLabel::SetWordWrap(bool Value) {
+    Invalidate();
     if (FWordWrap == Value)
         return;
     FWordWrap = Value;
@@ -62,6 +64,7 @@ void TCustomLabel::SetWordWrap(bool Value) {
 }
 
 void TCustomLabel::SetShowAccelChar(bool Value) {
+    Invalidate();
     if (FShowAccelChar == Value)
         return;
     FShowAccelChar = Value;
@@ -69,6 +72,7 @@ void TCustomLabel::SetShowAccelChar(bool Value) {
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* Value) {
+    Invalidate();
     if (FFocusControl == Value)
         return;
     FFocusControl = Value;

@@ -101,11 +101,13 @@ int TCustomListBox::ItemHeight() const {
 }
 
 void TCustomListBox::SetItemHeight(int Value) {
+    Invalidate();
     if (Value > 0)
         FItemHeight = Value;
 }
 
 void TCustomListBox::SetMultiSelect(bool Value) {
+    Invalidate();
     if (FMultiSelect == Value)
         return;
     FMultiSelect = Value;
@@ -114,6 +116,7 @@ void TCustomListBox::SetMultiSelect(bool Value) {
 }
 
 void TCustomListBox::SetItemIndex(int Value) {
+    Invalidate();
     if (Value < -1 || Value >= FItems->Count())
         Value = -1;
     FItemIndex = Value;
@@ -130,6 +133,7 @@ bool TCustomListBox::Selected(int Index) const {
 }
 
 void TCustomListBox::SetSelected(int Index, bool Value) {
+    Invalidate();
     if (Index < 0 || Index >= FItems->Count())
         throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
     if (!FMultiSelect) {
@@ -153,6 +157,7 @@ int TCustomListBox::VisibleRows() const {
 }
 
 void TCustomListBox::SetTopIndex(int Value) {
+    Invalidate();
     FTopIndex = std::clamp(Value, 0, std::max(0, FItems->Count() - 1));
 }
 

@@ -16,7 +16,10 @@ class TMaskEdit : public TCustomEdit {
     using TControl::Text;
     using TCustomEdit::TCustomEdit;
     const std::string& EditMask() const { return FEditMask; }
-    void SetEditMask(const std::string& Value) { FEditMask = Value; }
+    void SetEditMask(const std::string& Value) {
+        Invalidate();
+        FEditMask = Value;
+    }
 
 private:
     std::string FEditMask;
@@ -28,7 +31,10 @@ class TDateEdit : public TCustomEdit {
     using TControl::Text;
     explicit TDateEdit(TComponent* AOwner);
     int ButtonWidth() const { return FButtonWidth; }
-    void SetButtonWidth(int Value) { FButtonWidth = Value; }
+    void SetButtonWidth(int Value) {
+        Invalidate();
+        FButtonWidth = Value;
+    }
 
 private:
     int FButtonWidth = 23;
@@ -40,17 +46,35 @@ class TDateTimePicker : public TWinControl {
     explicit TDateTimePicker(TComponent* AOwner);
     // Days since 30 December 1899, the fraction the time of day.
     double Date() const { return FDate; }
-    void SetDate(double Value) { FDate = Value; }
+    void SetDate(double Value) {
+        Invalidate();
+        FDate = Value;
+    }
     double Time() const { return FTime; }
-    void SetTime(double Value) { FTime = Value; }
+    void SetTime(double Value) {
+        Invalidate();
+        FTime = Value;
+    }
     TDateTimeKind Kind() const { return FKind; }
-    void SetKind(TDateTimeKind Value) { FKind = Value; }
+    void SetKind(TDateTimeKind Value) {
+        Invalidate();
+        FKind = Value;
+    }
     TDTDateFormat DateFormat() const { return FDateFormat; }
-    void SetDateFormat(TDTDateFormat Value) { FDateFormat = Value; }
+    void SetDateFormat(TDTDateFormat Value) {
+        Invalidate();
+        FDateFormat = Value;
+    }
     bool ShowCheckbox() const { return FShowCheckbox; }
-    void SetShowCheckbox(bool Value) { FShowCheckbox = Value; }
+    void SetShowCheckbox(bool Value) {
+        Invalidate();
+        FShowCheckbox = Value;
+    }
     bool Checked() const { return FChecked; }
-    void SetChecked(bool Value) { FChecked = Value; }
+    void SetChecked(bool Value) {
+        Invalidate();
+        FChecked = Value;
+    }
     // What the picker shows: the date as year-month-day, or the time as hours and minutes.
     std::string ShownText() const;
 

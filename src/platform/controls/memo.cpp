@@ -87,6 +87,7 @@ TStrings* TCustomMemo::Lines() const {
 }
 
 void TCustomMemo::SetLines(TStrings* Value) {
+    Invalidate();
     FLines->Assign(Value);
 }
 

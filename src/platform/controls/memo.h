@@ -18,15 +18,30 @@ class TCustomMemo : public TCustomEdit {
     TStrings* Lines() const;
     void SetLines(TStrings* Value);
     bool WantReturns() const { return FWantReturns; }
-    void SetWantReturns(bool Value) { FWantReturns = Value; }
+    void SetWantReturns(bool Value) {
+        Invalidate();
+        FWantReturns = Value;
+    }
     bool WantTabs() const { return FWantTabs; }
-    void SetWantTabs(bool Value) { FWantTabs = Value; }
+    void SetWantTabs(bool Value) {
+        Invalidate();
+        FWantTabs = Value;
+    }
     bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool Value) { FWordWrap = Value; }
+    void SetWordWrap(bool Value) {
+        Invalidate();
+        FWordWrap = Value;
+    }
     TScrollStyle ScrollBars() const { return FScrollBars; }
-    void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+    void SetScrollBars(TScrollStyle Value) {
+        Invalidate();
+        FScrollBars = Value;
+    }
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    void SetAlignment(TAlignment Value) {
+        Invalidate();
+        FAlignment = Value;
+    }
 
     using TControl::SetText;
     using TControl::Text;

@@ -2,6 +2,7 @@
 // Menus: a menu bar of a form (TMainMenu) and a context menu (TPopupMenu), each a tree of
 // TMenuItem under its root Items.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/component.h"
 #include "platform/controls/menuitem.h"
 #include "platform/windows/wintypes.h"
@@ -26,7 +27,10 @@ class TMainMenu : public TMenu {
     ZV_CLASS(TMainMenu, TMenu)
     using TMenu::TMenu;
     bool AutoMerge() const { return FAutoMerge; }
-    void SetAutoMerge(bool Value) { FAutoMerge = Value; }
+    void SetAutoMerge(bool Value) {
+        NoteSharedChange();
+        FAutoMerge = Value;
+    }
     // Whether the bar shows at all: it has a visible item.
     bool HasVisibleItems() const;
 
@@ -47,9 +51,15 @@ class TPopupMenu : public TMenu {
     void SetPopupComponent(TComponent* Value);
     TPoint PopupPoint() const { return FPopupPoint; }
     bool AutoPopup() const { return FAutoPopup; }
-    void SetAutoPopup(bool Value) { FAutoPopup = Value; }
+    void SetAutoPopup(bool Value) {
+        NoteSharedChange();
+        FAutoPopup = Value;
+    }
     TPopupAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TPopupAlignment Value) { FAlignment = Value; }
+    void SetAlignment(TPopupAlignment Value) {
+        NoteSharedChange();
+        FAlignment = Value;
+    }
 
     TNotifyEvent OnPopup;
 

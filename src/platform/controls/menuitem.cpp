@@ -1,4 +1,5 @@
 #include "platform/controls/menuitem.h"
+#include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
 #include "platform/controls/hotkey.h"
@@ -40,6 +41,7 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::SetChecked(bool Value) {
+    NoteSharedChange();
     if (FChecked == Value)
         return;
     FChecked = Value;
@@ -69,12 +71,14 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
             throw EInvalidOperation("A menu item cannot contain itself");
     if (Index < 0 || Index > Count())
         throw EListError("Menu index out of range (" + IntToStr(Index) + ")");
+    NoteSharedChange();
     FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;
 }
 
 void TMenuItem::Delete(int Index) {
     TMenuItem* item = Items(Index);
+    NoteSharedChange();
     FItems.erase(FItems.begin() + Index);
     item->FParent = nullptr;
 }
@@ -108,6 +112,7 @@ int TMenuItem::MenuIndex() const {
 }
 
 void TMenuItem::SetMenuIndex(int Value) {
+    NoteSharedChange();
     if (!FParent)
         return;
     TMenuItem* parent = FParent;

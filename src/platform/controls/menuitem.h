@@ -3,6 +3,7 @@
 // component (by the form, usually) and parented to the item they appear under; an item frees
 // its sub-items when it goes, and leaves its parent item.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/component.h"
 
 #include <cstdint>
@@ -18,24 +19,45 @@ class TMenuItem : public TComponent {
     ~TMenuItem() override;
 
     const std::string& Caption() const { return FCaption; }
-    void SetCaption(const std::string& Value) { FCaption = Value; }
+    void SetCaption(const std::string& Value) {
+        NoteSharedChange();
+        FCaption = Value;
+    }
     bool Checked() const { return FChecked; }
     // A radio item that becomes checked unchecks the radio items of its group.
     void SetChecked(bool Value);
     bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool Value) { FEnabled = Value; }
+    void SetEnabled(bool Value) {
+        NoteSharedChange();
+        FEnabled = Value;
+    }
     bool Visible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; }
+    void SetVisible(bool Value) {
+        NoteSharedChange();
+        FVisible = Value;
+    }
     bool Default() const { return FDefault; }
     void SetDefault(bool Value) { FDefault = Value; }
     bool RadioItem() const { return FRadioItem; }
-    void SetRadioItem(bool Value) { FRadioItem = Value; }
+    void SetRadioItem(bool Value) {
+        NoteSharedChange();
+        FRadioItem = Value;
+    }
     int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int Value) { FGroupIndex = Value; }
+    void SetGroupIndex(int Value) {
+        NoteSharedChange();
+        FGroupIndex = Value;
+    }
     int ShortCut() const { return FShortCut; }
-    void SetShortCut(int Value) { FShortCut = Value; }
+    void SetShortCut(int Value) {
+        NoteSharedChange();
+        FShortCut = Value;
+    }
     const std::string& Hint() const { return FHint; }
-    void SetHint(const std::string& Value) { FHint = Value; }
+    void SetHint(const std::string& Value) {
+        NoteSharedChange();
+        FHint = Value;
+    }
     // A caption of "-" makes a separator line.
     bool IsLine() const { return FCaption == "-"; }
 

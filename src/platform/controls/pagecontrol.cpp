@@ -77,11 +77,13 @@ int TPageControl::ActivePageIndex() const {
 }
 
 void TPageControl::SetActivePageIndex(int Value) {
+    Invalidate();
     SetActivePage(Value >= 0 && Value < PageCount() ? FPages[static_cast<std::size_t>(Value)]
                                                     : nullptr);
 }
 
 void TPageControl::SetActivePage(TTabSheet* Page) {
+    Invalidate();
     if (Page && Page->FPageControl != this)
         return;
     if (FActivePage == Page)
@@ -184,6 +186,7 @@ TTabSheet::~TTabSheet() {
 }
 
 void TTabSheet::SetParent(TWinControl* AParent) {
+    Invalidate();
     if (FPageControl && AParent != FPageControl) {
         FPageControl->RemovePage(this);
         FPageControl = nullptr;
@@ -204,6 +207,7 @@ int TTabSheet::PageIndex() const {
 }
 
 void TTabSheet::SetPageIndex(int Value) {
+    Invalidate();
     if (!FPageControl)
         return;
     auto& pages = FPageControl->FPages;

@@ -63,12 +63,18 @@ class TTabSheet : public TWinControl {
     using TControl::Caption;
     using TControl::SetCaption;
     TPageControl* PageControl() const { return FPageControl; }
-    void SetPageControl(TPageControl* Value) { SetParent(Value); }
+    void SetPageControl(TPageControl* Value) {
+        Invalidate();
+        SetParent(Value);
+    }
     void SetParent(TWinControl* AParent) override;
     int PageIndex() const;
     void SetPageIndex(int Value);
     bool TabVisible() const { return FTabVisible; }
-    void SetTabVisible(bool Value) { FTabVisible = Value; }
+    void SetTabVisible(bool Value) {
+        Invalidate();
+        FTabVisible = Value;
+    }
 
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;

@@ -55,21 +55,25 @@ void TCustomPanel::AdjustClientRect(TRect& R) const {
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut Value) {
+    Invalidate();
     FBevelInner = Value;
     Realign();
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut Value) {
+    Invalidate();
     FBevelOuter = Value;
     Realign();
 }
 
 void TCustomPanel::SetBevelWidth(int Value) {
+    Invalidate();
     FBevelWidth = Value;
     Realign();
 }
 
 void TCustomPanel::SetBorderWidth(int Value) {
+    Invalidate();
     FBorderWidth = Value;
     Realign();
 }

@@ -10,7 +10,10 @@ class TCustomPanel : public TCustomControl {
     explicit TCustomPanel(TComponent* AOwner);
 
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    void SetAlignment(TAlignment Value) {
+        Invalidate();
+        FAlignment = Value;
+    }
     TBevelCut BevelInner() const { return FBevelInner; }
     void SetBevelInner(TBevelCut Value);
     TBevelCut BevelOuter() const { return FBevelOuter; }
@@ -20,7 +23,10 @@ class TCustomPanel : public TCustomControl {
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int Value);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    void SetBorderStyle(TBorderStyle Value) {
+        Invalidate();
+        FBorderStyle = Value;
+    }
 
 protected:
     TRect NonClientInsets() const override;

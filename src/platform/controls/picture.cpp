@@ -1,10 +1,12 @@
 #include "platform/controls/picture.h"
+#include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
 
 ZV_IMPLEMENT_CLASS(TPicture)
 
 void TPicture::SetData(std::string Value, int AWidth, int AHeight) {
+    NoteSharedChange();
     FData = std::move(Value);
     FWidth = AWidth;
     FHeight = AHeight;

@@ -31,6 +31,7 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TRadioButton::SetChecked(bool Value) {
+    Invalidate();
     if (FChecked == Value)
         return;
     FChecked = Value;

@@ -14,7 +14,10 @@ class TRadioButton : public TButtonControl {
     bool Checked() const { return FChecked; }
     void SetChecked(bool Value);
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    void SetAlignment(TAlignment Value) {
+        Invalidate();
+        FAlignment = Value;
+    }
 
 protected:
     void Pressed() override { SetChecked(true); }

@@ -51,6 +51,7 @@ TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
 TCustomRadioGroup::~TCustomRadioGroup() = default;
 
 void TCustomRadioGroup::SetItemIndex(int Value) {
+    Invalidate();
     if (HasState(csLoading)) {
         FItemIndex = Value;
         return;
@@ -65,6 +66,7 @@ void TCustomRadioGroup::SetItemIndex(int Value) {
 }
 
 void TCustomRadioGroup::SetColumns(int Value) {
+    Invalidate();
     FColumns = std::clamp(Value, 1, 16);
 }
 

@@ -15,7 +15,10 @@ class TCustomRadioGroup : public TCustomGroupBox {
     ~TCustomRadioGroup() override;
 
     TStrings* Items() const { return FItems.get(); }
-    void SetItems(TStrings* Value) { FItems->Assign(Value); }
+    void SetItems(TStrings* Value) {
+        Invalidate();
+        FItems->Assign(Value);
+    }
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int Value);
     int Columns() const { return FColumns; }

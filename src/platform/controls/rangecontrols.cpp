@@ -51,6 +51,7 @@ template <class T> void PublishRange(TClassBuilder<T>& b, int Max) {
 ZV_IMPLEMENT_CLASS(TRangeControl)
 
 void TRangeControl::SetMin(int Value) {
+    Invalidate();
     FMin = Value;
     // Reading Min before Max (as files do) must not cut a position that the Max to come holds.
     if (!HasState(csLoading))
@@ -58,12 +59,14 @@ void TRangeControl::SetMin(int Value) {
 }
 
 void TRangeControl::SetMax(int Value) {
+    Invalidate();
     FMax = Value;
     if (!HasState(csLoading))
         SetPosition(FPosition);
 }
 
 void TRangeControl::SetPosition(int Value) {
+    Invalidate();
     FPosition = HasState(csLoading) ? Value : std::clamp(Value, FMin, std::max(FMin, FMax));
 }
 
@@ -137,6 +140,7 @@ TUpDown::~TUpDown() {
 }
 
 void TUpDown::SetAssociate(TWinControl* Value) {
+    Invalidate();
     if (FAssociate == Value)
         return;
     if (FAssociate)

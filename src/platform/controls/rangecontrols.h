@@ -43,13 +43,25 @@ class TTrackBar : public TRangeControl {
 
     explicit TTrackBar(TComponent* AOwner);
     int Frequency() const { return FFrequency; }
-    void SetFrequency(int Value) { FFrequency = Value; }
+    void SetFrequency(int Value) {
+        Invalidate();
+        FFrequency = Value;
+    }
     TTrackBarOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TTrackBarOrientation Value) { FOrientation = Value; }
+    void SetOrientation(TTrackBarOrientation Value) {
+        Invalidate();
+        FOrientation = Value;
+    }
     TTickMark TickMarks() const { return FTickMarks; }
-    void SetTickMarks(TTickMark Value) { FTickMarks = Value; }
+    void SetTickMarks(TTickMark Value) {
+        Invalidate();
+        FTickMarks = Value;
+    }
     TTickStyle TickStyle() const { return FTickStyle; }
-    void SetTickStyle(TTickStyle Value) { FTickStyle = Value; }
+    void SetTickStyle(TTickStyle Value) {
+        Invalidate();
+        FTickStyle = Value;
+    }
 
 protected:
     bool FocusOnClick() const override { return true; }
@@ -66,11 +78,20 @@ class TProgressBar : public TRangeControl {
 
     explicit TProgressBar(TComponent* AOwner);
     TProgressBarOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TProgressBarOrientation Value) { FOrientation = Value; }
+    void SetOrientation(TProgressBarOrientation Value) {
+        Invalidate();
+        FOrientation = Value;
+    }
     bool Smooth() const { return FSmooth; }
-    void SetSmooth(bool Value) { FSmooth = Value; }
+    void SetSmooth(bool Value) {
+        Invalidate();
+        FSmooth = Value;
+    }
     int Step() const { return FStep; }
-    void SetStep(int Value) { FStep = Value; }
+    void SetStep(int Value) {
+        Invalidate();
+        FStep = Value;
+    }
 
 private:
     TProgressBarOrientation FOrientation = pbHorizontal;
@@ -87,11 +108,20 @@ class TUpDown : public TRangeControl {
     TWinControl* Associate() const { return FAssociate; }
     void SetAssociate(TWinControl* Value);
     int Increment() const { return FIncrement; }
-    void SetIncrement(int Value) { FIncrement = Value; }
+    void SetIncrement(int Value) {
+        Invalidate();
+        FIncrement = Value;
+    }
     TUDOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TUDOrientation Value) { FOrientation = Value; }
+    void SetOrientation(TUDOrientation Value) {
+        Invalidate();
+        FOrientation = Value;
+    }
     bool Wrap() const { return FWrap; }
-    void SetWrap(bool Value) { FWrap = Value; }
+    void SetWrap(bool Value) {
+        Invalidate();
+        FWrap = Value;
+    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

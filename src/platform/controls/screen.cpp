@@ -1,4 +1,5 @@
 #include "platform/controls/screen.h"
+#include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
 #include "platform/controls/datamodule.h"
@@ -15,6 +16,7 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 TScreen::~TScreen() = default;
 
 void TScreen::SetSize(int AWidth, int AHeight) {
+    NoteSharedChange();
     if (AWidth <= 0 || AHeight <= 0)
         throw EInvalidOperation("The screen cannot be " + IntToStr(AWidth) + " x " +
                                 IntToStr(AHeight) + " pixels");
@@ -68,6 +70,7 @@ void TScreen::RemoveDataModule(TDataModule* Module) {
 }
 
 void TScreen::SetActiveForm(TCustomForm* Form) {
+    NoteSharedChange();
     if (Form) {
         std::erase(FForms, Form);
         FForms.insert(FForms.begin(), Form);

@@ -33,6 +33,7 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TScrollBox::SetBorderStyle(TBorderStyle Value) {
+    Invalidate();
     FBorderStyle = Value;
     Realign();
 }

@@ -12,7 +12,10 @@ class TScrollBox : public TCustomControl {
 
     explicit TScrollBox(TComponent* AOwner);
     bool AutoScroll() const { return FAutoScroll; }
-    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+    void SetAutoScroll(bool Value) {
+        Invalidate();
+        FAutoScroll = Value;
+    }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
 
@@ -30,11 +33,20 @@ class TTabControl : public TCustomControl {
     explicit TTabControl(TComponent* AOwner);
     ~TTabControl() override;
     TStrings* Tabs() const { return FTabs.get(); }
-    void SetTabs(TStrings* Value) { FTabs->Assign(Value); }
+    void SetTabs(TStrings* Value) {
+        Invalidate();
+        FTabs->Assign(Value);
+    }
     int TabIndex() const { return FTabIndex; }
-    void SetTabIndex(int Value) { FTabIndex = Value; }
+    void SetTabIndex(int Value) {
+        Invalidate();
+        FTabIndex = Value;
+    }
     bool MultiLine() const { return FMultiLine; }
-    void SetMultiLine(bool Value) { FMultiLine = Value; }
+    void SetMultiLine(bool Value) {
+        Invalidate();
+        FMultiLine = Value;
+    }
     // The height of the row of tabs, in the control's font.
     int TabRowHeight() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 // TShape: a rectangle, square, ellipse or circle drawn on the parent with its pen and brush.
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/persistent.h"
 #include "platform/controls/graphiccontrol.h"
 
@@ -23,11 +24,20 @@ class TPen : public TPersistent {
     ZV_CLASS(TPen, TPersistent)
     TPen() = default;
     TColor Color() const { return FColor; }
-    void SetColor(TColor Value) { FColor = Value; }
+    void SetColor(TColor Value) {
+        NoteSharedChange();
+        FColor = Value;
+    }
     TPenStyle Style() const { return FStyle; }
-    void SetStyle(TPenStyle Value) { FStyle = Value; }
+    void SetStyle(TPenStyle Value) {
+        NoteSharedChange();
+        FStyle = Value;
+    }
     int Width() const { return FWidth; }
-    void SetWidth(int Value) { FWidth = Value < 0 ? 0 : Value; }
+    void SetWidth(int Value) {
+        NoteSharedChange();
+        FWidth = Value < 0 ? 0 : Value;
+    }
     void Assign(TPersistent* Source) override;
 
 private:
@@ -40,9 +50,15 @@ class TBrush : public TPersistent {
     ZV_CLASS(TBrush, TPersistent)
     TBrush() = default;
     TColor Color() const { return FColor; }
-    void SetColor(TColor Value) { FColor = Value; }
+    void SetColor(TColor Value) {
+        NoteSharedChange();
+        FColor = Value;
+    }
     TBrushStyle Style() const { return FStyle; }
-    void SetStyle(TBrushStyle Value) { FStyle = Value; }
+    void SetStyle(TBrushStyle Value) {
+        NoteSharedChange();
+        FStyle = Value;
+    }
     void Assign(TPersistent* Source) override;
 
 private:
@@ -56,11 +72,20 @@ class TShape : public TGraphicControl {
     explicit TShape(TComponent* AOwner);
     ~TShape() override;
     TPen* Pen() const { return FPen.get(); }
-    void SetPen(TPen* Value) { FPen->Assign(Value); }
+    void SetPen(TPen* Value) {
+        Invalidate();
+        FPen->Assign(Value);
+    }
     TBrush* Brush() const { return FBrush.get(); }
-    void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
+    void SetBrush(TBrush* Value) {
+        Invalidate();
+        FBrush->Assign(Value);
+    }
     TShapeType Shape() const { return FShape; }
-    void SetShape(TShapeType Value) { FShape = Value; }
+    void SetShape(TShapeType Value) {
+        Invalidate();
+        FShape = Value;
+    }
 
 private:
     std::unique_ptr<TPen> FPen;

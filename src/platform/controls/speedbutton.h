@@ -43,17 +43,35 @@ class TBitBtn : public TButton {
 
     explicit TBitBtn(TComponent* AOwner);
     TPicture* Glyph() const { return FGlyph.Glyph.get(); }
-    void SetGlyph(TPicture* Value) { FGlyph.Glyph->Assign(Value); }
+    void SetGlyph(TPicture* Value) {
+        Invalidate();
+        FGlyph.Glyph->Assign(Value);
+    }
     TBitBtnKind Kind() const { return FKind; }
-    void SetKind(TBitBtnKind Value) { FKind = Value; }
+    void SetKind(TBitBtnKind Value) {
+        Invalidate();
+        FKind = Value;
+    }
     TButtonLayout Layout() const { return FGlyph.Layout; }
-    void SetLayout(TButtonLayout Value) { FGlyph.Layout = Value; }
+    void SetLayout(TButtonLayout Value) {
+        Invalidate();
+        FGlyph.Layout = Value;
+    }
     int Margin() const { return FGlyph.Margin; }
-    void SetMargin(int Value) { FGlyph.Margin = Value; }
+    void SetMargin(int Value) {
+        Invalidate();
+        FGlyph.Margin = Value;
+    }
     int NumGlyphs() const { return FGlyph.NumGlyphs; }
-    void SetNumGlyphs(int Value) { FGlyph.NumGlyphs = Value; }
+    void SetNumGlyphs(int Value) {
+        Invalidate();
+        FGlyph.NumGlyphs = Value;
+    }
     int Spacing() const { return FGlyph.Spacing; }
-    void SetSpacing(int Value) { FGlyph.Spacing = Value; }
+    void SetSpacing(int Value) {
+        Invalidate();
+        FGlyph.Spacing = Value;
+    }
 
 private:
     TGlyphLayout FGlyph;
@@ -67,25 +85,55 @@ class TSpeedButton : public TGraphicControl {
     using TControl::Caption;
     using TControl::SetCaption;
     TPicture* Glyph() const { return FGlyph.Glyph.get(); }
-    void SetGlyph(TPicture* Value) { FGlyph.Glyph->Assign(Value); }
+    void SetGlyph(TPicture* Value) {
+        Invalidate();
+        FGlyph.Glyph->Assign(Value);
+    }
     TButtonLayout Layout() const { return FGlyph.Layout; }
-    void SetLayout(TButtonLayout Value) { FGlyph.Layout = Value; }
+    void SetLayout(TButtonLayout Value) {
+        Invalidate();
+        FGlyph.Layout = Value;
+    }
     int Margin() const { return FGlyph.Margin; }
-    void SetMargin(int Value) { FGlyph.Margin = Value; }
+    void SetMargin(int Value) {
+        Invalidate();
+        FGlyph.Margin = Value;
+    }
     int NumGlyphs() const { return FGlyph.NumGlyphs; }
-    void SetNumGlyphs(int Value) { FGlyph.NumGlyphs = Value; }
+    void SetNumGlyphs(int Value) {
+        Invalidate();
+        FGlyph.NumGlyphs = Value;
+    }
     int Spacing() const { return FGlyph.Spacing; }
-    void SetSpacing(int Value) { FGlyph.Spacing = Value; }
+    void SetSpacing(int Value) {
+        Invalidate();
+        FGlyph.Spacing = Value;
+    }
     bool AllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+    void SetAllowAllUp(bool Value) {
+        Invalidate();
+        FAllowAllUp = Value;
+    }
     bool Down() const { return FDown; }
-    void SetDown(bool Value) { FDown = Value; }
+    void SetDown(bool Value) {
+        Invalidate();
+        FDown = Value;
+    }
     bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) { FFlat = Value; }
+    void SetFlat(bool Value) {
+        Invalidate();
+        FFlat = Value;
+    }
     int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int Value) { FGroupIndex = Value; }
+    void SetGroupIndex(int Value) {
+        Invalidate();
+        FGroupIndex = Value;
+    }
     bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value) { FTransparent = Value; }
+    void SetTransparent(bool Value) {
+        Invalidate();
+        FTransparent = Value;
+    }
 
 private:
     TGlyphLayout FGlyph;

@@ -11,13 +11,25 @@ class TSplitter : public TGraphicControl {
 
     explicit TSplitter(TComponent* AOwner);
     bool AutoSnap() const { return FAutoSnap; }
-    void SetAutoSnap(bool Value) { FAutoSnap = Value; }
+    void SetAutoSnap(bool Value) {
+        Invalidate();
+        FAutoSnap = Value;
+    }
     bool Beveled() const { return FBeveled; }
-    void SetBeveled(bool Value) { FBeveled = Value; }
+    void SetBeveled(bool Value) {
+        Invalidate();
+        FBeveled = Value;
+    }
     int MinSize() const { return FMinSize; }
-    void SetMinSize(int Value) { FMinSize = Value; }
+    void SetMinSize(int Value) {
+        Invalidate();
+        FMinSize = Value;
+    }
     TResizeStyle ResizeStyle() const { return FResizeStyle; }
-    void SetResizeStyle(TResizeStyle Value) { FResizeStyle = Value; }
+    void SetResizeStyle(TResizeStyle Value) {
+        Invalidate();
+        FResizeStyle = Value;
+    }
 
 private:
     bool FAutoSnap = true;

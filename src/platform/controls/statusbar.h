@@ -10,11 +10,20 @@ class TStatusBar : public TWinControl {
 
     explicit TStatusBar(TComponent* AOwner);
     bool SimplePanel() const { return FSimplePanel; }
-    void SetSimplePanel(bool Value) { FSimplePanel = Value; }
+    void SetSimplePanel(bool Value) {
+        Invalidate();
+        FSimplePanel = Value;
+    }
     const std::string& SimpleText() const { return FSimpleText; }
-    void SetSimpleText(const std::string& Value) { FSimpleText = Value; }
+    void SetSimpleText(const std::string& Value) {
+        Invalidate();
+        FSimpleText = Value;
+    }
     bool SizeGrip() const { return FSizeGrip; }
-    void SetSizeGrip(bool Value) { FSizeGrip = Value; }
+    void SetSizeGrip(bool Value) {
+        Invalidate();
+        FSizeGrip = Value;
+    }
 
 private:
     std::string FSimpleText;
@@ -27,11 +36,20 @@ class THeaderControl : public TWinControl {
 
     explicit THeaderControl(TComponent* AOwner);
     bool DragReorder() const { return FDragReorder; }
-    void SetDragReorder(bool Value) { FDragReorder = Value; }
+    void SetDragReorder(bool Value) {
+        Invalidate();
+        FDragReorder = Value;
+    }
     bool FullDrag() const { return FFullDrag; }
-    void SetFullDrag(bool Value) { FFullDrag = Value; }
+    void SetFullDrag(bool Value) {
+        Invalidate();
+        FFullDrag = Value;
+    }
     bool HotTrack() const { return FHotTrack; }
-    void SetHotTrack(bool Value) { FHotTrack = Value; }
+    void SetHotTrack(bool Value) {
+        Invalidate();
+        FHotTrack = Value;
+    }
 
 private:
     bool FDragReorder = false;

@@ -76,6 +76,7 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
+    Invalidate();
     if (FDropdownMenu == Value)
         return;
     if (FDropdownMenu)

@@ -23,17 +23,35 @@ class TToolBar : public TCustomControl {
     using TControl::Caption;
     using TControl::SetCaption;
     int ButtonHeight() const { return FButtonHeight; }
-    void SetButtonHeight(int Value) { FButtonHeight = Value; }
+    void SetButtonHeight(int Value) {
+        Invalidate();
+        FButtonHeight = Value;
+    }
     int ButtonWidth() const { return FButtonWidth; }
-    void SetButtonWidth(int Value) { FButtonWidth = Value; }
+    void SetButtonWidth(int Value) {
+        Invalidate();
+        FButtonWidth = Value;
+    }
     TEdgeBorders EdgeBorders() const { return FEdgeBorders; }
-    void SetEdgeBorders(TEdgeBorders Value) { FEdgeBorders = Value; }
+    void SetEdgeBorders(TEdgeBorders Value) {
+        Invalidate();
+        FEdgeBorders = Value;
+    }
     bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) { FFlat = Value; }
+    void SetFlat(bool Value) {
+        Invalidate();
+        FFlat = Value;
+    }
     bool ShowCaptions() const { return FShowCaptions; }
-    void SetShowCaptions(bool Value) { FShowCaptions = Value; }
+    void SetShowCaptions(bool Value) {
+        Invalidate();
+        FShowCaptions = Value;
+    }
     bool Wrapable() const { return FWrapable; }
-    void SetWrapable(bool Value) { FWrapable = Value; }
+    void SetWrapable(bool Value) {
+        Invalidate();
+        FWrapable = Value;
+    }
 
 private:
     int FButtonHeight = 22;
@@ -51,17 +69,32 @@ class TToolButton : public TGraphicControl {
     using TControl::Caption;
     using TControl::SetCaption;
     bool Down() const { return FDown; }
-    void SetDown(bool Value) { FDown = Value; }
+    void SetDown(bool Value) {
+        Invalidate();
+        FDown = Value;
+    }
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     void SetDropdownMenu(TPopupMenu* Value);
     bool Grouped() const { return FGrouped; }
-    void SetGrouped(bool Value) { FGrouped = Value; }
+    void SetGrouped(bool Value) {
+        Invalidate();
+        FGrouped = Value;
+    }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) { FImageIndex = Value; }
+    void SetImageIndex(int Value) {
+        Invalidate();
+        FImageIndex = Value;
+    }
     TToolButtonStyle Style() const { return FStyle; }
-    void SetStyle(TToolButtonStyle Value) { FStyle = Value; }
+    void SetStyle(TToolButtonStyle Value) {
+        Invalidate();
+        FStyle = Value;
+    }
     bool Wrap() const { return FWrap; }
-    void SetWrap(bool Value) { FWrap = Value; }
+    void SetWrap(bool Value) {
+        Invalidate();
+        FWrap = Value;
+    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -82,11 +115,20 @@ class TCoolBar : public TCustomControl {
     using TControl::AutoSize;
     using TControl::SetAutoSize;
     bool FixedSize() const { return FFixedSize; }
-    void SetFixedSize(bool Value) { FFixedSize = Value; }
+    void SetFixedSize(bool Value) {
+        Invalidate();
+        FFixedSize = Value;
+    }
     bool ShowText() const { return FShowText; }
-    void SetShowText(bool Value) { FShowText = Value; }
+    void SetShowText(bool Value) {
+        Invalidate();
+        FShowText = Value;
+    }
     bool Vertical() const { return FVertical; }
-    void SetVertical(bool Value) { FVertical = Value; }
+    void SetVertical(bool Value) {
+        Invalidate();
+        FVertical = Value;
+    }
 
 private:
     bool FFixedSize = false;

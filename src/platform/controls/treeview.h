@@ -12,19 +12,40 @@ class TTreeView : public TWinControl {
 
     explicit TTreeView(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    void SetBorderStyle(TBorderStyle Value) {
+        Invalidate();
+        FBorderStyle = Value;
+    }
     bool HideSelection() const { return FHideSelection; }
-    void SetHideSelection(bool Value) { FHideSelection = Value; }
+    void SetHideSelection(bool Value) {
+        Invalidate();
+        FHideSelection = Value;
+    }
     int Indent() const { return FIndent; }
-    void SetIndent(int Value) { FIndent = Value; }
+    void SetIndent(int Value) {
+        Invalidate();
+        FIndent = Value;
+    }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        Invalidate();
+        FReadOnly = Value;
+    }
     bool ShowButtons() const { return FShowButtons; }
-    void SetShowButtons(bool Value) { FShowButtons = Value; }
+    void SetShowButtons(bool Value) {
+        Invalidate();
+        FShowButtons = Value;
+    }
     bool ShowLines() const { return FShowLines; }
-    void SetShowLines(bool Value) { FShowLines = Value; }
+    void SetShowLines(bool Value) {
+        Invalidate();
+        FShowLines = Value;
+    }
     bool ShowRoot() const { return FShowRoot; }
-    void SetShowRoot(bool Value) { FShowRoot = Value; }
+    void SetShowRoot(bool Value) {
+        Invalidate();
+        FShowRoot = Value;
+    }
 
 protected:
     TRect NonClientInsets() const override;
@@ -45,21 +66,45 @@ class TListView : public TWinControl {
 
     explicit TListView(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    void SetBorderStyle(TBorderStyle Value) {
+        Invalidate();
+        FBorderStyle = Value;
+    }
     bool GridLines() const { return FGridLines; }
-    void SetGridLines(bool Value) { FGridLines = Value; }
+    void SetGridLines(bool Value) {
+        Invalidate();
+        FGridLines = Value;
+    }
     bool HideSelection() const { return FHideSelection; }
-    void SetHideSelection(bool Value) { FHideSelection = Value; }
+    void SetHideSelection(bool Value) {
+        Invalidate();
+        FHideSelection = Value;
+    }
     bool MultiSelect() const { return FMultiSelect; }
-    void SetMultiSelect(bool Value) { FMultiSelect = Value; }
+    void SetMultiSelect(bool Value) {
+        Invalidate();
+        FMultiSelect = Value;
+    }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) {
+        Invalidate();
+        FReadOnly = Value;
+    }
     bool RowSelect() const { return FRowSelect; }
-    void SetRowSelect(bool Value) { FRowSelect = Value; }
+    void SetRowSelect(bool Value) {
+        Invalidate();
+        FRowSelect = Value;
+    }
     bool ShowColumnHeaders() const { return FShowColumnHeaders; }
-    void SetShowColumnHeaders(bool Value) { FShowColumnHeaders = Value; }
+    void SetShowColumnHeaders(bool Value) {
+        Invalidate();
+        FShowColumnHeaders = Value;
+    }
     TViewStyle ViewStyle() const { return FViewStyle; }
-    void SetViewStyle(TViewStyle Value) { FViewStyle = Value; }
+    void SetViewStyle(TViewStyle Value) {
+        Invalidate();
+        FViewStyle = Value;
+    }
 
 protected:
     TRect NonClientInsets() const override;

@@ -78,6 +78,7 @@ void TWinControl::SetParent(TWinControl* AParent) {
 }
 
 void TWinControl::InsertControl(TControl* Control) {
+    Invalidate();
     Control->FParent = this;
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         Children().WinControls.push_back(w);
@@ -94,6 +95,7 @@ void TWinControl::InsertControl(TControl* Control) {
 }
 
 void TWinControl::RemoveControl(TControl* Control) {
+    Invalidate();
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         w->LoseFocusIfContained(true);
         std::erase(Children().WinControls, w);
@@ -179,6 +181,7 @@ TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWi
 }
 
 void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
+    Invalidate();
     auto move = [TopMost](auto& list, auto* item) {
         auto it = std::find(list.begin(), list.end(), item);
         if (it == list.end())

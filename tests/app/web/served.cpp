@@ -39,6 +39,8 @@ std::vector<std::string> ServerEnvironment(const std::filesystem::path& dir) {
     env.push_back("TMPDIR=" + dir.string());
     env.push_back("ZIVUZED_NEWS_URL=http://127.0.0.1:9/");
     env.push_back("BROWSER=true");
+    // A picture kept while what it shows changed stops the server: the test sees it go.
+    env.push_back("ZIVUZED_CHECK_PICTURES=1");
     return env;
 }
 

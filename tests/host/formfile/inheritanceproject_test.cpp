@@ -1,6 +1,7 @@
-// A whole real project of inherited forms, several levels deep through shared folders, read in
-// place from the shared projects: each inherited form shows its ancestors' values and every
-// form file is written back byte for byte.
+// A whole real project of inherited forms, several levels deep through the shared folders of its
+// search path, opened from its project information in place in the shared projects: it offers
+// its forms and data modules, each inherited form shows its ancestors' values and every form
+// file is written back byte for byte.
 
 #include "formtext/formreader.h"
 #include "host/formfile/formfilestore.h"
@@ -10,70 +11,52 @@
 
 #include "platform/controls/control.h"
 #include "platform/controls/form.h"
-#include "platform/rtl/sysutils.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The units of the project's own folder and of the search path its project file gives,
-// made a project of, as its form files are.
-host::TProject ErpProject(const fs::path& top) {
-    const fs::path folder = top / "Retaguarda/Cliente/Cadastros";
-    const char* searchPath[] = {
-        "Tela",           "../Comum/DataModule", "../Comum",           "../Comum/Tela",
-        "../../Comum/VO", "../../Comum",         "../Comum/Controller"};
-    std::string text = "program T2TiERP_Cadastros;\nuses\n";
-    bool first = true;
-    for (const char* sub : searchPath) {
-        std::vector<fs::path> units;
-        for (const auto& e : fs::directory_iterator(folder / sub))
-            if (SameText(e.path().extension().string(), ".pas"))
-                units.push_back(e.path());
-        std::sort(units.begin(), units.end());
-        for (const fs::path& unit : units) {
-            fs::path form = unit;
-            form.replace_extension(".lfm");
-            std::string formName;
-            if (fs::exists(form)) {
-                FormDocument doc = ReadFormFile(form);
-                formName = " {" + std::string(doc.Root().Name()) + "}";
-            }
-            text += std::string(first ? "  " : ",\n  ") + unit.stem().string() + " in '" +
-                    fs::relative(unit, folder).string() + "'" + formName;
-            first = false;
-        }
-    }
-    text += ";\nbegin\nend.\n";
-    return host::TProject::Parse(text, folder / "T2TiERP_Cadastros.dpr");
-}
-
 TEST(InheritanceProject, EveryInheritedFormShowsItsAncestorsAndSavesByteForByte) {
-    const fs::path top = testsupport::SharedDir() / "projects/t2ti-erp-lazarus";
+    const fs::path top =
+        (testsupport::SharedDir() / "projects/t2ti-erp-lazarus").lexically_normal();
     if (!fs::is_directory(top))
         GTEST_SKIP() << "skipped the real project: no folder " << top.string();
     auto store = std::make_shared<host::TFormFileStore>();
     std::optional<host::TIde> ide;
     ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = store});
-    ide->OpenProject(ErpProject(top));
+    ide->OpenProject(top / "Retaguarda/Cliente/Cadastros/T2TiERP_Cadastros.lpi");
     for (const std::string& error : ide->Errors())
         ADD_FAILURE() << error;
+    EXPECT_EQ(ide->ProjectProblems(), std::vector<std::string>());
+    int forms = 0, dataModules = 0;
+    for (const host::TProjectUnit& unit : ide->Project()->Units()) {
+        if (!unit.HasForm())
+            continue;
+        SCOPED_TRACE(unit.FileName.string());
+        host::TModule* module = ide->FindModule(unit.FileName);
+        ASSERT_NE(module, nullptr);
+        ASSERT_NE(module->Root(), nullptr);
+        EXPECT_EQ(module->Root()->Name(), unit.FormName);
+        ++(unit.IsDataModule() ? dataModules : forms);
+    }
+    EXPECT_EQ(forms, 23);
+    EXPECT_EQ(dataModules, 1);
     formtest::ScratchDir scratch;
     int inherited = 0, fromAncestorsAlone = 0;
-    // Three levels above it: the Left and Top of the middle one, the caption of the one above.
+    // Two levels above it: the height of the one above, the KeyPreview of the one above that.
     {
-        host::TModule* cep = ide->FindModule(top / "Retaguarda/Cliente/Cadastros/Tela/UCep.pas");
-        ASSERT_NE(cep, nullptr);
-        auto* form = dynamic_cast<TForm*>(cep->Root());
+        host::TModule* banco =
+            ide->FindModule(top / "Retaguarda/Cliente/Cadastros/Tela/UBanco.pas");
+        ASSERT_NE(banco, nullptr);
+        auto* form = dynamic_cast<TForm*>(banco->Root());
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(form->Left(), 0);
-        EXPECT_EQ(form->Top(), 206);
-        EXPECT_EQ(form->Caption(), "FTela");
-        auto* pages = dynamic_cast<TControl*>(cep->Root()->FindComponent("PageControl"));
+        EXPECT_EQ(form->Left(), 82);
+        EXPECT_EQ(form->ClientHeight(), 486);
+        EXPECT_TRUE(form->KeyPreview());
+        EXPECT_EQ(form->Caption(), "Bancos");
+        auto* pages = dynamic_cast<TControl*>(banco->Root()->FindComponent("PageControl"));
         ASSERT_NE(pages, nullptr);
         EXPECT_TRUE(pages->HasState(csAncestor));
         EXPECT_EQ(pages->Parent(), form);
@@ -97,10 +80,12 @@ TEST(InheritanceProject, EveryInheritedFormShowsItsAncestorsAndSavesByteForByte)
                     ++fromAncestorsAlone;
             }
         }
-        const fs::path saved = scratch / module->FileName().filename().string();
+        // Under the same names in a scratch copy of the tree: the project's own files stay.
+        const fs::path saved = scratch.Path() / fs::relative(module->FileName(), top);
+        fs::create_directories(saved.parent_path());
         // The form file keeps its own spelling, which differs from its unit's in case for some
         // (Tela/uproduto.pas and Tela/UProduto.lfm).
-        const fs::path savedForm = scratch / formFile.filename().string();
+        const fs::path savedForm = saved.parent_path() / formFile.filename();
         ide->SaveModule(module.get(), saved);
         EXPECT_EQ(formtest::ReadFile(savedForm), original);
     }

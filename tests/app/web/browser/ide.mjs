@@ -42,6 +42,8 @@ function startServer(folder) {
     // nothing.
     ZIVUZED_NEWS_URL: 'http://127.0.0.1:9/',
     BROWSER: 'true',
+    // A picture kept while what it shows changed stops the server: the test sees it go.
+    ZIVUZED_CHECK_PICTURES: '1',
   };
   const child = spawn(programFile(), ['serve', 'demo', '--into', join(folder, 'shop'), '--port', '0'],
     { env, stdio: ['ignore', 'pipe', 'pipe'] });

@@ -1,0 +1,195 @@
+// The windows' pictures and controls that the server keeps from one reply to the next: a change
+// made through each way the IDE takes one (the Object Inspector setting a typed value, a dialog
+// opening and closing, a drop of fields) shows in the very next reply, and what the replies add
+// up to is the whole state of that moment. The server runs checking every picture it reuses
+// against one drawn anew (served.h), so a kept picture that went stale stops it.
+
+#include "app/web/served.h"
+#include "app/web/statedelta.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+using webtest::TServedIde;
+
+namespace {
+
+const json& Window(const json& state, const std::string& name) {
+    static const json none;
+    for (const json& w : state["windows"])
+        if (w["name"] == name)
+            return w;
+    ADD_FAILURE() << "no window " << name;
+    return none;
+}
+
+bool Shows(const json& state, const std::string& name) {
+    return std::any_of(state["windows"].begin(), state["windows"].end(),
+                       [&](const json& w) { return w["name"] == name; });
+}
+
+const json& Control(const json& state, const std::string& window, const std::string& name) {
+    static const json none = json::object();
+    for (const json& c : Window(state, window)["controls"])
+        if (c["name"] == name)
+            return c;
+    ADD_FAILURE() << "no control " << window << "." << name;
+    return none;
+}
+
+std::uint64_t MenuItem(const json& items, const std::string& caption) {
+    for (const json& item : items) {
+        if (item["caption"] == caption)
+            return item["id"];
+        if (const std::uint64_t inner = MenuItem(item["items"], caption))
+            return inner;
+    }
+    return 0;
+}
+
+int IndexOf(const json& control, const std::string& text) {
+    const json& items = control["items"];
+    const auto it = std::find(items.begin(), items.end(), json(text));
+    EXPECT_NE(it, items.end()) << text;
+    return static_cast<int>(it - items.begin());
+}
+
+// A point inside a control, from its top-left corner.
+json At(const json& control, int dx, int dy) {
+    return {{"x", control["rect"][0].get<int>() + dx}, {"y", control["rect"][1].get<int>() + dy}};
+}
+
+// The page: it names the state it has, applies what changed, and after each gesture checks that
+// this adds up to the whole state a fresh request gets.
+class TPage {
+public:
+    explicit TPage(TServedIde& ide) : FIde(ide) {
+        const json whole = Post("/api/state", json::object());
+        FRev = whole["rev"];
+        FHave = Bare(whole);
+        for (const json& w : whole["windows"])
+            FPictures[w["id"].dump()] = w["svg"];
+    }
+
+    const json& Have() const { return FHave; }
+    // The picture of a window as the page has it now.
+    std::string Picture(const std::string& window) const {
+        return FPictures.value(Window(FHave, window)["id"].dump(), "");
+    }
+
+    void Input(json body) {
+        const std::string what = body.dump();
+        body["base"] = FRev;
+        const json reply = Post("/api/input", body);
+        ASSERT_TRUE(reply.contains("delta")) << what;
+        if (!reply["delta"].is_null())
+            FHave = app::web::ApplyStateDelta(FHave, reply["delta"]);
+        for (const auto& [id, svg] : reply["pictures"].items())
+            FPictures[id] = svg;
+        FRev = reply["rev"];
+        EXPECT_EQ(FHave, Bare(Post("/api/state", json::object()))) << "after " << what;
+    }
+    void Click(const json& at) { Input({{"op", "click"}, {"x", at["x"]}, {"y", at["y"]}}); }
+    void Menu(const std::string& window, const std::string& caption) {
+        const std::uint64_t item = MenuItem(Window(FHave, window)["menu"], caption);
+        ASSERT_NE(item, 0u) << caption;
+        Input({{"op", "menu"}, {"item", item}});
+    }
+    void Choose(const std::string& window, const std::string& control, const std::string& text) {
+        const json& c = Control(FHave, window, control);
+        Input({{"op", "choose"}, {"control", c["id"]}, {"index", IndexOf(c, text)}});
+    }
+
+private:
+    json Post(const std::string& path, const json& body) {
+        auto res = FIde.Client().Post(path, FIde.PageHeaders(), body.dump(), "application/json");
+        if (!res) {
+            ADD_FAILURE() << "no reply to " << body.dump() << ": the server stopped";
+            return json::object();
+        }
+        EXPECT_EQ(res->status, 200) << res->body;
+        return json::parse(res->body);
+    }
+    static json Bare(json state) {
+        state.erase("rev");
+        for (json& w : state["windows"])
+            w.erase("svg");
+        return state;
+    }
+
+    TServedIde& FIde;
+    std::string FRev;
+    json FHave;
+    json FPictures = json::object();
+};
+
+TEST(KeptPictures, AChangeByEachWayShowsInTheNextReply) {
+    TServedIde ide;
+    TPage page(ide);
+    ASSERT_FALSE(testing::Test::HasFailure());
+
+    // The Object Inspector: a value typed into its box shows there, and once set it is the
+    // form's caption, in its picture too.
+    page.Menu("AppBuilder", "&Object Inspector");
+    ASSERT_TRUE(Shows(page.Have(), "ObjectInspector"));
+    page.Choose("ObjectInspector", "lbProperties", "Caption");
+    const std::string caption = Window(page.Have(), "frmMain")["caption"];
+    EXPECT_EQ(Control(page.Have(), "ObjectInspector", "cbValue")["text"], caption);
+    page.Click(At(Control(page.Have(), "ObjectInspector", "cbValue"), 20, 5));
+    page.Input({{"op", "text"}, {"text", "Sales"}});
+    const std::string typed = Control(page.Have(), "ObjectInspector", "cbValue")["text"];
+    EXPECT_NE(typed.find("Sales"), std::string::npos) << typed;
+    EXPECT_NE(page.Picture("ObjectInspector").find("Sales"), std::string::npos);
+    const std::string formKey = Window(page.Have(), "frmMain")["svgKey"];
+    page.Click(At(Control(page.Have(), "ObjectInspector", "btnSet"), 10, 5));
+    EXPECT_EQ(Window(page.Have(), "frmMain")["caption"], typed);
+    EXPECT_NE(Window(page.Have(), "frmMain")["svgKey"], formKey);
+    EXPECT_NE(page.Picture("frmMain").find(typed), std::string::npos);
+
+    // A dialog: it comes with its picture, and goes.
+    page.Menu("AppBuilder", "&Field list");
+    page.Menu("frFieldList", "Label options...");
+    ASSERT_TRUE(Shows(page.Have(), "DlgLabelOptions"));
+    EXPECT_EQ(page.Have()["windows"].back()["name"], "DlgLabelOptions");
+    EXPECT_NE(page.Picture("DlgLabelOptions").find("<svg"), std::string::npos);
+    page.Click(At(Control(page.Have(), "DlgLabelOptions", "CancelBtn"), 10, 5));
+    EXPECT_FALSE(Shows(page.Have(), "DlgLabelOptions"));
+
+    // A drop of a field from the field list onto the form: its new controls, in its picture.
+    page.Click(At(json{{"rect", Window(page.Have(), "frmMain")["client"]}}, 60, 10));
+    page.Choose("frFieldList", "CmbModule", "dmShop");
+    page.Choose("frFieldList", "CmbDataset", "dsOrders");
+    std::vector<std::string> before;
+    for (const json& c : Window(page.Have(), "frmMain")["controls"])
+        before.push_back(c["name"]);
+    const std::string dropKey = Window(page.Have(), "frmMain")["svgKey"];
+    const json& list = Control(page.Have(), "frFieldList", "lsFieldList");
+    const int itemY = 2 + list["itemHeight"].get<int>() / 2;
+    const json from = At(list, 20, itemY);
+    const json to = At(json{{"rect", Window(page.Have(), "frmMain")["client"]}}, 330, 290);
+    page.Click(from);
+    page.Input({{"op", "down"}, {"x", from["x"]}, {"y", from["y"]}});
+    for (int i = 1; i <= 6; ++i)
+        page.Input(
+            {{"op", "move"},
+             {"x", from["x"].get<int>() + (to["x"].get<int>() - from["x"].get<int>()) * i / 6},
+             {"y", from["y"].get<int>() + (to["y"].get<int>() - from["y"].get<int>()) * i / 6}});
+    page.Input({{"op", "up"}, {"x", to["x"]}, {"y", to["y"]}});
+    std::string added;
+    for (const json& c : Window(page.Have(), "frmMain")["controls"])
+        if (std::find(before.begin(), before.end(), c["name"]) == before.end())
+            added = c["name"];
+    ASSERT_FALSE(added.empty()) << "the drop made controls";
+    EXPECT_NE(Window(page.Have(), "frmMain")["svgKey"], dropKey);
+    EXPECT_NE(page.Picture("frmMain").find("data-name=\"" + added + "\""), std::string::npos)
+        << added;
+
+    EXPECT_EQ(ide.Stop(), 0) << "the server found no stale picture";
+}
+
+} // namespace

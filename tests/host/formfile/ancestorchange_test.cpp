@@ -1,0 +1,197 @@
+// An inherited form open beside its ancestor follows the ancestor's changes, made in its
+// designer or saved: what it does not override follows, new components appear, its own
+// overrides and components stay. And ancestors are found through a project's search path.
+
+#include "host/designer/designer.h"
+#include "host/formfile/formfilestore.h"
+#include "host/ide/ide.h"
+#include "support/formtestutil.h"
+
+#include "platform/app/application.h"
+#include "platform/classes/component.h"
+#include "platform/controls/button.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/form.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string UnitText(std::string_view unit, std::string_view cls, std::string_view ancestor) {
+    return "unit " + std::string(unit) + ";\ninterface\ntype\n  " + std::string(cls) + " = class(" +
+           std::string(ancestor) + ")\n  end;\nimplementation\nend.\n";
+}
+
+constexpr std::string_view kBaseDfm = "object frmBase: TfrmBase\n"
+                                      "  Left = 10\n"
+                                      "  Caption = 'Base'\n"
+                                      "  object Edit1: TEdit\n"
+                                      "    Left = 8\n"
+                                      "  end\n"
+                                      "  object Button1: TButton\n"
+                                      "    Left = 4\n"
+                                      "    Caption = 'OK'\n"
+                                      "  end\n"
+                                      "end\n";
+
+// Two levels on the base: the middle one overrides nothing of what the tests change.
+constexpr std::string_view kEditDfm = "inherited frmEdit: TfrmEdit\n"
+                                      "  Caption = 'Edit'\n"
+                                      "end\n";
+
+constexpr std::string_view kOrderDfm = "inherited frmOrder: TfrmOrder\n"
+                                       "  inherited Button1: TButton\n"
+                                       "    Caption = 'Save'\n"
+                                       "  end\n"
+                                       "  object Edit9: TEdit\n"
+                                       "    Left = 200\n"
+                                       "  end\n"
+                                       "end\n";
+
+class AncestorChange : public testing::Test {
+protected:
+    void SetUp() override {
+        Write("Shop.dpr", "program Shop;\nuses\n  Forms,\n"
+                          "  Base in 'Base.pas' {frmBase},\n"
+                          "  Edit in 'Edit.pas' {frmEdit},\n"
+                          "  Order in 'Order.pas' {frmOrder};\n"
+                          "begin\nend.\n");
+        Write("Base.pas", UnitText("Base", "TfrmBase", "TForm"));
+        Write("Base.dfm", kBaseDfm);
+        Write("Edit.pas", UnitText("Edit", "TfrmEdit", "TfrmBase"));
+        Write("Edit.dfm", kEditDfm);
+        Write("Order.pas", UnitText("Order", "TfrmOrder", "TfrmEdit"));
+        Write("Order.dfm", kOrderDfm);
+        Ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = Store});
+    }
+    void TearDown() override {
+        Ide.reset();
+        EXPECT_EQ(host::HandedOutReferences(), 0);
+    }
+    void Write(const char* name, std::string_view text) { formtest::WriteFile(Dir / name, text); }
+    std::string Read(const char* name) const { return formtest::ReadFile(Dir / name); }
+    host::TModule* Module(const char* name) const { return Ide->FindModule(Dir / name); }
+    template <class T> T* Find(const char* unit, const char* name) const {
+        return dynamic_cast<T*>(Module(unit)->Root()->FindComponent(name));
+    }
+
+    formtest::ScratchDir Dir;
+    std::shared_ptr<host::TFormFileStore> Store = std::make_shared<host::TFormFileStore>();
+    std::optional<host::TIde> Ide;
+};
+
+TEST_F(AncestorChange, ADesignerChangeShowsInTheOpenDescendantsButWhereTheyOverrideIt) {
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    host::TModule* base = Module("Base.pas");
+    // The descendant's own change, not saved yet, stays through the rebuilds.
+    Find<TEdit>("Order.pas", "Edit9")->SetLeft(240);
+    Module("Order.pas")->Designer()->Modified();
+
+    Find<TEdit>("Base.pas", "Edit1")->SetLeft(30);
+    Find<TButton>("Base.pas", "Button1")->SetCaption("Go");
+    dynamic_cast<TForm*>(base->Root())->SetCaption("Changed");
+    TComponent* added = base->Designer()->CreateComponent("TButton", base->Root(), 50, 60, 75, 25);
+    ASSERT_NE(added, nullptr);
+    base->Designer()->Modified();
+    // Only once what made the change has returned to the message loop.
+    EXPECT_EQ(Find<TEdit>("Order.pas", "Edit1")->Left(), 8);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+
+    for (const char* unit : {"Edit.pas", "Order.pas"}) {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(Find<TEdit>(unit, "Edit1")->Left(), 30);
+        auto* button = Find<TButton>(unit, added->Name().c_str());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Left(), 50);
+        EXPECT_TRUE(button->HasState(csAncestor));
+        // Each level's own caption stays.
+        EXPECT_NE(dynamic_cast<TForm*>(Module(unit)->Root())->Caption(), "Changed");
+    }
+    EXPECT_EQ(Find<TButton>("Edit.pas", "Button1")->Caption(), "Go");
+    EXPECT_EQ(Find<TButton>("Order.pas", "Button1")->Caption(), "Save");
+    EXPECT_EQ(Find<TEdit>("Order.pas", "Edit9")->Left(), 240);
+    EXPECT_FALSE(Find<TEdit>("Order.pas", "Edit9")->HasState(csAncestor));
+
+    // The descendants write only their own differences: what the ancestor gives is the
+    // ancestor's file's.
+    Ide->SaveModule(Module("Edit.pas"));
+    Ide->SaveModule(Module("Order.pas"));
+    EXPECT_EQ(Read("Edit.dfm"), kEditDfm);
+    std::string order(kOrderDfm);
+    order.replace(order.find("200"), 3, "240");
+    EXPECT_EQ(Read("Order.dfm"), order);
+    Ide->SaveModule(base);
+    EXPECT_NE(Read("Base.dfm").find("Caption = 'Go'"), std::string::npos);
+}
+
+TEST_F(AncestorChange, ASavedChangeAndADeletionShowToo) {
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    host::TModule* base = Module("Base.pas");
+    // Changed by code, not through the designer: the save brings it.
+    Find<TButton>("Base.pas", "Button1")->SetLeft(90);
+    Ide->SaveModule(base);
+    EXPECT_EQ(Find<TButton>("Order.pas", "Button1")->Left(), 90);
+    EXPECT_EQ(Find<TButton>("Order.pas", "Button1")->Caption(), "Save");
+
+    ASSERT_TRUE(base->Designer()->DeleteComponent(Find<TEdit>("Base.pas", "Edit1")));
+    Application->ProcessMessages();
+    EXPECT_EQ(Module("Edit.pas")->Root()->FindComponent("Edit1"), nullptr);
+    EXPECT_EQ(Module("Order.pas")->Root()->FindComponent("Edit1"), nullptr);
+    EXPECT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+}
+
+TEST_F(AncestorChange, AChangeTakenBackLeavesNoEmptyEntry) {
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    host::TModule* order = Module("Order.pas");
+    auto* edit1 = Find<TEdit>("Order.pas", "Edit1");
+    edit1->SetLeft(77);
+    Ide->SaveModule(order);
+    EXPECT_NE(Read("Order.dfm").find("  inherited Edit1: TEdit\n    Left = 77\n  end\n"),
+              std::string::npos)
+        << Read("Order.dfm");
+    // Back to the ancestor's values: the entry made for it goes, and so does the one the file
+    // had.
+    edit1->SetLeft(8);
+    Find<TButton>("Order.pas", "Button1")->SetCaption("OK");
+    Ide->SaveModule(order);
+    EXPECT_EQ(Read("Order.dfm"), "inherited frmOrder: TfrmOrder\n"
+                                 "  object Edit9: TEdit\n"
+                                 "    Left = 200\n"
+                                 "  end\n"
+                                 "end\n");
+}
+
+TEST_F(AncestorChange, AnAncestorIsFoundInTheSearchPathBeforeTheProjectsFolder) {
+    // The project's folder has a base of the same class that is not the one the project
+    // uses.
+    fs::create_directories(Dir / "app");
+    fs::create_directories(Dir / "shared");
+    formtest::WriteFile(Dir / "app/Base.pas", UnitText("Base", "TfrmBase", "TForm"));
+    formtest::WriteFile(Dir / "app/Base.dfm", "object frmBase: TfrmBase\n  Left = 99\nend\n");
+    formtest::WriteFile(Dir / "shared/Base.pas", UnitText("Base", "TfrmBase", "TForm"));
+    formtest::WriteFile(Dir / "shared/Base.lfm", kBaseDfm);
+    formtest::WriteFile(Dir / "app/Order.pas", UnitText("Order", "TfrmOrder", "TfrmBase"));
+    formtest::WriteFile(Dir / "app/Order.lfm", "inherited frmOrder: TfrmOrder\nend\n");
+    formtest::WriteFile(Dir / "app/shop.lpi",
+                        "<?xml version=\"1.0\"?>\n<CONFIG>\n  <ProjectOptions>\n    <Units "
+                        "Count=\"1\">\n      <Unit0>\n        <Filename Value=\"Order.pas\"/>\n"
+                        "        <IsPartOfProject Value=\"True\"/>\n        <ComponentName "
+                        "Value=\"frmOrder\"/>\n        <UnitName Value=\"Order\"/>\n      "
+                        "</Unit0>\n    </Units>\n  </ProjectOptions>\n  <CompilerOptions>\n"
+                        "    <SearchPaths>\n      <OtherUnitFiles Value=\"..\\shared\"/>\n"
+                        "    </SearchPaths>\n  </CompilerOptions>\n</CONFIG>\n");
+    Ide->OpenProject(Dir / "app/shop.lpi");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    auto* order = dynamic_cast<TForm*>(Ide->FindModule(Dir / "app/Order.pas")->Root());
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Left(), 10);
+    EXPECT_NE(order->FindComponent("Button1"), nullptr);
+}
+
+} // namespace
