@@ -1,24 +1,35 @@
 // The designer's undo history against what it undoes, measured side by side in one run on the
-// real stand-in IDE:
-//   undo and redo of an add of 200 fields (200 data-aware edits and 200 labels, made, named,
-//     bound and placed in one step, as the field list's add makes them), each against the add
-//     itself (target: at most 1x);
+// real stand-in IDE with the field list's package code:
+//   undo and redo of an add of 200 fields (the field list's Add Fields command on a dataset of
+//     200 fields: 200 data-aware edits and 200 labels, made, named, bound and placed in one
+//     step), each against the add itself (target: at most 1x);
 //   memory of one step: one control moved on a form of 10,000 components, reported as the
 //     counter step_bytes (bytes, not megabytes).
+
+#include "addin/fieldlist/fldsxprt.h"
+#include "addin/ide/exnotif.h"
 
 #include "host/designer/designchange.h"
 #include "host/designer/designer.h"
 #include "host/designer/undohistory.h"
 #include "host/ide/ide.h"
 
+#include "platform/app/application.h"
+#include "platform/app/userinput.h"
+#include "platform/controls/datamodule.h"
 #include "platform/controls/dbedit.h"
 #include "platform/controls/form.h"
-#include "platform/controls/label.h"
+#include "platform/controls/listbox.h"
+#include "platform/db/datasource.h"
+#include "platform/db/field.h"
+#include "toolsapi/toolservices.h"
 
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,12 +38,161 @@ namespace {
 
 constexpr int kFields = 200;
 
-struct TSession {
+// A private registry store for the whole run: the field list keeps its settings there.
+struct TStore {
+    std::filesystem::path Dir;
+    TStore() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zvundobench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        Dir = pattern;
+        ::setenv("ZIVUZED_REGISTRY", (Dir / "user.reg").c_str(), 1);
+    }
+    ~TStore() {
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+};
+
+TStore& TheStore() {
+    static TStore store;
+    return store;
+}
+
+// The IDE with the field list shown and module tracking started, as the expert leaves them; a
+// designed form active and a data module whose dataset of kFields fields is listed.
+class TAddSession {
+public:
+    TAddSession() {
+        TheStore();
+        Ide.emplace();
+        new TfrFieldList(nullptr);
+        auto* notifier = new TToolsNotifier();
+        if (!ToolServices->AddNotifier(notifier))
+            notifier->Free();
+        frFieldList->Show();
+
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetName("frmTarget");
+        form->SetBounds(300, 100, 600, 500);
+        FForm = Open(std::move(form), "Target");
+        auto dm = std::make_unique<TDataModule>(nullptr);
+        dm->SetName("dmData");
+        auto* table = new TTable(dm.get());
+        table->SetName("tblData");
+        for (int i = 0; i < kFields; ++i) {
+            auto* field = new TStringField(dm.get());
+            field->SetName("fld" + std::to_string(i));
+            field->SetFieldName("FIELD" + std::to_string(i));
+            field->SetDataSet(table);
+        }
+        auto* source = new TDataSource(dm.get());
+        source->SetName("dsData");
+        source->SetDataSet(table);
+        Open(std::move(dm), "Data");
+        FForm->Designer()->Activate();
+        frFieldList->SetModuleText("dmData");
+        frFieldList->CmbModuleChange(nullptr);
+    }
+    ~TAddSession() {
+        delete frFieldList;
+        if (TToolsNotifier* notifier = TlNotif) {
+            ToolServices->RemoveNotifier(notifier);
+            notifier->Free();
+        }
+        Ide.reset();
+        Application->Reset();
+        UserInput::ResetState();
+    }
+
+    host::TUndoHistory& History() { return Ide->UndoHistory(); }
+
+    // The user's Add Fields on every field, from the list's popup menu: one queued action, so
+    // one undo step. False when it did not make every control in one step.
+    bool Add() {
+        TListBox* list = frFieldList->lsFieldList;
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            list->SetSelected(i, true);
+        const std::size_t steps = History().UndoCount();
+        UserInput::RunPopupItem(list, frFieldList->mnAddFields);
+        Application->ProcessMessages();
+        return Components() == 2 * kFields && History().UndoCount() == steps + 1;
+    }
+    int Components() const { return FForm->Root()->ComponentCount(); }
+
+    std::optional<host::TIde> Ide;
+
+private:
+    host::TModule* Open(std::unique_ptr<TComponent> root, const std::string& unitName) {
+        host::TProjectUnit unit;
+        unit.UnitName = unitName;
+        unit.FileName = TheStore().Dir / (unitName + ".pas");
+        unit.FormName = root->Name();
+        if (dynamic_cast<TDataModule*>(root.get()))
+            unit.FormKind = "TDataModule";
+        return Ide->OpenModule(unit, std::move(root));
+    }
+
+    host::TModule* FForm = nullptr;
+};
+
+void BM_AddFields(benchmark::State& state) {
+    TAddSession s;
+    for (auto _ : state) {
+        if (!s.Add())
+            state.SkipWithError("the add did not make every control in one step");
+        state.PauseTiming();
+        s.History().Undo();
+        s.History().Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddFields)->Unit(benchmark::kMillisecond);
+
+void BM_UndoAddFields(benchmark::State& state) {
+    TAddSession s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!s.Add())
+            state.SkipWithError("the add did not make every control in one step");
+        state.ResumeTiming();
+        s.History().Undo();
+        state.PauseTiming();
+        if (s.Components() != 0)
+            state.SkipWithError("the undo left controls behind");
+        s.History().Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoAddFields)->Unit(benchmark::kMillisecond);
+
+void BM_RedoAddFields(benchmark::State& state) {
+    TAddSession s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!s.Add())
+            state.SkipWithError("the add did not make every control in one step");
+        s.History().Undo();
+        state.ResumeTiming();
+        s.History().Redo();
+        state.PauseTiming();
+        if (s.Components() != 2 * kFields)
+            state.SkipWithError("the redo did not bring back every control");
+        s.History().Undo();
+        s.History().Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RedoAddFields)->Unit(benchmark::kMillisecond);
+
+// A form of components data-aware edits, open in the IDE without the package.
+struct TBigForm {
     std::optional<host::TIde> Ide{
         std::in_place, host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = {}}};
     host::TFormDesigner* Designer = nullptr;
 
-    explicit TSession(int components = 0) {
+    explicit TBigForm(int components) {
         auto form = std::make_unique<TForm>(nullptr);
         form->SetName("frmMain");
         form->SetBounds(0, 0, 800, 600);
@@ -45,66 +205,10 @@ struct TSession {
         Ide->OpenModule({"Main", "Main.pas", "frmMain", ""}, std::move(form));
         Designer = Ide->FindModule("Main.pas")->Designer();
     }
-
-    void Add() {
-        host::TUndoStep step(Ide->UndoHistory());
-        for (int i = 0; i < kFields; ++i) {
-            auto* edit = static_cast<TDBEdit*>(
-                Designer->CreateComponent("TDBEdit", nullptr, 120, 8 + 26 * i, -1, -1));
-            edit->SetName("ed_dsOrders_Field" + std::to_string(i));
-            edit->SetDataField("Field" + std::to_string(i));
-            auto* label = static_cast<TLabel*>(
-                Designer->CreateComponent("TLabel", nullptr, 8, 12 + 26 * i, -1, -1));
-            label->SetName("lb_dsOrders_Field" + std::to_string(i));
-            label->SetCaption("Field" + std::to_string(i));
-        }
-    }
 };
 
-void BM_AddFields(benchmark::State& state) {
-    TSession s;
-    for (auto _ : state) {
-        s.Add();
-        state.PauseTiming();
-        s.Ide->UndoHistory().Undo();
-        s.Ide->UndoHistory().Clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_AddFields)->Unit(benchmark::kMillisecond);
-
-void BM_UndoAddFields(benchmark::State& state) {
-    TSession s;
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.Add();
-        state.ResumeTiming();
-        s.Ide->UndoHistory().Undo();
-        state.PauseTiming();
-        s.Ide->UndoHistory().Clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_UndoAddFields)->Unit(benchmark::kMillisecond);
-
-void BM_RedoAddFields(benchmark::State& state) {
-    TSession s;
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.Add();
-        s.Ide->UndoHistory().Undo();
-        state.ResumeTiming();
-        s.Ide->UndoHistory().Redo();
-        state.PauseTiming();
-        s.Ide->UndoHistory().Undo();
-        s.Ide->UndoHistory().Clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_RedoAddFields)->Unit(benchmark::kMillisecond);
-
 void BM_MoveStepMemory(benchmark::State& state) {
-    TSession s(10000);
+    TBigForm s(10000);
     auto* control = static_cast<TControl*>(s.Designer->FindComponent("ed5000"));
     int x = 0;
     for (auto _ : state) {

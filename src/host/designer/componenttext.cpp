@@ -121,8 +121,10 @@ public:
         for (const FormObject& object : holder.Children())
             Names(object);
         std::vector<TComponent*> top;
-        for (const FormObject& object : holder.Children())
+        for (const FormObject& object : holder.Children()) {
+            FTopParent = TopParent(top.size());
             top.push_back(Make(object, nullptr));
+        }
         Resolve();
         for (TComponent* c : FMade)
             ComponentLoaded(c);
@@ -169,9 +171,7 @@ private:
         component->SetDesigning(true, false);
         component->SetLoading(true);
         component->SetName(FNames[FNext++]);
-        TComponent* container = parent;
-        if (!container)
-            container = FPlace.Parent ? static_cast<TComponent*>(FPlace.Parent) : FPlace.Root;
+        TComponent* container = parent ? parent : FTopParent;
         if (auto* control = dynamic_cast<TControl*>(component)) {
             auto* w = dynamic_cast<TWinControl*>(container);
             if (!w || !(w->ControlStyle() & csAcceptsControls))
@@ -199,6 +199,17 @@ private:
         for (const FormObject& child : object.Children())
             Make(child, component);
         return component;
+    }
+
+    TComponent* TopParent(size_t index) const {
+        const std::string* name =
+            index < FPlace.TopParents.size() ? &FPlace.TopParents[index] : nullptr;
+        if (!name || name->empty())
+            return FPlace.Parent ? static_cast<TComponent*>(FPlace.Parent) : FPlace.Root;
+        TComponent* container = FPlace.Root->FindComponent(*name);
+        if (!container)
+            throw EComponentError("The container " + *name + " is gone");
+        return container;
     }
 
     TComponent* Find(const std::string& text) const {
@@ -239,6 +250,7 @@ private:
     const TBuildPlace& FPlace;
     std::vector<std::string> FNames;
     size_t FNext = 0;
+    TComponent* FTopParent = nullptr; // of the top-level object being built
     std::unordered_set<std::string> FTaken;
     std::unordered_map<std::string, std::string> FRenamed;
     std::vector<TComponent*> FMade;
@@ -250,13 +262,20 @@ constexpr std::string_view kHolderHead = "object TextHolder: TTextHolder\r\n";
 
 } // namespace
 
+std::vector<TComponent*> Outermost(std::span<TComponent* const> components,
+                                   const TComponent& root) {
+    const std::unordered_set<TComponent*> listed(components.begin(), components.end());
+    std::vector<TComponent*> outer;
+    for (TComponent* c : components)
+        if (!HeldBy(c, listed, root))
+            outer.push_back(c);
+    return outer;
+}
+
 std::string Write(std::span<TComponent* const> components, const TComponent& root,
                   FormFlavour flavour) {
-    const std::unordered_set<TComponent*> listed(components.begin(), components.end());
     std::string text;
-    for (TComponent* c : components) {
-        if (HeldBy(c, listed, root))
-            continue;
+    for (TComponent* c : Outermost(components, root)) {
         FormDocument doc(FormObjectKind::Object, c->Name(), c->ClassName(), flavour,
                          flavour == FormFlavour::Lazarus ? "\n" : "\r\n");
         WriteObject(doc.Root(), c, root);

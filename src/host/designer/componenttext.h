@@ -23,6 +23,10 @@ namespace host::componenttext {
 std::string Write(std::span<TComponent* const> components, const TComponent& root,
                   FormFlavour flavour = FormFlavour::Delphi);
 
+// The components of the list that no other one of it holds inside, in order: those that
+// Write gives an object of their own.
+std::vector<TComponent*> Outermost(std::span<TComponent* const> components, const TComponent& root);
+
 // What a component holds inside its object: a windowed control's controls, a dataset's fields,
 // a menu's or item's items; only components that root owns.
 std::vector<TComponent*> Inside(TComponent* component, const TComponent& root);
@@ -38,6 +42,10 @@ struct TBuildPlace {
     bool RenameClashes = false;
     // The root of another open module by its name, for references to its components.
     std::function<TComponent*(std::string_view)> FindModuleRoot;
+    // When not empty: the container of each top-level object of the text in turn, by name,
+    // looked up as the object is built, so that it may be one built before it from the same
+    // text; an empty name stands for Parent. A name not found raises EComponentError.
+    std::vector<std::string> TopParents;
 };
 
 // Builds the components of the text's objects in root and returns the top-level ones. Raises

@@ -11,6 +11,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host {
 
@@ -130,26 +131,40 @@ void TRenameChange::Rename(const std::string& from, const std::string& to) {
 
 namespace {
 
+// The control's place among its parent's controls of its kind (the ones drawn on the parent,
+// which all lie below the windows, or the windows); -1 without a parent. Of its kind, so that
+// controls of the other kind coming or going leave it be; looked for from the top, where a
+// control just made or about to go mostly is, so that a step of many controls does not scan
+// them all for each one.
 int ZIndexOf(const TControl* control) {
     const TWinControl* parent = control->Parent();
     if (!parent)
         return -1;
-    for (int i = 0; i < parent->ControlCount(); ++i)
-        if (parent->Controls(i) == control)
-            return i;
+    const int windows = parent->WinControlCount();
+    if (dynamic_cast<const TWinControl*>(control)) {
+        for (int i = windows; i-- > 0;)
+            if (parent->WinControls(i) == control)
+                return i;
+    } else {
+        for (int i = parent->ControlCount() - windows; i-- > 0;)
+            if (parent->Controls(i) == control)
+                return i;
+    }
     return -1;
 }
 
-// Puts the control at index among its parent's controls: those that belong above it go above.
+// Puts the control at index among its parent's controls of its kind: those that belong above
+// it go above.
 void MoveToZIndex(TControl* control, int index) {
     TWinControl* parent = control->Parent();
-    if (!parent || index < 0)
+    if (!parent || index < 0 || ZIndexOf(control) == index)
         return;
-    control->SendToBack();
+    const bool window = dynamic_cast<const TWinControl*>(control) != nullptr;
     std::vector<TControl*> order;
     for (int i = 0; i < parent->ControlCount(); ++i)
-        if (parent->Controls(i) != control)
-            order.push_back(parent->Controls(i));
+        if (TControl* c = parent->Controls(i);
+            c != control && (dynamic_cast<const TWinControl*>(c) != nullptr) == window)
+            order.push_back(c);
     control->BringToFront();
     for (size_t i = static_cast<size_t>(index); i < order.size(); ++i)
         order[i]->BringToFront();
@@ -159,31 +174,24 @@ void MoveToZIndex(TControl* control, int index) {
 
 // --- creations and deletions -----------------------------------------------------------------
 
-void TPresenceChange::Take(TKept& kept, TComponent* component) {
-    kept.Name = component->Name();
-    kept.Parent.clear();
-    kept.ZIndex = -1;
-    if (auto* control = dynamic_cast<TControl*>(component); control && control->Parent()) {
-        TWinControl* parent = control->Parent();
-        if (parent != &FDesigner->Root())
-            kept.Parent = parent->Name();
-        for (int i = 0; i < parent->ControlCount(); ++i)
-            if (parent->Controls(i) == control)
-                kept.ZIndex = i;
-    }
-    TComponent* one[] = {component};
-    kept.Text = componenttext::Write(one, FDesigner->Root());
-    kept.Text.shrink_to_fit();
-}
-
 void TPresenceChange::Add(TComponent* component) {
     TKept& kept = FKept.emplace_back();
-    if (FKind == Deleted) {
-        Take(kept, component);
-    } else {
-        kept.Name = component->Name();
-        kept.Made = component;
-    }
+    kept.Name = component->Name();
+    kept.Made = component;
+}
+
+bool TPresenceChange::Absorb(TUndoAction& next) {
+    auto* more = dynamic_cast<TPresenceChange*>(&next);
+    // Only creations, which the actions recorded between them cannot depend on: those are
+    // changes of components that were there before the step (what the step creates needs no
+    // record of its own), and their values before the step name none of the new ones.
+    // Deletions are undone last first, which a merged one would not be.
+    if (!more || FKind != Created || more->FKind != Created || more->FDesigner != FDesigner)
+        return false;
+    for (TKept& kept : more->FKept)
+        FKept.push_back(std::move(kept));
+    more->FKept.clear();
+    return true;
 }
 
 void TPresenceChange::Settle() {
@@ -196,10 +204,42 @@ void TPresenceChange::Settle() {
 }
 
 void TPresenceChange::Remove() {
-    for (auto it = FKept.rbegin(); it != FKept.rend(); ++it) {
-        TComponent* c = Need(*FDesigner, it->Name);
-        Take(*it, c);
-        FDesigner->DestroyQuietly(c);
+    TComponent& root = FDesigner->Root();
+    std::vector<TComponent*> components;
+    components.reserve(FKept.size());
+    for (TKept& kept : FKept) {
+        // A deletion knows its components until it has taken them; later on, by name.
+        TComponent* c = std::exchange(kept.Made, nullptr);
+        if (!c)
+            c = Need(*FDesigner, kept.Name);
+        if (c == &root) // what has no name is found as the root, which never goes
+            Missing(kept.Name);
+        components.push_back(c);
+    }
+    // One text of them all, written while every one is there: a reference from one to
+    // another (a label's FocusControl) is kept, as is what each holds.
+    const std::vector<TComponent*> outer = componenttext::Outermost(components, root);
+    FText = componenttext::Write(outer, root);
+    FText.shrink_to_fit();
+    for (size_t i = 0, o = 0; i < FKept.size(); ++i) {
+        FKept[i].Outer = o < outer.size() && outer[o] == components[i];
+        if (FKept[i].Outer)
+            ++o;
+    }
+    // Last first, each one's place taken as it goes: built again first to last, each goes
+    // back among the siblings it had then.
+    for (size_t i = FKept.size(); i-- > 0;) {
+        TKept& kept = FKept[i];
+        if (!kept.Outer)
+            continue; // goes with the one that holds it
+        kept.Parent.clear();
+        kept.ZIndex = -1;
+        if (auto* control = dynamic_cast<TControl*>(components[i]); control && control->Parent()) {
+            if (control->Parent() != &root)
+                kept.Parent = control->Parent()->Name();
+            kept.ZIndex = ZIndexOf(control);
+        }
+        FDesigner->DestroyQuietly(components[i]);
     }
     FDesigner->Modified();
 }
@@ -207,23 +247,26 @@ void TPresenceChange::Remove() {
 void TPresenceChange::Restore() {
     TComponent& root = FDesigner->Root();
     FDesigner->ClearSelection();
-    for (const TKept& kept : FKept) {
-        componenttext::TBuildPlace place;
-        place.Root = &root;
-        if (!kept.Parent.empty()) {
-            place.Parent = dynamic_cast<TWinControl*>(root.FindComponent(kept.Parent));
-            if (!place.Parent)
-                Missing(kept.Parent);
+    componenttext::TBuildPlace place;
+    place.Root = &root;
+    TIdeSite& ide = FDesigner->Module().Ide();
+    place.FindModuleRoot = [&ide](std::string_view name) { return ide.FindModuleRoot(name); };
+    std::vector<const TKept*> outer;
+    for (const TKept& kept : FKept)
+        if (kept.Outer) {
+            outer.push_back(&kept);
+            place.TopParents.push_back(kept.Parent);
         }
-        TIdeSite& ide = FDesigner->Module().Ide();
-        place.FindModuleRoot = [&ide](std::string_view name) { return ide.FindModuleRoot(name); };
-        for (TComponent* made : componenttext::Build(kept.Text, place)) {
-            // Back to its place among its siblings: those that were above it go above again.
-            if (auto* control = dynamic_cast<TControl*>(made))
-                MoveToZIndex(control, kept.ZIndex);
-            FDesigner->AddToSelection(made);
-        }
-    }
+    const std::vector<TComponent*> made = componenttext::Build(FText, place);
+    // Back to their places among their siblings: those that were above each go above again,
+    // and the ones built after it, all on top so far, stay above it.
+    for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(made[i]))
+            MoveToZIndex(control, outer[i]->ZIndex);
+    for (TComponent* c : made)
+        FDesigner->AddToSelection(c);
+    // Written again from the components when they next go.
+    std::string().swap(FText);
     FDesigner->Modified();
 }
 
@@ -247,7 +290,8 @@ void TZOrderChange::Place(int index) {
 std::size_t TPresenceChange::Bytes() const {
     std::size_t bytes = sizeof(*this);
     for (const TKept& k : FKept)
-        bytes += sizeof(k) + k.Name.size() + k.Parent.size() + k.Text.size();
+        bytes += sizeof(k) + k.Name.size() + k.Parent.size();
+    bytes += FText.size();
     return bytes;
 }
 

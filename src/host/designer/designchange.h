@@ -72,15 +72,18 @@ private:
     std::string FOld, FNew;
 };
 
-// Components created (Created) or deleted: undoing a creation deletes them, keeping their
-// form-file text, parent and place among their siblings; redoing builds them again from it.
+// Components created (Created) or deleted: undoing a creation deletes them, keeping one
+// form-file text of them all, their parents and places among their siblings; redoing builds
+// them again from it in one go.
 class TPresenceChange : public TUndoAction {
 public:
     enum TKind { Created, Deleted };
-    // For Deleted, call Keep for each component before it goes.
     TPresenceChange(TFormDesigner& designer, TKind kind) : FDesigner(&designer), FKind(kind) {}
-    // Created: the component's name; Deleted: also its text and place, taken now.
+    // The component, known by its name from the end of the step on. A deletion, once each of
+    // its components is added, calls Remove to take them away.
     void Add(TComponent* component);
+    // Takes the components away, keeping what brings them back.
+    void Remove();
 
     void Undo() override {
         if (FKind == Created)
@@ -97,25 +100,29 @@ public:
     bool Involves(const TFormDesigner* designer) const override { return designer == FDesigner; }
     std::size_t Bytes() const override;
     void Settle() override;
+    // Takes over the creations that follow in the same designer.
+    bool Absorb(TUndoAction& next) override;
     // The components by name, in the order added.
     std::vector<std::string> Names() const;
 
 private:
     struct TKept {
-        // Created: the component until the step ends, as the step may still rename it.
+        // The component until the step ends (a creation: the step may still rename it) or
+        // until it is taken away (a deletion).
         TComponent* Made = nullptr;
         std::string Name;
+        // Whether it has an object of its own in the text: false for one that another of
+        // them holds (a control in a panel made in the same step), which is written inside.
+        bool Outer = true;
         std::string Parent; // empty: the root, or no parent (a non-visual component)
-        int ZIndex = -1;    // among the parent's controls
-        std::string Text;
+        int ZIndex = -1;    // among the parent's controls of its kind, as it went
     };
-    void Take(TKept& kept, TComponent* component);
-    void Remove();
     void Restore();
 
     TFormDesigner* FDesigner;
     TKind FKind;
     std::vector<TKept> FKept;
+    std::string FText; // while they are away: the objects of the outer ones, in order
 };
 
 } // namespace host

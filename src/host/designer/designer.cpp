@@ -303,15 +303,13 @@ int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) 
     auto deleted = std::make_unique<TPresenceChange>(*this, TPresenceChange::Deleted);
     for (TComponent* c : holders)
         deleted->Add(c);
-    for (TComponent* c : holders)
-        DestroyQuietly(c);
+    deleted->Remove();
     // Cleared references first: an undo brings the components back before their referrers'
     // values.
     for (auto& change : referrers)
         if (change->Capture())
             History().Record(std::move(change));
-    History().Record(std::move(deleted));
-    Modified();
+    History().Record(std::move(deleted)); // the designer heard of the change as they went
     return static_cast<int>(holders.size());
 }
 

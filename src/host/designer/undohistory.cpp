@@ -19,6 +19,9 @@ void TUndoHistory::Record(std::unique_ptr<TUndoAction> action) {
     if (FReplaying || !action)
         return;
     if (FDepth > 0) {
+        for (auto it = FOpen.rbegin(); it != FOpen.rend(); ++it)
+            if ((*it)->Absorb(*action))
+                return;
         FOpen.push_back(std::move(action));
         return;
     }

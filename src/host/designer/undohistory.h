@@ -40,6 +40,14 @@ public:
     // The step it belongs to has ended: what the action must know of the components it
     // changed (their names, which the rest of the step may have changed) it takes now.
     virtual void Settle() {}
+    // An action recorded after this one in the same step: true when this one takes it over,
+    // undoing and redoing it in its own place, before or after the actions between them. So
+    // what a step creates in one designer is one action, written and built again as one text,
+    // in which the new components' references to each other hold.
+    virtual bool Absorb(TUndoAction& next) {
+        (void)next;
+        return false;
+    }
 };
 
 class TUndoHistory {

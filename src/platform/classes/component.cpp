@@ -110,9 +110,15 @@ void TComponent::TLinkList::Remove(const TComponent* C) {
     std::uintptr_t* block = Block();
     std::uintptr_t* items = block + 1;
     const std::size_t count = BlockCount(block);
-    const std::size_t kept =
-        static_cast<std::size_t>(std::remove(items, items + count, bits) - items);
-    block[0] -= count - kept;
+    // Add is only ever called for a component not listed yet, so there is one entry at most.
+    // It is looked for from the newest: components tend to go in the reverse of the order they
+    // came (an undone add, a form's teardown), which keeps a long list's removals cheap.
+    for (std::size_t i = count; i-- > 0;)
+        if (items[i] == bits) {
+            std::copy(items + i + 1, items + count, items + i);
+            block[0] -= 1;
+            return;
+        }
 }
 
 TComponent* TComponent::TLinkList::TakeLast() {

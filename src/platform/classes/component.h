@@ -152,7 +152,7 @@ private:
         bool Empty() const { return Count() == 0; }
         bool Contains(const TComponent* C) const;
         void Add(TComponent* C);
-        // Every entry of C.
+        // The entry of C, if listed (never more than once).
         void Remove(const TComponent* C);
         TComponent* TakeLast();
 

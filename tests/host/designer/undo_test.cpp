@@ -9,6 +9,7 @@
 #include "platform/app/application.h"
 #include "platform/app/userinput.h"
 #include "platform/controls/dbedit.h"
+#include "platform/controls/label.h"
 #include "platform/controls/panel.h"
 #include "platform/db/datasource.h"
 #include "support/formtestutil.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,14 @@ protected:
             lines.insert(line);
         return lines;
     }
+    // The names of the container's controls, bottom first.
+    static std::vector<std::string> ZOrder(const TComponent* container) {
+        std::vector<std::string> names;
+        const auto* w = static_cast<const TWinControl*>(container);
+        for (int i = 0; i < w->ControlCount(); ++i)
+            names.push_back(w->Controls(i)->Name());
+        return names;
+    }
     void SaveAll() {
         Ide->SaveModule(Module("Main.pas"));
         Ide->SaveModule(Module("Data.pas"));
@@ -161,6 +171,63 @@ TEST_F(UndoTest, AUserActionIsOneStepAndSavingAfterUndoWritesTheUndoneState) {
     EXPECT_EQ(Read("Main.dfm"), addedDfm);
 }
 
+TEST_F(UndoTest, AnAddOfManyComponentsComesBackInItsPlacesWithItsReferences) {
+    // Labels and windows mixed, in an old panel and in one the same action makes, a component
+    // of another module made in between, and a label bound to a control made after it.
+    UserInput::Perform("add", [this] {
+        auto make = [this](host::TFormDesigner& d, const char* cls, TComponent* in,
+                           const char* name) {
+            TComponent* c = d.CreateComponent(cls, in, 16, 16, -1, -1);
+            EXPECT_TRUE(c) << name;
+            if (c)
+                c->SetName(name);
+            return c;
+        };
+        Main().ClearSelection();
+        TComponent* panel = Find("pnlTop");
+        auto* first = static_cast<TLabel*>(make(Main(), "TLabel", panel, "lbFirst"));
+        make(Main(), "TDBEdit", panel, "edAmount");
+        make(Data(), "TDataSource", nullptr, "Src_tblOrders");
+        TComponent* inner = make(Main(), "TPanel", panel, "pnlInner");
+        auto* inside = static_cast<TWinControl*>(make(Main(), "TEdit", inner, "edInside"));
+        make(Main(), "TLabel", panel, "lbSecond");
+        make(Main(), "TDBEdit", nullptr, "edOnForm");
+        first->SetFocusControl(inside);
+    });
+    Application->ProcessMessages();
+    ASSERT_EQ(History().UndoCount(), 1u);
+    const auto panelOrder = ZOrder(Find("pnlTop")), formOrder = ZOrder(&Main().Root());
+    ASSERT_EQ(panelOrder,
+              (std::vector<std::string>{"lbFirst", "lbSecond", "edName", "edAmount", "pnlInner"}));
+    SaveAll();
+    const std::string addedPas = Read("Main.pas"), addedDfm = Read("Main.dfm");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        History().Undo();
+        for (const char* gone : {"lbFirst", "edAmount", "pnlInner", "edInside", "lbSecond"})
+            EXPECT_FALSE(Find(gone)) << gone;
+        EXPECT_FALSE(Data().FindComponent("Src_tblOrders"));
+        SaveAll();
+        EXPECT_EQ(Read("Main.pas"), kMainPas);
+        EXPECT_EQ(Read("Main.dfm"), kMainDfm);
+        EXPECT_EQ(Read("Data.dfm"), kDataDfm);
+
+        History().Redo();
+        EXPECT_EQ(ZOrder(Find("pnlTop")), panelOrder);
+        EXPECT_EQ(ZOrder(&Main().Root()), formOrder);
+        ASSERT_TRUE(Find("edInside"));
+        EXPECT_EQ(static_cast<TControl*>(Find("edInside"))->Parent(), Find("pnlInner"));
+        auto* first = dynamic_cast<TLabel*>(Find("lbFirst"));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->FocusControl(), Find("edInside"));
+        EXPECT_TRUE(Data().FindComponent("Src_tblOrders"));
+        SaveAll();
+        EXPECT_EQ(Read("Main.pas"), addedPas);
+        EXPECT_EQ(Read("Main.dfm"), addedDfm);
+    }
+}
+
 TEST_F(UndoTest, DeleteTakesWhatItHoldsAndClearsReferencesInEveryModuleUntilUndone) {
     auto* source = static_cast<TDataSource*>(Find("dsOrders"));
     ASSERT_TRUE(source->DataSet());
@@ -194,6 +261,28 @@ TEST_F(UndoTest, DeleteTakesWhatItHoldsAndClearsReferencesInEveryModuleUntilUndo
     History().Redo();
     EXPECT_FALSE(Find("pnlTop"));
     EXPECT_FALSE(dbEdit->DataSource());
+}
+
+TEST_F(UndoTest, ComponentsDeletedTogetherComeBackReferringToEachOtherInTheirPlaces) {
+    // The edit goes before the data source it refers to, and sits between two others.
+    Main().CreateComponent("TLabel", nullptr, 8, 150, -1, -1)->SetName("lbTotal");
+    Main().CreateComponent("TEdit", nullptr, 8, 170, -1, -1)->SetName("edTotal");
+    auto* source = static_cast<TDBEdit*>(Find("dbeName"))->DataSource();
+    ASSERT_EQ(source, Find("dsOrders"));
+    const auto order = ZOrder(&Main().Root());
+    ASSERT_EQ(order, (std::vector<std::string>{"lbTotal", "pnlTop", "dbeName", "edTotal"}));
+
+    EXPECT_EQ(Main().DeleteComponents({Find("dbeName"), Find("dsOrders"), Find("lbTotal")}), 3);
+    History().Undo();
+    auto* edit = dynamic_cast<TDBEdit*>(Find("dbeName"));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->DataSource(), Find("dsOrders"));
+    EXPECT_EQ(ZOrder(&Main().Root()), order);
+
+    History().Redo();
+    EXPECT_FALSE(Find("dbeName"));
+    EXPECT_FALSE(Find("dsOrders"));
+    EXPECT_EQ(ZOrder(&Main().Root()), (std::vector<std::string>{"pnlTop", "edTotal"}));
 }
 
 TEST_F(UndoTest, AComponentFromAnAncestorFormIsNotDeleted) {
