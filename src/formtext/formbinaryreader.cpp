@@ -542,26 +542,8 @@ private:
             utf8 = n > 0;
             i += static_cast<size_t>(n);
         }
-        bool quoted = false;
-        for (char c : s) {
-            auto b = static_cast<uint8_t>(c);
-            if ((b >= 0x20 && b < 0x7F) || (b >= 0x80 && utf8)) {
-                if (!quoted)
-                    FText += '\'';
-                quoted = true;
-                if (c == '\'')
-                    FText += '\'';
-                FText += c;
-            } else {
-                if (quoted)
-                    FText += '\'';
-                quoted = false;
-                FText += '#';
-                PutInt(b);
-            }
-        }
-        if (quoted)
-            FText += '\'';
+        PutQuotedRuns(s,
+                      [utf8](uint8_t b) { return (b >= 0x20 && b < 0x7F) || (b >= 0x80 && utf8); });
     }
 
     void PutWide(std::string_view utf16le) { PutUtf8(Utf16LEToUtf8(utf16le)); }
@@ -573,10 +555,16 @@ private:
             FText += "''";
             return;
         }
+        PutQuotedRuns(utf8, [](uint8_t b) { return b >= 0x20 && b != 0x7F; });
+    }
+
+    // The bytes as the text form writes a string: runs of the bytes that may stand in quotes
+    // quoted (a quote doubled), every other byte as #n.
+    template <class Quotable> void PutQuotedRuns(std::string_view s, Quotable quotable) {
         bool quoted = false;
-        for (char c : utf8) {
-            auto b = static_cast<uint8_t>(c);
-            if (b >= 0x20 && b != 0x7F) {
+        for (char c : s) {
+            const auto b = static_cast<uint8_t>(c);
+            if (quotable(b)) {
                 if (!quoted)
                     FText += '\'';
                 quoted = true;

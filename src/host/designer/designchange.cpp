@@ -302,4 +302,18 @@ std::vector<std::string> TPresenceChange::Names() const {
     return names;
 }
 
+void RecordPropertyChanges(TFormDesigner& designer,
+                           std::vector<std::unique_ptr<TPropertyChange>>& changes) {
+    TUndoStep step(designer.History());
+    bool changed = false;
+    for (auto& change : changes)
+        if (change->Capture()) {
+            designer.History().Record(std::move(change));
+            changed = true;
+        }
+    changes.clear();
+    if (changed)
+        designer.Modified();
+}
+
 } // namespace host

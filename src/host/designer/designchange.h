@@ -7,6 +7,7 @@
 
 #include "formtext/formdoc.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ private:
     std::vector<TTaken> FBefore;
     std::vector<TChanged> FChanged;
 };
+
+// Captures each change and records those that changed something as one undo step; the
+// designer hears one modification when any did. The list is emptied.
+void RecordPropertyChanges(TFormDesigner& designer,
+                           std::vector<std::unique_ptr<TPropertyChange>>& changes);
 
 class TRenameChange : public TUndoAction {
 public:

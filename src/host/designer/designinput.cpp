@@ -256,18 +256,9 @@ void TDesignerInput::BeginChanges() {
 }
 
 void TDesignerInput::EndChanges() {
-    TUndoStep step(FDesigner.History());
-    bool changed = false;
-    for (auto& change : FChanges)
-        if (change->Capture()) {
-            FDesigner.History().Record(std::move(change));
-            changed = true;
-        }
-    FChanges.clear();
     FMoved.clear();
     FStart.clear();
-    if (changed)
-        FDesigner.Modified();
+    RecordPropertyChanges(FDesigner, FChanges);
 }
 
 void TDesignerInput::MouseMove(TPoint screen) {

@@ -90,18 +90,9 @@ void TIconDrag::Begin() {
 }
 
 void TIconDrag::End() {
-    TUndoStep step(FDesigner.History());
-    bool changed = false;
-    for (auto& change : FChanges)
-        if (change->Capture()) {
-            FDesigner.History().Record(std::move(change));
-            changed = true;
-        }
-    FChanges.clear();
     FMoved.clear();
     FStart.clear();
-    if (changed)
-        FDesigner.Modified();
+    RecordPropertyChanges(FDesigner, FChanges);
 }
 
 void TIconDrag::MouseMove(TPoint screen) {

@@ -7,30 +7,7 @@
 #include <cctype>
 
 ZV_IMPLEMENT_CLASS(TCustomEdit)
-ZV_IMPLEMENT_CLASS(TEdit, [](auto& b) {
-    using T = TEdit;
-    PublishAnchors(b);
-    b.Bool("AutoSelect", &T::AutoSelect, &T::SetAutoSelect, true);
-    b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, true);
-    b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsSingle);
-    b.Enum("CharCase", zv_types::EditCharCase(), &T::CharCase, &T::SetCharCase, ecNormal);
-    PublishColor(b, clWindow);
-    PublishEnabled(b);
-    PublishFont(b);
-    b.Int("MaxLength", &T::MaxLength, &T::SetMaxLength, 0);
-    PublishParentColor(b, false);
-    PublishParentFont(b);
-    PublishHints(b);
-    PublishPopupMenu(b);
-    b.Bool("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false);
-    PublishTabs(b, true);
-    PublishText(b);
-    PublishVisible(b);
-    b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
-    PublishClickEvents(b);
-    PublishKeyEvents(b);
-    PublishMouseEvents(b);
-})
+ZV_IMPLEMENT_CLASS(TEdit, [](auto& b) { PublishEditCommon(b); })
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks | csFixedHeight);

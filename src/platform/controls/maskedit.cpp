@@ -19,31 +19,6 @@ const TTypeInfo* DateFormatInfo() {
     return t;
 }
 
-// What every edit of the family publishes.
-template <class T> void PublishEditCommon(TClassBuilder<T>& b) {
-    PublishAnchors(b);
-    b.Bool("AutoSelect", &T::AutoSelect, &T::SetAutoSelect, true);
-    b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, true);
-    b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsSingle);
-    b.Enum("CharCase", zv_types::EditCharCase(), &T::CharCase, &T::SetCharCase, ecNormal);
-    PublishColor(b, clWindow);
-    PublishEnabled(b);
-    PublishFont(b);
-    b.Int("MaxLength", &T::MaxLength, &T::SetMaxLength, 0);
-    PublishParentColor(b, false);
-    PublishParentFont(b);
-    PublishHints(b);
-    PublishPopupMenu(b);
-    b.Bool("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false);
-    PublishTabs(b, true);
-    PublishText(b);
-    PublishVisible(b);
-    b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
-    PublishClickEvents(b);
-    PublishKeyEvents(b);
-    PublishMouseEvents(b);
-}
-
 } // namespace
 
 ZV_IMPLEMENT_CLASS(TMaskEdit, [](auto& b) {

@@ -115,3 +115,29 @@ template <class T> void PublishCommon(TClassBuilder<T>& b) {
     PublishPopupMenu(b);
     PublishVisible(b);
 }
+
+// What every plain edit publishes (TEdit and the masked edits); TDBEdit adds its data
+// properties among them in their alphabetical places.
+template <class T> void PublishEditCommon(TClassBuilder<T>& b) {
+    PublishAnchors(b);
+    b.Bool("AutoSelect", &T::AutoSelect, &T::SetAutoSelect, true);
+    b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, true);
+    b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsSingle);
+    b.Enum("CharCase", zv_types::EditCharCase(), &T::CharCase, &T::SetCharCase, ecNormal);
+    PublishColor(b, clWindow);
+    PublishEnabled(b);
+    PublishFont(b);
+    b.Int("MaxLength", &T::MaxLength, &T::SetMaxLength, 0);
+    PublishParentColor(b, false);
+    PublishParentFont(b);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    b.Bool("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false);
+    PublishTabs(b, true);
+    PublishText(b);
+    PublishVisible(b);
+    b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
+    PublishClickEvents(b);
+    PublishKeyEvents(b);
+    PublishMouseEvents(b);
+}
