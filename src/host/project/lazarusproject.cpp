@@ -83,62 +83,18 @@ bool IsLibraryUnit(const std::string& name) {
         if (name.size() > std::string_view(scope).size() &&
             SameText(std::string_view(name).substr(0, std::string_view(scope).size()), scope))
             return true;
-    static const std::set<std::string> kUnits = {"BASEUNIX",
-                                                 "BUFDATASET",
-                                                 "BUTTONS",
-                                                 "CLASSES",
-                                                 "CMEM",
-                                                 "COMCTRLS",
-                                                 "CONSOLETESTRUNNER",
-                                                 "CONTROLS",
-                                                 "CRT",
-                                                 "CTHREADS",
-                                                 "CUSTAPP",
-                                                 "DATEUTILS",
-                                                 "DB",
-                                                 "DBCTRLS",
-                                                 "DBGRIDS",
-                                                 "DIALOGS",
-                                                 "DOS",
-                                                 "EXTCTRLS",
-                                                 "FILEUTIL",
-                                                 "FORMS",
-                                                 "FPCUNIT",
-                                                 "FPCUNITTESTRUNNER",
-                                                 "FPHTTPCLIENT",
-                                                 "FPJSON",
-                                                 "GRAPHICS",
-                                                 "GUITESTRUNNER",
-                                                 "INIFILES",
-                                                 "INTERFACES",
-                                                 "JSONPARSER",
-                                                 "LAZCONTROLS",
-                                                 "LAZFILEUTILS",
-                                                 "LAZUTF8",
-                                                 "LCL",
-                                                 "LCLINTF",
-                                                 "LCLTYPE",
-                                                 "MATH",
-                                                 "MENUS",
-                                                 "MESSAGES",
-                                                 "PRINTER4LAZARUS",
-                                                 "PRINTERS",
-                                                 "PROCESS",
-                                                 "REGISTRY",
-                                                 "RUNTIMETYPEINFOCONTROLS",
-                                                 "SQLDB",
-                                                 "STDCTRLS",
-                                                 "STRUTILS",
-                                                 "SYSUTILS",
-                                                 "TESTREGISTRY",
-                                                 "TYPES",
-                                                 "TYPINFO",
-                                                 "UNIX",
-                                                 "VARIANTS",
-                                                 "WINDOWS",
-                                                 "ZCOMPONENT",
-                                                 "ZCORE"};
-    return kUnits.count(UpperCase(name)) > 0;
+    // Between blanks, upper case.
+    static constexpr std::string_view kUnits =
+        " BASEUNIX BUFDATASET BUTTONS CLASSES CMEM COMCTRLS CONSOLETESTRUNNER CONTROLS CRT"
+        " CTHREADS CUSTAPP DATEUTILS DB DBCTRLS DBGRIDS DIALOGS DOS EXTCTRLS FILEUTIL FORMS"
+        " FPCUNIT FPCUNITTESTRUNNER FPHTTPCLIENT FPJSON GRAPHICS GUITESTRUNNER INIFILES"
+        " INTERFACES JSONPARSER LAZCONTROLS LAZFILEUTILS LAZUTF8 LCL LCLINTF LCLTYPE MATH"
+        " MENUS MESSAGES PRINTER4LAZARUS PRINTERS PROCESS REGISTRY RUNTIMETYPEINFOCONTROLS"
+        " SQLDB STDCTRLS STRUTILS SYSUTILS TESTREGISTRY TYPES TYPINFO UNIX VARIANTS WINDOWS"
+        " ZCOMPONENT ZCORE ";
+    std::string key(1, ' ');
+    key.append(UpperCase(name)).push_back(' ');
+    return kUnits.find(key) != std::string_view::npos;
 }
 
 bool Readable(const TFileFilter& mayRead, const fs::path& file) {
