@@ -152,10 +152,14 @@ void TPageControl::InsertPage(TTabSheet* Page) {
     FPages.push_back(Page);
     TRect d = DisplayRect();
     Page->SetBounds(d.Left, d.Top, d.Width(), d.Height());
-    if (!FActivePage)
+    if (!FActivePage) {
         SetActivePage(Page);
-    else
+    } else {
         Page->SetVisible(false);
+        // The active page stays above the others, so that a walk of the windows from the top
+        // meets the page that is shown.
+        FActivePage->BringToFront();
+    }
 }
 
 void TPageControl::RemovePage(TTabSheet* Page) {

@@ -229,3 +229,43 @@ TEST_F(DesignInputTest, AClickOnATabMakesItsPageActiveAndTopmost) {
 }
 
 } // namespace
+
+namespace {
+
+// A hidden control is designed like a shown one: clicks, tabs and the band reach it and what
+// it holds; of a page control, the active page alone is there.
+TEST_F(DesignInputTest, HiddenControlsAndWhatTheyHoldAreClickedButNoInactivePage) {
+    auto* pages = Find<TPageControl>("pgcPages");
+    // The active page read from the file lies above the others, where a walk of the windows
+    // from the top (a drop of fields) finds it first.
+    EXPECT_EQ(pages->Controls(pages->ControlCount() - 1), Find("tsOne"));
+    pages->SetVisible(false);
+    TComponent* one = Find("tsOne");
+    auto* onOne = dynamic_cast<TControl*>(Designer().CreateComponent("TEdit", one, 8, 8, -1, -1));
+    auto* onTwo = dynamic_cast<TControl*>(
+        Designer().CreateComponent("TCheckBox", Find("tsTwo"), 8, 8, -1, -1));
+    ASSERT_TRUE(onOne && onTwo);
+    onOne->SetVisible(false);
+    UserInput::Click(At(onOne->Name().c_str(), 4, 4));
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), std::vector<std::string>{onOne->Name()});
+    // Beside the edit on the active page: the page, not the other page below it.
+    UserInput::Click(At("tsOne", 150, 100));
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), std::vector<std::string>{"tsOne"});
+    // Ctrl-drag inside the page: a band around the hidden edit.
+    Drag(At("tsOne", 5, 5), At("tsOne", 40, 40), ssCtrl);
+    EXPECT_EQ(Selection(), std::vector<std::string>{onOne->Name()});
+    const TRect tab = pages->TabRect(1);
+    UserInput::Click(
+        pages->ClientToScreen(Point((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2)));
+    Application->ProcessMessages();
+    EXPECT_EQ(pages->ActivePage(), Find("tsTwo"));
+    UserInput::Click(At(onTwo->Name().c_str(), 4, 4));
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), std::vector<std::string>{onTwo->Name()});
+    // The edit on the page now out of sight is not found where it lies.
+    EXPECT_EQ(Designer().Input()->ControlAt(onOne->ClientToScreen(Point(110, 4))), Find("tsTwo"));
+}
+
+} // namespace
