@@ -452,6 +452,15 @@ void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileS
     SaveFormFile(entry.Binding->Document(), target, files);
 }
 
+bool TFormFileStore::FormFileDiffers(TComponent& root, const TProjectUnit& unit) {
+    TEntry& entry = Bind(root, unit);
+    entry.Binding->Sync();
+    const FormDocument& doc = entry.Binding->Document();
+    const std::string bytes =
+        doc.Format() == FormFileFormat::Text ? WriteFormText(doc) : WriteFormBinary(doc);
+    return ReadFileText(SaveTarget(entry, unit)) != bytes;
+}
+
 fs::path TFormFileStore::SaveTarget(const TEntry& entry, const TProjectUnit& unit) {
     const fs::path& target = unit.FileName;
     if (IsFormFileExtension(target.extension().string()))

@@ -35,6 +35,7 @@ public:
 
     std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) override;
     void SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) override;
+    bool FormFileDiffers(TComponent& root, const TProjectUnit& unit) override;
     std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                  const std::string& source) override;
     std::vector<std::string> TakeNotes() override { return std::exchange(FNotes, {}); }

@@ -368,6 +368,23 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         module->Notify(ncModuleRenamed);
 }
 
+void TIde::SaveAll() {
+    // Saving opens and closes nothing, so the list stays as it is meanwhile.
+    for (const auto& module : FModules)
+        if (module->Modified() || SaveWouldChange(*module))
+            SaveModule(module.get());
+}
+
+bool TIde::SaveWouldChange(const TModule& module) const {
+    TComponent* root = module.Root();
+    std::string source = module.Source();
+    if (root)
+        source = FFormStore->UnitSourceToSave(*root, module.Unit(), source);
+    if (!source.empty() && ReadFileText(module.FileName()) != source)
+        return true;
+    return root && FFormStore->FormFileDiffers(*root, module.Unit());
+}
+
 // Designers -----------------------------------------------------------------------------------
 
 TComponent* TIde::FindModuleRoot(std::string_view name) const {

@@ -53,6 +53,13 @@ public:
         (void)unit;
         return source;
     }
+    // Whether a save now would write the form file with other bytes than it has (or write one
+    // where there is none). False by default: a store without files has nothing to compare.
+    virtual bool FormFileDiffers(TComponent& root, const TProjectUnit& unit) {
+        (void)root;
+        (void)unit;
+        return false;
+    }
     // What the form file of the component's module says of its place; nothing by default.
     virtual TFilePlace FilePlaceOf(const TComponent& component) const {
         (void)component;
