@@ -21,6 +21,11 @@ class TImage : public TGraphicControl {
         Invalidate();
         FStretch = Value;
     }
+    bool Proportional() const { return FProportional; }
+    void SetProportional(bool Value) {
+        Invalidate();
+        FProportional = Value;
+    }
     bool Center() const { return FCenter; }
     void SetCenter(bool Value) {
         Invalidate();
@@ -41,5 +46,6 @@ private:
     std::unique_ptr<TPicture> FPicture;
     bool FStretch = false;
     bool FCenter = false;
+    bool FProportional = false;
     bool FTransparent = false;
 };
