@@ -53,11 +53,21 @@ public:
         (void)unit;
         return source;
     }
+    // Whether a save now would write the form file with other bytes than it has (or write one
+    // where there is none). False by default: a store without files has nothing to compare.
+    virtual bool FormFileDiffers(TComponent& root, const TProjectUnit& unit) {
+        (void)root;
+        (void)unit;
+        return false;
+    }
     // What the form file of the component's module says of its place; nothing by default.
     virtual TFilePlace FilePlaceOf(const TComponent& component) const {
         (void)component;
         return {};
     }
+    // What loading forms found that the user should hear but is not wrong, since the last
+    // call; each is told once. None by default.
+    virtual std::vector<std::string> TakeNotes() { return {}; }
     // Opening a project loads the forms of all its units between these two calls: a store may
     // keep what it learns of the project's folders until the end. Nothing by default.
     virtual void BeginProjectLoad() {}

@@ -101,25 +101,24 @@ int TCustomListBox::ItemHeight() const {
 }
 
 void TCustomListBox::SetItemHeight(int Value) {
-    Invalidate();
-    if (Value > 0)
-        FItemHeight = Value;
+    // A standard list shows its font's height whatever is held.
+    if (Value > 0 && ChangeField(FItemHeight, Value) && FStyle != lbStandard)
+        Invalidate();
 }
 
 void TCustomListBox::SetMultiSelect(bool Value) {
-    Invalidate();
     if (FMultiSelect == Value)
         return;
+    Invalidate();
     FMultiSelect = Value;
     std::fill(FSelected.begin(), FSelected.end(), 0);
     FAnchor = -1;
 }
 
 void TCustomListBox::SetItemIndex(int Value) {
-    Invalidate();
     if (Value < -1 || Value >= FItems->Count())
         Value = -1;
-    FItemIndex = Value;
+    ChangeShown(FItemIndex, Value);
     if (Value >= 0)
         MakeVisible(Value);
 }
