@@ -49,6 +49,7 @@ TIde::TIde(TIdeOptions options)
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
+    FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
