@@ -123,6 +123,12 @@ public:
     // The handler an event of the component names in the file ("Button1Click"); empty when
     // none.
     std::string HandlerName(const TComponent* component, std::string_view event) const;
+    // Makes the component's event name the handler in the document (empty: none); false for a
+    // component the binding does not hold.
+    bool SetHandlerName(const TComponent* component, std::string_view event,
+                        const std::string& handler);
+    // Takes every event that names one of the handlers out of the document.
+    void RemoveHandlers(const std::vector<std::string>& handlers);
 
     // Another module opened: references to it that were kept as text are set now.
     void ModuleOpened(TComponent& otherRoot);
