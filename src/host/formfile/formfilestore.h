@@ -41,6 +41,7 @@ public:
     std::vector<TComponent*> BuiltOn(TComponent& root) override;
     std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit) override;
     void Rebuilt(TComponent& root) override;
+    std::vector<TComponent*> NameSharers(TComponent& root) override;
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
