@@ -129,6 +129,12 @@ TRect TDesignerInput::RubberBand() const {
     return FDrag == TDrag::Band ? Normalized(FPress, FNow) : TRect{};
 }
 
+void TDesignerInput::ValidateRename(TComponent* AComponent, const std::string&,
+                                    const std::string& NewName) {
+    if (AComponent && !AComponent->HasState(csLoading))
+        FDesigner.ValidateName(AComponent, NewName);
+}
+
 bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
     const TShiftState shift = HeldShift();
     std::uint32_t msg = Message.Msg;

@@ -114,6 +114,9 @@ public:
     // differs from `now`, what that class's open module has; with none, whether it was built
     // with one at all.
     bool BuiltOnOtherThan(std::string_view className, const FormDocument* now) const;
+    // The classes of the forms this one inherits from, the base's first; none for a form of
+    // its own.
+    std::vector<std::string> AncestorClasses() const;
 
     // The document's object of a component of this module; none for one it does not hold yet.
     const FormObject* ObjectOf(const TComponent* component) const;

@@ -235,6 +235,25 @@ TFilePlace TFormFileStore::FilePlaceOf(const TComponent& component) const {
     return place;
 }
 
+std::vector<TComponent*> TFormFileStore::NameSharers(TComponent& root) {
+    TEntry* mine = EntryOf(&root);
+    if (!mine)
+        return {};
+    const std::vector<std::string> ancestors = mine->Binding->AncestorClasses();
+    const std::string className = root.ClassName();
+    auto among = [](const std::vector<std::string>& classes, std::string_view name) {
+        return std::any_of(classes.begin(), classes.end(),
+                           [name](const std::string& c) { return SameText(c, name); });
+    };
+    std::vector<TComponent*> sharers;
+    for (const TEntry& e : FEntries)
+        if (TComponent* other = e.Binding->Root(); other && other != &root)
+            if (among(ancestors, other->ClassName()) ||
+                among(e.Binding->AncestorClasses(), className))
+                sharers.push_back(other);
+    return sharers;
+}
+
 TFormBinding* TFormFileStore::BindingOf(const TComponent* root) {
     TEntry* entry = EntryOf(root);
     if (!entry)

@@ -49,6 +49,7 @@ public:
     bool SetHandlerName(TComponent& component, std::string_view event, const std::string& handler,
                         bool made) override;
     bool IsLazarusForm(const TComponent& root) const override;
+    std::vector<TComponent*> NameSharers(TComponent& root) override;
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);

@@ -107,6 +107,10 @@ public:
     virtual std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit);
     // The root of Rebuild is in its module now, the old one gone.
     virtual void Rebuilt(TComponent& root);
+    // The roots of the other open forms whose component names the root's must not meet: those
+    // inherited from it (at any depth) and those it inherits from. A name one of them has would
+    // clash when the descendant's form is next built. None by default.
+    virtual std::vector<TComponent*> NameSharers(TComponent& root);
 
 private:
     TIdeSite* FSite = nullptr;
