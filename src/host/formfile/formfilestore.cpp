@@ -235,6 +235,25 @@ TFilePlace TFormFileStore::FilePlaceOf(const TComponent& component) const {
     return place;
 }
 
+std::vector<TComponent*> TFormFileStore::NameSharers(TComponent& root) {
+    TEntry* mine = EntryOf(&root);
+    if (!mine)
+        return {};
+    const std::vector<std::string> ancestors = mine->Binding->AncestorClasses();
+    const std::string className = root.ClassName();
+    auto among = [](const std::vector<std::string>& classes, std::string_view name) {
+        return std::any_of(classes.begin(), classes.end(),
+                           [name](const std::string& c) { return SameText(c, name); });
+    };
+    std::vector<TComponent*> sharers;
+    for (const TEntry& e : FEntries)
+        if (TComponent* other = e.Binding->Root(); other && other != &root)
+            if (among(ancestors, other->ClassName()) ||
+                among(e.Binding->AncestorClasses(), className))
+                sharers.push_back(other);
+    return sharers;
+}
+
 TFormBinding* TFormFileStore::BindingOf(const TComponent* root) {
     TEntry* entry = EntryOf(root);
     if (!entry)
@@ -421,15 +440,58 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
     return FEntries.back();
 }
 
+namespace {
+
+// The component's root and the entry that binds it, without the purge (a look-up).
+const TComponent* RootOf(const TComponent& component) {
+    return component.Owner() ? component.Owner() : &component;
+}
+
+} // namespace
+
+std::string TFormFileStore::HandlerName(const TComponent& component, std::string_view event) const {
+    const TComponent* root = RootOf(component);
+    for (const TEntry& e : FEntries)
+        if (e.Binding->Root() == root)
+            return e.Binding->HandlerName(&component, event);
+    return {};
+}
+
+bool TFormFileStore::SetHandlerName(TComponent& component, std::string_view event,
+                                    const std::string& handler, bool made) {
+    TEntry* entry = EntryOf(RootOf(component));
+    if (!entry || !entry->Binding->SetHandlerName(&component, event, handler))
+        return false;
+    if (made)
+        entry->MadeHandlers.push_back(handler);
+    return true;
+}
+
+bool TFormFileStore::IsLazarusForm(const TComponent& root) const {
+    for (const TEntry& e : FEntries)
+        if (e.Binding->Root() == &root)
+            return FormFlavourOf(e.Extension) == FormFlavour::Lazarus;
+    return false;
+}
+
 std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                              const std::string& source) {
     TEntry& entry = Bind(root, unit);
     TFormBinding& binding = *entry.Binding;
     binding.Sync();
     NoteReferring(entry, false);
+    const std::string className(binding.Document().Root().ClassName());
+    // Handlers whose bodies are still empty go, from the unit and the form, as both IDEs do.
+    std::vector<std::string> empty;
+    for (const std::string& name : unitsource::EmptyMethods(source, className))
+        if (std::any_of(entry.MadeHandlers.begin(), entry.MadeHandlers.end(),
+                        [&](const std::string& made) { return SameText(made, name); }))
+            empty.push_back(name);
+    binding.RemoveHandlers(empty);
+    const std::string kept = unitsource::RemoveMethods(source, className, empty);
     std::vector<unitsource::TFieldChange> changes = binding.TakeFieldChanges();
-    if (changes.empty() || source.empty())
-        return source;
+    if (changes.empty() || kept.empty())
+        return kept;
     // The units that declare the new components' classes, for the unit to compile.
     const TUnitFlavour flavour = FormFlavourOf(entry.Extension) == FormFlavour::Lazarus
                                      ? TUnitFlavour::Lazarus
@@ -438,9 +500,8 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     for (const unitsource::TFieldChange& change : changes)
         if (change.Kind == unitsource::TFieldChange::Add)
             needed.push_back(DeclaringUnit(change.Value, flavour));
-    return usesclause::AddUsedUnits(
-        unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes),
-        needed);
+    return usesclause::AddUsedUnits(unitsource::ApplyFieldChanges(kept, className, changes),
+                                    needed);
 }
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {
@@ -450,6 +511,15 @@ void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileS
     entry.Binding->Sync();
     NoteReferring(entry, false);
     SaveFormFile(entry.Binding->Document(), target, files);
+}
+
+bool TFormFileStore::FormFileDiffers(TComponent& root, const TProjectUnit& unit) {
+    TEntry& entry = Bind(root, unit);
+    entry.Binding->Sync();
+    const FormDocument& doc = entry.Binding->Document();
+    const std::string bytes =
+        doc.Format() == FormFileFormat::Text ? WriteFormText(doc) : WriteFormBinary(doc);
+    return ReadFileText(SaveTarget(entry, unit)) != bytes;
 }
 
 fs::path TFormFileStore::SaveTarget(const TEntry& entry, const TProjectUnit& unit) {

@@ -35,6 +35,7 @@ public:
 
     std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) override;
     void SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) override;
+    bool FormFileDiffers(TComponent& root, const TProjectUnit& unit) override;
     std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                  const std::string& source) override;
     std::vector<std::string> TakeNotes() override { return std::exchange(FNotes, {}); }
@@ -44,6 +45,11 @@ public:
     std::vector<TComponent*> BuiltOn(TComponent& root) override;
     std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit) override;
     void Rebuilt(TComponent& root) override;
+    std::string HandlerName(const TComponent& component, std::string_view event) const override;
+    bool SetHandlerName(TComponent& component, std::string_view event, const std::string& handler,
+                        bool made) override;
+    bool IsLazarusForm(const TComponent& root) const override;
+    std::vector<TComponent*> NameSharers(TComponent& root) override;
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
@@ -61,6 +67,9 @@ private:
         // The form file's name without extension, as spelled where it was read; empty for a
         // form written anew.
         std::string Stem;
+        // The handlers the designer made, which go on save while their bodies are empty: the
+        // empty ones the unit had when it was read stay, so that an unchanged form saves as read.
+        std::vector<std::string> MadeHandlers = {};
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
