@@ -1,7 +1,7 @@
 // The painters of the common controls (tool and status bars, grids, views, range controls,
 // picture buttons) and of the placeholders that stand for classes the stand-in lacks.
 
-#include "app/web/painters.h"
+#include "app/web/svg/painters.h"
 
 #include "host/formfile/placeholder.h"
 
