@@ -44,8 +44,9 @@ public:
     TRect RubberBand() const;
     static constexpr int kHandleSize = 6;
 
-    // The control the designer would select at a screen point: the deepest visible control of
-    // the form there, the root's form when none.
+    // The control the designer would select at a screen point: the deepest control of the form
+    // there that the designer shows (hidden ones too, but no inactive page), the root's form
+    // when none.
     TControl* ControlAt(TPoint screen) const;
 
 private:

@@ -243,6 +243,9 @@ TModule* TIde::OpenFile(const fs::path& fileName) {
     if (SendFileNotification(fnFileOpening, full.string()))
         return nullptr;
     auto module = std::make_unique<TModule>(*this, unit, FFormStore->LoadForm(unit));
+    for (const std::string& note : FFormStore->TakeNotes())
+        if (OnNote)
+            OnNote(note);
     module->SetSource(ReadFileText(full).value_or(std::string()));
     TModule* added = AddModule(std::move(module));
     SendFileNotification(fnFileOpened, full.string());

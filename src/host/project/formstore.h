@@ -65,6 +65,9 @@ public:
         (void)component;
         return {};
     }
+    // What loading forms found that the user should hear but is not wrong, since the last
+    // call; each is told once. None by default.
+    virtual std::vector<std::string> TakeNotes() { return {}; }
     // Opening a project loads the forms of all its units between these two calls: a store may
     // keep what it learns of the project's folders until the end. Nothing by default.
     virtual void BeginProjectLoad() {}

@@ -136,7 +136,7 @@ public:
                 continue;
             }
             unit.FileName = std::move(*file);
-            TProject::DescribeUnit(unit, mayRead);
+            TProject::DescribeUnit(unit, mayRead, TProjectKind::Lazarus);
             // What the project file says wins over what the files beside the unit suggest.
             if (std::string name = ValueOf(element.get(), "ComponentName"); !name.empty())
                 unit.FormName = std::move(name);
@@ -194,7 +194,7 @@ public:
             } else if (found) {
                 unit.UnitName = name;
                 unit.FileName = *found;
-                TProject::DescribeUnit(unit, mayRead);
+                TProject::DescribeUnit(unit, mayRead, TProjectKind::Lazarus);
             } else {
                 // Missing units the .lpi lists are among its problems already.
                 if (!missing.count(UpperCase(name)))

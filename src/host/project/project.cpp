@@ -1,5 +1,6 @@
 #include "host/project/project.h"
 
+#include "host/project/formresource.h"
 #include "host/project/lazarusproject.h"
 
 #include "formtext/formbinary.h"
@@ -288,19 +289,14 @@ TProject TProject::FromFolder(const fs::path& folder, const TFileFilter& mayRead
     return project;
 }
 
-void TProject::DescribeUnit(TProjectUnit& unit, const TFileFilter& mayRead) {
+void TProject::DescribeUnit(TProjectUnit& unit, const TFileFilter& mayRead, TProjectKind kind) {
     auto readable = [&mayRead](const fs::path& file) { return !mayRead || mayRead(file); };
     const fs::path& source = unit.FileName;
-    for (const char* ext : {".dfm", ".lfm"}) {
-        fs::path formFile = source;
-        formFile.replace_extension(ext);
-        if (fs::exists(formFile)) {
-            // A link may lead a folder's file anywhere.
-            if (readable(source) && readable(formFile))
-                unit.FormName = FormNameInFormFile(formFile);
-            break;
-        }
-    }
+    // A link may lead a folder's file anywhere.
+    if (readable(source))
+        if (const std::optional<fs::path> formFile = UnitFormFile(source, kind);
+            formFile && readable(*formFile))
+            unit.FormName = FormNameInFormFile(*formFile);
     if (unit.HasForm() && DeclaresDataModule(source))
         unit.FormKind = "TDataModule";
 }

@@ -3,6 +3,7 @@
 // (.lpi, or its program file .lpr: lazarusproject.h) or a folder of units.
 
 #include "host/project/fileaccess.h"
+#include "host/project/formresource.h"
 
 #include "platform/rtl/exceptions.h"
 
@@ -46,8 +47,10 @@ public:
     static TProject FromFolder(const std::filesystem::path& folder,
                                const TFileFilter& mayRead = {});
     // Fills in the unit's form name and kind from the files beside its (absolute) file name, as
-    // a folder's units are: the form file's first line, the unit's "class(TDataModule)".
-    static void DescribeUnit(TProjectUnit& unit, const TFileFilter& mayRead = {});
+    // a folder's units are: the first line of the form file that the unit names for the kind's
+    // compiler (formresource.h), the unit's "class(TDataModule)".
+    static void DescribeUnit(TProjectUnit& unit, const TFileFilter& mayRead = {},
+                             TProjectKind kind = TProjectKind::Unknown);
 
     const std::string& Name() const { return FName; }
     // The project file; the folder itself for a folder of units.

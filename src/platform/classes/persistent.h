@@ -3,6 +3,16 @@
 #include "platform/classes/object.h"
 
 #include <string>
+#include <utility>
+
+// Field takes Value when it differs; true when it did. What a setter that changed something then
+// tells is the setter's own (TComponent::ChangeShown tells what shows the component).
+template <class T, class U> bool ChangeField(T& Field, U&& Value) {
+    if (Field == Value)
+        return false;
+    Field = std::forward<U>(Value);
+    return true;
+}
 
 // An object that can copy another of its kind and be streamed through its published properties.
 class TPersistent : public TObject {
