@@ -202,6 +202,8 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
             [this](const fs::path& file) { return FFolder.Contains(file); });
         FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
+        // Asked once the page can answer: in the loop that Serve runs.
+        UserInput::Perform("offer the kept changes", [this] { FSession->OfferRecoveredChanges(); });
     } catch (...) {
         application->ErrorPresenter = std::move(FPrevious->Error);
         application->MessagePresenter = std::move(FPrevious->Message);
@@ -510,6 +512,7 @@ void TWebSession::OpenOther(const json& body) {
     if (FBox || ApplicationInstance()->ModalLevel() > 0)
         throw ECommandError("a project cannot be opened while a dialog is open");
     FSession->OpenProject(*target);
+    UserInput::Perform("offer the kept changes", [this] { FSession->OfferRecoveredChanges(); });
 }
 
 void TWebSession::ReportError(const TErrorReport& report) {
