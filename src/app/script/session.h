@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -162,11 +163,17 @@ public:
 
     // What a stop signal keeps (recovery.cpp): each module with unsaved changes written beside
     // its files, Main.pas as Main.pas.recovery and Main.dfm as Main.dfm.recovery, the originals
-    // untouched. The files written; a module that cannot be written is reported on the error
-    // stream and the others are still written.
+    // untouched. Copies kept earlier and neither restored nor discarded stay as they are: the
+    // new ones take the next free number (Main.pas.2.recovery). The files written; a module
+    // that cannot be written is reported on the error stream and the others are still written.
     std::vector<std::filesystem::path> WriteRecoveryFiles();
-    // The name a file's recovery copy has.
-    static std::filesystem::path RecoveryFileOf(const std::filesystem::path& file);
+    // The name of a file's recovery copy of that number (1: Main.pas.recovery, 2:
+    // Main.pas.2.recovery, ...).
+    static std::filesystem::path RecoveryFileOf(const std::filesystem::path& file, int number = 1);
+    // Asks, for each open module that has recovery copies beside its files, whether to restore
+    // the newest: Yes opens it as unsaved changes (its copies go once the module is saved), No
+    // keeps the copies for another time, Ignore discards them. Each choice is noted in the log.
+    void OfferRecoveredChanges();
 
 private:
     bool ReadCommand(std::vector<std::string>& words, int& line);
@@ -177,6 +184,10 @@ private:
     void ReportError(const TErrorReport& report);
     int AnswerMessage(const TMessageBoxRequest& request);
     void ShutDown();
+    // The unit and form file of a module, those that it has or a save would write.
+    std::vector<std::filesystem::path> RecoverableFiles(const host::TModule& module) const;
+    void RestoreRecovered(host::TModule& module, int number);
+    void DiscardRecovered(const host::TModule& module);
 
     TSessionOptions FOptions;
     std::ostream& FOut;
@@ -205,6 +216,9 @@ private:
     TEventLog FLog;
     std::unique_ptr<TShellOpenWatch> FShellWatch;
     std::deque<int> FAnswers;
+    // The modules whose recovery copy of that number was restored: a stop writes their copy
+    // there again, a save removes their copies.
+    std::map<std::filesystem::path, int> FRestored;
 
     // What the application had before the session.
     struct TPresenters;

@@ -273,7 +273,9 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     Purge();
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     CheckFile(unit.FileName);
-    const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
+    std::optional<std::string> unitInstead = TakeInstead(unit.FileName);
+    const std::string unitText =
+        unitInstead ? std::move(*unitInstead) : ReadFileText(unit.FileName).value_or(std::string());
     bool named = false;
     std::optional<fs::path> formFile = FindFormFile(unit.FileName, &named);
     if (formFile)
@@ -310,8 +312,11 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
             {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm", false, {}});
         return root;
     }
+    std::optional<std::string> formInstead = TakeInstead(*formFile);
     std::unique_ptr<TFormBinding> binding =
-        Build(ReadFormFile(*formFile), unit, unitText, *formFile);
+        Build(formInstead ? ReadFormText(std::move(*formInstead), formFile->string())
+                          : ReadFormFile(*formFile),
+              unit, unitText, *formFile);
     std::unique_ptr<TComponent> root = binding->TakeRoot();
     for (std::string& note : binding->TakeNotes())
         FNotes.push_back(std::move(note));
@@ -511,6 +516,19 @@ void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileS
     entry.Binding->Sync();
     NoteReferring(entry, false);
     SaveFormFile(entry.Binding->Document(), target, files);
+}
+
+void TFormFileStore::ReadInstead(const fs::path& file, std::string text) {
+    FInstead[file] = std::move(text);
+}
+
+std::optional<std::string> TFormFileStore::TakeInstead(const fs::path& file) {
+    const auto it = FInstead.find(file);
+    if (it == FInstead.end())
+        return std::nullopt;
+    std::string text = std::move(it->second);
+    FInstead.erase(it);
+    return text;
 }
 
 bool TFormFileStore::FormFileDiffers(TComponent& root, const TProjectUnit& unit) {

@@ -51,6 +51,10 @@ public:
     bool IsLazarusForm(const TComponent& root) const override;
     std::vector<TComponent*> NameSharers(TComponent& root) override;
 
+    // The next load that reads `file` (a unit or a form file) takes this text in its place, once:
+    // how work kept from an earlier session is opened as changes to the files it belongs to.
+    void ReadInstead(const std::filesystem::path& file, std::string text);
+
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
 
@@ -73,6 +77,7 @@ private:
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
+    std::optional<std::string> TakeInstead(const std::filesystem::path& file);
     static std::filesystem::path SaveTarget(const TEntry& entry, const TProjectUnit& unit);
     // Raises when the IDE using the store may not read or write the file.
     void CheckFile(const std::filesystem::path& file) const;
@@ -100,6 +105,7 @@ private:
     std::shared_ptr<const FormDocument> OpenDocument(std::string_view className);
 
     std::vector<TEntry> FEntries;
+    std::map<std::filesystem::path, std::string> FInstead;
     std::size_t FPurgeAt = 0;
     // The bindings with references to other modules: only these hear of a module that opens,
     // rather than every form of the project for each one that loads.

@@ -361,6 +361,8 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         FModuleIndex.emplace(target.string(), module);
     }
     module->SetModified(false);
+    if (OnSaved)
+        OnSaved(*module);
     module->Notify(ncAfterSave);
     // A change that went by the designer shows in the forms built on this one now.
     if (!renamed)

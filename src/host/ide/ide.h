@@ -162,6 +162,8 @@ public:
     // Where the IDE's messages that are no errors go (a project's units taken for the library's,
     // a search path it cannot follow); none: they are only in TProject::Notes.
     std::function<void(const std::string&)> OnNote;
+    // Told after each module's save, once its files are written; can be none.
+    std::function<void(TModule&)> OnSaved;
     void HandleException(std::exception_ptr error) override;
 
     TIToolServices* ToolServicesIntf() const;

@@ -1,14 +1,13 @@
-#include "app/web/websession.h"
+#include "app/web/session/websession.h"
 
-#include "app/web/workspace.h"
-
-#include "app/web/webpreview.h"
+#include "app/web/session/webpreview.h"
+#include "app/web/session/workspace.h"
 
 #include "app/script/session.h"
 #include "app/script/targets.h"
-#include "app/web/statereply.h"
-#include "app/web/svgrender.h"
-#include "app/web/webstate.h"
+#include "app/web/session/statereply.h"
+#include "app/web/session/webstate.h"
+#include "app/web/svg/svgrender.h"
 
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
@@ -206,6 +205,8 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
             OutsideWorkspace(FFolder.Folder()));
         FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
+        // Asked once the page can answer: in the loop that Serve runs.
+        UserInput::Perform("offer the kept changes", [this] { FSession->OfferRecoveredChanges(); });
     } catch (...) {
         application->ErrorPresenter = std::move(FPrevious->Error);
         application->MessagePresenter = std::move(FPrevious->Message);
@@ -514,6 +515,7 @@ void TWebSession::OpenOther(const json& body) {
     if (FBox || ApplicationInstance()->ModalLevel() > 0)
         throw ECommandError("a project cannot be opened while a dialog is open");
     FSession->OpenProject(*target);
+    UserInput::Perform("offer the kept changes", [this] { FSession->OfferRecoveredChanges(); });
 }
 
 void TWebSession::ReportError(const TErrorReport& report) {

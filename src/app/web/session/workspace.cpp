@@ -1,6 +1,6 @@
-#include "app/web/workspace.h"
+#include "app/web/session/workspace.h"
 
-#include "app/web/pathguard.h"
+#include "app/web/session/pathguard.h"
 
 #include <stdexcept>
 #include <system_error>
