@@ -8,6 +8,7 @@
 #include "host/designer/designintf.h"
 #include "host/designer/undohistory.h"
 #include "host/formfile/formprops.h"
+#include "host/project/formstore.h"
 #include "host/project/idesite.h"
 #include "host/project/module.h"
 
@@ -213,6 +214,7 @@ TComponent* TFormDesigner::PlacementContainer(TComponent* container) const {
 
 TComponent* TFormDesigner::CreateComponent(const std::string& className, TComponent* container,
                                            int left, int top, int width, int height) {
+    CheckChangeable();
     TClass cls = GetClass(className);
     if (!cls || !cls->CanCreate() || !cls->InheritsFrom(TComponent::ClassInfo()) ||
         controlops::IsRootClass(cls))
@@ -278,6 +280,7 @@ void TFormDesigner::DestroyQuietly(TComponent* component) {
 }
 
 int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) {
+    CheckChangeable();
     std::vector<TComponent*> wanted;
     for (TComponent* c : components)
         if (c && c != &FRoot && Holds(c) &&
@@ -340,6 +343,7 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     const std::string oldName = component->Name();
     if (oldName == newName)
         return;
+    CheckChangeable();
     // A form's components are checked by its own rename hook too; a data module's only here.
     if (component != &FRoot)
         ValidateName(component, newName);
@@ -359,6 +363,11 @@ void TFormDesigner::ShowAndSelect(TComponent* component) {
 
 void TFormDesigner::Activate() {
     FModule.Ide().ActivateDesigner(this);
+}
+
+void TFormDesigner::CheckChangeable() const {
+    if (std::string why = FModule.Ide().FormStore().ReadOnlyReason(FRoot); !why.empty())
+        throw EComponentError(why);
 }
 
 void TFormDesigner::Modified() {

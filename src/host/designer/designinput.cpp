@@ -253,6 +253,14 @@ void TDesignerInput::MouseDown(TPoint screen, TShiftState shift) {
 }
 
 void TDesignerInput::BeginChanges() {
+    try {
+        FDesigner.CheckChangeable();
+    } catch (...) {
+        // Refused before anything moves, and the gesture is over.
+        FDrag = TDrag::None;
+        FPressed = nullptr;
+        throw;
+    }
     FMoved.clear();
     FStart.clear();
     FChanges.clear();
