@@ -134,6 +134,12 @@ TRect TDesignerInput::RubberBand() const {
                                                                        : TRect{};
 }
 
+void TDesignerInput::ValidateRename(TComponent* AComponent, const std::string&,
+                                    const std::string& NewName) {
+    if (AComponent && !AComponent->HasState(csLoading))
+        FDesigner.ValidateName(AComponent, NewName);
+}
+
 bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
     const TShiftState shift = HeldShift();
     std::uint32_t msg = Message.Msg;

@@ -27,6 +27,10 @@ public:
     ~TDesignerInput();
 
     bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
+    // The designer's naming rule, for every way a component of the form is named. A component
+    // being read (a form file's, an undo's, a paste's, each named before it is) is passed over.
+    void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                        const std::string& NewName) override;
 
     // The grid that moves and sizes snap to (8 x 8, on, as the original's).
     int GridX = 8;

@@ -135,10 +135,7 @@ void TIdeCommands::SaveAs() {
 }
 
 void TIdeCommands::SaveAll() {
-    // Saving opens and closes nothing, so the list stays as it is meanwhile.
-    for (const auto& module : FIde.Modules())
-        if (module->Modified())
-            FIde.SaveModule(module.get());
+    FIde.SaveAll();
 }
 
 void TIdeCommands::Close() {

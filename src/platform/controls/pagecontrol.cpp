@@ -77,17 +77,16 @@ int TPageControl::ActivePageIndex() const {
 }
 
 void TPageControl::SetActivePageIndex(int Value) {
-    Invalidate();
     SetActivePage(Value >= 0 && Value < PageCount() ? FPages[static_cast<std::size_t>(Value)]
                                                     : nullptr);
 }
 
 void TPageControl::SetActivePage(TTabSheet* Page) {
-    Invalidate();
     if (Page && Page->FPageControl != this)
         return;
     if (FActivePage == Page)
         return;
+    Invalidate();
     FActivePage = Page;
     ShowActive();
 }
@@ -211,12 +210,15 @@ int TTabSheet::PageIndex() const {
 }
 
 void TTabSheet::SetPageIndex(int Value) {
-    Invalidate();
     if (!FPageControl)
         return;
     auto& pages = FPageControl->FPages;
+    Value = std::clamp(Value, 0, static_cast<int>(pages.size()) - 1);
+    if (Value == PageIndex())
+        return;
+    Invalidate();
+    FPageControl->Invalidate();
     std::erase(pages, this);
-    Value = std::clamp(Value, 0, static_cast<int>(pages.size()));
     pages.insert(pages.begin() + Value, this);
 }
 

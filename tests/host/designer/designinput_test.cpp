@@ -9,6 +9,7 @@
 
 #include "platform/app/application.h"
 #include "platform/app/userinput.h"
+#include "platform/classes/changegeneration.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/pagecontrol.h"
@@ -159,6 +160,34 @@ TEST_F(DesignInputTest, DragMovesOnTheGridHandlesSizeAndKeysNudgeEachUndoable) {
     for (int i = 0; i < 5; ++i)
         history.Undo();
     EXPECT_EQ(edit->BoundsRect(), Bounds(16, 16, 120, 21));
+}
+
+// The screen's damage follows what a gesture changed: the Edit menu brought up to date around
+// every message, a drag move that lands where the last one did, change nothing.
+TEST_F(DesignInputTest, AGestureDamagesWhatItChangesAndNothingElse) {
+    Press(VK_RIGHT, ssCtrl); // the first change enables Undo: the Edit menu's one change
+    const TPoint from = At("edName", 5, 5);
+    UserInput::MouseDown(from, mbLeft);
+    UserInput::MouseMove(Point(from.X + 1, from.Y + 1));
+    Application->ProcessMessages();
+    TakeDamage();
+    const std::uint64_t shared = SharedChangeGeneration();
+    UserInput::MouseMove(Point(from.X + 2, from.Y + 1));
+    Application->ProcessMessages();
+    std::vector<std::string> damaged;
+    for (const TComponent* c : TakeDamage())
+        damaged.push_back(c->ClassName() + " " + c->Name());
+    EXPECT_EQ(damaged, std::vector<std::string>{});
+    EXPECT_EQ(SharedChangeGeneration(), shared);
+    UserInput::MouseUp(Point(from.X + 2, from.Y + 1), mbLeft);
+    Application->ProcessMessages();
+
+    TakeDamage();
+    Press(VK_RIGHT, ssCtrl);
+    EXPECT_TRUE(IsDamaged(Find("edName")));
+    EXPECT_FALSE(IsDamaged(Find("chkActive")));
+    EXPECT_FALSE(IsDamaged(Find("pgcPages")));
+    EXPECT_FALSE(IsDamaged(Find("tsOne")));
 }
 
 TEST_F(DesignInputTest, KeysDeleteAndRunTheEditMenusShortcuts) {
