@@ -39,6 +39,8 @@ const std::vector<TCommand> kCommands = {
     {"mouse", "down|move|up X Y [left|right [MODIFIERS]]", "raw mouse input at a screen point; MODIFIERS are the keys held, shift, ctrl or alt, joined by + (ctrl+shift)", 3, 5, false, &cmd::Mouse},
     {"drop", "FORM[.CONTROL] X Y", "drag the field list's selected fields: press on the first, move in six steps, release at X Y in the client coordinates of FORM or CONTROL", 3, 3, false, &cmd::Drop},
     {"plan", "FORM[.CONTROL] X Y", "print, one JSON line each, the components a drop of the field list's selected fields at X Y (as for drop) would create: name, class, parent, bounds [left, top, width, height] in the parent's client coordinates; changes nothing", 3, 3, false, &cmd::Plan},
+    {"palette", "CLASS [keep] | pointer", "click a class on the component palette (its page's tab first); keep: with Shift, so that it stays chosen for several creations; pointer: back to selecting", 1, 2, false, &cmd::Palette},
+    {"place", "W[.C] X Y [WIDTH HEIGHT]", "with a class chosen on the palette: click at X Y in the client coordinates of the form or control (a component of its default size), or drag from there by WIDTH x HEIGHT (one of that size)", 3, 5, false, &cmd::Place},
     {"answer", "ok|cancel|yes|no|abort|retry|ignore...", "the answers of the next message boxes, in order (else each gets its default button)", 1, -1, false, &cmd::Answer},
     {"dump", "NAME", "print the text form file of a designed module, or of a window or dialog, with current values", 1, 1, false, &cmd::Dump},
     {"state", "W[.C]", "print the state of a window, control or menu item as one line of JSON", 1, 1, false, &cmd::State},

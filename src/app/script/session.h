@@ -147,6 +147,14 @@ public:
     // target, releasing at the point in its client coordinates.
     void DropFields(TCustomListBox& fields, TControl& target, TPoint at);
 
+    // The designer's palette (designeractions.cpp).
+    // Clicks the class's button on the component palette, its page's tab first (with Shift to
+    // keep the class for several creations); an empty name clicks the pointer.
+    void ChoosePaletteClass(const std::string& className, bool keep);
+    // With a class chosen on the palette: a click at the point of the target's client area (a
+    // component of the default size), or a drag from there by size (one of that size).
+    void PlaceComponent(TControl& target, TPoint at, std::optional<TPoint> size);
+
     // What the session holds (sessionactions.cpp).
     // The open module whose form or data module has that name; none when there is none.
     host::TModule* ModuleOfForm(std::string_view formName) const;

@@ -10,6 +10,7 @@
 #include "host/ide/package.h"
 #include "host/ide/toolservicesintf.h"
 #include "host/inspector/inspectorwindow.h"
+#include "host/palette/palettebar.h"
 
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
@@ -50,6 +51,7 @@ TIde::TIde(TIdeOptions options)
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
     FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
+    FPaletteBar = std::make_unique<TPaletteBar>(FPalette, *FMainWindow);
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -112,6 +114,7 @@ TIde::~TIde() {
     FEditMenu.reset();
     FCommands.reset();
     FMenuLinks.reset();
+    FPaletteBar.reset();
     FMainWindow.reset();
     TheIde = nullptr;
 }
@@ -498,6 +501,15 @@ bool TIde::RunShortCut(int shortCut) {
     return false;
 }
 
+std::string TIde::PaletteChoice() const {
+    return FPaletteBar ? FPaletteBar->Chosen() : std::string();
+}
+
+void TIde::PaletteUsed() {
+    if (FPaletteBar)
+        FPaletteBar->Used();
+}
+
 std::vector<TFormDesigner*> TIde::Designers() const {
     std::vector<TFormDesigner*> designers;
     for (const auto& module : FModules)
@@ -560,6 +572,7 @@ void TIde::InstallPackage(const fs::path& fileName) {
     FInstalling = nullptr;
     FMenuLinks->SetInstallingTag(nullptr);
     FPackages.push_back(std::move(package));
+    FPaletteBar->Rebuild();
     SendFileNotification(fnPackageInstalled, full.string());
 }
 
@@ -573,6 +586,7 @@ bool TIde::UninstallPackage(const fs::path& fileName) {
     std::unique_ptr<TPackage> package = std::move(*it);
     FPackages.erase(it);
     UnloadPackage(*package);
+    FPaletteBar->Rebuild();
     return true;
 }
 

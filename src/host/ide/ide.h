@@ -35,6 +35,7 @@ class TMenuLinks;
 class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
+class TPaletteBar;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -165,6 +166,10 @@ public:
     IntfPtr<TIMainMenuIntf> MainMenuIntf() const;
     TIdeMainWindow* MainWindow() const { return FMainWindow.get(); }
     TComponentPalette& Palette() { return FPalette; }
+    // The palette's pages and buttons on the main window, and the class chosen there.
+    TPaletteBar& PaletteBar() const { return *FPaletteBar; }
+    std::string PaletteChoice() const override;
+    void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
     TObjectInspectorWindow* InspectorWindow() const { return FInspectorWindow; }
@@ -250,6 +255,7 @@ private:
     std::unique_ptr<TMenuLinks> FMenuLinks;
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
+    std::unique_ptr<TPaletteBar> FPaletteBar;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
     TKept<TToolServicesIntf> FToolServices;
