@@ -11,7 +11,7 @@ what=${1:-test}
 
 program=(cmake g++ make pkg-config libcurl4-openssl-dev libsqlite3-dev libpq-dev libcpp-httplib-dev
          nlohmann-json3-dev)
-checks=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd postgresql fpc clang
+checks=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd postgresql fpc lcl-units-2.2 clang
         libclang-rt-14-dev clang-format)
 # PACKAGE:COMMAND where a command that is already there will do, whichever package brought it
 # (a Node.js of another origin carries its own npm, and conflicts with Debian's). The CJK font

@@ -54,6 +54,9 @@ public:
     virtual TFormStore& FormStore() const = 0;
     // The designer's selection, or a component of it, changed.
     virtual void SelectionChanged(TFormDesigner* designer) = 0;
+    // A double click on a designed component: its default editor runs (a handler for its
+    // default event, made when it has none).
+    virtual void EditComponent(TFormDesigner* designer, TComponent* component) = 0;
 
 protected:
     ~TIdeSite() = default;
