@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 what=${1:-test}
 
 program=(cmake g++ make pkg-config libcurl4-openssl-dev libsqlite3-dev libpq-dev libcpp-httplib-dev
-         nlohmann-json3-dev)
+         nlohmann-json3-dev libgdk-pixbuf-2.0-dev zlib1g-dev)
 checks=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd postgresql fpc lcl-units-2.2 clang
         libclang-rt-14-dev clang-format)
 # PACKAGE:COMMAND where a command that is already there will do, whichever package brought it

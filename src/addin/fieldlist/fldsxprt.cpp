@@ -231,6 +231,9 @@ void TfrFieldList::FormCreate(TObject*) {
     try {
         LoadWindowSettings(settings);
     } catch (...) {
+        // The label class is read last: a load that failed never got to it, so the window has
+        // none rather than the built-in one.
+        settings.LabelClass.clear();
         apply();
         throw;
     }

@@ -152,7 +152,7 @@ class TfrFieldList : public TForm {
     // Carries out a plan that PlanAdd made for the selection notifier's form, as one piece:
     // every component is created, bound, named and placed as the plan says.
     void ExecuteAddPlan(const TAddPlan& Plan);
-    // None, no control, or a form, panel, group box, page control or tab sheet.
+    // None, no control, or a control that accepts child controls.
     static bool IsContainer(TIComponentInterface* Intf);
     // Whether a screen point lies in the control's client area.
     static bool InClientRect(const TControl* Ctl, TPoint P);

@@ -75,18 +75,11 @@ int CharWidthOf(TCanvas* WindowCanvas, TFont* Font) {
 bool TfrFieldList::IsContainer(TIComponentInterface* Intf) {
     if (!Intf || !Intf->IsControl())
         return true;
-    TObject* obj = Intf->GetComponentObject();
-    // A radio group or a navigator is a group box or panel that takes no child controls: the
-    // host puts new controls on its parent, so it is laid out beside as a plain control is.
-    const auto* ctl = ClassAs<TControl>(obj);
-    if (!ctl || !(ctl->ControlStyle() & csAcceptsControls))
-        return false;
-    for (TClass container :
-         {TCustomGroupBox::ClassInfo(), TCustomForm::ClassInfo(), TPageControl::ClassInfo(),
-          TTabSheet::ClassInfo(), TCustomPanel::ClassInfo()})
-        if (obj->InheritsFrom(container))
-            return true;
-    return false;
+    // Whatever takes child controls is where the host puts new ones (a scroll box, a frame, a
+    // tool bar); a radio group or a navigator takes none, so it is laid out beside, as a plain
+    // control is.
+    const auto* ctl = ClassAs<TWinControl>(Intf->GetComponentObject());
+    return ctl && (ctl->ControlStyle() & csAcceptsControls) != 0;
 }
 
 bool TfrFieldList::InClientRect(const TControl* Ctl, TPoint P) {

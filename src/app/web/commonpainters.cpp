@@ -2,6 +2,7 @@
 // picture buttons) and of the placeholders that stand for classes the stand-in lacks.
 
 #include "app/web/painters.h"
+#include "app/web/pictures.h"
 
 #include "host/formfile/placeholder.h"
 
@@ -53,18 +54,72 @@ void WindowArea(TPaintContext& p, const TControl& control, int w, int h, bool su
         p.Svg.Sunken(0, 0, w, h);
 }
 
-// The place of a glyph that is kept but not drawn: a small framed square.
+// The glyph as the button shows it: the first of its NumGlyphs images, the second (the
+// disabled one) when the button is disabled and has it; its bottom-left colour see-through.
+TShownImageRef ButtonGlyph(const TControl& button, const TPicture& glyph, int numGlyphs) {
+    const int parts = std::clamp(numGlyphs, 1, 4);
+    const int part = !button.EnabledInChain() && parts > 1 ? 1 : 0;
+    return ShownPicture(glyph.Data(), TSeeThrough::BottomLeft, parts, part);
+}
+
+// The place of a glyph that is kept but does not decode: a small framed square.
 void GlyphPlace(TPaintContext& p, const TPicture& glyph, int x, int y) {
     if (glyph.Empty())
         return;
     p.Svg.Rect(x, y, 16, 16, "none", kShadow);
 }
 
-void CenteredCaption(TPaintContext& p, const TControl& control, const std::string& caption, int w,
-                     int h, int shift) {
-    const TFont& font = *control.Font();
-    p.Svg.Text(w / 2 + shift, (h - TextHeightOf(font)) / 2 + shift, StripHotkey(caption), font,
-               TextColor(control), "middle");
+// A button's glyph and caption laid out as the library lays them: together centred unless a
+// margin is given, the glyph on the side its Layout says, Spacing pixels from the caption.
+void GlyphAndCaption(TPaintContext& p, const TControl& button, const TPicture& glyph, int numGlyphs,
+                     TButtonLayout layout, int margin, int spacing, const std::string& caption,
+                     int w, int h, int shift) {
+    const TShownImageRef image = ButtonGlyph(button, glyph, numGlyphs);
+    const std::string text = StripHotkey(caption);
+    const TFont& font = *button.Font();
+    if (glyph.Empty()) {
+        p.Svg.Text(w / 2 + shift, (h - TextHeightOf(font)) / 2 + shift, text, font,
+                   TextColor(button), "middle");
+        return;
+    }
+    const int gw = image ? image->Width : glyph.Empty() ? 0 : 16;
+    const int gh = image ? image->Height : glyph.Empty() ? 0 : 16;
+    const int tw = text.empty() ? 0 : TextWidthOf(font, text);
+    const int th = TextHeightOf(font);
+    const int gap = gw > 0 && !text.empty() ? spacing : 0;
+    const bool across = layout == blGlyphLeft || layout == blGlyphRight;
+    const int total = across ? gw + gap + tw : gh + gap + th;
+    const int room = across ? w : h;
+    int start = margin >= 0 ? margin : (room - total) / 2;
+    if (layout == blGlyphRight || layout == blGlyphBottom)
+        start = margin >= 0 ? room - margin - total : start;
+    int gx, gy, tx, ty;
+    if (across) {
+        gy = (h - gh) / 2;
+        ty = (h - th) / 2;
+        gx = layout == blGlyphLeft ? start : start + tw + gap;
+        tx = layout == blGlyphLeft ? start + gw + gap : start;
+    } else {
+        gx = (w - gw) / 2;
+        tx = (w - tw) / 2;
+        gy = layout == blGlyphTop ? start : start + th + gap;
+        ty = layout == blGlyphTop ? start + gh + gap : start;
+    }
+    if (image)
+        DrawImage(p.Svg, *image, gx + shift, gy + shift, gw, gh);
+    else
+        GlyphPlace(p, glyph, gx + shift, gy + shift);
+    if (!text.empty())
+        p.Svg.Text(tx + shift, ty + shift, text, font, TextColor(button));
+}
+
+// The caption a kind of bit button shows when its own is empty, as the library gives it.
+std::string KindCaption(TBitBtnKind kind) {
+    static constexpr const char* kCaptions[] = {
+        "",      "OK",     "Cancel",  "&Help", "&Yes",      "&No",       "&Close",
+        "Abort", "&Retry", "&Ignore", "&All",  "No to all", "Yes to all"};
+    const auto i = static_cast<size_t>(kind);
+    return i < std::size(kCaptions) ? kCaptions[i] : "";
 }
 
 void BitBtnLook(TPaintContext& p, TBitBtn& button, int w, int h) {
@@ -75,9 +130,11 @@ void BitBtnLook(TPaintContext& p, TBitBtn& button, int w, int h) {
     } else {
         p.Svg.Raised(0, 0, w, h);
     }
-    const bool glyph = !button.Glyph()->Empty();
-    GlyphPlace(p, *button.Glyph(), 6, (h - 16) / 2);
-    CenteredCaption(p, button, button.Caption(), w, h, glyph ? 8 : 0);
+    std::string caption = button.Caption();
+    if (caption.empty() && button.Kind() != bkCustom)
+        caption = KindCaption(button.Kind());
+    GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.Layout(),
+                    button.Margin(), button.Spacing(), caption, w, h, 0);
 }
 
 void SpeedButtonLook(TPaintContext& p, TSpeedButton& button, int w, int h) {
@@ -90,10 +147,8 @@ void SpeedButtonLook(TPaintContext& p, TSpeedButton& button, int w, int h) {
     else
         DesignOutline(p, button, w, h);
     const int shift = button.Down() ? 1 : 0;
-    if (!button.Glyph()->Empty() && button.Caption().empty())
-        GlyphPlace(p, *button.Glyph(), (w - 16) / 2 + shift, (h - 16) / 2 + shift);
-    else
-        CenteredCaption(p, button, button.Caption(), w, h, shift);
+    GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.Layout(),
+                    button.Margin(), button.Spacing(), button.Caption(), w, h, shift);
 }
 
 void ToolBarLook(TPaintContext& p, TToolBar& bar, int w, int h) {

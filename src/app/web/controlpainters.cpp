@@ -1,4 +1,5 @@
 #include "app/web/painters.h"
+#include "app/web/pictures.h"
 
 #include "platform/classes/typinfo.h"
 #include "platform/controls/bevel.h"
@@ -440,8 +441,36 @@ void SingleLineEditLook(TPaintContext& p, TControl& edit, int w, int h) {
     EditLook(p, edit, {ShownText(edit)}, w, h);
 }
 
-void ImageLook(TPaintContext& p, TControl& image, int w, int h) {
-    PictureLook(p, image, w, h, false);
+// The picture where the image puts it: stretched to the whole control (keeping its shape when
+// Proportional), else at its own size, centred or at the top left, clipped to the control.
+void ImageLook(TPaintContext& p, TImage& image, int w, int h) {
+    const TShownImageRef shown = ShownPicture(
+        image.Picture()->Data(), image.Transparent() ? TSeeThrough::BottomLeft : TSeeThrough::None);
+    if (!shown) {
+        PictureLook(p, image, w, h, false);
+        return;
+    }
+    int dw = shown->Width;
+    int dh = shown->Height;
+    if (image.Stretch() || (image.Proportional() && (dw > w || dh > h))) {
+        dw = w;
+        dh = h;
+        if (image.Proportional() && shown->Width > 0 && shown->Height > 0) {
+            if (int64_t{w} * shown->Height < int64_t{h} * shown->Width)
+                dh = static_cast<int>(int64_t{w} * shown->Height / shown->Width);
+            else
+                dw = static_cast<int>(int64_t{h} * shown->Width / shown->Height);
+        }
+    }
+    const bool center = image.Center();
+    DrawImage(p.Svg, *shown, center ? (w - dw) / 2 : 0, center ? (h - dh) / 2 : 0, dw, dh);
+    if (Designing(image))
+        p.Svg.Raw("<rect")
+            .Attr("x", 0)
+            .Attr("y", 0)
+            .Attr("width", w - 1)
+            .Attr("height", h - 1)
+            .Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
 }
 
 void DBImageLook(TPaintContext& p, TControl& image, int w, int h) {
@@ -461,7 +490,7 @@ TPainterRegistry MakeControlPainters() {
     r.Add(TControl::ClassInfo(), UnknownLook);
     r.Add(TCustomLabel::ClassInfo(), As<TCustomLabel, LabelLook>);
     r.Add(TBevel::ClassInfo(), As<TBevel, BevelLook>);
-    r.Add(TImage::ClassInfo(), ImageLook);
+    r.Add(TImage::ClassInfo(), As<TImage, ImageLook>);
     r.Add(TButton::ClassInfo(), As<TButton, ButtonLook>);
     r.Add(TCustomCheckBox::ClassInfo(), As<TCustomCheckBox, CheckBoxLook>);
     r.Add(TRadioButton::ClassInfo(), As<TRadioButton, RadioButtonLook>);

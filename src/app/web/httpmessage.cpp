@@ -222,6 +222,7 @@ THttpHead ParseHttpHead(std::string_view text, std::size_t maxBody) {
         request.Params = ParseQuery(target.substr(question + 1));
 
     std::optional<std::size_t> length;
+    bool host = false;
     for (;;) {
         text.remove_prefix(lineEnd + 2);
         lineEnd = text.find("\r\n");
@@ -243,6 +244,11 @@ THttpHead ParseHttpHead(std::string_view text, std::size_t maxBody) {
             if (length && *length != n)
                 return Refused(400, "the request gives two lengths");
             length = n;
+        } else if (SameName(name, "Host")) {
+            // Two hosts leave open which one a check looked at and which one is served.
+            if (host)
+                return Refused(400, "the request gives two hosts");
+            host = true;
         } else if (SameName(name, "Transfer-Encoding")) {
             return Refused(501, "a body must come with its Content-Length");
         } else if (SameName(name, "Expect")) {

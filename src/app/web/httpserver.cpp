@@ -31,7 +31,10 @@ THttpResponse ErrorResponse(int status, const std::string& message) {
     response.Status = status;
     response.SetHeader("Cache-Control", "no-store");
     response.SetHeader("X-Content-Type-Options", "nosniff");
-    response.SetContent(nlohmann::json{{"error", message}}.dump(), "application/json");
+    // A message may quote the request, whose bytes need not be UTF-8.
+    response.SetContent(nlohmann::json{{"error", message}}.dump(
+                            -1, ' ', false, nlohmann::json::error_handler_t::replace),
+                        "application/json");
     return response;
 }
 

@@ -163,7 +163,11 @@ std::string ContentTypeOf(const fs::path& file) {
 } // namespace
 
 TWebReply TWebReply::Error(int status, const std::string& message) {
-    return TWebReply{status, "application/json", json{{"error", message}}.dump(), {}};
+    // A message may quote what the request named, whose bytes need not be UTF-8.
+    return TWebReply{status,
+                     "application/json",
+                     json{{"error", message}}.dump(-1, ' ', false, json::error_handler_t::replace),
+                     {}};
 }
 
 struct TWebSession::TPresenters {

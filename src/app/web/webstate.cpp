@@ -23,6 +23,7 @@
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/radiogroup.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/shortcut.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/windowtree.h"
 
@@ -320,9 +321,11 @@ json MenuJson(TMenuItem& item) {
     json items = json::array();
     for (int i = 0; i < item.Count(); ++i)
         items.push_back(MenuJson(*item[i]));
-    return {{"id", item.LiveId()},       {"name", item.Name()},       {"caption", item.Caption()},
-            {"checked", item.Checked()}, {"enabled", item.Enabled()}, {"visible", item.Visible()},
-            {"line", item.IsLine()},     {"items", std::move(items)}};
+    return {{"id", item.LiveId()},       {"name", item.Name()},
+            {"caption", item.Caption()}, {"checked", item.Checked()},
+            {"enabled", item.Enabled()}, {"visible", item.Visible()},
+            {"line", item.IsLine()},     {"shortcut", ShortCutToText(item.ShortCut())},
+            {"items", std::move(items)}};
 }
 
 TControl* ControlAtScreen(TPoint point) {

@@ -166,13 +166,36 @@ TComponent* TFormDesigner::FindComponent(const std::string& name) const {
     return FRoot.FindComponent(name);
 }
 
-std::string TFormDesigner::UniqueName(const std::string& className) const {
+bool TFormDesigner::NameTaken(const std::string& name, const TComponent* self) const {
+    if (self && SameText(self->Name(), name))
+        return false;
+    if (FRoot.FindComponent(name))
+        return true;
+    // A descendant holds its own copy of each of this root's components under the same name:
+    // a rename in another case was passed above, any other hit there is a component of its own.
+    for (TComponent* other : FModule.Ide().FormStore().NameSharers(FRoot))
+        if (other->FindComponent(name))
+            return true;
+    return false;
+}
+
+void TFormDesigner::ValidateName(const TComponent* component, const std::string& newName) const {
+    if (newName.empty() || (component && SameText(component->Name(), newName)))
+        return;
+    if (!IsValidIdent(newName))
+        throw EComponentError("'" + newName + "' is not a valid component name");
+    if (NameTaken(newName, component))
+        throw EComponentError("A component named " + newName + " already exists");
+}
+
+std::string TFormDesigner::UniqueName(const std::string& className,
+                                      const std::unordered_set<std::string>& taken) const {
     std::string base = className;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
     for (int n = 1;; ++n) {
         std::string name = base + IntToStr(n);
-        if (!FRoot.FindComponent(name))
+        if (!NameTaken(name) && !taken.contains(UpperCase(name)))
             return name;
     }
 }
@@ -317,6 +340,9 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     const std::string oldName = component->Name();
     if (oldName == newName)
         return;
+    // A form's components are checked by its own rename hook too; a data module's only here.
+    if (component != &FRoot)
+        ValidateName(component, newName);
     component->SetName(newName);
     if (!History().CreatedInOpenStep(component))
         History().Record(std::make_unique<TRenameChange>(*this, oldName, newName));

@@ -66,6 +66,19 @@ public:
     // A component the root owns, by name without regard to case.
     TComponent* FindComponent(const std::string& name) const;
 
+    // The one naming rule of the designer, for its own default names, pastes, renames and an
+    // add-in's: a name is taken when a component of the root, of an open form inherited from it
+    // or of an open form it inherits from has it, without regard to case. A component's own
+    // name, in another case, is no clash for it.
+    bool NameTaken(const std::string& name, const TComponent* self = nullptr) const;
+    // Raises EComponentError, as TComponent::SetName does, when component may not be named
+    // newName: an invalid identifier, or a name taken by that rule.
+    void ValidateName(const TComponent* component, const std::string& newName) const;
+    // The name a new component of the class gets: its name without the leading T, with the
+    // first number that makes it free; names in `taken` count as taken too (upper case).
+    std::string UniqueName(const std::string& className,
+                           const std::unordered_set<std::string>& taken = {}) const;
+
     // Creates a component of the registered class; none for an unknown or abstract class, a
     // class that is itself a form or data module, or a control on a root that has no window.
     // The placement rules are those of TIFormInterface::CreateComponent; container none lets the
@@ -120,7 +133,6 @@ private:
     void Forget(TComponentIntf* intf);
     TComponent* PlacementContainer(TComponent* container) const;
     bool SetPropertyValue(TObject* object, const std::string& name, const TPropValue& value);
-    std::string UniqueName(const std::string& className) const;
 
     TModule& FModule;
     TComponent& FRoot;

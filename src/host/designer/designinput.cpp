@@ -47,10 +47,19 @@ TRect Normalized(TPoint a, TPoint b) {
                 std::max(a.Y, b.Y) + 1);
 }
 
+// At design time hidden controls are drawn and taken like the others; only a page control's
+// pages other than its active one are out of sight.
+bool SeenInDesigner(const TControl* c) {
+    if (auto* sheet = dynamic_cast<const TTabSheet*>(c))
+        if (auto* pages = dynamic_cast<const TPageControl*>(sheet->Parent()))
+            return pages->ActivePage() == sheet;
+    return true;
+}
+
 TControl* Deepest(const TWinControl* container, TPoint screen, const TComponent& root) {
     for (int i = container->ControlCount() - 1; i >= 0; --i) {
         TControl* c = container->Controls(i);
-        if (!c->Visible() || c->Owner() != &root || !Contains(ScreenBounds(c), screen))
+        if (!SeenInDesigner(c) || c->Owner() != &root || !Contains(ScreenBounds(c), screen))
             continue;
         if (auto* w = dynamic_cast<TWinControl*>(c))
             if (TControl* deeper = Deepest(w, screen, root))
@@ -118,6 +127,12 @@ bool TDesignerInput::HandlesGrey() const {
 
 TRect TDesignerInput::RubberBand() const {
     return FDrag == TDrag::Band ? Normalized(FPress, FNow) : TRect{};
+}
+
+void TDesignerInput::ValidateRename(TComponent* AComponent, const std::string&,
+                                    const std::string& NewName) {
+    if (AComponent && !AComponent->HasState(csLoading))
+        FDesigner.ValidateName(AComponent, NewName);
 }
 
 bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
@@ -322,7 +337,7 @@ void TDesignerInput::MouseUp(TPoint screen, TShiftState shift) {
             std::vector<TControl*> touched;
             for (int i = 0; i < FBandContainer->ControlCount(); ++i) {
                 TControl* c = FBandContainer->Controls(i);
-                if (c->Visible() && c->Owner() == &FDesigner.Root() &&
+                if (SeenInDesigner(c) && c->Owner() == &FDesigner.Root() &&
                     Touches(ScreenBounds(c), band))
                     touched.push_back(c);
             }

@@ -26,6 +26,10 @@ public:
     ~TDesignerInput();
 
     bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
+    // The designer's naming rule, for every way a component of the form is named. A component
+    // being read (a form file's, an undo's, a paste's, each named before it is) is passed over.
+    void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                        const std::string& NewName) override;
 
     // The grid that moves and sizes snap to (8 x 8, on, as the original's).
     int GridX = 8;
@@ -44,8 +48,9 @@ public:
     TRect RubberBand() const;
     static constexpr int kHandleSize = 6;
 
-    // The control the designer would select at a screen point: the deepest visible control of
-    // the form there, the root's form when none.
+    // The control the designer would select at a screen point: the deepest control of the form
+    // there that the designer shows (hidden ones too, but no inactive page), the root's form
+    // when none.
     TControl* ControlAt(TPoint screen) const;
 
 private:

@@ -10,6 +10,7 @@
 #include "host/formfile/formancestry.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/unitsource.h"
+#include "host/project/formresource.h"
 #include "host/project/idesite.h"
 
 #include "platform/classes/component.h"
@@ -24,10 +25,6 @@ namespace host {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsFormFileExtension(const std::string& ext) {
-    return SameText(ext, ".dfm") || SameText(ext, ".lfm");
-}
 
 // A root whose file says nothing of its ancestor looks like a form when it has a form's
 // client size or caption, or holds a control; a data module has none of these.
@@ -93,72 +90,53 @@ bool IsFormFileEntry(const fs::file_status& status) {
     return fs::exists(status) && !fs::is_directory(status);
 }
 
-// The form file of a unit without one of the exact spellings, among the folder's files of its
-// stem: .dfm before .lfm, as with the exact spellings; among spellings of one, the first by
-// name.
-bool PreferredFormFile(const fs::path& p, const std::optional<fs::path>& found) {
-    return !found ||
-           (SameText(p.extension().string(), ".dfm") &&
-            !SameText(found->extension().string(), ".dfm")) ||
-           (SameText(p.extension().string(), found->extension().string()) && p < *found);
-}
-
-std::optional<fs::path> ExactFormFile(const fs::path& unitFile, bool& isFormFile) {
-    std::error_code ec;
-    isFormFile = IsFormFileExtension(unitFile.extension().string());
-    if (isFormFile)
-        return IsFormFileEntry(fs::status(unitFile, ec)) ? std::optional(unitFile) : std::nullopt;
-    for (const char* ext : {".dfm", ".lfm"}) {
-        fs::path candidate = unitFile;
-        candidate.replace_extension(ext);
-        if (IsFormFileEntry(fs::status(candidate, ec)))
-            return candidate;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
-    bool isFormFile;
-    if (std::optional<fs::path> exact = ExactFormFile(unitFile, isFormFile); exact || isFormFile)
-        return exact;
-    // Projects from Windows come with Unit1.DFM as often as with Unit1.dfm.
-    std::error_code ec;
-    std::optional<fs::path> found;
-    const std::string stem = unitFile.stem().string();
-    for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec)) {
-        const fs::path& p = e.path();
-        if (IsFormFileEntry(e.status(ec)) && SameText(p.stem().string(), stem) &&
-            IsFormFileExtension(p.extension().string()) && PreferredFormFile(p, found))
-            found = p;
-    }
-    return found;
+    return UnitFormFile(unitFile, TProjectKind::Unknown);
 }
 
-std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile) {
-    if (FProjectLoads == 0)
-        return FormFileOf(unitFile);
-    bool isFormFile;
-    if (std::optional<fs::path> exact = ExactFormFile(unitFile, isFormFile); exact || isFormFile)
-        return exact;
+TProjectKind TFormFileStore::ProjectKind() const {
+    const TProject* project = Site() ? Site()->OpenedProject() : nullptr;
+    return project ? ProjectKindOf(project->FileName()) : TProjectKind::Unknown;
+}
+
+std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile, bool* named) {
+    if (FProjectLoads == 0 || IsFormFileExtension(unitFile.extension().string()))
+        return UnitFormFile(unitFile, ProjectKind(), named);
+    std::vector<std::string> names = NamedFormFiles(ReadFileText(unitFile).value_or(std::string()),
+                                                    unitFile.stem().string(), ProjectKind());
+    if (named)
+        *named = !names.empty();
+    if (names.empty())
+        for (const char* ext : {".dfm", ".lfm"})
+            names.push_back(unitFile.stem().string() + ext);
+    std::error_code ec;
+    for (const std::string& name : names)
+        if (const fs::path exact = unitFile.parent_path() / name;
+            IsFormFileEntry(fs::status(exact, ec)))
+            return exact;
     // A project's units mostly share a folder, and most have no form: listing that folder for
     // each of them would cost the square of their number.
     auto listing = FListings.find(unitFile.parent_path());
     if (listing == FListings.end()) {
         listing =
             FListings.emplace(unitFile.parent_path(), decltype(FListings)::mapped_type()).first;
-        std::error_code ec;
         for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec))
             if (IsFormFileEntry(e.status(ec)) && IsFormFileExtension(e.path().extension().string()))
-                listing->second.emplace(UpperCase(e.path().stem().string()), e.path());
+                listing->second.emplace(UpperCase(e.path().filename().string()), e.path());
     }
-    std::optional<fs::path> found;
-    auto [from, to] = listing->second.equal_range(UpperCase(unitFile.stem().string()));
-    for (auto it = from; it != to; ++it)
-        if (PreferredFormFile(it->second, found))
-            found = it->second;
-    return found;
+    // Among spellings of one name, the first by name.
+    for (const std::string& name : names) {
+        std::optional<fs::path> found;
+        auto [from, to] = listing->second.equal_range(UpperCase(name));
+        for (auto it = from; it != to; ++it)
+            if (!found || it->second < *found)
+                found = it->second;
+        if (found)
+            return found;
+    }
+    return std::nullopt;
 }
 
 void TFormFileStore::BeginProjectLoad() {
@@ -257,6 +235,25 @@ TFilePlace TFormFileStore::FilePlaceOf(const TComponent& component) const {
     return place;
 }
 
+std::vector<TComponent*> TFormFileStore::NameSharers(TComponent& root) {
+    TEntry* mine = EntryOf(&root);
+    if (!mine)
+        return {};
+    const std::vector<std::string> ancestors = mine->Binding->AncestorClasses();
+    const std::string className = root.ClassName();
+    auto among = [](const std::vector<std::string>& classes, std::string_view name) {
+        return std::any_of(classes.begin(), classes.end(),
+                           [name](const std::string& c) { return SameText(c, name); });
+    };
+    std::vector<TComponent*> sharers;
+    for (const TEntry& e : FEntries)
+        if (TComponent* other = e.Binding->Root(); other && other != &root)
+            if (among(ancestors, other->ClassName()) ||
+                among(e.Binding->AncestorClasses(), className))
+                sharers.push_back(other);
+    return sharers;
+}
+
 TFormBinding* TFormFileStore::BindingOf(const TComponent* root) {
     TEntry* entry = EntryOf(root);
     if (!entry)
@@ -277,9 +274,19 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     CheckFile(unit.FileName);
     const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
-    std::optional<fs::path> formFile = FindFormFile(unit.FileName);
+    bool named = false;
+    std::optional<fs::path> formFile = FindFormFile(unit.FileName, &named);
     if (formFile)
         CheckFile(*formFile);
+    if (!formFile && named) {
+        // Nothing stands in for a form file the unit names: a save would write one the user
+        // never had, of another library's kind perhaps.
+        FNotes.push_back(
+            unit.FileName.filename().string() + ": the form file it names (" +
+            NamedFormFiles(unitText, unit.FileName.stem().string(), ProjectKind()).front() +
+            ") is not in its folder; the unit opens without a form");
+        return nullptr;
+    }
     if (!formFile) {
         if (!unit.HasForm())
             return nullptr;
@@ -306,6 +313,8 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     std::unique_ptr<TFormBinding> binding =
         Build(ReadFormFile(*formFile), unit, unitText, *formFile);
     std::unique_ptr<TComponent> root = binding->TakeRoot();
+    for (std::string& note : binding->TakeNotes())
+        FNotes.push_back(std::move(note));
     for (TFormBinding* referring : FReferring)
         referring->ModuleOpened(*root);
     FEntries.push_back(
@@ -320,6 +329,7 @@ std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TPro
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     TClass ancestor = AncestorOf(doc.Root().ClassName(), unitText, unit, &doc.Root());
     TFormAncestry ancestry;
+    ancestry.ForeignClasses = IsFireMonkeyFormFile(formFile);
     // A form file read without its unit says nothing of its ancestry: its `inherited` entries
     // and frames are kept as they are.
     std::optional<unitsource::TClassDecl> decl;
@@ -501,6 +511,15 @@ void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileS
     entry.Binding->Sync();
     NoteReferring(entry, false);
     SaveFormFile(entry.Binding->Document(), target, files);
+}
+
+bool TFormFileStore::FormFileDiffers(TComponent& root, const TProjectUnit& unit) {
+    TEntry& entry = Bind(root, unit);
+    entry.Binding->Sync();
+    const FormDocument& doc = entry.Binding->Document();
+    const std::string bytes =
+        doc.Format() == FormFileFormat::Text ? WriteFormText(doc) : WriteFormBinary(doc);
+    return ReadFileText(SaveTarget(entry, unit)) != bytes;
 }
 
 fs::path TFormFileStore::SaveTarget(const TEntry& entry, const TProjectUnit& unit) {

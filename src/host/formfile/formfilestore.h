@@ -8,6 +8,7 @@
 // line and column); nothing is written. A unit that the project declares with a form but that
 // has no form file yet opens with an empty form, written anew on save.
 
+#include "host/project/formresource.h"
 #include "host/project/formstore.h"
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TFormBinding;
@@ -33,8 +35,10 @@ public:
 
     std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) override;
     void SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) override;
+    bool FormFileDiffers(TComponent& root, const TProjectUnit& unit) override;
     std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                  const std::string& source) override;
+    std::vector<std::string> TakeNotes() override { return std::exchange(FNotes, {}); }
     void BeginProjectLoad() override;
     void EndProjectLoad() override;
     TFilePlace FilePlaceOf(const TComponent& component) const override;
@@ -45,13 +49,14 @@ public:
     bool SetHandlerName(TComponent& component, std::string_view event, const std::string& handler,
                         bool made) override;
     bool IsLazarusForm(const TComponent& root) const override;
+    std::vector<TComponent*> NameSharers(TComponent& root) override;
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
 
-    // The form file of a unit: beside it, of the same name, .dfm else .lfm, the extension
-    // compared without regard to case; a form file itself for a form file. None when there is
-    // none.
+    // The form file of a unit: the one its resource directive names, else beside it of the
+    // same name, .dfm else .lfm (formresource.h), whatever the project; a form file itself for a
+    // form file. None when there is none.
     static std::optional<std::filesystem::path> FormFileOf(const std::filesystem::path& unitFile);
 
 private:
@@ -78,8 +83,11 @@ private:
     // other modules, or always, for one handed out to be synced by others.
     void NoteReferring(TEntry& entry, bool always);
     TComponent* FindModuleRoot(std::string_view name) const;
-    // FormFileOf, the folder listed once while a project loads.
-    std::optional<std::filesystem::path> FindFormFile(const std::filesystem::path& unitFile);
+    // The unit's form file for the open project's compiler (formresource.h), the folder listed
+    // once while a project loads. named tells whether the unit's directives name one.
+    std::optional<std::filesystem::path> FindFormFile(const std::filesystem::path& unitFile,
+                                                      bool* named = nullptr);
+    TProjectKind ProjectKind() const;
     // What finds the files an inherited form or frame of the unit is built from: one for the
     // whole of a project's load, which then reads each ancestor once.
     TFormAncestryFinder& AncestryFinder(const TProjectUnit& unit);
@@ -97,9 +105,10 @@ private:
     // rather than every form of the project for each one that loads.
     std::vector<TFormBinding*> FReferring;
     int FProjectLoads = 0;
-    // While a project loads: the form files of each folder looked in, by upper-case stem.
+    // While a project loads: the form files of each folder looked in, by upper-case name.
     std::map<std::filesystem::path, std::multimap<std::string, std::filesystem::path>> FListings;
     std::unique_ptr<TFormAncestryFinder> FFinder;
+    std::vector<std::string> FNotes;
 };
 
 } // namespace host

@@ -422,9 +422,36 @@ TTarget Resolve(TObject* instance, std::string_view dottedName) {
     return {};
 }
 
+namespace {
+
+// Binary data that the object at the end of the name's path defines itself (Picture.Data,
+// Bitmap): handed to that object, as the library's DefineProperties reads it.
+TApplied ApplyDefinedData(TObject* instance, std::string_view dottedName, const FormValue& value) {
+    const size_t dot = dottedName.rfind('.');
+    TObject* holder = instance;
+    if (dot != std::string_view::npos) {
+        const TTarget owner = Resolve(instance, dottedName.substr(0, dot));
+        if (!owner.Prop || owner.Lines || owner.Prop->Kind() != tkClass ||
+            DeclaresComponent(owner.Prop))
+            return TApplied::NotApplied;
+        holder = owner.Prop->GetObj(owner.Holder);
+    }
+    auto* persistent = dynamic_cast<TPersistent*>(holder);
+    const std::vector<uint8_t> bytes = value.AsBinary();
+    const std::string_view name =
+        dot == std::string_view::npos ? dottedName : dottedName.substr(dot + 1);
+    return persistent && persistent->ReadDefinedData(name, std::string(bytes.begin(), bytes.end()))
+               ? TApplied::Done
+               : TApplied::NotApplied;
+}
+
+} // namespace
+
 TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& value,
                FormFlavour flavour, TTarget& target, int codePage) {
     target = Resolve(instance, dottedName);
+    if (!target.Prop && value.Kind() == FormValueKind::Binary)
+        return ApplyDefinedData(instance, dottedName, value);
     if (!target.Prop)
         return TApplied::NotApplied;
     if (target.Prop->Kind() == tkMethod)

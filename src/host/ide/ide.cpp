@@ -49,6 +49,7 @@ TIde::TIde(TIdeOptions options)
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
+    FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -243,6 +244,9 @@ TModule* TIde::OpenFile(const fs::path& fileName) {
     if (SendFileNotification(fnFileOpening, full.string()))
         return nullptr;
     auto module = std::make_unique<TModule>(*this, unit, FFormStore->LoadForm(unit));
+    for (const std::string& note : FFormStore->TakeNotes())
+        if (OnNote)
+            OnNote(note);
     module->SetSource(ReadFileText(full).value_or(std::string()));
     TModule* added = AddModule(std::move(module));
     SendFileNotification(fnFileOpened, full.string());
@@ -363,6 +367,23 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         RebuildOn(*module);
     if (renamed)
         module->Notify(ncModuleRenamed);
+}
+
+void TIde::SaveAll() {
+    // Saving opens and closes nothing, so the list stays as it is meanwhile.
+    for (const auto& module : FModules)
+        if (module->Modified() || SaveWouldChange(*module))
+            SaveModule(module.get());
+}
+
+bool TIde::SaveWouldChange(const TModule& module) const {
+    TComponent* root = module.Root();
+    std::string source = module.Source();
+    if (root)
+        source = FFormStore->UnitSourceToSave(*root, module.Unit(), source);
+    if (!source.empty() && ReadFileText(module.FileName()) != source)
+        return true;
+    return root && FFormStore->FormFileDiffers(*root, module.Unit());
 }
 
 // Designers -----------------------------------------------------------------------------------

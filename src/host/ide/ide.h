@@ -87,6 +87,12 @@ public:
     // disk) it raises EWriteError and neither file changes. A new name tells its notifiers the
     // module was renamed.
     void SaveModule(TModule* module, const std::optional<std::filesystem::path>& newName = {});
+    // File|Save All, for the menu, the page and the script alike: saves every module that has
+    // changes (modified since it was opened or saved, or whose files a save would change), so
+    // that afterwards none is left with changes.
+    void SaveAll();
+    // Whether a save of the module would write its unit or its form file with other bytes.
+    bool SaveWouldChange(const TModule& module) const;
     // What a user's closing does (savequery.cpp): a changed module first asks "Save changes to
     // 'Main.pas'?" with Yes, No and Cancel. Yes saves, No drops the changes (the files stay as
     // they were), Cancel keeps everything open: false. A save that fails raises, and nothing

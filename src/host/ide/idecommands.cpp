@@ -8,7 +8,9 @@
 
 #include "platform/app/messagebox.h"
 #include "platform/classes/component.h"
+#include "platform/controls/form.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/screen.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
@@ -128,10 +130,7 @@ void TIdeCommands::SaveAs() {
 }
 
 void TIdeCommands::SaveAll() {
-    // Saving opens and closes nothing, so the list stays as it is meanwhile.
-    for (const auto& module : FIde.Modules())
-        if (module->Modified())
-            FIde.SaveModule(module.get());
+    FIde.SaveAll();
 }
 
 void TIdeCommands::Close() {
@@ -155,6 +154,8 @@ void TIdeCommands::NewModule(bool dataModule) {
         return false;
     });
     const std::string source = made.Source;
+    if (auto* form = dynamic_cast<TCustomForm*>(made.Root.get()))
+        PlaceNewForm(*form);
     if (TModule* module = FIde.OpenModule(made.Unit, std::move(made.Root))) {
         module->SetSource(source);
         module->SetModified(true);
@@ -162,6 +163,26 @@ void TIdeCommands::NewModule(bool dataModule) {
         if (TFormDesigner* designer = module->Designer())
             designer->Activate();
     }
+}
+
+void TIdeCommands::PlaceNewForm(TCustomForm& form) {
+    // Below the main window and right of the tool windows at the left, each new one a caption
+    // lower than the last, and back at the start where the next would leave the screen.
+    constexpr int kStep = 24;
+    const TRect below = FWindow.BoundsRect();
+    const int left = kNewFormLeft, top = below.Bottom + 5;
+    const TScreen* screen = ScreenInstance();
+    for (int tries = 0; tries < 2; ++tries) {
+        const int x = left + kStep * FNewForms, y = top + kStep * FNewForms;
+        if (x + form.Width() <= screen->Width() && y + form.Height() <= screen->Height()) {
+            form.SetBounds(x, y, form.Width(), form.Height());
+            ++FNewForms;
+            return;
+        }
+        FNewForms = 0;
+    }
+    // A screen smaller than the form: its top-left corner below the main window.
+    form.SetBounds(left, top, form.Width(), form.Height());
 }
 
 void TIdeCommands::Open() {

@@ -3,11 +3,16 @@
 // parts this IDE does not have (a code editor, a compiler, a debugger) are shown disabled, so
 // that none does nothing silently. The Edit menu is the form designer's.
 
+class TCustomForm;
+
 namespace host {
 
 class TIde;
 class TIdeMainWindow;
 class TModule;
+
+// Where the IDE's tool windows end at the left of the screen: new forms start right of them.
+constexpr int kNewFormLeft = 408;
 
 class TIdeCommands {
 public:
@@ -28,8 +33,11 @@ public:
     void About();
 
 private:
+    void PlaceNewForm(TCustomForm& form);
     TIde& FIde;
     TIdeMainWindow& FWindow;
+    // How many new forms were made: each one cascades from the one before.
+    int FNewForms = 0;
 };
 
 } // namespace host

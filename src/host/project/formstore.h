@@ -54,11 +54,21 @@ public:
         (void)unit;
         return source;
     }
+    // Whether a save now would write the form file with other bytes than it has (or write one
+    // where there is none). False by default: a store without files has nothing to compare.
+    virtual bool FormFileDiffers(TComponent& root, const TProjectUnit& unit) {
+        (void)root;
+        (void)unit;
+        return false;
+    }
     // What the form file of the component's module says of its place; nothing by default.
     virtual TFilePlace FilePlaceOf(const TComponent& component) const {
         (void)component;
         return {};
     }
+    // What loading forms found that the user should hear but is not wrong, since the last
+    // call; each is told once. None by default.
+    virtual std::vector<std::string> TakeNotes() { return {}; }
     // The handler an event of a component of an open form names ("Button1Click"), as its form
     // file says; empty when none, and always for a store that keeps no files.
     virtual std::string HandlerName(const TComponent& component, std::string_view event) const {
@@ -97,6 +107,10 @@ public:
     virtual std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit);
     // The root of Rebuild is in its module now, the old one gone.
     virtual void Rebuilt(TComponent& root);
+    // The roots of the other open forms whose component names the root's must not meet: those
+    // inherited from it (at any depth) and those it inherits from. A name one of them has would
+    // clash when the descendant's form is next built. None by default.
+    virtual std::vector<TComponent*> NameSharers(TComponent& root);
 
 private:
     TIdeSite* FSite = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/designerhook.h"
 #include "platform/controls/formframe.h"
 #include "platform/controls/liveobjects.h"
 #include "platform/controls/menu.h"
@@ -154,6 +155,13 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     FFormState &= ~fsCreating;
 }
 
+void TCustomForm::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                 const std::string& NewName) {
+    TScrollingWinControl::ValidateRename(AComponent, CurName, NewName);
+    if (FDesigner)
+        FDesigner->ValidateRename(AComponent, CurName, NewName);
+}
+
 TCustomForm::~TCustomForm() {
     BeforeDestruction();
     Destroying();
@@ -286,9 +294,9 @@ void TCustomForm::ApplyPosition() {
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
-    Invalidate();
     if (FWindowState == Value)
         return;
+    Invalidate();
     const bool wasMaximized = FWindowState == wsMaximized;
     FWindowState = Value;
     if (wasMaximized && FRestoreBounds) {
@@ -530,17 +538,17 @@ int TCustomForm::TextHeight() const {
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
-    Invalidate();
     if (FFormStyle == Value)
         return;
+    Invalidate();
     FFormStyle = Value;
     SetWindowTopMost(Handle(), Value == fsStayOnTop);
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
-    Invalidate();
     if (FMenu == Value)
         return;
+    Invalidate();
     const TRect client = ClientRect();
     FMenu = Value;
     if (Value)

@@ -113,27 +113,46 @@ bool IsTlsFailure(CURLcode result) {
     }
 }
 
+// Whether the server said something that is no SMTP reply (another protocol's greeting).
+bool SaidNoReply(const SmtpDialogue& d) {
+    return !d.lastReply.empty() && !IsReplyLine(d.lastReply);
+}
+
+std::string NoSmtpServer(const SmtpDialogue& d, const SmtpPeer& peer) {
+    return Cat("The server ", AtPort(peer), " does not answer as an SMTP server does: it said \"",
+               Shown(d.lastReply), "\".");
+}
+
+// libcurl counts the greeting and what it says before the session is set up (EHLO or HELO,
+// STARTTLS) as part of connecting, so the connect time-out bounds those waits too.
+bool InConnectPhase(std::string_view command) {
+    const std::string verb = Verb(command);
+    return command.empty() || verb == "EHLO" || verb == "HELO" || verb == "STARTTLS";
+}
+
 std::string TimedOut(CURL* handle, const SmtpDialogue& d, const SmtpPeer& peer) {
-    if (!d.lastReply.empty() && !IsReplyLine(d.lastReply))
-        return Cat("The server ", AtPort(peer),
-                   " does not answer as an SMTP server does: it said \"", Shown(d.lastReply),
-                   "\".");
+    if (SaidNoReply(d))
+        return NoSmtpServer(d, peer);
+    const std::chrono::milliseconds limit =
+        InConnectPhase(d.lastCommand) ? std::min(peer.connectTimeout, peer.timeOut) : peer.timeOut;
     if (d.messageSent)
         return Cat("The SMTP server timed out: it did not confirm the message within ",
-                   Seconds(peer.timeOut), ".");
+                   Seconds(limit), ".");
     if (!d.lastCommand.empty())
         return Cat("The SMTP server timed out: it did not answer ", Asked(d.lastCommand),
-                   " within ", Seconds(peer.timeOut), ".");
+                   " within ", Seconds(limit), ".");
     curl_off_t connected = 0;
     if (curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK ||
         connected == 0)
         return Cat("Connecting to the SMTP server ", AtPort(peer), " timed out after ",
-                   Seconds(std::min(peer.connectTimeout, peer.timeOut)), ".");
+                   Seconds(limit), ".");
     return Cat("The SMTP server ", AtPort(peer), " timed out: it sent no greeting within ",
-               Seconds(peer.timeOut), ".");
+               Seconds(limit), ".");
 }
 
 std::string HungUp(const SmtpDialogue& d, const SmtpPeer& peer) {
+    if (SaidNoReply(d))
+        return NoSmtpServer(d, peer);
     if (d.messageSent)
         return "The SMTP server closed the connection before confirming the message.";
     if (d.lastCommand.empty())
@@ -232,10 +251,8 @@ std::string SmtpFailure(CURL* handle, CURLcode result, const SmtpDialogue& d, co
     case CURLE_GOT_NOTHING:
         return HungUp(d, peer);
     default:
-        if (!d.lastReply.empty() && !IsReplyLine(d.lastReply))
-            return Cat("The server ", AtPort(peer),
-                       " does not answer as an SMTP server does: it said \"", Shown(d.lastReply),
-                       "\".");
+        if (SaidNoReply(d))
+            return NoSmtpServer(d, peer);
         return Cat("The SMTP dialogue with ", AtPort(peer), " failed: ", curl_easy_strerror(result),
                    ".");
     }

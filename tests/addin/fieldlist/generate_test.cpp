@@ -7,14 +7,18 @@
 
 #include "platform/classes/published.h"
 #include "platform/controls/dbcheckbox.h"
+#include "platform/controls/dbctrlgrid.h"
 #include "platform/controls/dbedit.h"
 #include "platform/controls/dbgrid.h"
 #include "platform/controls/dblookup.h"
 #include "platform/controls/dbradiogroup.h"
 #include "platform/controls/dbtext.h"
+#include "platform/controls/frame.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/radiogroup.h"
+#include "platform/controls/scrollbox.h"
 #include "platform/controls/textmetrics.h"
+#include "platform/controls/toolbar.h"
 
 #include <climits>
 #include <cmath>
@@ -235,6 +239,56 @@ TEST_F(Generation, AGroupOrPanelThatTakesNoControlsIsLaidOutAsAPlainControl) {
             for (int i = ComponentCount(); i-- > before;)
                 Designer()->DeleteComponent(Form()->Components(i));
             Designer()->DeleteComponent(group);
+        }
+    }
+}
+
+// Whatever takes child controls is where the host puts an add's controls, so the column starts
+// in its client coordinates: at the drop point, or at the spacings without one.
+TEST_F(Generation, EveryControlThatTakesChildControlsIsAContainer) {
+    struct Case {
+        const char* Name;
+        std::function<TWinControl*(TForm*)> Make;
+    };
+    const Case cases[] = {
+        {"scroll box", [](TForm* f) { return new TScrollBox(f); }},
+        {"frame", [](TForm* f) { return new TFrame(f); }},
+        {"control grid", [](TForm* f) { return new TDBCtrlGrid(f); }},
+        {"tool bar", [](TForm* f) { return new TToolBar(f); }},
+        {"tab control", [](TForm* f) { return new TTabControl(f); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool drop : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) +
+                         (drop ? ", drop at 150,40 inside it" : ", no point"));
+            TWinControl* box = c.Make(Form());
+            box->SetName("boxTarget");
+            box->SetParent(Form());
+            box->SetAlign(alNone);
+            box->SetBounds(120, 200, 185, 120);
+            SelectInDesigner(box);
+            const int before = ComponentCount();
+            if (drop)
+                AddFieldsAt({"ORDER NO"}, box->ClientToScreen(Point(150, 40)));
+            else
+                AddFields({"ORDER NO"});
+            ASSERT_EQ(ComponentCount(), before + 2);
+            auto* edit = dynamic_cast<TWinControl*>(Form()->Components(before));
+            auto* label = dynamic_cast<TLabel*>(Form()->Components(before + 1));
+            ASSERT_TRUE(edit && label);
+            EXPECT_EQ(edit->Parent(), box);
+            EXPECT_EQ(label->Parent(), box);
+            if (drop) {
+                EXPECT_EQ(edit->Left(), 150);
+                EXPECT_EQ(edit->Top(), 40);
+                EXPECT_EQ(label->Left() + label->Width(), 150 - 5);
+            } else {
+                EXPECT_EQ(label->Left(), 15);
+                EXPECT_EQ(edit->Top(), 30);
+            }
+            for (int i = ComponentCount(); i-- > before;)
+                Designer()->DeleteComponent(Form()->Components(i));
+            Designer()->DeleteComponent(box);
         }
     }
 }

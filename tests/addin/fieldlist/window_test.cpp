@@ -150,8 +150,21 @@ TEST_F(FieldListWindow, ARegistryFailureDuringTheLoadIsReportedAndTheWindowStill
     EXPECT_EQ(Errors[0].ClassName, "ERegistryException");
     EXPECT_EQ(frFieldList, Window);
     EXPECT_EQ(Window->CmbControl->Items()->Count(), 0); // the steps after the load did not run
-    EXPECT_EQ(Window->LabelClass, "TLabel");
+    EXPECT_EQ(Window->LabelClass, "");
     EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(FieldListWindow, ALabelClassThatDoesNotReadLeavesTheWindowWithoutOne) {
+    {
+        TRegistry reg;
+        reg.OpenKey("\\Software\\Vozuz Zezovo's soft\\Zivuzed\\LabelOptions", true);
+        reg.WriteInteger("LabelControl", 7);
+    }
+    CreateWindow();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(frFieldList, Window);
+    EXPECT_EQ(Window->CTRL_FH_SPACE, 30); // read before the label class
+    EXPECT_EQ(Window->LabelClass, "");
 }
 
 TEST_F(FieldListWindow, TheModuleBoxFollowsOpenedRenamedAndClosedModules) {

@@ -5,9 +5,12 @@
 #include "support/livecount.h"
 #include "support/paths.h"
 
+#include "addin/settings/flddeft.h"
 #include "toolsapi/toolservices.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <fstream>
 #include <optional>
@@ -67,6 +70,42 @@ TEST_F(PackageTest, UninstallingLeavesNoNotifierAndGivesEveryInterfaceBack) {
     // The IDE reports notifiers that a package leaves registered as errors.
     EXPECT_TRUE(Ide->Errors().empty());
     EXPECT_EQ(host::HandedOutReferences(), 0);
+}
+
+// The package's own table of field defaults, while the IDE has the package loaded; none when
+// it is not loaded.
+const std::array<fieldDefault, FieldTypeCount>* LoadedDefaults() {
+    void* handle = dlopen(kPackage.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return nullptr;
+    auto* table = static_cast<const std::array<fieldDefault, FieldTypeCount>*>(
+        dlsym(handle, "fieldDefaults"));
+    dlclose(handle);
+    return table;
+}
+
+TEST_F(PackageTest, AnUninstalledPackageIsUnloadedAndTheNextInstallStartsFromEmptyTables) {
+    Ide->InstallPackage(kPackage);
+    const auto* first = LoadedDefaults();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ((*first)[0].ControlClass, "TDBEdit"); // loaded as the window was created
+    ASSERT_TRUE(Ide->UninstallPackage(kPackage));
+    EXPECT_EQ(LoadedDefaults(), nullptr) << "the package stayed loaded";
+
+    // A label class stored as a number stops the window's settings load before the field
+    // defaults are read: the table stays as the load of the package left it.
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(LabelOptionsKey, true));
+        reg.WriteInteger("LabelControl", 3);
+    }
+    Ide->InstallPackage(kPackage);
+    const auto* second = LoadedDefaults();
+    ASSERT_NE(second, nullptr);
+    for (const fieldDefault& entry : *second) {
+        EXPECT_EQ(entry.TypeName, "");
+        EXPECT_EQ(entry.ControlClass, "");
+    }
 }
 
 TEST_F(PackageTest, ShuttingTheIdeDownWithThePackageInstalledTakesItDownCleanly) {

@@ -261,6 +261,7 @@ TEST_F(HttpServerTest, MalformedRequestsAreRefusedWithTheirStatusAndTheConnectio
         {"a folded header", "GET / HTTP/1.1\r\nHost: x\r\n y\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
          "HTTP/1.1 400 Bad Request"},
+        {"two hosts", "GET / HTTP/1.1\r\nHost: a\r\nhost: b\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"a length that is no number", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
          "HTTP/1.1 400 Bad Request"},
         {"a chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",

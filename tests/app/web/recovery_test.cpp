@@ -61,4 +61,24 @@ TEST(ServeRecovery, AStopWritesUnsavedModulesBesideTheirFilesAndLeavesTheOrigina
     EXPECT_FALSE(fs::exists(dir / "Main.pas.recovery"));
 }
 
+// A change undone leaves the module marked changed while its files would come out the same: the
+// page's Save still saves it, and nothing is left to warn about or to keep at a stop.
+TEST(ServeSave, AfterThePagesSaveNothingIsUnsavedAndAStopKeepsNothing) {
+    webtest::TServedIde ide;
+    httplib::Client client = ide.Client();
+    auto post = [&](const json& body) {
+        auto res = client.Post("/api/input", ide.PageHeaders(), body.dump(), "application/json");
+        EXPECT_TRUE(res);
+        EXPECT_EQ(res->status, 200) << res->body;
+        return json::parse(res->body);
+    };
+    post({{"op", "pick"}, {"form", "frmMain"}, {"names", {"edSearch"}}});
+    post({{"op", "key"}, {"key", "ArrowRight"}, {"shift", {"ctrl"}}});
+    EXPECT_EQ(post({{"op", "key"}, {"key", "z"}, {"shift", {"ctrl"}}})["unsaved"], true);
+    EXPECT_EQ(post({{"op", "save"}})["unsaved"], false);
+    EXPECT_EQ(ide.Stop(), 0);
+    for (const auto& entry : fs::directory_iterator(ide.ProjectDir()))
+        EXPECT_NE(entry.path().extension(), ".recovery") << entry.path();
+}
+
 } // namespace

@@ -128,6 +128,47 @@ TEST_F(AncestorChange, ADesignerChangeShowsInTheOpenDescendantsButWhereTheyOverr
     EXPECT_NE(Read("Base.dfm").find("Caption = 'Go'"), std::string::npos);
 }
 
+// A name a descendant's own component has, two levels down, is taken on the base too, and a
+// name of an ancestor's on the descendant: every way of naming keeps the descendants loadable.
+TEST_F(AncestorChange, ANameIsFreeOnlyWhenNoDescendantOrAncestorHasIt) {
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    host::TFormDesigner& base = *Module("Base.pas")->Designer();
+    host::TFormDesigner& order = *Module("Order.pas")->Designer();
+    order.RenameComponent(Find<TEdit>("Order.pas", "Edit9"), "Edit2");
+    Application->ProcessMessages();
+
+    EXPECT_TRUE(base.NameTaken("edit2"));
+    EXPECT_TRUE(Module("Edit.pas")->Designer()->NameTaken("Edit2"));
+    EXPECT_EQ(base.UniqueName("TEdit"), "Edit3");
+    TComponent* added = base.CreateComponent("TEdit", nullptr, 8, 40, -1, -1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Name(), "Edit3");
+
+    TComponent* button = Find<TButton>("Base.pas", "Button1");
+    EXPECT_THROW(base.RenameComponent(button, "Edit2"), EComponentError);
+    // An add-in names components directly: the form asks its designer.
+    EXPECT_THROW(button->SetName("EDIT2"), EComponentError);
+    EXPECT_EQ(button->Name(), "Button1");
+    button->SetName("BUTTON1"); // its own name in another case
+    button->SetName("Button1");
+    // Where the ancestor's component stands, the descendant may not put one of its own, even
+    // before the ancestor's change reaches it.
+    EXPECT_TRUE(order.NameTaken("Edit3"));
+    EXPECT_THROW(order.RenameComponent(Find<TEdit>("Order.pas", "Edit2"), "Edit3"),
+                 EComponentError);
+
+    Application->ProcessMessages();
+    for (const char* unit : {"Base.pas", "Edit.pas", "Order.pas"})
+        Ide->SaveModule(Module(unit));
+    Ide->CloseProject();
+    Ide->OpenProject(Dir / "Shop.dpr");
+    EXPECT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    EXPECT_EQ(Ide->ProjectProblems(), std::vector<std::string>());
+    EXPECT_NE(Find<TEdit>("Order.pas", "Edit3"), nullptr);
+    EXPECT_NE(Find<TEdit>("Order.pas", "Edit2"), nullptr);
+}
+
 TEST_F(AncestorChange, ASavedChangeAndADeletionShowToo) {
     Ide->OpenProject(Dir / "Shop.dpr");
     ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();

@@ -490,6 +490,35 @@ TEST(NMSMTP, ServerThatNeverGreetsEndsInTheTimeOut) {
     EXPECT_FALSE(smtp.Connected());
 }
 
+// libcurl counts the greeting and EHLO as part of connecting: the connect time-out is the limit
+// that acts there, and the message names it.
+TEST(NMSMTP, AWaitWhileConnectingNamesTheConnectTimeOut) {
+    using S = ScriptedSmtp;
+    testsupport::SilentPort silent;
+    S quietAfterGreeting(std::map<std::string, std::string>{{"EHLO", S::Quiet}});
+    struct Case {
+        std::uint16_t port;
+        std::string says;
+    };
+    const Case cases[] = {
+        {silent.Port(), "timed out: it sent no greeting within 0.3 seconds"},
+        {quietAfterGreeting.Port(),
+         "timed out: it did not answer the greeting (EHLO) within 0.3 seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        TNMSMTP smtp;
+        smtp.Host = "127.0.0.1";
+        smtp.Port = c.port;
+        smtp.ConnectTimeout = 300ms;
+        smtp.TimeOut = 20s;
+        const auto start = std::chrono::steady_clock::now();
+        const std::string failure = ConnectFailure(smtp);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+        EXPECT_THAT(failure, HasSubstr(c.says));
+    }
+}
+
 TEST(NMSMTP, ServerNamePortAndUserIdThatCannotFormTheAddressAreRefused) {
     struct Case {
         std::string host;
@@ -539,6 +568,9 @@ TEST(NMSMTP, AFailureSaysWhatTheServerAnsweredOrWhatWentWrongAtWhichStep) {
          true,
          "does not answer as an SMTP server does: it said \"SSH-2.0-OpenSSH_9.2\""},
         {{{"GREETING", S::HangUp}}, true, "closed the connection without a greeting"},
+        {{{"GREETING", std::string("HTTP/1.1 400 Bad Request\r\n") + S::HangUp}},
+         true,
+         "does not answer as an SMTP server does: it said \"HTTP/1.1 400 Bad Request\""},
         {{{"EHLO", S::HangUp}}, true, "closed the connection before answering the greeting (EHLO)"},
         {{{"EHLO", "502 5.5.1 no\r\n"}, {"HELO", "550 5.7.1 go away\r\n"}},
          true,
