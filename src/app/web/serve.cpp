@@ -6,10 +6,10 @@
 #include "app/demo/demosession.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
-#include "app/web/svgrender.h"
+#include "app/web/session/websession.h"
+#include "app/web/session/webstate.h"
+#include "app/web/svg/svgrender.h"
 #include "app/web/webserver.h"
-#include "app/web/websession.h"
-#include "app/web/webstate.h"
 
 #include "host/ide/ide.h"
 #include "host/project/module.h"

@@ -20,8 +20,8 @@
 // coordinates. A window's "svg" is left out when the request said it knows the picture of
 // that "svgKey".
 
-#include "app/web/svgrender.h"
-#include "app/web/windowcache.h"
+#include "app/web/session/windowcache.h"
+#include "app/web/svg/svgrender.h"
 
 #include <nlohmann/json.hpp>
 

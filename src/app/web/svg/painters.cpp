@@ -1,4 +1,4 @@
-#include "app/web/painters.h"
+#include "app/web/svg/painters.h"
 
 #include "platform/controls/wincontrol.h"
 

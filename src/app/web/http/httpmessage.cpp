@@ -1,4 +1,4 @@
-#include "app/web/httpmessage.h"
+#include "app/web/http/httpmessage.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // and of a list box, the tabs of a page control) is read back from the picture itself and pressed
 // there through the platform's own routing of the mouse, which must find the same part.
 
-#include "app/web/svgrender.h"
+#include "app/web/svg/svgrender.h"
 
 #include "platform/app/uifixture.h"
 #include "platform/controls/font.h"

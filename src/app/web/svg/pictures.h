@@ -5,7 +5,7 @@
 // and the Delphi list of a bitmap with its mask). The image formats are gdk-pixbuf's to read;
 // what is drawn is a PNG inside the picture.
 
-#include "app/web/svgwriter.h"
+#include "app/web/svg/svgwriter.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/web/httpserver.h"
+#include "app/web/http/httpserver.h"
 
 #include "platform/rtl/exceptions.h"
 

@@ -15,9 +15,9 @@
 // are answered with the box in their state, and until the page answers it, gestures are
 // refused (the box is modal to everything), while state and downloads still work.
 
-#include "app/web/pathguard.h"
-#include "app/web/statedelta.h"
-#include "app/web/windowcache.h"
+#include "app/web/session/pathguard.h"
+#include "app/web/session/statedelta.h"
+#include "app/web/session/windowcache.h"
 
 #include <nlohmann/json.hpp>
 

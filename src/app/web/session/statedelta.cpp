@@ -1,4 +1,4 @@
-#include "app/web/statedelta.h"
+#include "app/web/session/statedelta.h"
 
 #include <algorithm>
 #include <random>

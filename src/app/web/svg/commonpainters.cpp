@@ -1,8 +1,8 @@
 // The painters of the common controls (tool and status bars, grids, views, range controls,
 // picture buttons) and of the placeholders that stand for classes the stand-in lacks.
 
-#include "app/web/painters.h"
-#include "app/web/pictures.h"
+#include "app/web/svg/painters.h"
+#include "app/web/svg/pictures.h"
 
 #include "host/formfile/placeholder.h"
 

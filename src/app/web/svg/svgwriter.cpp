@@ -1,4 +1,4 @@
-#include "app/web/svgwriter.h"
+#include "app/web/svg/svgwriter.h"
 
 #include "platform/controls/font.h"
 #include "platform/controls/textmetrics.h"

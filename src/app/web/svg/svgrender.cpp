@@ -1,7 +1,7 @@
-#include "app/web/svgrender.h"
+#include "app/web/svg/svgrender.h"
 
-#include "app/web/painters.h"
-#include "app/web/svgwriter.h"
+#include "app/web/svg/painters.h"
+#include "app/web/svg/svgwriter.h"
 
 #include "platform/controls/datamodule.h"
 #include "platform/controls/font.h"

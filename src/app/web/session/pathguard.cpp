@@ -1,4 +1,4 @@
-#include "app/web/pathguard.h"
+#include "app/web/session/pathguard.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,5 +1,5 @@
-#include "app/web/painters.h"
-#include "app/web/pictures.h"
+#include "app/web/svg/painters.h"
+#include "app/web/svg/pictures.h"
 
 #include "platform/classes/typinfo.h"
 #include "platform/controls/bevel.h"

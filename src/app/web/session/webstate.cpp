@@ -1,7 +1,7 @@
-#include "app/web/webstate.h"
+#include "app/web/session/webstate.h"
 
 #include "app/script/eventlog.h"
-#include "app/web/pathguard.h"
+#include "app/web/session/pathguard.h"
 
 #include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"

@@ -1,12 +1,12 @@
-#include "app/web/websession.h"
+#include "app/web/session/websession.h"
 
-#include "app/web/webpreview.h"
+#include "app/web/session/webpreview.h"
 
 #include "app/script/session.h"
 #include "app/script/targets.h"
-#include "app/web/statereply.h"
-#include "app/web/svgrender.h"
-#include "app/web/webstate.h"
+#include "app/web/session/statereply.h"
+#include "app/web/session/webstate.h"
+#include "app/web/svg/svgrender.h"
 
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"

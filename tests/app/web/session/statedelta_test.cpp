@@ -1,8 +1,8 @@
 // What changed between two states, as the page gets it: applied to the state before, a delta
 // gives exactly the state after, for any JSON, and it is small where little changed.
 
-#include "app/web/statedelta.h"
-#include "app/web/statereply.h"
+#include "app/web/session/statedelta.h"
+#include "app/web/session/statereply.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/web/statereply.h"
+#include "app/web/session/statereply.h"
 
 #include <cstdint>
 #include <string>

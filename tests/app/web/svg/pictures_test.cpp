@@ -1,7 +1,7 @@
 // The images of form files decoded as the pictures show them: each kind of data the files carry,
 // read back from the PNG the picture holds, pixel by pixel.
 
-#include "app/web/pictures.h"
+#include "app/web/svg/pictures.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/web/webpreview.h"
+#include "app/web/session/webpreview.h"
 
 #include "platform/app/userinput.h"
 #include "toolsapi/dropplans.h"

@@ -1,4 +1,4 @@
-#include "app/web/pictures.h"
+#include "app/web/svg/pictures.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <zlib.h>

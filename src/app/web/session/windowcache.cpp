@@ -1,4 +1,4 @@
-#include "app/web/windowcache.h"
+#include "app/web/session/windowcache.h"
 
 #include "platform/controls/form.h"
 

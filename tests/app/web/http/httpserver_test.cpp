@@ -3,7 +3,7 @@
 // own. Waits are bounded generously (a sanitized build is slow): they tell a served request from
 // one shut out, never how fast the server is.
 
-#include "app/web/httpserver.h"
+#include "app/web/http/httpserver.h"
 #include "app/web/served.h"
 
 #include <gtest/gtest.h>

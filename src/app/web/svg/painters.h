@@ -5,8 +5,8 @@
 // like its nearest ancestor that has (every control at least as a TControl: a dashed frame with
 // its class name).
 
-#include "app/web/svgrender.h"
-#include "app/web/svgwriter.h"
+#include "app/web/svg/svgrender.h"
+#include "app/web/svg/svgwriter.h"
 
 #include "platform/classes/object.h"
 

@@ -8,7 +8,7 @@
 // pictures ("svg", webstate.h) stay out of the revisions and of the deltas: they travel apart,
 // left out as before when the page has them, and the page puts them back into its windows.
 
-#include "app/web/statedelta.h"
+#include "app/web/session/statedelta.h"
 
 #include <nlohmann/json.hpp>
 

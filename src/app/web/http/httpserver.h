@@ -16,7 +16,7 @@
 // Replies go out in one piece with TCP_NODELAY, so that a kept-alive connection does not wait
 // on the peer's delayed acknowledgement.
 
-#include "app/web/httpmessage.h"
+#include "app/web/http/httpmessage.h"
 
 #include <chrono>
 #include <condition_variable>
