@@ -172,8 +172,13 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
                            FDesigner.Selection().end())
                 FDesigner.Select(hit);
             break;
+        case WM_LBUTTONDBLCLK:
+            // The press before it selected the control; the form itself has its own editor too.
+            if (TControl* hit = ControlAt(screen))
+                FDesigner.Module().Ide().EditComponent(&FDesigner, hit);
+            break;
         default:
-            break; // double clicks and the other buttons do nothing to designed controls
+            break; // the other buttons do nothing to designed controls
         }
         return true;
     }

@@ -201,6 +201,9 @@ public:
     std::vector<TComponent*> OpenRoots() const override;
     // View|Object Inspector: shows the inspector's window and brings it to the front.
     void ShowObjectInspector();
+    // The component selected alone, the inspector on its Events page with the default event's
+    // handler, made when the component has none.
+    void EditComponent(TFormDesigner* designer, TComponent* component) override;
 
 private:
     void RefreshInspector();
