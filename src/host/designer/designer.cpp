@@ -211,25 +211,87 @@ TComponent* TFormDesigner::PlacementContainer(TComponent* container) const {
     return &FRoot;
 }
 
-TComponent* TFormDesigner::CreateComponent(const std::string& className, TComponent* container,
-                                           int left, int top, int width, int height) {
+bool TFormDesigner::Resolve(const std::string& className, TComponent* container, bool inside,
+                            const std::unordered_set<std::string>& taken,
+                            TCreation& creation) const {
     TClass cls = GetClass(className);
     if (!cls || !cls->CanCreate() || !cls->InheritsFrom(TComponent::ClassInfo()) ||
         controlops::IsRootClass(cls))
+        return false;
+    creation = {};
+    creation.Class = cls;
+    if (cls->InheritsFrom(TControl::ClassInfo())) {
+        if (!controlops::AcceptsControls(&FRoot))
+            return false;
+        TComponent* parent = nullptr;
+        if (!inside)
+            parent = PlacementContainer(container);
+        else if (container == &FRoot ||
+                 (container && Holds(container) && controlops::IsContainer(container)))
+            parent = container;
+        if (!parent)
+            return false;
+        creation.Parent = static_cast<TWinControl*>(parent);
+    }
+    creation.Name = UniqueName(cls->ClassName(), taken);
+    return true;
+}
+
+bool TFormDesigner::PlanCreation(const std::string& className, TComponent* container, bool inside,
+                                 int left, int top, int width, int height,
+                                 const std::unordered_set<std::string>& taken,
+                                 TCreation& creation) const {
+    if (!Resolve(className, container, inside, taken, creation))
+        return false;
+    if (!creation.Parent) {
+        creation.Bounds = TRect{left, top, left, top};
+        return true;
+    }
+    // The class's default size, and what it takes from its parent (a label's autosize measures
+    // in the parent's font), on a copy that no form hears of, made as Create makes the real one.
+    std::unique_ptr<TObject> probe(creation.Class->Create(nullptr));
+    auto* control = dynamic_cast<TControl*>(probe.get());
+    if (!control)
+        return false;
+    if (control->ParentFont())
+        control->SetFont(creation.Parent->Font());
+    control->SetBounds(left, top, width < 0 ? control->Width() : width,
+                       height < 0 ? control->Height() : height);
+    control->SetName(creation.Name);
+    control->SetDesigning(true);
+    creation.Bounds = control->BoundsRect();
+    return true;
+}
+
+TComponent* TFormDesigner::CreateComponent(const std::string& className, TComponent* container,
+                                           int left, int top, int width, int height) {
+    TCreation creation;
+    if (!Resolve(className, container, false, {}, creation))
         return nullptr;
-    std::unique_ptr<TObject> made(cls->Create(&FRoot));
+    return Create(creation, left, top, width, height);
+}
+
+TComponent* TFormDesigner::CreateComponentIn(const std::string& className, TComponent* container,
+                                             int left, int top, int width, int height) {
+    TCreation creation;
+    if (!Resolve(className, container, true, {}, creation))
+        return nullptr;
+    return Create(creation, left, top, width, height);
+}
+
+TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, int width,
+                                  int height) {
+    std::unique_ptr<TObject> made(creation.Class->Create(&FRoot));
     auto* component = dynamic_cast<TComponent*>(made.get());
     if (!component)
         return nullptr;
-    if (controlops::IsControl(component)) {
-        if (!controlops::AcceptsControls(&FRoot))
-            return nullptr;
-        controlops::Place(component, PlacementContainer(container), left, top, width, height);
+    if (creation.Parent) {
+        controlops::Place(component, creation.Parent, left, top, width, height);
     } else {
         component->SetDesignLeft(left);
         component->SetDesignTop(top);
     }
-    component->SetName(UniqueName(cls->ClassName()));
+    component->SetName(creation.Name);
     component->SetDesigning(true);
     made.release();
     Watch(component);
