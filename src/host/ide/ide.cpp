@@ -136,7 +136,7 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
 }
 
 void TIde::CheckFile(const fs::path& file) const {
-    CheckFileAccess(FFileFilter, file);
+    CheckFileAccess(FFileFilter, file, FFileRefusal);
 }
 
 void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {

@@ -124,7 +124,12 @@ public:
     // Which files the IDE may read and write from now on; none: every file. Opening a file it
     // refuses, or saving over one, raises EFileAccessError, and a project's unit it refuses
     // stays closed and is reported as the IDE reports errors.
-    void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
+    // why: what a refusal says after the file's name; else that it lies outside the folder the
+    // IDE may use.
+    void SetFileFilter(TFileFilter filter, std::string why = {}) {
+        FFileFilter = std::move(filter);
+        FFileRefusal = std::move(why);
+    }
     void CheckFile(const std::filesystem::path& file) const override;
     const TProject* OpenedProject() const override { return Project(); }
 
@@ -228,6 +233,7 @@ private:
 
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
+    std::string FFileRefusal;
     std::optional<TProject> FProject;
     // Before the modules, so that it outlives them: their designers forget their steps as
     // they close.

@@ -1,6 +1,7 @@
 #include "app/web/session/websession.h"
 
 #include "app/web/session/webpreview.h"
+#include "app/web/session/workspace.h"
 
 #include "app/script/session.h"
 #include "app/script/targets.h"
@@ -178,8 +179,9 @@ struct TWebSession::TPresenters {
 
 TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ostream& err)
     : FOptions(std::move(options)),
-      FFolder(fs::is_directory(FOptions.Project) ? FOptions.Project
-                                                 : FOptions.Project.parent_path()),
+      FFolder(!FOptions.Root.empty()               ? FOptions.Root
+              : fs::is_directory(FOptions.Project) ? FOptions.Project
+                                                   : FOptions.Project.parent_path()),
       FWindows(FOptions.CheckPictures), FPrevious(std::make_unique<TPresenters>()) {
     TSessionOptions session;
     session.Packages = FOptions.Packages;
@@ -199,7 +201,8 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
         // What the page can name through the IDE (a project's units, their forms) passes the
         // same check as what it names itself.
         FSession->Ide().SetFileFilter(
-            [this](const fs::path& file) { return FFolder.Contains(file); });
+            [this](const fs::path& file) { return FFolder.Contains(file); },
+            OutsideWorkspace(FFolder.Folder()));
         FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
         // Asked once the page can answer: in the loop that Serve runs.
@@ -493,7 +496,7 @@ TWebReply TWebSession::Download(const json& body) {
 TWebReply TWebSession::ProjectFile(const json& body) {
     const std::optional<fs::path> file = FFolder.Resolve(TextOf(body, "path"));
     if (!file)
-        return TWebReply::Error(403, "files outside the project's folder cannot be named");
+        return TWebReply::Error(403, "files outside the workspace cannot be named");
     if (!fs::is_regular_file(*file))
         return TWebReply::Error(404, "no such file in the project's folder");
     return TWebReply{200, ContentTypeOf(*file), ReadWhole(*file), file->filename().string()};
@@ -506,7 +509,7 @@ std::vector<fs::path> TWebSession::WriteRecoveryFiles() {
 void TWebSession::OpenOther(const json& body) {
     const std::optional<fs::path> target = FFolder.Resolve(TextOf(body, "path"));
     if (!target)
-        throw EWebRequestError("projects outside the project's folder cannot be opened");
+        throw EWebRequestError("projects outside the workspace cannot be opened");
     if (!fs::exists(*target))
         throw EWebRequestError("no such project in the project's folder");
     if (FBox || ApplicationInstance()->ModalLevel() > 0)

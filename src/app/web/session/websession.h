@@ -62,8 +62,10 @@ struct TWebReply {
 struct TWebSessionOptions {
     // The packages the IDE installs at start.
     std::vector<std::filesystem::path> Packages;
-    // The project to open, and the folder the page may name files in.
+    // The project to open.
     std::filesystem::path Project;
+    // The folder the page and the IDE may use (workspace.h); none: the project's own.
+    std::filesystem::path Root;
     // Each window's kept parts are made again and compared before they are reused; a
     // difference stops the program (windowcache.h).
     bool CheckPictures = false;
