@@ -164,6 +164,15 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     FProject = std::move(project);
     // Databases that its forms name by a relative path are the project's.
     SetDatabaseFolder(FProject->Folder());
+    // Before any unit is read: a save that a kill cut off between a unit and its form is
+    // finished first, so that the two agree again.
+    std::vector<fs::path> folders{FProject->Folder()};
+    for (const TProjectUnit& unit : FProject->Units())
+        if (std::find(folders.begin(), folders.end(), unit.FileName.parent_path()) == folders.end())
+            folders.push_back(unit.FileName.parent_path());
+    for (const fs::path& folder : folders)
+        if (const std::optional<std::string> done = FinishInterruptedSaves(folder); done && OnNote)
+            OnNote(folder.filename().string() + ": " + *done);
     for (const std::string& note : FProject->Notes())
         if (OnNote)
             OnNote(note);
