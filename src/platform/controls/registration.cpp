@@ -1,5 +1,6 @@
 #include "platform/controls/registration.h"
 
+#include "platform/controls/actionlist.h"
 #include "platform/controls/bevel.h"
 #include "platform/controls/button.h"
 #include "platform/controls/checkbox.h"
@@ -23,6 +24,7 @@
 #include "platform/controls/grids.h"
 #include "platform/controls/groupbox.h"
 #include "platform/controls/image.h"
+#include "platform/controls/imagelist.h"
 #include "platform/controls/label.h"
 #include "platform/controls/labelededit.h"
 #include "platform/controls/listbox.h"
@@ -51,6 +53,12 @@ void RegisterControlClasses() {
         TFont::ClassInfo(),
         TCanvas::ClassInfo(),
         TPicture::ClassInfo(),
+        TCustomImageList::ClassInfo(),
+        TImageList::ClassInfo(),
+        TCustomActionList::ClassInfo(),
+        TActionList::ClassInfo(),
+        TCustomAction::ClassInfo(),
+        TAction::ClassInfo(),
         TCustomForm::ClassInfo(),
         TForm::ClassInfo(),
         TCustomFrame::ClassInfo(),
