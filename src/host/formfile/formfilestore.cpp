@@ -318,8 +318,11 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
             form->AfterConstruction();
         else if (auto* module = dynamic_cast<TDataModule*>(root.get()))
             module->AfterConstruction();
-        FEntries.push_back(
-            {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm", false, {}});
+        FEntries.push_back({TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find),
+                            ".dfm",
+                            false,
+                            {},
+                            {}});
         return root;
     }
     std::unique_ptr<TFormBinding> binding =
@@ -328,7 +331,7 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     for (TFormBinding* referring : FReferring)
         referring->ModuleOpened(*root);
     FEntries.push_back(
-        {std::move(binding), formFile->extension().string(), false, formFile->stem().string()});
+        {std::move(binding), formFile->extension().string(), false, formFile->stem().string(), {}});
     NoteReferring(FEntries.back(), false);
     return root;
 }
@@ -445,7 +448,10 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
     FEntries.push_back(
         {TFormBinding::Adopt(root, flavour, className,
                              [this](std::string_view n) { return FindModuleRoot(n); }),
-         ext, false, std::move(stem)});
+         ext,
+         false,
+         std::move(stem),
+         {}});
     return FEntries.back();
 }
 
@@ -466,9 +472,32 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     for (const unitsource::TFieldChange& change : changes)
         if (change.Kind == unitsource::TFieldChange::Add)
             needed.push_back(DeclaringUnit(change.Value, flavour));
-    return usesclause::AddUsedUnits(
-        unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes),
-        needed);
+    const std::string changed =
+        unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes);
+    const std::vector<std::string> before = usesclause::UsedUnits(changed);
+    std::string text = usesclause::AddUsedUnits(changed, needed);
+    auto among = [](const std::vector<std::string>& units, const std::string& unit) {
+        return std::any_of(units.begin(), units.end(),
+                           [&unit](const std::string& u) { return SameText(u, unit); });
+    };
+    for (const std::string& unit : usesclause::UsedUnits(text))
+        if (!among(before, unit) && !among(entry.AddedUnits, unit))
+            entry.AddedUnits.push_back(unit);
+    if (entry.AddedUnits.empty())
+        return text;
+    std::vector<std::string> stillNeeded;
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        stillNeeded.push_back(DeclaringUnit(root.Components(i)->ClassName(), flavour));
+    std::vector<std::string> stale;
+    for (const std::string& unit : entry.AddedUnits)
+        if (!among(stillNeeded, unit))
+            stale.push_back(unit);
+    if (stale.empty())
+        return text;
+    // Last added first: each one's separator is then the text's last.
+    std::reverse(stale.begin(), stale.end());
+    std::erase_if(entry.AddedUnits, [&](const std::string& u) { return among(stale, u); });
+    return usesclause::RemoveUsedUnits(text, stale);
 }
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {

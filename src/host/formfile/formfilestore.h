@@ -59,6 +59,9 @@ private:
         // The form file's name without extension, as spelled where it was read; empty for a
         // form written anew.
         std::string Stem;
+        // The units that saves added to the unit's uses clause for new components; one that no
+        // component needs any more (the add was undone) is taken out again.
+        std::vector<std::string> AddedUnits;
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
