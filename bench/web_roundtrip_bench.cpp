@@ -10,9 +10,9 @@
 
 #include "app/demo/demofolder.h"
 #include "app/demo/demoproject.h"
-#include "app/web/statedelta.h"
+#include "app/web/session/statedelta.h"
+#include "app/web/session/websession.h"
 #include "app/web/webserver.h"
-#include "app/web/websession.h"
 
 #include "addin/settings/regkeys.h"
 

@@ -114,11 +114,7 @@ void TSession::SaveModuleAs(host::TModule& module, const fs::path& file) {
 }
 
 void TSession::SaveAll() {
-    host::TIde& ide = Ide();
-    // Saving may open nothing and close nothing, so the list stays as it is meanwhile.
-    for (const auto& module : ide.Modules())
-        if (ModuleChanged(*module))
-            ide.SaveModule(module.get());
+    Ide().SaveAll();
 }
 
 void TSession::Uninstall() {
@@ -228,13 +224,7 @@ std::string TSession::FormFileText(TComponent& root) const {
 }
 
 bool TSession::ModuleChanged(const host::TModule& module) const {
-    if (!module.Source().empty() && ReadFileText(module.FileName()) != module.Source())
-        return true;
-    TComponent* root = module.Root();
-    if (!root)
-        return false;
-    const std::optional<fs::path> formFile = host::TFormFileStore::FormFileOf(module.FileName());
-    return !formFile || ReadFileText(*formFile) != FormFileText(*root);
+    return FIde && FIde->SaveWouldChange(module);
 }
 
 } // namespace app

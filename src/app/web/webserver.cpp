@@ -1,8 +1,8 @@
 #include "app/web/webserver.h"
 
 #include "app/web/assets.h"
-#include "app/web/httpserver.h"
-#include "app/web/websession.h"
+#include "app/web/http/httpserver.h"
+#include "app/web/session/websession.h"
 
 #include "platform/rtl/exceptions.h"
 
@@ -51,7 +51,38 @@ std::string CookieValue(const std::string& header, std::string_view name) {
 
 void Refuse(THttpResponse& res, int status, const std::string& message) {
     res.Status = status;
-    res.SetContent(json{{"error", message}}.dump(), "application/json");
+    // A message may quote the request, whose bytes need not be UTF-8.
+    res.SetContent(json{{"error", message}}.dump(-1, ' ', false, json::error_handler_t::replace),
+                   "application/json");
+}
+
+// The deepest nesting of objects and arrays a request's body may have. The page's own go a few
+// levels deep; a body nested thousands deep would only serve to exhaust the stack of whatever
+// walks it.
+constexpr int kMaxJsonDepth = 64;
+
+// Whether the JSON text nests objects and arrays deeper than `most`, judged without parsing it:
+// brackets inside strings do not count.
+bool NestsDeeperThan(std::string_view text, int most) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > most)
+                return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 void Send(THttpResponse& res, const TWebReply& reply) {
@@ -190,6 +221,10 @@ void TWebServer::Route(const THttpRequest& req, THttpResponse& res) {
             return SendAsset(res, *asset);
         }
     } else if (req.Method == "POST" && std::regex_match(req.Path, match, kPostPath)) {
+        if (NestsDeeperThan(req.Body, kMaxJsonDepth))
+            return Refuse(res, 400,
+                          "the request's body is nested too deeply (more than " +
+                              std::to_string(kMaxJsonDepth) + " levels)");
         json body = json::parse(req.Body.empty() ? std::string("{}") : req.Body, nullptr, false);
         if (!body.is_object())
             return Refuse(res, 400, "the request's body must be a JSON object");

@@ -90,7 +90,15 @@ bool TPropertyChange::Capture() {
 void TPropertyChange::Apply(bool after) {
     TComponent* component = Need(*FDesigner, FName);
     TComponent& root = FDesigner->Root();
-    for (const TChanged& c : FChanged) {
+    // The alignment before the bounds: while a control is aligned its parent places it, and the
+    // bounds set under the old alignment would be taken from it again.
+    std::vector<const TChanged*> order;
+    for (const TChanged& c : FChanged)
+        order.push_back(&c);
+    std::stable_partition(order.begin(), order.end(),
+                          [](const TChanged* c) { return SameText(c->Name, "Align"); });
+    for (const TChanged* changed : order) {
+        const TChanged& c = *changed;
         const TValue& v = after ? c.After : c.Before;
         formprops::TTarget target;
         if (!v.Value) {
@@ -119,6 +127,47 @@ std::size_t TPropertyChange::Bytes() const {
     for (const TChanged& c : FChanged)
         bytes += sizeof(c) + c.Name.size() + c.Before.Bytes.size() + c.After.Bytes.size() +
                  2 * sizeof(FormValue);
+    return bytes;
+}
+
+// --- bounds of the controls around ------------------------------------------------------------
+
+TBoundsChange::TBoundsChange(TFormDesigner& designer, const TControl* changed)
+    : FDesigner(&designer) {
+    auto take = [this, &designer](TControl* c) {
+        if (c->Owner() == &designer.Root())
+            FControls.push_back({c, c->Name(), c->BoundsRect(), {}});
+    };
+    const TWinControl* parent = changed->Parent();
+    if (parent)
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (TControl* c = parent->Controls(i); c != changed)
+                take(c);
+    if (auto* w = dynamic_cast<const TWinControl*>(changed))
+        for (int i = 0; i < w->ControlCount(); ++i)
+            take(w->Controls(i));
+}
+
+bool TBoundsChange::Capture() {
+    std::erase_if(FControls, [this](TMoved& m) {
+        m.After = m.Control->BoundsRect();
+        m.Control = nullptr;
+        return m.After == m.Before;
+    });
+    return !FControls.empty();
+}
+
+void TBoundsChange::Apply(bool after) {
+    for (const TMoved& m : FControls)
+        if (auto* c = dynamic_cast<TControl*>(Need(*FDesigner, m.Name)))
+            c->SetBoundsRect(after ? m.After : m.Before);
+    FDesigner->Modified();
+}
+
+std::size_t TBoundsChange::Bytes() const {
+    std::size_t bytes = sizeof(*this);
+    for (const TMoved& m : FControls)
+        bytes += sizeof(m) + m.Name.size();
     return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include "host/designer/undohistory.h"
 
 #include "formtext/formdoc.h"
+#include "platform/windows/wintypes.h"
 
 #include <memory>
 #include <optional>
@@ -62,6 +63,30 @@ private:
 // designer hears one modification when any did. The list is emptied.
 void RecordPropertyChanges(TFormDesigner& designer,
                            std::vector<std::unique_ptr<TPropertyChange>>& changes);
+
+// The bounds of the controls a change of one control moved without being told: its siblings,
+// which its parent lays out again with it (an alignment), and its own controls (anchors). Take
+// it before the change, Capture after.
+class TBoundsChange : public TUndoAction {
+public:
+    TBoundsChange(TFormDesigner& designer, const TControl* changed);
+    // False when none of them moved.
+    bool Capture();
+    void Undo() override { Apply(false); }
+    void Redo() override { Apply(true); }
+    bool Involves(const TFormDesigner* designer) const override { return designer == FDesigner; }
+    std::size_t Bytes() const override;
+
+private:
+    struct TMoved {
+        TControl* Control; // until Capture
+        std::string Name;
+        TRect Before, After;
+    };
+    void Apply(bool after);
+    TFormDesigner* FDesigner;
+    std::vector<TMoved> FControls;
+};
 
 class TRenameChange : public TUndoAction {
 public:

@@ -10,6 +10,7 @@
 
 #include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"
+#include "platform/controls/control.h"
 #include "platform/rtl/sysutils.h"
 
 #include <memory>
@@ -93,7 +94,14 @@ bool TFormDesigner::SetProperty(TObject* object, const TComponent* anchor, const
     // (Align sizes the control, Name the caption that followed it).
     TUndoStep step(History());
     auto change = std::make_unique<TPropertyChange>(*this, component);
+    auto* control = dynamic_cast<TControl*>(component);
+    std::unique_ptr<TBoundsChange> around =
+        control ? std::make_unique<TBoundsChange>(*this, control) : nullptr;
     const bool set = SetPropertyValue(object, name, value);
+    // Recorded before the control's own values, so that an undo puts its alignment back first
+    // and the others' bounds after it.
+    if (set && around && around->Capture())
+        History().Record(std::move(around));
     if (set && change->Capture())
         History().Record(std::move(change));
     return set;

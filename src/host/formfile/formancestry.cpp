@@ -82,10 +82,19 @@ TFormAncestry::TDocuments TFormAncestryFinder::Ancestors(std::string_view classN
 }
 
 TFormAncestry::TDocuments TFormAncestryFinder::FrameFiles(std::string_view frameClass) {
+    // A class of a library or of a package the project does not hold: not a frame it has.
     std::optional<TClassUnit> unit = FUnits.Find(frameClass);
     if (!unit)
-        NotFound("unit of the frame", frameClass);
-    std::shared_ptr<const FormDocument> own = FormOf(frameClass, *unit, "", "the frame");
+        return {};
+    std::shared_ptr<const FormDocument> own;
+    if (FOpenDocument)
+        own = FOpenDocument(frameClass);
+    if (!own) {
+        std::optional<fs::path> formFile = FFindFormFile(unit->UnitFile);
+        if (!formFile)
+            return {};
+        own = Read(*formFile);
+    }
     TClass base;
     TFormAncestry::TDocuments files = own->Root().Kind() == FormObjectKind::Inherited
                                           ? Ancestors(frameClass, unit->Ancestor, base)

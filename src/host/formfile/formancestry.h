@@ -37,8 +37,8 @@ public:
     // unit or form file, or when the ancestors go round in a loop.
     TFormAncestry::TDocuments Ancestors(std::string_view className, std::string ancestor,
                                         TClass& base);
-    // The files of a frame class, its own last. Raises EFormLoadError naming the class when
-    // none can be found.
+    // The files of a frame class, its own last; none when the class has no unit or its unit
+    // no form file. Raises EFormLoadError when its ancestors cannot be found.
     TFormAncestry::TDocuments FrameFiles(std::string_view frameClass);
 
 private:

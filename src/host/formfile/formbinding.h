@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -60,10 +61,13 @@ struct TFormAncestry {
     using TDocuments = std::vector<std::shared_ptr<const FormDocument>>;
     // The inherited form's ancestors' files, the base form's first; none for a form of its own.
     TDocuments Ancestors;
-    // The files of a frame class (`inline Frame1: TFrame1`), its base frame's first. Raises
-    // EFormLoadError, naming the class, when they cannot be found. None: frames stay
-    // placeholders.
+    // The files of a frame class (`inline Frame1: TFrame1`), its base frame's first; none when
+    // the class is no frame the project has (its entry is then a placeholder). Raises
+    // EFormLoadError when a file found cannot be read. None: frames stay placeholders.
     std::function<TDocuments(std::string_view frameClass)> FrameFiles;
+    // The file is another component library's (a FireMonkey form): none of its classes is the
+    // stand-in's, each object is its class's placeholder.
+    bool ForeignClasses = false;
 };
 
 class TFormBinding {
@@ -91,6 +95,9 @@ public:
     TComponent* Root() const { return FRoot; }
     // After Load: the caller takes the root (the module owns it); the binding follows it.
     std::unique_ptr<TComponent> TakeRoot();
+    // What the load found that the user should hear but is not wrong (an inline entry of a
+    // class that is no frame of the project), once; taking them empties the list.
+    std::vector<std::string> TakeNotes() { return std::exchange(FNotes, {}); }
     const FormDocument& Document() const { return FDoc; }
     FormDocument& Document() { return FDoc; }
 
@@ -119,6 +126,12 @@ public:
     // The handler an event of the component names in the file ("Button1Click"); empty when
     // none.
     std::string HandlerName(const TComponent* component, std::string_view event) const;
+    // Makes the component's event name the handler in the document (empty: none); false for a
+    // component the binding does not hold.
+    bool SetHandlerName(const TComponent* component, std::string_view event,
+                        const std::string& handler);
+    // Takes every event that names one of the handlers out of the document.
+    void RemoveHandlers(const std::vector<std::string>& handlers);
 
     // Another module opened: references to it that were kept as text are set now.
     void ModuleOpened(TComponent& otherRoot);
@@ -275,8 +288,10 @@ private:
     };
     void ApplyLevel(const TLevel& level, const FormObject& object, uint32_t record, int depth);
     void BuildChild(const TLevel& level, const FormObject& object, uint32_t parent, int depth);
-    void BuildFrame(const TLevel& level, const FormObject& object, uint32_t record, int depth);
-    TComponent* Create(const FormObject& object, TComponent* owner);
+    void BuildFrame(const TLevel& level, const FormObject& object, uint32_t record, int depth,
+                    const TFormAncestry::TDocuments& files);
+    TComponent* Create(const FormObject& object, TComponent* owner, bool frame);
+    void NoteInlinePlaceholder(const FormDocument& doc, const FormObject& object);
     void ApplyProperties(uint32_t record, const FormObject& object, FormFlavour flavour);
     void ResolveReferences();
     // The record's values now are what the ancestry gives it.
@@ -389,4 +404,10 @@ private:
     TValueStore FAncestorValues;
     std::vector<TAncestorSpan> FAncestorSpans;
     std::unordered_map<std::string, TClass> FClassCache;
+    bool FForeignClasses = false;
+    std::vector<std::string> FInlinePlaceholders; // the classes noted, while loading
+    std::vector<std::string> FNotes;
+    // The objects of this file whose children no component stands for (an inline entry of a
+    // class that is no frame here): a move takes them along.
+    std::unordered_set<const FormObject*> FKeptInside;
 };

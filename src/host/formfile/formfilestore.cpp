@@ -10,6 +10,7 @@
 #include "host/formfile/formancestry.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/unitsource.h"
+#include "host/project/formresource.h"
 #include "host/project/idesite.h"
 
 #include "platform/classes/component.h"
@@ -24,10 +25,6 @@ namespace host {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsFormFileExtension(const std::string& ext) {
-    return SameText(ext, ".dfm") || SameText(ext, ".lfm");
-}
 
 // A root whose file says nothing of its ancestor looks like a form when it has a form's
 // client size or caption, or holds a control; a data module has none of these.
@@ -93,72 +90,53 @@ bool IsFormFileEntry(const fs::file_status& status) {
     return fs::exists(status) && !fs::is_directory(status);
 }
 
-// The form file of a unit without one of the exact spellings, among the folder's files of its
-// stem: .dfm before .lfm, as with the exact spellings; among spellings of one, the first by
-// name.
-bool PreferredFormFile(const fs::path& p, const std::optional<fs::path>& found) {
-    return !found ||
-           (SameText(p.extension().string(), ".dfm") &&
-            !SameText(found->extension().string(), ".dfm")) ||
-           (SameText(p.extension().string(), found->extension().string()) && p < *found);
-}
-
-std::optional<fs::path> ExactFormFile(const fs::path& unitFile, bool& isFormFile) {
-    std::error_code ec;
-    isFormFile = IsFormFileExtension(unitFile.extension().string());
-    if (isFormFile)
-        return IsFormFileEntry(fs::status(unitFile, ec)) ? std::optional(unitFile) : std::nullopt;
-    for (const char* ext : {".dfm", ".lfm"}) {
-        fs::path candidate = unitFile;
-        candidate.replace_extension(ext);
-        if (IsFormFileEntry(fs::status(candidate, ec)))
-            return candidate;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<fs::path> TFormFileStore::FormFileOf(const fs::path& unitFile) {
-    bool isFormFile;
-    if (std::optional<fs::path> exact = ExactFormFile(unitFile, isFormFile); exact || isFormFile)
-        return exact;
-    // Projects from Windows come with Unit1.DFM as often as with Unit1.dfm.
-    std::error_code ec;
-    std::optional<fs::path> found;
-    const std::string stem = unitFile.stem().string();
-    for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec)) {
-        const fs::path& p = e.path();
-        if (IsFormFileEntry(e.status(ec)) && SameText(p.stem().string(), stem) &&
-            IsFormFileExtension(p.extension().string()) && PreferredFormFile(p, found))
-            found = p;
-    }
-    return found;
+    return UnitFormFile(unitFile, TProjectKind::Unknown);
 }
 
-std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile) {
-    if (FProjectLoads == 0)
-        return FormFileOf(unitFile);
-    bool isFormFile;
-    if (std::optional<fs::path> exact = ExactFormFile(unitFile, isFormFile); exact || isFormFile)
-        return exact;
+TProjectKind TFormFileStore::ProjectKind() const {
+    const TProject* project = Site() ? Site()->OpenedProject() : nullptr;
+    return project ? ProjectKindOf(project->FileName()) : TProjectKind::Unknown;
+}
+
+std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile, bool* named) {
+    if (FProjectLoads == 0 || IsFormFileExtension(unitFile.extension().string()))
+        return UnitFormFile(unitFile, ProjectKind(), named);
+    std::vector<std::string> names = NamedFormFiles(ReadFileText(unitFile).value_or(std::string()),
+                                                    unitFile.stem().string(), ProjectKind());
+    if (named)
+        *named = !names.empty();
+    if (names.empty())
+        for (const char* ext : {".dfm", ".lfm"})
+            names.push_back(unitFile.stem().string() + ext);
+    std::error_code ec;
+    for (const std::string& name : names)
+        if (const fs::path exact = unitFile.parent_path() / name;
+            IsFormFileEntry(fs::status(exact, ec)))
+            return exact;
     // A project's units mostly share a folder, and most have no form: listing that folder for
     // each of them would cost the square of their number.
     auto listing = FListings.find(unitFile.parent_path());
     if (listing == FListings.end()) {
         listing =
             FListings.emplace(unitFile.parent_path(), decltype(FListings)::mapped_type()).first;
-        std::error_code ec;
         for (const auto& e : fs::directory_iterator(unitFile.parent_path(), ec))
             if (IsFormFileEntry(e.status(ec)) && IsFormFileExtension(e.path().extension().string()))
-                listing->second.emplace(UpperCase(e.path().stem().string()), e.path());
+                listing->second.emplace(UpperCase(e.path().filename().string()), e.path());
     }
-    std::optional<fs::path> found;
-    auto [from, to] = listing->second.equal_range(UpperCase(unitFile.stem().string()));
-    for (auto it = from; it != to; ++it)
-        if (PreferredFormFile(it->second, found))
-            found = it->second;
-    return found;
+    // Among spellings of one name, the first by name.
+    for (const std::string& name : names) {
+        std::optional<fs::path> found;
+        auto [from, to] = listing->second.equal_range(UpperCase(name));
+        for (auto it = from; it != to; ++it)
+            if (!found || it->second < *found)
+                found = it->second;
+        if (found)
+            return found;
+    }
+    return std::nullopt;
 }
 
 void TFormFileStore::BeginProjectLoad() {
@@ -295,10 +273,22 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     Purge();
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     CheckFile(unit.FileName);
-    const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
-    std::optional<fs::path> formFile = FindFormFile(unit.FileName);
+    std::optional<std::string> unitInstead = TakeInstead(unit.FileName);
+    const std::string unitText =
+        unitInstead ? std::move(*unitInstead) : ReadFileText(unit.FileName).value_or(std::string());
+    bool named = false;
+    std::optional<fs::path> formFile = FindFormFile(unit.FileName, &named);
     if (formFile)
         CheckFile(*formFile);
+    if (!formFile && named) {
+        // Nothing stands in for a form file the unit names: a save would write one the user
+        // never had, of another library's kind perhaps.
+        FNotes.push_back(
+            unit.FileName.filename().string() + ": the form file it names (" +
+            NamedFormFiles(unitText, unit.FileName.stem().string(), ProjectKind()).front() +
+            ") is not in its folder; the unit opens without a form");
+        return nullptr;
+    }
     if (!formFile) {
         if (!unit.HasForm())
             return nullptr;
@@ -318,20 +308,22 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
             form->AfterConstruction();
         else if (auto* module = dynamic_cast<TDataModule*>(root.get()))
             module->AfterConstruction();
-        FEntries.push_back({TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find),
-                            ".dfm",
-                            false,
-                            {},
-                            {}});
+        FEntries.push_back(
+            {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm", false, {}});
         return root;
     }
+    std::optional<std::string> formInstead = TakeInstead(*formFile);
     std::unique_ptr<TFormBinding> binding =
-        Build(ReadFormFile(*formFile), unit, unitText, *formFile);
+        Build(formInstead ? ReadFormText(std::move(*formInstead), formFile->string())
+                          : ReadFormFile(*formFile),
+              unit, unitText, *formFile);
     std::unique_ptr<TComponent> root = binding->TakeRoot();
+    for (std::string& note : binding->TakeNotes())
+        FNotes.push_back(std::move(note));
     for (TFormBinding* referring : FReferring)
         referring->ModuleOpened(*root);
     FEntries.push_back(
-        {std::move(binding), formFile->extension().string(), false, formFile->stem().string(), {}});
+        {std::move(binding), formFile->extension().string(), false, formFile->stem().string()});
     NoteReferring(FEntries.back(), false);
     return root;
 }
@@ -342,6 +334,7 @@ std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TPro
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     TClass ancestor = AncestorOf(doc.Root().ClassName(), unitText, unit, &doc.Root());
     TFormAncestry ancestry;
+    ancestry.ForeignClasses = IsFireMonkeyFormFile(formFile);
     // A form file read without its unit says nothing of its ancestry: its `inherited` entries
     // and frames are kept as they are.
     std::optional<unitsource::TClassDecl> decl;
@@ -448,11 +441,42 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
     FEntries.push_back(
         {TFormBinding::Adopt(root, flavour, className,
                              [this](std::string_view n) { return FindModuleRoot(n); }),
-         ext,
-         false,
-         std::move(stem),
-         {}});
+         ext, false, std::move(stem)});
     return FEntries.back();
+}
+
+namespace {
+
+// The component's root and the entry that binds it, without the purge (a look-up).
+const TComponent* RootOf(const TComponent& component) {
+    return component.Owner() ? component.Owner() : &component;
+}
+
+} // namespace
+
+std::string TFormFileStore::HandlerName(const TComponent& component, std::string_view event) const {
+    const TComponent* root = RootOf(component);
+    for (const TEntry& e : FEntries)
+        if (e.Binding->Root() == root)
+            return e.Binding->HandlerName(&component, event);
+    return {};
+}
+
+bool TFormFileStore::SetHandlerName(TComponent& component, std::string_view event,
+                                    const std::string& handler, bool made) {
+    TEntry* entry = EntryOf(RootOf(component));
+    if (!entry || !entry->Binding->SetHandlerName(&component, event, handler))
+        return false;
+    if (made)
+        entry->MadeHandlers.push_back(handler);
+    return true;
+}
+
+bool TFormFileStore::IsLazarusForm(const TComponent& root) const {
+    for (const TEntry& e : FEntries)
+        if (e.Binding->Root() == &root)
+            return FormFlavourOf(e.Extension) == FormFlavour::Lazarus;
+    return false;
 }
 
 std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
@@ -461,9 +485,18 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     TFormBinding& binding = *entry.Binding;
     binding.Sync();
     NoteReferring(entry, false);
+    const std::string className(binding.Document().Root().ClassName());
+    // Handlers whose bodies are still empty go, from the unit and the form, as both IDEs do.
+    std::vector<std::string> empty;
+    for (const std::string& name : unitsource::EmptyMethods(source, className))
+        if (std::any_of(entry.MadeHandlers.begin(), entry.MadeHandlers.end(),
+                        [&](const std::string& made) { return SameText(made, name); }))
+            empty.push_back(name);
+    binding.RemoveHandlers(empty);
+    const std::string kept = unitsource::RemoveMethods(source, className, empty);
     std::vector<unitsource::TFieldChange> changes = binding.TakeFieldChanges();
-    if (changes.empty() || source.empty())
-        return source;
+    if (changes.empty() || kept.empty())
+        return kept;
     // The units that declare the new components' classes, for the unit to compile.
     const TUnitFlavour flavour = FormFlavourOf(entry.Extension) == FormFlavour::Lazarus
                                      ? TUnitFlavour::Lazarus
@@ -472,8 +505,7 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     for (const unitsource::TFieldChange& change : changes)
         if (change.Kind == unitsource::TFieldChange::Add)
             needed.push_back(DeclaringUnit(change.Value, flavour));
-    const std::string changed =
-        unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes);
+    const std::string changed = unitsource::ApplyFieldChanges(kept, className, changes);
     const std::vector<std::string> before = usesclause::UsedUnits(changed);
     std::string text = usesclause::AddUsedUnits(changed, needed);
     auto among = [](const std::vector<std::string>& units, const std::string& unit) {
@@ -507,6 +539,28 @@ void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileS
     entry.Binding->Sync();
     NoteReferring(entry, false);
     SaveFormFile(entry.Binding->Document(), target, files);
+}
+
+void TFormFileStore::ReadInstead(const fs::path& file, std::string text) {
+    FInstead[file] = std::move(text);
+}
+
+std::optional<std::string> TFormFileStore::TakeInstead(const fs::path& file) {
+    const auto it = FInstead.find(file);
+    if (it == FInstead.end())
+        return std::nullopt;
+    std::string text = std::move(it->second);
+    FInstead.erase(it);
+    return text;
+}
+
+bool TFormFileStore::FormFileDiffers(TComponent& root, const TProjectUnit& unit) {
+    TEntry& entry = Bind(root, unit);
+    entry.Binding->Sync();
+    const FormDocument& doc = entry.Binding->Document();
+    const std::string bytes =
+        doc.Format() == FormFileFormat::Text ? WriteFormText(doc) : WriteFormBinary(doc);
+    return ReadFileText(SaveTarget(entry, unit)) != bytes;
 }
 
 fs::path TFormFileStore::SaveTarget(const TEntry& entry, const TProjectUnit& unit) {

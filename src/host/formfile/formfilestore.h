@@ -8,6 +8,7 @@
 // line and column); nothing is written. A unit that the project declares with a form but that
 // has no form file yet opens with an empty form, written anew on save.
 
+#include "host/project/formresource.h"
 #include "host/project/formstore.h"
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TFormBinding;
@@ -33,22 +35,32 @@ public:
 
     std::unique_ptr<TComponent> LoadForm(const TProjectUnit& unit) override;
     void SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) override;
+    bool FormFileDiffers(TComponent& root, const TProjectUnit& unit) override;
     std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                  const std::string& source) override;
+    std::vector<std::string> TakeNotes() override { return std::exchange(FNotes, {}); }
     void BeginProjectLoad() override;
     void EndProjectLoad() override;
     TFilePlace FilePlaceOf(const TComponent& component) const override;
     std::vector<TComponent*> BuiltOn(TComponent& root) override;
     std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit) override;
     void Rebuilt(TComponent& root) override;
+    std::string HandlerName(const TComponent& component, std::string_view event) const override;
+    bool SetHandlerName(TComponent& component, std::string_view event, const std::string& handler,
+                        bool made) override;
+    bool IsLazarusForm(const TComponent& root) const override;
     std::vector<TComponent*> NameSharers(TComponent& root) override;
+
+    // The next load that reads `file` (a unit or a form file) takes this text in its place, once:
+    // how work kept from an earlier session is opened as changes to the files it belongs to.
+    void ReadInstead(const std::filesystem::path& file, std::string text);
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
 
-    // The form file of a unit: beside it, of the same name, .dfm else .lfm, the extension
-    // compared without regard to case; a form file itself for a form file. None when there is
-    // none.
+    // The form file of a unit: the one its resource directive names, else beside it of the
+    // same name, .dfm else .lfm (formresource.h), whatever the project; a form file itself for a
+    // form file. None when there is none.
     static std::optional<std::filesystem::path> FormFileOf(const std::filesystem::path& unitFile);
 
 private:
@@ -59,12 +71,16 @@ private:
         // The form file's name without extension, as spelled where it was read; empty for a
         // form written anew.
         std::string Stem;
+        // The handlers the designer made, which go on save while their bodies are empty: the
+        // empty ones the unit had when it was read stay, so that an unchanged form saves as read.
+        std::vector<std::string> MadeHandlers = {};
         // The units that saves added to the unit's uses clause for new components; one that no
         // component needs any more (the add was undone) is taken out again.
-        std::vector<std::string> AddedUnits;
+        std::vector<std::string> AddedUnits = {};
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
+    std::optional<std::string> TakeInstead(const std::filesystem::path& file);
     static std::filesystem::path SaveTarget(const TEntry& entry, const TProjectUnit& unit);
     // Raises when the IDE using the store may not read or write the file.
     void CheckFile(const std::filesystem::path& file) const;
@@ -75,8 +91,11 @@ private:
     // other modules, or always, for one handed out to be synced by others.
     void NoteReferring(TEntry& entry, bool always);
     TComponent* FindModuleRoot(std::string_view name) const;
-    // FormFileOf, the folder listed once while a project loads.
-    std::optional<std::filesystem::path> FindFormFile(const std::filesystem::path& unitFile);
+    // The unit's form file for the open project's compiler (formresource.h), the folder listed
+    // once while a project loads. named tells whether the unit's directives name one.
+    std::optional<std::filesystem::path> FindFormFile(const std::filesystem::path& unitFile,
+                                                      bool* named = nullptr);
+    TProjectKind ProjectKind() const;
     // What finds the files an inherited form or frame of the unit is built from: one for the
     // whole of a project's load, which then reads each ancestor once.
     TFormAncestryFinder& AncestryFinder(const TProjectUnit& unit);
@@ -89,14 +108,16 @@ private:
     std::shared_ptr<const FormDocument> OpenDocument(std::string_view className);
 
     std::vector<TEntry> FEntries;
+    std::map<std::filesystem::path, std::string> FInstead;
     std::size_t FPurgeAt = 0;
     // The bindings with references to other modules: only these hear of a module that opens,
     // rather than every form of the project for each one that loads.
     std::vector<TFormBinding*> FReferring;
     int FProjectLoads = 0;
-    // While a project loads: the form files of each folder looked in, by upper-case stem.
+    // While a project loads: the form files of each folder looked in, by upper-case name.
     std::map<std::filesystem::path, std::multimap<std::string, std::filesystem::path>> FListings;
     std::unique_ptr<TFormAncestryFinder> FFinder;
+    std::vector<std::string> FNotes;
 };
 
 } // namespace host

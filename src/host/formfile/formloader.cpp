@@ -14,8 +14,26 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// FireMonkey places a control by Position and Size, in fractional pixels.
+void PlaceForeignControl(TComponent* component, const FormObject& object) {
+    auto* control = dynamic_cast<TControl*>(component);
+    if (!control)
+        return;
+    auto value = [&object](const char* name, int fallback) {
+        const FormProperty* p = object.FindProperty(name);
+        if (!p || (p->Value().Kind() != FormValueKind::Float &&
+                   p->Value().Kind() != FormValueKind::Integer))
+            return fallback;
+        return static_cast<int>(std::lround(p->Value().AsFloat()));
+    };
+    control->SetBounds(value("Position.X", control->Left()), value("Position.Y", control->Top()),
+                       value("Size.Width", control->Width()),
+                       value("Size.Height", control->Height()));
+}
 
 bool IsRootClass(TClass cls) {
     return cls->InheritsFrom(TCustomForm::ClassInfo()) ||
@@ -54,6 +72,7 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     TFormBinding& b = *binding;
     b.FAncestry = std::move(ancestry.Ancestors);
     b.FFrameFiles = std::move(ancestry.FrameFiles);
+    b.FForeignClasses = ancestry.ForeignClasses;
     FormObject& rootObject = b.FDoc.Root();
     const bool dataModule = ancestor && ancestor->InheritsFrom(TDataModule::ClassInfo());
     TClass designed = DesignedClass(rootObject.ClassName(),
@@ -112,9 +131,11 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     return binding;
 }
 
-TComponent* TFormBinding::Create(const FormObject& object, TComponent* owner) {
-    if (object.Kind() == FormObjectKind::Inline && FFrameFiles)
+TComponent* TFormBinding::Create(const FormObject& object, TComponent* owner, bool frame) {
+    if (frame)
         return new TDesignedFrame(owner, DesignedClass(object.ClassName(), TFrame::ClassInfo()));
+    if (FForeignClasses)
+        return CreatePlaceholder(owner, object);
     auto [it, added] = FClassCache.try_emplace(std::string(object.ClassName()), nullptr);
     if (added) {
         TClass cls = GetClass(object.ClassName());
@@ -160,7 +181,22 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         ApplyLevel(inner, object, record, depth);
         return;
     }
-    TComponent* component = Create(object, level.Owner);
+    // An inline entry is a frame only when the project has the frame's files; anything else
+    // stored inline (a library's editor with its own inline parts) is its class's placeholder.
+    TFormAncestry::TDocuments frameFiles;
+    bool keepsInside = false;
+    if (object.Kind() == FormObjectKind::Inline && FFrameFiles) {
+        try {
+            frameFiles = FFrameFiles(object.ClassName());
+        } catch (const EFormLoadError& e) {
+            LoadError(*level.Doc, object, e.what());
+        }
+        keepsInside = frameFiles.empty();
+        if (keepsInside)
+            NoteInlinePlaceholder(*level.Doc, object);
+    }
+    TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object)
+                                        : Create(object, level.Owner, !frameFiles.empty());
     component->SetDesigning(true, false);
     component->SetLoading(true);
     try {
@@ -187,12 +223,14 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
     }
     // Only a frame whose files were found is built from them; without them an inline entry
     // is a placeholder of its class, a box when it has its size.
-    if (object.Kind() == FormObjectKind::Inline && dynamic_cast<TDesignedFrame*>(component)) {
-        BuildFrame(level, object, record, depth);
+    if (!frameFiles.empty()) {
+        BuildFrame(level, object, record, depth, frameFiles);
         return;
     }
     if (!placeholder) {
         ApplyProperties(record, object, level.Doc->Flavour());
+        if (FForeignClasses)
+            PlaceForeignControl(component, object);
         // A field joins its dataset once its name is known, as the dataset checks names.
         if (auto* field = dynamic_cast<TField*>(component))
             if (auto* dataSet = dynamic_cast<TDataSet*>(parentComponent)) {
@@ -203,8 +241,28 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
                 }
             }
     }
+    // What such an entry holds are its class's own parts, named within it, and `inherited`
+    // entries for parts that no file here has: they stay in the file as read, and go with it.
+    if (keepsInside) {
+        if (!level.Ancestor)
+            FKeptInside.insert(&object);
+        return;
+    }
     for (const FormObject& child : object.Children())
         BuildChild(level, child, record, depth + 1);
+}
+
+void TFormBinding::NoteInlinePlaceholder(const FormDocument& doc, const FormObject& object) {
+    const std::string className(object.ClassName());
+    for (const std::string& noted : FInlinePlaceholders)
+        if (SameText(noted, className))
+            return;
+    FInlinePlaceholders.push_back(className);
+    const FormTextPosition at = doc.PositionOf(object.SourceText().data());
+    FNotes.push_back(
+        doc.FileName() + "(" + std::to_string(at.Line) + "," + std::to_string(at.Column) +
+        "): " + className + " is stored inline but is no frame of the project; '" +
+        std::string(object.Name()) + "' and what it holds are kept as a placeholder, as read");
 }
 
 namespace {
@@ -223,14 +281,8 @@ bool HoldsString(const FormValue& value) {
 } // namespace
 
 void TFormBinding::BuildFrame(const TLevel& level, const FormObject& object, uint32_t record,
-                              int depth) {
+                              int depth, const TFormAncestry::TDocuments& files) {
     TComponent* frame = FBound[record].Component;
-    TFormAncestry::TDocuments files;
-    try {
-        files = FFrameFiles(object.ClassName());
-    } catch (const EFormLoadError& e) {
-        LoadError(*level.Doc, object, e.what());
-    }
     // The frame's own files make what it owns; the entry here changes them, and what it adds
     // belongs to the form, as the original IDE has it.
     const auto first = static_cast<uint32_t>(FBound.size());

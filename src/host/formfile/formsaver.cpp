@@ -87,6 +87,20 @@ FormObject* TFormBinding::Materialize(uint32_t record) {
     return b.Object;
 }
 
+namespace {
+
+// The object and everything below it, written anew as the last child of parent.
+void CopyObject(const FormObject& object, FormObject& parent) {
+    FormObject& made = parent.AddChild(object.Kind(), object.Name(), object.ClassName());
+    made.SetIndex(object.Index());
+    for (const FormProperty& p : object.Properties())
+        made.SetProperty(p.Name(), p.Value());
+    for (const FormObject& child : object.Children())
+        CopyObject(child, made);
+}
+
+} // namespace
+
 FormObject* TFormBinding::Place(uint32_t record, int depth) {
     if (record == 0 || FPlaced[record])
         return FBound[record].Object;
@@ -114,6 +128,11 @@ FormObject* TFormBinding::Place(uint32_t record, int depth) {
         made.SetIndex(old->Index());
         for (const FormProperty& p : old->Properties())
             made.SetProperty(p.Name(), p.Value());
+        if (FKeptInside.erase(old)) {
+            for (const FormObject& child : old->Children())
+                CopyObject(child, made);
+            FKeptInside.insert(&made);
+        }
         FDoomed.push_back(old);
     } else if (!c->Name().empty()) {
         FFieldChanges.push_back({unitsource::TFieldChange::Add, c->Name(), c->ClassName()});

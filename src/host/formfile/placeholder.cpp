@@ -119,7 +119,10 @@ bool ReadsAsFieldClass(const FormObject& object) {
 
 // An image list's Width and Height are its pictures' size; it has no place of its own.
 bool HasSize(const FormObject& object) {
-    return (object.FindProperty("Width") || object.FindProperty("Height")) &&
+    // FireMonkey's controls have a Position and a Size of fractional pixels.
+    return (object.FindProperty("Width") || object.FindProperty("Height") ||
+            object.FindProperty("Size.Width") || object.FindProperty("Size.Height") ||
+            object.FindProperty("Position.X") || object.FindProperty("Position.Y")) &&
            !EndsWithText(object.ClassName(), "ImageList");
 }
 

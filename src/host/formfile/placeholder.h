@@ -1,7 +1,8 @@
 #pragma once
 // Components of classes that the stand-in does not have (TIBQuery, TDBGridEh, TcxButton, a
 // frame). What the form file's object looks like decides what stands in for it:
-// - an object with a size (Width or Height) or with controls inside is a placeholder control:
+// - an object with a size (Width or Height; FireMonkey's Size or Position) or with controls
+//   inside is a placeholder control:
 //   a box at its bounds, aligned and anchored as the file says, holding its children;
 // - an object whose class reads as a dataset's, or that holds persistent fields, is a
 //   placeholder dataset: its fields are listed as any dataset's are;

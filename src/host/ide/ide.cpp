@@ -10,6 +10,7 @@
 #include "host/ide/package.h"
 #include "host/ide/toolservicesintf.h"
 #include "host/inspector/inspectorwindow.h"
+#include "host/palette/palettebar.h"
 
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
@@ -49,6 +50,8 @@ TIde::TIde(TIdeOptions options)
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
+    FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
+    FPaletteBar = std::make_unique<TPaletteBar>(FPalette, *FMainWindow);
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -111,6 +114,7 @@ TIde::~TIde() {
     FEditMenu.reset();
     FCommands.reset();
     FMenuLinks.reset();
+    FPaletteBar.reset();
     FMainWindow.reset();
     TheIde = nullptr;
 }
@@ -132,7 +136,7 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
 }
 
 void TIde::CheckFile(const fs::path& file) const {
-    CheckFileAccess(FFileFilter, file);
+    CheckFileAccess(FFileFilter, file, FFileRefusal);
 }
 
 void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
@@ -160,6 +164,15 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     FProject = std::move(project);
     // Databases that its forms name by a relative path are the project's.
     SetDatabaseFolder(FProject->Folder());
+    // Before any unit is read: a save that a kill cut off between a unit and its form is
+    // finished first, so that the two agree again.
+    std::vector<fs::path> folders{FProject->Folder()};
+    for (const TProjectUnit& unit : FProject->Units())
+        if (std::find(folders.begin(), folders.end(), unit.FileName.parent_path()) == folders.end())
+            folders.push_back(unit.FileName.parent_path());
+    for (const fs::path& folder : folders)
+        if (const std::optional<std::string> done = FinishInterruptedSaves(folder); done && OnNote)
+            OnNote(folder.filename().string() + ": " + *done);
     for (const std::string& note : FProject->Notes())
         if (OnNote)
             OnNote(note);
@@ -243,6 +256,9 @@ TModule* TIde::OpenFile(const fs::path& fileName) {
     if (SendFileNotification(fnFileOpening, full.string()))
         return nullptr;
     auto module = std::make_unique<TModule>(*this, unit, FFormStore->LoadForm(unit));
+    for (const std::string& note : FFormStore->TakeNotes())
+        if (OnNote)
+            OnNote(note);
     module->SetSource(ReadFileText(full).value_or(std::string()));
     TModule* added = AddModule(std::move(module));
     SendFileNotification(fnFileOpened, full.string());
@@ -357,12 +373,31 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         FModuleIndex.emplace(target.string(), module);
     }
     module->SetModified(false);
+    if (OnSaved)
+        OnSaved(*module);
     module->Notify(ncAfterSave);
     // A change that went by the designer shows in the forms built on this one now.
     if (!renamed)
         RebuildOn(*module);
     if (renamed)
         module->Notify(ncModuleRenamed);
+}
+
+void TIde::SaveAll() {
+    // Saving opens and closes nothing, so the list stays as it is meanwhile.
+    for (const auto& module : FModules)
+        if (module->Modified() || SaveWouldChange(*module))
+            SaveModule(module.get());
+}
+
+bool TIde::SaveWouldChange(const TModule& module) const {
+    TComponent* root = module.Root();
+    std::string source = module.Source();
+    if (root)
+        source = FFormStore->UnitSourceToSave(*root, module.Unit(), source);
+    if (!source.empty() && ReadFileText(module.FileName()) != source)
+        return true;
+    return root && FFormStore->FormFileDiffers(*root, module.Unit());
 }
 
 // Designers -----------------------------------------------------------------------------------
@@ -475,6 +510,15 @@ bool TIde::RunShortCut(int shortCut) {
     return false;
 }
 
+std::string TIde::PaletteChoice() const {
+    return FPaletteBar ? FPaletteBar->Chosen() : std::string();
+}
+
+void TIde::PaletteUsed() {
+    if (FPaletteBar)
+        FPaletteBar->Used();
+}
+
 std::vector<TFormDesigner*> TIde::Designers() const {
     std::vector<TFormDesigner*> designers;
     for (const auto& module : FModules)
@@ -537,6 +581,7 @@ void TIde::InstallPackage(const fs::path& fileName) {
     FInstalling = nullptr;
     FMenuLinks->SetInstallingTag(nullptr);
     FPackages.push_back(std::move(package));
+    FPaletteBar->Rebuild();
     SendFileNotification(fnPackageInstalled, full.string());
 }
 
@@ -550,6 +595,7 @@ bool TIde::UninstallPackage(const fs::path& fileName) {
     std::unique_ptr<TPackage> package = std::move(*it);
     FPackages.erase(it);
     UnloadPackage(*package);
+    FPaletteBar->Rebuild();
     return true;
 }
 

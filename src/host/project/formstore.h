@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TComponent;
@@ -53,10 +54,43 @@ public:
         (void)unit;
         return source;
     }
+    // Whether a save now would write the form file with other bytes than it has (or write one
+    // where there is none). False by default: a store without files has nothing to compare.
+    virtual bool FormFileDiffers(TComponent& root, const TProjectUnit& unit) {
+        (void)root;
+        (void)unit;
+        return false;
+    }
     // What the form file of the component's module says of its place; nothing by default.
     virtual TFilePlace FilePlaceOf(const TComponent& component) const {
         (void)component;
         return {};
+    }
+    // What loading forms found that the user should hear but is not wrong, since the last
+    // call; each is told once. None by default.
+    virtual std::vector<std::string> TakeNotes() { return {}; }
+    // The handler an event of a component of an open form names ("Button1Click"), as its form
+    // file says; empty when none, and always for a store that keeps no files.
+    virtual std::string HandlerName(const TComponent& component, std::string_view event) const {
+        (void)component;
+        (void)event;
+        return {};
+    }
+    // Makes the event name that handler (empty: none); made says that the designer has just
+    // made the handler, which a save takes out again while its body is empty. False when the
+    // store keeps no file for the component's form.
+    virtual bool SetHandlerName(TComponent& component, std::string_view event,
+                                const std::string& handler, bool made) {
+        (void)component;
+        (void)event;
+        (void)handler;
+        (void)made;
+        return false;
+    }
+    // Whether the form's file is of the Lazarus kind (.lfm).
+    virtual bool IsLazarusForm(const TComponent& root) const {
+        (void)root;
+        return false;
     }
     // Opening a project loads the forms of all its units between these two calls: a store may
     // keep what it learns of the project's folders until the end. Nothing by default.

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,15 @@ public:
     virtual TFormStore& FormStore() const = 0;
     // The designer's selection, or a component of it, changed.
     virtual void SelectionChanged(TFormDesigner* designer) = 0;
+    // The class the component palette has chosen for the next creation on a designed form;
+    // empty for none (the pointer).
+    virtual std::string PaletteChoice() const = 0;
+    // A component of the chosen class was made: the palette goes back to the pointer, unless
+    // the user chose to keep the class.
+    virtual void PaletteUsed() = 0;
+    // A double click on a designed component: its default editor runs (a handler for its
+    // default event, made when it has none).
+    virtual void EditComponent(TFormDesigner* designer, TComponent* component) = 0;
 
 protected:
     ~TIdeSite() = default;

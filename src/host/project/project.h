@@ -3,6 +3,7 @@
 // (.lpi, or its program file .lpr: lazarusproject.h) or a folder of units.
 
 #include "host/project/fileaccess.h"
+#include "host/project/formresource.h"
 
 #include "platform/rtl/exceptions.h"
 
@@ -37,8 +38,11 @@ public:
     // A .lpi or .lpr file is read as lazarusproject.h says, the files mayRead refuses unread.
     static TProject LoadFromFile(const std::filesystem::path& fileName,
                                  const TFileFilter& mayRead = {});
-    // The project file text itself, as if it were the file fileName.
-    static TProject Parse(std::string_view text, const std::filesystem::path& fileName);
+    // The project file text itself, as if it were the file fileName. Include files ({$I
+    // units.inc}, from the including file's folder) are read where they stand; one that cannot
+    // be read, or that mayRead refuses, is an EProjectError.
+    static TProject Parse(std::string_view text, const std::filesystem::path& fileName,
+                          const TFileFilter& mayRead = {});
     // Every .pas file of the folder, by name. A unit has a form when a form file (.dfm, else
     // .lfm) of the same name lies beside it; its first line names the form, and the unit's
     // "class(TDataModule)" makes it a data module. Files the filter refuses are not read: such a
@@ -46,8 +50,10 @@ public:
     static TProject FromFolder(const std::filesystem::path& folder,
                                const TFileFilter& mayRead = {});
     // Fills in the unit's form name and kind from the files beside its (absolute) file name, as
-    // a folder's units are: the form file's first line, the unit's "class(TDataModule)".
-    static void DescribeUnit(TProjectUnit& unit, const TFileFilter& mayRead = {});
+    // a folder's units are: the first line of the form file that the unit names for the kind's
+    // compiler (formresource.h), the unit's "class(TDataModule)".
+    static void DescribeUnit(TProjectUnit& unit, const TFileFilter& mayRead = {},
+                             TProjectKind kind = TProjectKind::Unknown);
 
     const std::string& Name() const { return FName; }
     // The project file; the folder itself for a folder of units.

@@ -12,6 +12,9 @@
 // Main thread only, as everything the generations stand for.
 
 #include <cstdint>
+#include <unordered_set>
+
+class TComponent;
 
 // A generation later than every one handed out before.
 std::uint64_t NextChangeGeneration();
@@ -19,3 +22,13 @@ std::uint64_t NextChangeGeneration();
 // The generation of the last change that any window may draw.
 std::uint64_t SharedChangeGeneration();
 void NoteSharedChange();
+
+// Which components look different since the front end last took the damage: a control's own
+// change (TControl::Invalidate) and a component's shown state (TComponent::ShownChanged). A
+// setter that assigns what its property already holds damages nothing.
+void NoteDamage(const TComponent* Component);
+// A component that goes leaves the record: nothing may look at it afterwards.
+void ForgetDamage(const TComponent* Component);
+bool IsDamaged(const TComponent* Component);
+// The damage noted since the last call; the record starts afresh.
+std::unordered_set<const TComponent*> TakeDamage();

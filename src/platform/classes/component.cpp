@@ -28,6 +28,7 @@ TComponent::~TComponent() {
     DestroyComponents();
     if (FOwner)
         FOwner->RemoveComponent(this);
+    ForgetDamage(this);
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -321,8 +322,10 @@ void TComponent::SetLoading(bool Value) {
 
 void TComponent::ShownChanged() {
     // A component no owner holds is on no root and in no list: nothing shows it.
-    if (FOwner)
+    if (FOwner) {
+        NoteDamage(this);
         NoteSharedChange();
+    }
 }
 
 void NotePropertySet(TObject* Instance) {

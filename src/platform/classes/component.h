@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 enum TOperation { opInsert, opRemove };
@@ -93,6 +94,17 @@ class TComponent : public TPersistent {
     virtual void ShownChanged();
 
 protected:
+    // How a published setter assigns: Field takes Value and what shows this component hears of
+    // it (ShownChanged), only when the value really changes, so that setting what a property
+    // already holds costs nothing and damages nothing. True when it changed, for setters with
+    // more to do after a change.
+    template <class T, class U> bool ChangeShown(T& Field, U&& Value) {
+        if (!ChangeField(Field, std::forward<U>(Value)))
+            return false;
+        ShownChanged();
+        return true;
+    }
+
     // Called when a component is inserted into or removed from this component's owner, or a
     // component this one asked to be told about is destroyed. A descendant clears its
     // references to AComponent on opRemove. Calls the inherited method.

@@ -24,6 +24,16 @@ class TComponent;
 // else every window may show the change (changegeneration.h).
 void NotePropertySet(TObject* Instance);
 
+// Runs a property's setter and tells the object (NotePropertySet) only when what the getter
+// reads changed: a setter of its own that assigns what is already there damages nothing, and
+// neither does a form file or the Object Inspector setting it.
+template <class G, class T, class F> void SetAndNote(TObject* Instance, G& get, T& Self, F&& set) {
+    const std::remove_cvref_t<std::invoke_result_t<G, T&>> before = std::invoke(get, Self);
+    set();
+    if (!(std::invoke(get, Self) == before))
+        NotePropertySet(Instance);
+}
+
 template <class T> class TClassBuilder {
 public:
     template <class G, class S> TPropInfo& Int(const char* name, G get, S set, int64_t def = 0) {
@@ -32,9 +42,9 @@ public:
         p.Default = def;
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set](TObject* o, int64_t v) {
-                NotePropertySet(o);
-                std::invoke(set, Self(o), static_cast<int>(v));
+            p.SetOrd = [get, set](TObject* o, int64_t v) {
+                SetAndNote(o, get, Self(o),
+                           [&] { std::invoke(set, Self(o), static_cast<int>(v)); });
             };
         return p;
     }
@@ -47,9 +57,8 @@ public:
             return std::invoke(get, Self(o)) ? int64_t{1} : int64_t{0};
         };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set](TObject* o, int64_t v) {
-                NotePropertySet(o);
-                std::invoke(set, Self(o), v != 0);
+            p.SetOrd = [get, set](TObject* o, int64_t v) {
+                SetAndNote(o, get, Self(o), [&] { std::invoke(set, Self(o), v != 0); });
             };
         return p;
     }
@@ -62,12 +71,11 @@ public:
         p.Default = def;
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set, type](TObject* o, int64_t v) {
+            p.SetOrd = [get, set, type](TObject* o, int64_t v) {
                 if (v < 0 || v >= static_cast<int64_t>(type->EnumNames.size()))
                     throw EPropertyConvertError("Invalid property value");
                 using E = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
-                NotePropertySet(o);
-                std::invoke(set, Self(o), static_cast<E>(v));
+                SetAndNote(o, get, Self(o), [&] { std::invoke(set, Self(o), static_cast<E>(v)); });
             };
         return p;
     }
@@ -80,10 +88,9 @@ public:
         p.Default = def;
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set](TObject* o, int64_t v) {
+            p.SetOrd = [get, set](TObject* o, int64_t v) {
                 using M = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
-                NotePropertySet(o);
-                std::invoke(set, Self(o), static_cast<M>(v));
+                SetAndNote(o, get, Self(o), [&] { std::invoke(set, Self(o), static_cast<M>(v)); });
             };
         return p;
     }
@@ -92,9 +99,8 @@ public:
         TPropInfo& p = Add(name, TypeInfoString());
         p.GetStr = [get](TObject* o) { return std::string(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetStr = [set](TObject* o, const std::string& v) {
-                NotePropertySet(o);
-                std::invoke(set, Self(o), v);
+            p.SetStr = [get, set](TObject* o, const std::string& v) {
+                SetAndNote(o, get, Self(o), [&] { std::invoke(set, Self(o), v); });
             };
         return p;
     }
@@ -103,9 +109,8 @@ public:
         TPropInfo& p = Add(name, TypeInfoDouble());
         p.GetFloat = [get](TObject* o) { return static_cast<double>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetFloat = [set](TObject* o, double v) {
-                NotePropertySet(o);
-                std::invoke(set, Self(o), v);
+            p.SetFloat = [get, set](TObject* o, double v) {
+                SetAndNote(o, get, Self(o), [&] { std::invoke(set, Self(o), v); });
             };
         return p;
     }
@@ -114,9 +119,8 @@ public:
         TPropInfo& p = Add(name, TypeInfoInt64());
         p.GetOrd = [get](TObject* o) { return static_cast<int64_t>(std::invoke(get, Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [set](TObject* o, int64_t v) {
-                NotePropertySet(o);
-                std::invoke(set, Self(o), v);
+            p.SetOrd = [get, set](TObject* o, int64_t v) {
+                SetAndNote(o, get, Self(o), [&] { std::invoke(set, Self(o), v); });
             };
         return p;
     }
@@ -138,14 +142,19 @@ public:
         TPropInfo& p = Add(name, ClassTypeInfo(C::ClassInfo()));
         p.GetObj = [get](TObject* o) -> TObject* { return std::invoke(get, Self(o)); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetObj = [set, name](TObject* o, TObject* v) {
+            p.SetObj = [get, set, name](TObject* o, TObject* v) {
                 C* typed = dynamic_cast<C*>(v);
                 if (v && !typed)
                     throw EPropertyConvertError(std::string("Invalid property value for ") + name +
                                                 ": " + v->ClassName() + " is not a " +
                                                 C::ClassInfo()->ClassName());
-                NotePropertySet(o);
+                TObject* before = std::invoke(get, Self(o));
                 std::invoke(set, Self(o), typed);
+                // An owned part (a font, a list) takes the other's content: that may change
+                // what it shows though the reference stays.
+                TObject* after = std::invoke(get, Self(o));
+                if (after != before || (typed && typed != after))
+                    NotePropertySet(o);
             };
         return p;
     }

@@ -12,15 +12,9 @@ class TBevel : public TGraphicControl {
 
     explicit TBevel(TComponent* AOwner);
     TBevelShape Shape() const { return FShape; }
-    void SetShape(TBevelShape Value) {
-        Invalidate();
-        FShape = Value;
-    }
+    void SetShape(TBevelShape Value) { ChangeShown(FShape, Value); }
     TBevelStyle Style() const { return FStyle; }
-    void SetStyle(TBevelStyle Value) {
-        Invalidate();
-        FStyle = Value;
-    }
+    void SetStyle(TBevelStyle Value) { ChangeShown(FStyle, Value); }
 
 private:
     TBevelShape FShape = bsBox;

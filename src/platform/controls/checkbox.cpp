@@ -41,9 +41,9 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState Value) {
-    Invalidate();
     if (FState == Value)
         return;
+    Invalidate();
     FState = Value;
     if (!HasState(csLoading))
         Click();

@@ -16,20 +16,11 @@ class TCustomCheckBox : public TButtonControl {
     TCheckBoxState State() const { return FState; }
     void SetState(TCheckBoxState Value);
     bool Checked() const { return FState == cbChecked; }
-    void SetChecked(bool Value) {
-        Invalidate();
-        SetState(Value ? cbChecked : cbUnchecked);
-    }
+    void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
     bool AllowGrayed() const { return FAllowGrayed; }
-    void SetAllowGrayed(bool Value) {
-        Invalidate();
-        FAllowGrayed = Value;
-    }
+    void SetAllowGrayed(bool Value) { ChangeShown(FAllowGrayed, Value); }
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) {
-        Invalidate();
-        FAlignment = Value;
-    }
+    void SetAlignment(TAlignment Value) { ChangeShown(FAlignment, Value); }
 
 protected:
     void Pressed() override;

@@ -20,25 +20,13 @@ class TColorBox : public TCustomComboBox {
 
     explicit TColorBox(TComponent* AOwner);
     TColor Selected() const { return FSelected; }
-    void SetSelected(TColor Value) {
-        Invalidate();
-        FSelected = Value;
-    }
+    void SetSelected(TColor Value) { ChangeShown(FSelected, Value); }
     TColorBoxStyle ColorStyle() const { return FColorStyle; }
-    void SetColorStyle(TColorBoxStyle Value) {
-        Invalidate();
-        FColorStyle = Value;
-    }
+    void SetColorStyle(TColorBoxStyle Value) { ChangeShown(FColorStyle, Value); }
     TColor DefaultColorColor() const { return FDefaultColorColor; }
-    void SetDefaultColorColor(TColor Value) {
-        Invalidate();
-        FDefaultColorColor = Value;
-    }
+    void SetDefaultColorColor(TColor Value) { ChangeShown(FDefaultColorColor, Value); }
     TColor NoneColorColor() const { return FNoneColorColor; }
-    void SetNoneColorColor(TColor Value) {
-        Invalidate();
-        FNoneColorColor = Value;
-    }
+    void SetNoneColorColor(TColor Value) { ChangeShown(FNoneColorColor, Value); }
 
     static constexpr TColorBoxStyle kDefaultStyle =
         1u << cbStandardColors | 1u << cbExtendedColors | 1u << cbSystemColors;

@@ -77,13 +77,15 @@ void TCustomComboBox::FontChanged() {
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
-    Invalidate();
-    FStyle = Value;
+    if (!ChangeShown(FStyle, Value))
+        return;
     if (Value == csDropDownList && FItemIndex < 0)
         TControl::SetText("");
 }
 
 void TCustomComboBox::SetSorted(bool Value) {
+    if (Value == Sorted())
+        return;
     Invalidate();
     FItems->SetSorted(Value);
 }
@@ -94,11 +96,10 @@ void TCustomComboBox::FollowText() {
 }
 
 void TCustomComboBox::SetText(const std::string& Value) {
-    Invalidate();
     if (FStyle == csDropDownList) {
         // A pick-only box can only show one of its items.
         int i = FItems->IndexOf(Value);
-        FItemIndex = i;
+        ChangeShown(FItemIndex, i);
         TControl::SetText(i >= 0 ? FItems->Strings(i) : std::string());
         return;
     }
@@ -107,10 +108,9 @@ void TCustomComboBox::SetText(const std::string& Value) {
 }
 
 void TCustomComboBox::SetItemIndex(int Value) {
-    Invalidate();
     if (Value < -1 || Value >= FItems->Count())
         Value = -1;
-    FItemIndex = Value;
+    ChangeShown(FItemIndex, Value);
     TControl::SetText(Value >= 0 ? FItems->Strings(Value) : std::string());
 }
 
@@ -120,9 +120,9 @@ void TCustomComboBox::Clear() {
 }
 
 void TCustomComboBox::SetDroppedDown(bool Value) {
-    Invalidate();
     if (FDroppedDown == Value)
         return;
+    Invalidate();
     FDroppedDown = Value;
     if (Value && OnDropDown)
         OnDropDown(this);

@@ -34,25 +34,13 @@ class TCustomComboBox : public TWinControl {
     bool Sorted() const { return FItems->Sorted(); }
     void SetSorted(bool Value);
     int DropDownCount() const { return FDropDownCount; }
-    void SetDropDownCount(int Value) {
-        Invalidate();
-        FDropDownCount = Value;
-    }
+    void SetDropDownCount(int Value) { ChangeShown(FDropDownCount, Value); }
     int ItemHeight() const { return FItemHeight; }
-    void SetItemHeight(int Value) {
-        Invalidate();
-        FItemHeight = Value;
-    }
+    void SetItemHeight(int Value) { ChangeShown(FItemHeight, Value); }
     int MaxLength() const { return FRules.MaxLength; }
-    void SetMaxLength(int Value) {
-        Invalidate();
-        FRules.MaxLength = Value < 0 ? 0 : Value;
-    }
+    void SetMaxLength(int Value) { ChangeShown(FRules.MaxLength, Value < 0 ? 0 : Value); }
     TEditCharCase CharCase() const { return FRules.CharCase; }
-    void SetCharCase(TEditCharCase Value) {
-        Invalidate();
-        FRules.CharCase = Value;
-    }
+    void SetCharCase(TEditCharCase Value) { ChangeShown(FRules.CharCase, Value); }
     // Whether the list is down; a user's choice closes it.
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value);

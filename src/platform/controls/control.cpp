@@ -142,6 +142,7 @@ std::uint64_t TControl::LiveId() const {
 }
 
 void TControl::Invalidate() {
+    NoteDamage(this);
     TWinControl* top = FParent ? FParent : dynamic_cast<TWinControl*>(this);
     if (!top)
         return;
@@ -267,6 +268,8 @@ void TControl::PropagateToChildren(void (TControl::*Change)()) {
 }
 
 void TControl::SetParentFont(bool Value) {
+    if (FParentFont == Value)
+        return;
     FParentFont = Value;
     Invalidate();
     if (Value)
@@ -292,6 +295,8 @@ const std::string& TControl::Hint() const {
 }
 
 void TControl::SetHint(const std::string& Value) {
+    if (Hint() == Value)
+        return;
     Invalidate();
     if (FHint)
         *FHint = Value;
@@ -309,6 +314,8 @@ void TControl::SetColor(TColor Value) {
 }
 
 void TControl::SetParentColor(bool Value) {
+    if (FParentColor == Value)
+        return;
     FParentColor = Value;
     Invalidate();
     if (Value)
@@ -316,7 +323,7 @@ void TControl::SetParentColor(bool Value) {
 }
 
 void TControl::ParentColorChanged() {
-    if (!FParentColor || !FParent)
+    if (!FParentColor || !FParent || FColor == FParent->Color())
         return;
     FColor = FParent->Color();
     Invalidate();
@@ -325,12 +332,16 @@ void TControl::ParentColorChanged() {
 
 void TControl::SetShowHint(bool Value) {
     FParentShowHint = false;
+    if (FShowHint == Value)
+        return;
     FShowHint = Value;
     Invalidate();
     PropagateToChildren(&TControl::ParentShowHintChanged);
 }
 
 void TControl::SetParentShowHint(bool Value) {
+    if (FParentShowHint == Value)
+        return;
     FParentShowHint = Value;
     Invalidate();
     if (Value)
@@ -338,7 +349,7 @@ void TControl::SetParentShowHint(bool Value) {
 }
 
 void TControl::ParentShowHintChanged() {
-    if (!FParentShowHint || !FParent)
+    if (!FParentShowHint || !FParent || FShowHint == FParent->ShowHint())
         return;
     FShowHint = FParent->ShowHint();
     Invalidate();

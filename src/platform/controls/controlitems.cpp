@@ -8,9 +8,9 @@
 ZV_IMPLEMENT_CLASS(TControlItems)
 
 void TControlItems::SetSorted(bool Value) {
-    NoteSharedChange();
     if (FSorted == Value)
         return;
+    NoteSharedChange();
     FSorted = Value;
     if (!Value)
         return;

@@ -33,6 +33,8 @@ public:
     using Base::Base;
     TDataSource* DataSource() const { return FDataSource.Get(); }
     void SetDataSource(TDataSource* Value) {
+        if (FDataSource.Get() == Value)
+            return;
         this->ShownChanged();
         FDataSource.Set(this, Value);
     }
@@ -53,10 +55,7 @@ template <class Base> class TDataAware : public TDataSourceLink<Base> {
 public:
     using TDataSourceLink<Base>::TDataSourceLink;
     const std::string& DataField() const { return FDataField; }
-    void SetDataField(const std::string& Value) {
-        this->ShownChanged();
-        FDataField = Value;
-    }
+    void SetDataField(const std::string& Value) { this->ChangeShown(FDataField, Value); }
 
 private:
     std::string FDataField;

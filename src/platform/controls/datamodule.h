@@ -18,20 +18,11 @@ class TDataModule : public TComponent {
     void BeforeDestruction();
 
     TPoint DesignOffset() const { return FDesignOffset; }
-    void SetDesignOffset(TPoint Value) {
-        NoteSharedChange();
-        FDesignOffset = Value;
-    }
+    void SetDesignOffset(TPoint Value) { ChangeShown(FDesignOffset, Value); }
     TPoint DesignSize() const { return FDesignSize; }
-    void SetDesignSize(TPoint Value) {
-        NoteSharedChange();
-        FDesignSize = Value;
-    }
+    void SetDesignSize(TPoint Value) { ChangeShown(FDesignSize, Value); }
     bool OldCreateOrder() const { return FOldCreateOrder; }
-    void SetOldCreateOrder(bool Value) {
-        NoteSharedChange();
-        FOldCreateOrder = Value;
-    }
+    void SetOldCreateOrder(bool Value) { ChangeShown(FOldCreateOrder, Value); }
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;

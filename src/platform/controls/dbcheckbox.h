@@ -11,20 +11,11 @@ class TDBCheckBox : public TDataAware<TCustomCheckBox> {
     using TControl::Caption;
     using TControl::SetCaption;
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        ShownChanged();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
     const std::string& ValueChecked() const { return FValueChecked; }
-    void SetValueChecked(const std::string& Value) {
-        ShownChanged();
-        FValueChecked = Value;
-    }
+    void SetValueChecked(const std::string& Value) { ChangeShown(FValueChecked, Value); }
     const std::string& ValueUnchecked() const { return FValueUnchecked; }
-    void SetValueUnchecked(const std::string& Value) {
-        ShownChanged();
-        FValueUnchecked = Value;
-    }
+    void SetValueUnchecked(const std::string& Value) { ChangeShown(FValueUnchecked, Value); }
 
 private:
     bool FReadOnly = false;

@@ -8,10 +8,7 @@ class TDBComboBox : public TDataAware<TCustomComboBox> {
     ZV_CLASS(TDBComboBox, TDataAware<TCustomComboBox>)
     explicit TDBComboBox(TComponent* AOwner);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        ShownChanged();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
     using TControl::Text;
 
 private:

@@ -13,30 +13,15 @@ class TDBCtrlGrid : public TDataSourceLink<TCustomControl> {
 
     explicit TDBCtrlGrid(TComponent* AOwner);
     bool AllowDelete() const { return FAllowDelete; }
-    void SetAllowDelete(bool Value) {
-        ShownChanged();
-        FAllowDelete = Value;
-    }
+    void SetAllowDelete(bool Value) { ChangeShown(FAllowDelete, Value); }
     bool AllowInsert() const { return FAllowInsert; }
-    void SetAllowInsert(bool Value) {
-        ShownChanged();
-        FAllowInsert = Value;
-    }
+    void SetAllowInsert(bool Value) { ChangeShown(FAllowInsert, Value); }
     int ColCount() const { return FColCount; }
-    void SetColCount(int Value) {
-        ShownChanged();
-        FColCount = Value < 1 ? 1 : Value;
-    }
+    void SetColCount(int Value) { ChangeShown(FColCount, Value < 1 ? 1 : Value); }
     int RowCount() const { return FRowCount; }
-    void SetRowCount(int Value) {
-        ShownChanged();
-        FRowCount = Value < 1 ? 1 : Value;
-    }
+    void SetRowCount(int Value) { ChangeShown(FRowCount, Value < 1 ? 1 : Value); }
     TDBCtrlGridOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TDBCtrlGridOrientation Value) {
-        ShownChanged();
-        FOrientation = Value;
-    }
+    void SetOrientation(TDBCtrlGridOrientation Value) { ChangeShown(FOrientation, Value); }
     // The first panel's size: the grid's client size shared by its columns and rows. The file
     // keeps the PanelWidth and PanelHeight it has.
     int PanelWidth() const;

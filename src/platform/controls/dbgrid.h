@@ -9,15 +9,9 @@ class TDBGrid : public TDataSourceLink<TCustomControl> {
     ZV_CLASS(TDBGrid, TDataSourceLink<TCustomControl>)
     explicit TDBGrid(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) {
-        ShownChanged();
-        FBorderStyle = Value;
-    }
+    void SetBorderStyle(TBorderStyle Value) { ChangeShown(FBorderStyle, Value); }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        ShownChanged();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
 
 protected:
     TRect NonClientInsets() const override;
@@ -46,20 +40,11 @@ class TDBNavigator : public TDataSourceLink<TCustomPanel> {
     ZV_CLASS(TDBNavigator, TDataSourceLink<TCustomPanel>)
     explicit TDBNavigator(TComponent* AOwner);
     TButtonSet VisibleButtons() const { return FVisibleButtons; }
-    void SetVisibleButtons(TButtonSet Value) {
-        ShownChanged();
-        FVisibleButtons = Value & 0x3FF;
-    }
+    void SetVisibleButtons(TButtonSet Value) { ChangeShown(FVisibleButtons, Value & 0x3FF); }
     bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) {
-        ShownChanged();
-        FFlat = Value;
-    }
+    void SetFlat(bool Value) { ChangeShown(FFlat, Value); }
     bool ConfirmDelete() const { return FConfirmDelete; }
-    void SetConfirmDelete(bool Value) {
-        ShownChanged();
-        FConfirmDelete = Value;
-    }
+    void SetConfirmDelete(bool Value) { ChangeShown(FConfirmDelete, Value); }
 
 private:
     TButtonSet FVisibleButtons = 0x3FF;

@@ -9,30 +9,15 @@ class TDBImage : public TDataAware<TCustomControl> {
     explicit TDBImage(TComponent* AOwner);
 
     bool AutoDisplay() const { return FAutoDisplay; }
-    void SetAutoDisplay(bool Value) {
-        ShownChanged();
-        FAutoDisplay = Value;
-    }
+    void SetAutoDisplay(bool Value) { ChangeShown(FAutoDisplay, Value); }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) {
-        ShownChanged();
-        FBorderStyle = Value;
-    }
+    void SetBorderStyle(TBorderStyle Value) { ChangeShown(FBorderStyle, Value); }
     bool Center() const { return FCenter; }
-    void SetCenter(bool Value) {
-        ShownChanged();
-        FCenter = Value;
-    }
+    void SetCenter(bool Value) { ChangeShown(FCenter, Value); }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        ShownChanged();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
     bool Stretch() const { return FStretch; }
-    void SetStretch(bool Value) {
-        ShownChanged();
-        FStretch = Value;
-    }
+    void SetStretch(bool Value) { ChangeShown(FStretch, Value); }
 
 protected:
     TRect NonClientInsets() const override;

@@ -8,10 +8,7 @@ class TDBListBox : public TDataAware<TCustomListBox> {
     ZV_CLASS(TDBListBox, TDataAware<TCustomListBox>)
     explicit TDBListBox(TComponent* AOwner);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        ShownChanged();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
 
 private:
     bool FReadOnly = false;

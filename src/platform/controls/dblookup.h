@@ -14,29 +14,19 @@ class TDBLookupControl : public TDataAware<TCustomControl> {
 
     TDataSource* ListSource() const { return FListSource.Get(); }
     void SetListSource(TDataSource* Value) {
+        if (FListSource.Get() == Value)
+            return;
         ShownChanged();
         FListSource.Set(this, Value);
     }
     const std::string& KeyField() const { return FKeyField; }
-    void SetKeyField(const std::string& Value) {
-        ShownChanged();
-        FKeyField = Value;
-    }
+    void SetKeyField(const std::string& Value) { ChangeShown(FKeyField, Value); }
     const std::string& ListField() const { return FListField; }
-    void SetListField(const std::string& Value) {
-        ShownChanged();
-        FListField = Value;
-    }
+    void SetListField(const std::string& Value) { ChangeShown(FListField, Value); }
     int ListFieldIndex() const { return FListFieldIndex; }
-    void SetListFieldIndex(int Value) {
-        ShownChanged();
-        FListFieldIndex = Value;
-    }
+    void SetListFieldIndex(int Value) { ChangeShown(FListFieldIndex, Value); }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        ShownChanged();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -55,15 +45,9 @@ class TDBLookupComboBox : public TDBLookupControl {
     ZV_CLASS(TDBLookupComboBox, TDBLookupControl)
     explicit TDBLookupComboBox(TComponent* AOwner);
     int DropDownRows() const { return FDropDownRows; }
-    void SetDropDownRows(int Value) {
-        ShownChanged();
-        FDropDownRows = Value;
-    }
+    void SetDropDownRows(int Value) { ChangeShown(FDropDownRows, Value); }
     int DropDownWidth() const { return FDropDownWidth; }
-    void SetDropDownWidth(int Value) {
-        ShownChanged();
-        FDropDownWidth = Value;
-    }
+    void SetDropDownWidth(int Value) { ChangeShown(FDropDownWidth, Value); }
 
 private:
     int FDropDownRows = 7;
@@ -74,10 +58,7 @@ class TDBLookupListBox : public TDBLookupControl {
     ZV_CLASS(TDBLookupListBox, TDBLookupControl)
     explicit TDBLookupListBox(TComponent* AOwner);
     int RowCount() const { return FRowCount; }
-    void SetRowCount(int Value) {
-        ShownChanged();
-        FRowCount = Value;
-    }
+    void SetRowCount(int Value) { ChangeShown(FRowCount, Value); }
 
 private:
     int FRowCount = 7;
@@ -89,29 +70,19 @@ class TDBLookupCombo : public TDataAware<TCustomEdit> {
 
     TDataSource* LookupSource() const { return FLookupSource.Get(); }
     void SetLookupSource(TDataSource* Value) {
+        if (FLookupSource.Get() == Value)
+            return;
         ShownChanged();
         FLookupSource.Set(this, Value);
     }
     const std::string& LookupField() const { return FLookupField; }
-    void SetLookupField(const std::string& Value) {
-        ShownChanged();
-        FLookupField = Value;
-    }
+    void SetLookupField(const std::string& Value) { ChangeShown(FLookupField, Value); }
     const std::string& LookupDisplay() const { return FLookupDisplay; }
-    void SetLookupDisplay(const std::string& Value) {
-        ShownChanged();
-        FLookupDisplay = Value;
-    }
+    void SetLookupDisplay(const std::string& Value) { ChangeShown(FLookupDisplay, Value); }
     int DropDownCount() const { return FDropDownCount; }
-    void SetDropDownCount(int Value) {
-        ShownChanged();
-        FDropDownCount = Value;
-    }
+    void SetDropDownCount(int Value) { ChangeShown(FDropDownCount, Value); }
     int DropDownWidth() const { return FDropDownWidth; }
-    void SetDropDownWidth(int Value) {
-        ShownChanged();
-        FDropDownWidth = Value;
-    }
+    void SetDropDownWidth(int Value) { ChangeShown(FDropDownWidth, Value); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -130,24 +101,17 @@ class TDBLookupList : public TDataAware<TCustomControl> {
 
     TDataSource* LookupSource() const { return FLookupSource.Get(); }
     void SetLookupSource(TDataSource* Value) {
+        if (FLookupSource.Get() == Value)
+            return;
         ShownChanged();
         FLookupSource.Set(this, Value);
     }
     const std::string& LookupField() const { return FLookupField; }
-    void SetLookupField(const std::string& Value) {
-        ShownChanged();
-        FLookupField = Value;
-    }
+    void SetLookupField(const std::string& Value) { ChangeShown(FLookupField, Value); }
     const std::string& LookupDisplay() const { return FLookupDisplay; }
-    void SetLookupDisplay(const std::string& Value) {
-        ShownChanged();
-        FLookupDisplay = Value;
-    }
+    void SetLookupDisplay(const std::string& Value) { ChangeShown(FLookupDisplay, Value); }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        ShownChanged();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

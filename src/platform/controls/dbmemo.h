@@ -9,10 +9,7 @@ class TDBMemo : public TDataAware<TCustomMemo> {
     ZV_CLASS(TDBMemo, TDataAware<TCustomMemo>)
     explicit TDBMemo(TComponent* AOwner);
     bool AutoDisplay() const { return FAutoDisplay; }
-    void SetAutoDisplay(bool Value) {
-        ShownChanged();
-        FAutoDisplay = Value;
-    }
+    void SetAutoDisplay(bool Value) { ChangeShown(FAutoDisplay, Value); }
 
 private:
     bool FAutoDisplay = true;

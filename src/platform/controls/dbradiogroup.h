@@ -15,10 +15,7 @@ class TDBRadioGroup : public TDataAware<TCustomRadioGroup> {
     using TControl::Caption;
     using TControl::SetCaption;
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        ShownChanged();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
     // The field value each item stands for; an item without one stands for its own text.
     TStrings* Values() const { return FValues.get(); }
     void SetValues(TStrings* Value) {

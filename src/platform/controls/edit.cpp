@@ -32,16 +32,16 @@ TRect TCustomEdit::NonClientInsets() const {
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
-    Invalidate();
     if (FBorderStyle == Value)
         return;
+    Invalidate();
     FBorderStyle = Value;
     AdjustSize();
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase Value) {
-    Invalidate();
-    FRules.CharCase = Value;
+    if (!ChangeShown(FRules.CharCase, Value))
+        return;
     if (Value == ecNormal)
         return;
     std::string text = GetText();

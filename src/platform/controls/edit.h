@@ -14,35 +14,20 @@ class TCustomEdit : public TWinControl {
     explicit TCustomEdit(TComponent* AOwner);
 
     int MaxLength() const { return FRules.MaxLength; }
-    void SetMaxLength(int Value) {
-        Invalidate();
-        FRules.MaxLength = Value < 0 ? 0 : Value;
-    }
+    void SetMaxLength(int Value) { ChangeShown(FRules.MaxLength, Value < 0 ? 0 : Value); }
     bool ReadOnly() const { return FRules.ReadOnly; }
-    void SetReadOnly(bool Value) {
-        Invalidate();
-        FRules.ReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FRules.ReadOnly, Value); }
     TEditCharCase CharCase() const { return FRules.CharCase; }
     void SetCharCase(TEditCharCase Value);
     bool AutoSelect() const { return FAutoSelect; }
-    void SetAutoSelect(bool Value) {
-        Invalidate();
-        FAutoSelect = Value;
-    }
+    void SetAutoSelect(bool Value) { ChangeShown(FAutoSelect, Value); }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     char PasswordChar() const { return FPasswordChar; }
-    void SetPasswordChar(char Value) {
-        Invalidate();
-        FPasswordChar = Value;
-    }
+    void SetPasswordChar(char Value) { ChangeShown(FPasswordChar, Value); }
     // Set by typing, cleared by code.
     bool Modified() const { return FModified; }
-    void SetModified(bool Value) {
-        Invalidate();
-        FModified = Value;
-    }
+    void SetModified(bool Value) { ChangeShown(FModified, Value); }
 
     int SelStart() const { return FSel.SelStart; }
     void SetSelStart(int Value);
@@ -74,10 +59,7 @@ protected:
     void ApplyEdit(const TTextEditState& State);
     const TTextEditRules& Rules() const { return FRules; }
     bool IsMultiLine() const { return FMultiLine; }
-    void SetMultiLine(bool Value) {
-        Invalidate();
-        FMultiLine = Value;
-    }
+    void SetMultiLine(bool Value) { ChangeShown(FMultiLine, Value); }
 
 private:
     TTextEditRules FRules;

@@ -294,9 +294,9 @@ void TCustomForm::ApplyPosition() {
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
-    Invalidate();
     if (FWindowState == Value)
         return;
+    Invalidate();
     const bool wasMaximized = FWindowState == wsMaximized;
     FWindowState = Value;
     if (wasMaximized && FRestoreBounds) {
@@ -538,17 +538,17 @@ int TCustomForm::TextHeight() const {
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
-    Invalidate();
     if (FFormStyle == Value)
         return;
+    Invalidate();
     FFormStyle = Value;
     SetWindowTopMost(Handle(), Value == fsStayOnTop);
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
-    Invalidate();
     if (FMenu == Value)
         return;
+    Invalidate();
     const TRect client = ClientRect();
     FMenu = Value;
     if (Value)

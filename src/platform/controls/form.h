@@ -58,10 +58,7 @@ class TScrollingWinControl : public TWinControl {
     ZV_CLASS(TScrollingWinControl, TWinControl)
     using TWinControl::TWinControl;
     bool AutoScroll() const { return FAutoScroll; }
-    void SetAutoScroll(bool Value) {
-        Invalidate();
-        FAutoScroll = Value;
-    }
+    void SetAutoScroll(bool Value) { ChangeShown(FAutoScroll, Value); }
 
 private:
     bool FAutoScroll = true;
@@ -112,53 +109,30 @@ class TCustomForm : public TScrollingWinControl {
     TFormState FormState() const { return FFormState; }
 
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TFormBorderStyle Value) {
-        Invalidate();
-        FBorderStyle = Value;
-    }
+    void SetBorderStyle(TFormBorderStyle Value) { ChangeShown(FBorderStyle, Value); }
     TBorderIcons BorderIcons() const { return FBorderIcons; }
-    void SetBorderIcons(TBorderIcons Value) {
-        Invalidate();
-        FBorderIcons = Value;
-    }
+    void SetBorderIcons(TBorderIcons Value) { ChangeShown(FBorderIcons, Value); }
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
     TPosition Position() const { return FPosition; }
-    void SetPosition(TPosition Value) {
-        Invalidate();
-        FPosition = Value;
-    }
+    void SetPosition(TPosition Value) { ChangeShown(FPosition, Value); }
     TWindowState WindowState() const { return FWindowState; }
     // Maximized, a shown form (not one being designed) fills the screen's work area and
     // follows it when the screen's size changes; made normal again, it gets back its bounds
     // from before.
     void SetWindowState(TWindowState Value);
     bool KeyPreview() const { return FKeyPreview; }
-    void SetKeyPreview(bool Value) {
-        Invalidate();
-        FKeyPreview = Value;
-    }
+    void SetKeyPreview(bool Value) { ChangeShown(FKeyPreview, Value); }
     int PixelsPerInch() const { return FPixelsPerInch; }
-    void SetPixelsPerInch(int Value) {
-        Invalidate();
-        FPixelsPerInch = Value;
-    }
+    void SetPixelsPerInch(int Value) { ChangeShown(FPixelsPerInch, Value); }
     // The height of "0" in the form's font, as form files record it.
     int TextHeight() const;
-    void SetTextHeight(int Value) {
-        Invalidate();
-        (void)Value;
-    }
+    // Follows from the font: what a file says is not kept.
+    void SetTextHeight(int Value) { (void)Value; }
     bool OldCreateOrder() const { return FOldCreateOrder; }
-    void SetOldCreateOrder(bool Value) {
-        Invalidate();
-        FOldCreateOrder = Value;
-    }
+    void SetOldCreateOrder(bool Value) { ChangeShown(FOldCreateOrder, Value); }
     bool Scaled() const { return FScaled; }
-    void SetScaled(bool Value) {
-        Invalidate();
-        FScaled = Value;
-    }
+    void SetScaled(bool Value) { ChangeShown(FScaled, Value); }
 
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
@@ -173,10 +147,7 @@ class TCustomForm : public TScrollingWinControl {
     // input over the form goes to it (designerhook.h) and activating the form focuses the form
     // itself, never one of its controls.
     TDesignerHook* Designer() const { return FDesigner; }
-    void SetDesigner(TDesignerHook* Value) {
-        Invalidate();
-        FDesigner = Value;
-    }
+    void SetDesigner(TDesignerHook* Value) { ChangeShown(FDesigner, Value); }
     void SetActiveControl(TWinControl* Control);
     // Moves the focus to Control when the form is active, else makes it the ActiveControl.
     void FocusControl(TWinControl* Control);

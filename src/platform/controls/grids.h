@@ -32,55 +32,25 @@ class TCustomGrid : public TCustomControl {
 
     explicit TCustomGrid(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) {
-        Invalidate();
-        FBorderStyle = Value;
-    }
+    void SetBorderStyle(TBorderStyle Value) { ChangeShown(FBorderStyle, Value); }
     int ColCount() const { return FColCount; }
-    void SetColCount(int Value) {
-        Invalidate();
-        FColCount = Value < 1 ? 1 : Value;
-    }
+    void SetColCount(int Value) { ChangeShown(FColCount, Value < 1 ? 1 : Value); }
     int RowCount() const { return FRowCount; }
-    void SetRowCount(int Value) {
-        Invalidate();
-        FRowCount = Value < 1 ? 1 : Value;
-    }
+    void SetRowCount(int Value) { ChangeShown(FRowCount, Value < 1 ? 1 : Value); }
     int FixedCols() const { return FFixedCols; }
-    void SetFixedCols(int Value) {
-        Invalidate();
-        FFixedCols = Value < 0 ? 0 : Value;
-    }
+    void SetFixedCols(int Value) { ChangeShown(FFixedCols, Value < 0 ? 0 : Value); }
     int FixedRows() const { return FFixedRows; }
-    void SetFixedRows(int Value) {
-        Invalidate();
-        FFixedRows = Value < 0 ? 0 : Value;
-    }
+    void SetFixedRows(int Value) { ChangeShown(FFixedRows, Value < 0 ? 0 : Value); }
     int DefaultColWidth() const { return FDefaultColWidth; }
-    void SetDefaultColWidth(int Value) {
-        Invalidate();
-        FDefaultColWidth = Value;
-    }
+    void SetDefaultColWidth(int Value) { ChangeShown(FDefaultColWidth, Value); }
     int DefaultRowHeight() const { return FDefaultRowHeight; }
-    void SetDefaultRowHeight(int Value) {
-        Invalidate();
-        FDefaultRowHeight = Value;
-    }
+    void SetDefaultRowHeight(int Value) { ChangeShown(FDefaultRowHeight, Value); }
     int GridLineWidth() const { return FGridLineWidth; }
-    void SetGridLineWidth(int Value) {
-        Invalidate();
-        FGridLineWidth = Value;
-    }
+    void SetGridLineWidth(int Value) { ChangeShown(FGridLineWidth, Value); }
     TGridOptions Options() const { return FOptions; }
-    void SetOptions(TGridOptions Value) {
-        Invalidate();
-        FOptions = Value;
-    }
+    void SetOptions(TGridOptions Value) { ChangeShown(FOptions, Value); }
     TScrollStyle ScrollBars() const { return FScrollBars; }
-    void SetScrollBars(TScrollStyle Value) {
-        Invalidate();
-        FScrollBars = Value;
-    }
+    void SetScrollBars(TScrollStyle Value) { ChangeShown(FScrollBars, Value); }
 
     static constexpr TGridOptions kDefaultOptions = 1u << goFixedVertLine | 1u << goFixedHorzLine |
                                                     1u << goVertLine | 1u << goHorzLine |

@@ -17,20 +17,13 @@ class TImage : public TGraphicControl {
         FPicture->Assign(Value);
     }
     bool Stretch() const { return FStretch; }
-    void SetStretch(bool Value) {
-        Invalidate();
-        FStretch = Value;
-    }
+    void SetStretch(bool Value) { ChangeShown(FStretch, Value); }
+    bool Proportional() const { return FProportional; }
+    void SetProportional(bool Value) { ChangeShown(FProportional, Value); }
     bool Center() const { return FCenter; }
-    void SetCenter(bool Value) {
-        Invalidate();
-        FCenter = Value;
-    }
+    void SetCenter(bool Value) { ChangeShown(FCenter, Value); }
     bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value) {
-        Invalidate();
-        FTransparent = Value;
-    }
+    void SetTransparent(bool Value) { ChangeShown(FTransparent, Value); }
     using TControl::AutoSize;
     using TControl::SetAutoSize;
 
@@ -41,5 +34,6 @@ private:
     std::unique_ptr<TPicture> FPicture;
     bool FStretch = false;
     bool FCenter = false;
+    bool FProportional = false;
     bool FTransparent = false;
 };

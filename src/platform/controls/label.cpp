@@ -51,30 +51,30 @@ void TCustomLabel::AdjustSize() {
 }
 
 void TCustomLabel::SetAlignment(TAlignment Value) {
-    Invalidate();
-    FAlignment = Value;
+    if (!ChangeShown(FAlignment, Value))
+        return;
 }
 
 void TCustomLabel::SetWordWrap(bool Value) {
-    Invalidate();
     if (FWordWrap == Value)
         return;
+    Invalidate();
     FWordWrap = Value;
     AdjustSize();
 }
 
 void TCustomLabel::SetShowAccelChar(bool Value) {
-    Invalidate();
     if (FShowAccelChar == Value)
         return;
+    Invalidate();
     FShowAccelChar = Value;
     AdjustSize();
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* Value) {
-    Invalidate();
     if (FFocusControl == Value)
         return;
+    Invalidate();
     FFocusControl = Value;
     if (Value)
         Value->FreeNotification(this);

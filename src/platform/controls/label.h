@@ -14,19 +14,13 @@ class TCustomLabel : public TGraphicControl {
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
     TTextLayout Layout() const { return FLayout; }
-    void SetLayout(TTextLayout Value) {
-        Invalidate();
-        FLayout = Value;
-    }
+    void SetLayout(TTextLayout Value) { ChangeShown(FLayout, Value); }
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
     bool ShowAccelChar() const { return FShowAccelChar; }
     void SetShowAccelChar(bool Value);
     bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value) {
-        Invalidate();
-        FTransparent = Value;
-    }
+    void SetTransparent(bool Value) { ChangeShown(FTransparent, Value); }
     TWinControl* FocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl* Value);
     using TControl::AutoSize;

@@ -101,25 +101,24 @@ int TCustomListBox::ItemHeight() const {
 }
 
 void TCustomListBox::SetItemHeight(int Value) {
-    Invalidate();
-    if (Value > 0)
-        FItemHeight = Value;
+    // A standard list shows its font's height whatever is held.
+    if (Value > 0 && ChangeField(FItemHeight, Value) && FStyle != lbStandard)
+        Invalidate();
 }
 
 void TCustomListBox::SetMultiSelect(bool Value) {
-    Invalidate();
     if (FMultiSelect == Value)
         return;
+    Invalidate();
     FMultiSelect = Value;
     std::fill(FSelected.begin(), FSelected.end(), 0);
     FAnchor = -1;
 }
 
 void TCustomListBox::SetItemIndex(int Value) {
-    Invalidate();
     if (Value < -1 || Value >= FItems->Count())
         Value = -1;
-    FItemIndex = Value;
+    ChangeShown(FItemIndex, Value);
     if (Value >= 0)
         MakeVisible(Value);
 }
@@ -201,6 +200,8 @@ void TCustomListBox::SelectRange(int From, int To, bool Keep) {
 void TCustomListBox::PressItem(int Index, std::int32_t Keys) {
     if (Index < 0)
         return;
+    // The selection marks and the focus rectangle both move here, past every setter.
+    Invalidate();
     const bool shift = (Keys & MK_SHIFT) != 0;
     const bool ctrl = (Keys & MK_CONTROL) != 0;
     if (!FMultiSelect) {
@@ -239,8 +240,10 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         // While the button is held a single-selection list follows the pointer.
         if (FTracking && !FMultiSelect) {
             int i = ItemAtPos(PointFromLParam(Message.LParam), true);
-            if (i >= 0)
+            if (i >= 0 && i != FItemIndex) {
                 FItemIndex = i;
+                Invalidate();
+            }
         }
         return;
     case WM_LBUTTONUP:
@@ -300,6 +303,7 @@ void TCustomListBox::CharTyped(char Key) {
         return;
     if (Key == ' ' && FMultiSelect && FItemIndex >= 0) {
         FSelected[static_cast<std::size_t>(FItemIndex)] ^= 1;
+        Invalidate();
         Click();
         return;
     }

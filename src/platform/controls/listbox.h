@@ -32,44 +32,31 @@ class TCustomListBox : public TWinControl {
     bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool Value);
     bool ExtendedSelect() const { return FExtendedSelect; }
-    void SetExtendedSelect(bool Value) {
-        Invalidate();
-        FExtendedSelect = Value;
-    }
+    void SetExtendedSelect(bool Value) { ChangeShown(FExtendedSelect, Value); }
     // Raises EListError for an index out of range.
     bool Selected(int Index) const;
     void SetSelected(int Index, bool Value);
     int SelCount() const;
     bool Sorted() const { return FItems->Sorted(); }
     void SetSorted(bool Value) {
+        if (Value == Sorted())
+            return;
         Invalidate();
         FItems->SetSorted(Value);
     }
     TListBoxStyle Style() const { return FStyle; }
-    void SetStyle(TListBoxStyle Value) {
-        Invalidate();
-        FStyle = Value;
-    }
+    void SetStyle(TListBoxStyle Value) { ChangeShown(FStyle, Value); }
     // A standard list's items are a line of its font high; owner-drawn ones as set.
     int ItemHeight() const;
     void SetItemHeight(int Value);
     int TopIndex() const { return FTopIndex; }
     void SetTopIndex(int Value);
     int Columns() const { return FColumns; }
-    void SetColumns(int Value) {
-        Invalidate();
-        FColumns = Value;
-    }
+    void SetColumns(int Value) { ChangeShown(FColumns, Value); }
     bool IntegralHeight() const { return FIntegralHeight; }
-    void SetIntegralHeight(bool Value) {
-        Invalidate();
-        FIntegralHeight = Value;
-    }
+    void SetIntegralHeight(bool Value) { ChangeShown(FIntegralHeight, Value); }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) {
-        Invalidate();
-        FBorderStyle = Value;
-    }
+    void SetBorderStyle(TBorderStyle Value) { ChangeShown(FBorderStyle, Value); }
     // The item at a client point; with Existing, -1 past the last item, else Count.
     int ItemAtPos(TPoint Pos, bool Existing) const;
     TRect ItemRect(int Index) const;

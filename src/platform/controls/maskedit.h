@@ -16,10 +16,7 @@ class TMaskEdit : public TCustomEdit {
     using TControl::Text;
     using TCustomEdit::TCustomEdit;
     const std::string& EditMask() const { return FEditMask; }
-    void SetEditMask(const std::string& Value) {
-        Invalidate();
-        FEditMask = Value;
-    }
+    void SetEditMask(const std::string& Value) { ChangeShown(FEditMask, Value); }
 
 private:
     std::string FEditMask;
@@ -31,10 +28,7 @@ class TDateEdit : public TCustomEdit {
     using TControl::Text;
     explicit TDateEdit(TComponent* AOwner);
     int ButtonWidth() const { return FButtonWidth; }
-    void SetButtonWidth(int Value) {
-        Invalidate();
-        FButtonWidth = Value;
-    }
+    void SetButtonWidth(int Value) { ChangeShown(FButtonWidth, Value); }
 
 private:
     int FButtonWidth = 23;
@@ -46,35 +40,17 @@ class TDateTimePicker : public TWinControl {
     explicit TDateTimePicker(TComponent* AOwner);
     // Days since 30 December 1899, the fraction the time of day.
     double Date() const { return FDate; }
-    void SetDate(double Value) {
-        Invalidate();
-        FDate = Value;
-    }
+    void SetDate(double Value) { ChangeShown(FDate, Value); }
     double Time() const { return FTime; }
-    void SetTime(double Value) {
-        Invalidate();
-        FTime = Value;
-    }
+    void SetTime(double Value) { ChangeShown(FTime, Value); }
     TDateTimeKind Kind() const { return FKind; }
-    void SetKind(TDateTimeKind Value) {
-        Invalidate();
-        FKind = Value;
-    }
+    void SetKind(TDateTimeKind Value) { ChangeShown(FKind, Value); }
     TDTDateFormat DateFormat() const { return FDateFormat; }
-    void SetDateFormat(TDTDateFormat Value) {
-        Invalidate();
-        FDateFormat = Value;
-    }
+    void SetDateFormat(TDTDateFormat Value) { ChangeShown(FDateFormat, Value); }
     bool ShowCheckbox() const { return FShowCheckbox; }
-    void SetShowCheckbox(bool Value) {
-        Invalidate();
-        FShowCheckbox = Value;
-    }
+    void SetShowCheckbox(bool Value) { ChangeShown(FShowCheckbox, Value); }
     bool Checked() const { return FChecked; }
-    void SetChecked(bool Value) {
-        Invalidate();
-        FChecked = Value;
-    }
+    void SetChecked(bool Value) { ChangeShown(FChecked, Value); }
     // What the picker shows: the date as year-month-day, or the time as hours and minutes.
     std::string ShownText() const;
 

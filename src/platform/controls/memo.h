@@ -18,30 +18,15 @@ class TCustomMemo : public TCustomEdit {
     TStrings* Lines() const;
     void SetLines(TStrings* Value);
     bool WantReturns() const { return FWantReturns; }
-    void SetWantReturns(bool Value) {
-        Invalidate();
-        FWantReturns = Value;
-    }
+    void SetWantReturns(bool Value) { ChangeShown(FWantReturns, Value); }
     bool WantTabs() const { return FWantTabs; }
-    void SetWantTabs(bool Value) {
-        Invalidate();
-        FWantTabs = Value;
-    }
+    void SetWantTabs(bool Value) { ChangeShown(FWantTabs, Value); }
     bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool Value) {
-        Invalidate();
-        FWordWrap = Value;
-    }
+    void SetWordWrap(bool Value) { ChangeShown(FWordWrap, Value); }
     TScrollStyle ScrollBars() const { return FScrollBars; }
-    void SetScrollBars(TScrollStyle Value) {
-        Invalidate();
-        FScrollBars = Value;
-    }
+    void SetScrollBars(TScrollStyle Value) { ChangeShown(FScrollBars, Value); }
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) {
-        Invalidate();
-        FAlignment = Value;
-    }
+    void SetAlignment(TAlignment Value) { ChangeShown(FAlignment, Value); }
 
     using TControl::SetText;
     using TControl::Text;

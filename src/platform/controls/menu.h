@@ -14,6 +14,11 @@ class TMenu : public TComponent {
 
     explicit TMenu(TComponent* AOwner);
     ~TMenu() override;
+    // A menu is drawn by whatever shows it, owned or not.
+    void ShownChanged() override {
+        NoteDamage(this);
+        NoteSharedChange();
+    }
     // The root item, owned by the menu; its sub-items are the menu's commands.
     TMenuItem* Items() const { return FItems; }
     // The first item anywhere in the tree whose name is Name (regardless of case).
@@ -27,10 +32,7 @@ class TMainMenu : public TMenu {
     ZV_CLASS(TMainMenu, TMenu)
     using TMenu::TMenu;
     bool AutoMerge() const { return FAutoMerge; }
-    void SetAutoMerge(bool Value) {
-        NoteSharedChange();
-        FAutoMerge = Value;
-    }
+    void SetAutoMerge(bool Value) { ChangeShown(FAutoMerge, Value); }
     // Whether the bar shows at all: it has a visible item.
     bool HasVisibleItems() const;
 
@@ -51,15 +53,9 @@ class TPopupMenu : public TMenu {
     void SetPopupComponent(TComponent* Value);
     TPoint PopupPoint() const { return FPopupPoint; }
     bool AutoPopup() const { return FAutoPopup; }
-    void SetAutoPopup(bool Value) {
-        NoteSharedChange();
-        FAutoPopup = Value;
-    }
+    void SetAutoPopup(bool Value) { ChangeShown(FAutoPopup, Value); }
     TPopupAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TPopupAlignment Value) {
-        NoteSharedChange();
-        FAlignment = Value;
-    }
+    void SetAlignment(TPopupAlignment Value) { ChangeShown(FAlignment, Value); }
 
     TNotifyEvent OnPopup;
 

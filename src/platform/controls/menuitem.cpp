@@ -41,9 +41,9 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::SetChecked(bool Value) {
-    NoteSharedChange();
     if (FChecked == Value)
         return;
+    NoteSharedChange();
     FChecked = Value;
     if (Value && FRadioItem && FParent)
         for (TMenuItem* sibling : FParent->FItems)

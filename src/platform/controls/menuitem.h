@@ -17,47 +17,31 @@ class TMenuItem : public TComponent {
 
     explicit TMenuItem(TComponent* AOwner);
     ~TMenuItem() override;
+    // A menu is drawn by whatever shows it, owned or not.
+    void ShownChanged() override {
+        NoteDamage(this);
+        NoteSharedChange();
+    }
 
     const std::string& Caption() const { return FCaption; }
-    void SetCaption(const std::string& Value) {
-        NoteSharedChange();
-        FCaption = Value;
-    }
+    void SetCaption(const std::string& Value) { ChangeShown(FCaption, Value); }
     bool Checked() const { return FChecked; }
     // A radio item that becomes checked unchecks the radio items of its group.
     void SetChecked(bool Value);
     bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool Value) {
-        NoteSharedChange();
-        FEnabled = Value;
-    }
+    void SetEnabled(bool Value) { ChangeShown(FEnabled, Value); }
     bool Visible() const { return FVisible; }
-    void SetVisible(bool Value) {
-        NoteSharedChange();
-        FVisible = Value;
-    }
+    void SetVisible(bool Value) { ChangeShown(FVisible, Value); }
     bool Default() const { return FDefault; }
     void SetDefault(bool Value) { FDefault = Value; }
     bool RadioItem() const { return FRadioItem; }
-    void SetRadioItem(bool Value) {
-        NoteSharedChange();
-        FRadioItem = Value;
-    }
+    void SetRadioItem(bool Value) { ChangeShown(FRadioItem, Value); }
     int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int Value) {
-        NoteSharedChange();
-        FGroupIndex = Value;
-    }
+    void SetGroupIndex(int Value) { ChangeShown(FGroupIndex, Value); }
     int ShortCut() const { return FShortCut; }
-    void SetShortCut(int Value) {
-        NoteSharedChange();
-        FShortCut = Value;
-    }
+    void SetShortCut(int Value) { ChangeShown(FShortCut, Value); }
     const std::string& Hint() const { return FHint; }
-    void SetHint(const std::string& Value) {
-        NoteSharedChange();
-        FHint = Value;
-    }
+    void SetHint(const std::string& Value) { ChangeShown(FHint, Value); }
     // A caption of "-" makes a separator line.
     bool IsLine() const { return FCaption == "-"; }
 

@@ -77,17 +77,16 @@ int TPageControl::ActivePageIndex() const {
 }
 
 void TPageControl::SetActivePageIndex(int Value) {
-    Invalidate();
     SetActivePage(Value >= 0 && Value < PageCount() ? FPages[static_cast<std::size_t>(Value)]
                                                     : nullptr);
 }
 
 void TPageControl::SetActivePage(TTabSheet* Page) {
-    Invalidate();
     if (Page && Page->FPageControl != this)
         return;
     if (FActivePage == Page)
         return;
+    Invalidate();
     FActivePage = Page;
     ShowActive();
 }
@@ -153,10 +152,14 @@ void TPageControl::InsertPage(TTabSheet* Page) {
     FPages.push_back(Page);
     TRect d = DisplayRect();
     Page->SetBounds(d.Left, d.Top, d.Width(), d.Height());
-    if (!FActivePage)
+    if (!FActivePage) {
         SetActivePage(Page);
-    else
+    } else {
         Page->SetVisible(false);
+        // The active page stays above the others, so that a walk of the windows from the top
+        // meets the page that is shown.
+        FActivePage->BringToFront();
+    }
 }
 
 void TPageControl::RemovePage(TTabSheet* Page) {
@@ -207,12 +210,15 @@ int TTabSheet::PageIndex() const {
 }
 
 void TTabSheet::SetPageIndex(int Value) {
-    Invalidate();
     if (!FPageControl)
         return;
     auto& pages = FPageControl->FPages;
+    Value = std::clamp(Value, 0, static_cast<int>(pages.size()) - 1);
+    if (Value == PageIndex())
+        return;
+    Invalidate();
+    FPageControl->Invalidate();
     std::erase(pages, this);
-    Value = std::clamp(Value, 0, static_cast<int>(pages.size()));
     pages.insert(pages.begin() + Value, this);
 }
 

@@ -71,10 +71,7 @@ class TTabSheet : public TWinControl {
     int PageIndex() const;
     void SetPageIndex(int Value);
     bool TabVisible() const { return FTabVisible; }
-    void SetTabVisible(bool Value) {
-        Invalidate();
-        FTabVisible = Value;
-    }
+    void SetTabVisible(bool Value) { ChangeShown(FTabVisible, Value); }
 
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;

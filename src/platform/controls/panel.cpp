@@ -55,25 +55,25 @@ void TCustomPanel::AdjustClientRect(TRect& R) const {
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut Value) {
-    Invalidate();
-    FBevelInner = Value;
+    if (!ChangeShown(FBevelInner, Value))
+        return;
     Realign();
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut Value) {
-    Invalidate();
-    FBevelOuter = Value;
+    if (!ChangeShown(FBevelOuter, Value))
+        return;
     Realign();
 }
 
 void TCustomPanel::SetBevelWidth(int Value) {
-    Invalidate();
-    FBevelWidth = Value;
+    if (!ChangeShown(FBevelWidth, Value))
+        return;
     Realign();
 }
 
 void TCustomPanel::SetBorderWidth(int Value) {
-    Invalidate();
-    FBorderWidth = Value;
+    if (!ChangeShown(FBorderWidth, Value))
+        return;
     Realign();
 }

@@ -10,10 +10,7 @@ class TCustomPanel : public TCustomControl {
     explicit TCustomPanel(TComponent* AOwner);
 
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) {
-        Invalidate();
-        FAlignment = Value;
-    }
+    void SetAlignment(TAlignment Value) { ChangeShown(FAlignment, Value); }
     TBevelCut BevelInner() const { return FBevelInner; }
     void SetBevelInner(TBevelCut Value);
     TBevelCut BevelOuter() const { return FBevelOuter; }
@@ -23,10 +20,7 @@ class TCustomPanel : public TCustomControl {
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int Value);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) {
-        Invalidate();
-        FBorderStyle = Value;
-    }
+    void SetBorderStyle(TBorderStyle Value) { ChangeShown(FBorderStyle, Value); }
 
 protected:
     TRect NonClientInsets() const override;

@@ -31,9 +31,9 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TRadioButton::SetChecked(bool Value) {
-    Invalidate();
     if (FChecked == Value)
         return;
+    Invalidate();
     FChecked = Value;
     SetTabStop(Value);
     if (!Value)

@@ -14,10 +14,7 @@ class TRadioButton : public TButtonControl {
     bool Checked() const { return FChecked; }
     void SetChecked(bool Value);
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) {
-        Invalidate();
-        FAlignment = Value;
-    }
+    void SetAlignment(TAlignment Value) { ChangeShown(FAlignment, Value); }
 
 protected:
     void Pressed() override { SetChecked(true); }

@@ -51,23 +51,20 @@ TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
 TCustomRadioGroup::~TCustomRadioGroup() = default;
 
 void TCustomRadioGroup::SetItemIndex(int Value) {
-    Invalidate();
     if (HasState(csLoading)) {
-        FItemIndex = Value;
+        ChangeShown(FItemIndex, Value);
         return;
     }
     if (Value < -1 || Value >= FItems->Count())
         Value = -1;
-    if (FItemIndex == Value)
+    if (!ChangeShown(FItemIndex, Value))
         return;
-    FItemIndex = Value;
     if (Value >= 0)
         Click();
 }
 
 void TCustomRadioGroup::SetColumns(int Value) {
-    Invalidate();
-    FColumns = std::clamp(Value, 1, 16);
+    ChangeShown(FColumns, std::clamp(Value, 1, 16));
 }
 
 void TCustomRadioGroup::UserSelect(int Index) {

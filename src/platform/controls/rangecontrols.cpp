@@ -51,23 +51,23 @@ template <class T> void PublishRange(TClassBuilder<T>& b, int Max) {
 ZV_IMPLEMENT_CLASS(TRangeControl)
 
 void TRangeControl::SetMin(int Value) {
-    Invalidate();
-    FMin = Value;
+    if (!ChangeShown(FMin, Value))
+        return;
     // Reading Min before Max (as files do) must not cut a position that the Max to come holds.
     if (!HasState(csLoading))
         SetPosition(FPosition);
 }
 
 void TRangeControl::SetMax(int Value) {
-    Invalidate();
-    FMax = Value;
+    if (!ChangeShown(FMax, Value))
+        return;
     if (!HasState(csLoading))
         SetPosition(FPosition);
 }
 
 void TRangeControl::SetPosition(int Value) {
-    Invalidate();
-    FPosition = HasState(csLoading) ? Value : std::clamp(Value, FMin, std::max(FMin, FMax));
+    ChangeShown(FPosition,
+                HasState(csLoading) ? Value : std::clamp(Value, FMin, std::max(FMin, FMax)));
 }
 
 double TRangeControl::Fraction() const {
@@ -140,9 +140,9 @@ TUpDown::~TUpDown() {
 }
 
 void TUpDown::SetAssociate(TWinControl* Value) {
-    Invalidate();
     if (FAssociate == Value)
         return;
+    Invalidate();
     if (FAssociate)
         FAssociate->RemoveFreeNotification(this);
     FAssociate = Value;

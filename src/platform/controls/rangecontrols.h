@@ -43,25 +43,13 @@ class TTrackBar : public TRangeControl {
 
     explicit TTrackBar(TComponent* AOwner);
     int Frequency() const { return FFrequency; }
-    void SetFrequency(int Value) {
-        Invalidate();
-        FFrequency = Value;
-    }
+    void SetFrequency(int Value) { ChangeShown(FFrequency, Value); }
     TTrackBarOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TTrackBarOrientation Value) {
-        Invalidate();
-        FOrientation = Value;
-    }
+    void SetOrientation(TTrackBarOrientation Value) { ChangeShown(FOrientation, Value); }
     TTickMark TickMarks() const { return FTickMarks; }
-    void SetTickMarks(TTickMark Value) {
-        Invalidate();
-        FTickMarks = Value;
-    }
+    void SetTickMarks(TTickMark Value) { ChangeShown(FTickMarks, Value); }
     TTickStyle TickStyle() const { return FTickStyle; }
-    void SetTickStyle(TTickStyle Value) {
-        Invalidate();
-        FTickStyle = Value;
-    }
+    void SetTickStyle(TTickStyle Value) { ChangeShown(FTickStyle, Value); }
 
 protected:
     bool FocusOnClick() const override { return true; }
@@ -78,20 +66,11 @@ class TProgressBar : public TRangeControl {
 
     explicit TProgressBar(TComponent* AOwner);
     TProgressBarOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TProgressBarOrientation Value) {
-        Invalidate();
-        FOrientation = Value;
-    }
+    void SetOrientation(TProgressBarOrientation Value) { ChangeShown(FOrientation, Value); }
     bool Smooth() const { return FSmooth; }
-    void SetSmooth(bool Value) {
-        Invalidate();
-        FSmooth = Value;
-    }
+    void SetSmooth(bool Value) { ChangeShown(FSmooth, Value); }
     int Step() const { return FStep; }
-    void SetStep(int Value) {
-        Invalidate();
-        FStep = Value;
-    }
+    void SetStep(int Value) { ChangeShown(FStep, Value); }
 
 private:
     TProgressBarOrientation FOrientation = pbHorizontal;
@@ -108,20 +87,11 @@ class TUpDown : public TRangeControl {
     TWinControl* Associate() const { return FAssociate; }
     void SetAssociate(TWinControl* Value);
     int Increment() const { return FIncrement; }
-    void SetIncrement(int Value) {
-        Invalidate();
-        FIncrement = Value;
-    }
+    void SetIncrement(int Value) { ChangeShown(FIncrement, Value); }
     TUDOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TUDOrientation Value) {
-        Invalidate();
-        FOrientation = Value;
-    }
+    void SetOrientation(TUDOrientation Value) { ChangeShown(FOrientation, Value); }
     bool Wrap() const { return FWrap; }
-    void SetWrap(bool Value) {
-        Invalidate();
-        FWrap = Value;
-    }
+    void SetWrap(bool Value) { ChangeShown(FWrap, Value); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

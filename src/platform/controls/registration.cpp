@@ -24,6 +24,7 @@
 #include "platform/controls/groupbox.h"
 #include "platform/controls/image.h"
 #include "platform/controls/label.h"
+#include "platform/controls/labelededit.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/maskedit.h"
 #include "platform/controls/memo.h"
@@ -61,6 +62,9 @@ void RegisterControlClasses() {
         TPopupMenu::ClassInfo(),
         TCustomLabel::ClassInfo(),
         TLabel::ClassInfo(),
+        TBoundLabel::ClassInfo(),
+        TCustomLabeledEdit::ClassInfo(),
+        TLabeledEdit::ClassInfo(),
         TBevel::ClassInfo(),
         TImage::ClassInfo(),
         TCustomPanel::ClassInfo(),

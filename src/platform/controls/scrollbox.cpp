@@ -33,8 +33,8 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TScrollBox::SetBorderStyle(TBorderStyle Value) {
-    Invalidate();
-    FBorderStyle = Value;
+    if (!ChangeShown(FBorderStyle, Value))
+        return;
     Realign();
 }
 

@@ -12,10 +12,7 @@ class TScrollBox : public TCustomControl {
 
     explicit TScrollBox(TComponent* AOwner);
     bool AutoScroll() const { return FAutoScroll; }
-    void SetAutoScroll(bool Value) {
-        Invalidate();
-        FAutoScroll = Value;
-    }
+    void SetAutoScroll(bool Value) { ChangeShown(FAutoScroll, Value); }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
 
@@ -38,15 +35,9 @@ class TTabControl : public TCustomControl {
         FTabs->Assign(Value);
     }
     int TabIndex() const { return FTabIndex; }
-    void SetTabIndex(int Value) {
-        Invalidate();
-        FTabIndex = Value;
-    }
+    void SetTabIndex(int Value) { ChangeShown(FTabIndex, Value); }
     bool MultiLine() const { return FMultiLine; }
-    void SetMultiLine(bool Value) {
-        Invalidate();
-        FMultiLine = Value;
-    }
+    void SetMultiLine(bool Value) { ChangeShown(FMultiLine, Value); }
     // The height of the row of tabs, in the control's font.
     int TabRowHeight() const;
 

@@ -25,18 +25,18 @@ class TPen : public TPersistent {
     TPen() = default;
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) {
-        NoteSharedChange();
-        FColor = Value;
+        if (ChangeField(FColor, Value))
+            NoteSharedChange();
     }
     TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle Value) {
-        NoteSharedChange();
-        FStyle = Value;
+        if (ChangeField(FStyle, Value))
+            NoteSharedChange();
     }
     int Width() const { return FWidth; }
     void SetWidth(int Value) {
-        NoteSharedChange();
-        FWidth = Value < 0 ? 0 : Value;
+        if (ChangeField(FWidth, Value < 0 ? 0 : Value))
+            NoteSharedChange();
     }
     void Assign(TPersistent* Source) override;
 
@@ -51,13 +51,13 @@ class TBrush : public TPersistent {
     TBrush() = default;
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) {
-        NoteSharedChange();
-        FColor = Value;
+        if (ChangeField(FColor, Value))
+            NoteSharedChange();
     }
     TBrushStyle Style() const { return FStyle; }
     void SetStyle(TBrushStyle Value) {
-        NoteSharedChange();
-        FStyle = Value;
+        if (ChangeField(FStyle, Value))
+            NoteSharedChange();
     }
     void Assign(TPersistent* Source) override;
 
@@ -82,10 +82,7 @@ class TShape : public TGraphicControl {
         FBrush->Assign(Value);
     }
     TShapeType Shape() const { return FShape; }
-    void SetShape(TShapeType Value) {
-        Invalidate();
-        FShape = Value;
-    }
+    void SetShape(TShapeType Value) { ChangeShown(FShape, Value); }
 
 private:
     std::unique_ptr<TPen> FPen;

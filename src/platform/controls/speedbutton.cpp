@@ -12,9 +12,9 @@ const TTypeInfo* ButtonLayout() {
 }
 
 const TTypeInfo* BitBtnKind() {
-    static const TTypeInfo* t =
-        EnumTypeInfo("TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo",
-                                     "bkClose", "bkAbort", "bkRetry", "bkIgnore", "bkAll"});
+    static const TTypeInfo* t = EnumTypeInfo(
+        "TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose",
+                        "bkAbort", "bkRetry", "bkIgnore", "bkAll", "bkNoToAll", "bkYesToAll"});
     return t;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Buttons with a picture: TBitBtn (a windowed push button with a glyph and a kind) and
 // TSpeedButton (a graphic control, often in groups that stay down). The glyph is kept as the
-// file has it; nothing of it is drawn but its place.
+// file has it, for the front ends to decode.
 
 #include "platform/controls/button.h"
 #include "platform/controls/graphiccontrol.h"
@@ -21,7 +21,10 @@ enum TBitBtnKind {
     bkAbort,
     bkRetry,
     bkIgnore,
-    bkAll
+    bkAll,
+    // Lazarus's own kinds.
+    bkNoToAll,
+    bkYesToAll
 };
 
 namespace zv_types {
@@ -48,30 +51,15 @@ class TBitBtn : public TButton {
         FGlyph.Glyph->Assign(Value);
     }
     TBitBtnKind Kind() const { return FKind; }
-    void SetKind(TBitBtnKind Value) {
-        Invalidate();
-        FKind = Value;
-    }
+    void SetKind(TBitBtnKind Value) { ChangeShown(FKind, Value); }
     TButtonLayout Layout() const { return FGlyph.Layout; }
-    void SetLayout(TButtonLayout Value) {
-        Invalidate();
-        FGlyph.Layout = Value;
-    }
+    void SetLayout(TButtonLayout Value) { ChangeShown(FGlyph.Layout, Value); }
     int Margin() const { return FGlyph.Margin; }
-    void SetMargin(int Value) {
-        Invalidate();
-        FGlyph.Margin = Value;
-    }
+    void SetMargin(int Value) { ChangeShown(FGlyph.Margin, Value); }
     int NumGlyphs() const { return FGlyph.NumGlyphs; }
-    void SetNumGlyphs(int Value) {
-        Invalidate();
-        FGlyph.NumGlyphs = Value;
-    }
+    void SetNumGlyphs(int Value) { ChangeShown(FGlyph.NumGlyphs, Value); }
     int Spacing() const { return FGlyph.Spacing; }
-    void SetSpacing(int Value) {
-        Invalidate();
-        FGlyph.Spacing = Value;
-    }
+    void SetSpacing(int Value) { ChangeShown(FGlyph.Spacing, Value); }
 
 private:
     TGlyphLayout FGlyph;
@@ -90,50 +78,23 @@ class TSpeedButton : public TGraphicControl {
         FGlyph.Glyph->Assign(Value);
     }
     TButtonLayout Layout() const { return FGlyph.Layout; }
-    void SetLayout(TButtonLayout Value) {
-        Invalidate();
-        FGlyph.Layout = Value;
-    }
+    void SetLayout(TButtonLayout Value) { ChangeShown(FGlyph.Layout, Value); }
     int Margin() const { return FGlyph.Margin; }
-    void SetMargin(int Value) {
-        Invalidate();
-        FGlyph.Margin = Value;
-    }
+    void SetMargin(int Value) { ChangeShown(FGlyph.Margin, Value); }
     int NumGlyphs() const { return FGlyph.NumGlyphs; }
-    void SetNumGlyphs(int Value) {
-        Invalidate();
-        FGlyph.NumGlyphs = Value;
-    }
+    void SetNumGlyphs(int Value) { ChangeShown(FGlyph.NumGlyphs, Value); }
     int Spacing() const { return FGlyph.Spacing; }
-    void SetSpacing(int Value) {
-        Invalidate();
-        FGlyph.Spacing = Value;
-    }
+    void SetSpacing(int Value) { ChangeShown(FGlyph.Spacing, Value); }
     bool AllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool Value) {
-        Invalidate();
-        FAllowAllUp = Value;
-    }
+    void SetAllowAllUp(bool Value) { ChangeShown(FAllowAllUp, Value); }
     bool Down() const { return FDown; }
-    void SetDown(bool Value) {
-        Invalidate();
-        FDown = Value;
-    }
+    void SetDown(bool Value) { ChangeShown(FDown, Value); }
     bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) {
-        Invalidate();
-        FFlat = Value;
-    }
+    void SetFlat(bool Value) { ChangeShown(FFlat, Value); }
     int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int Value) {
-        Invalidate();
-        FGroupIndex = Value;
-    }
+    void SetGroupIndex(int Value) { ChangeShown(FGroupIndex, Value); }
     bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool Value) {
-        Invalidate();
-        FTransparent = Value;
-    }
+    void SetTransparent(bool Value) { ChangeShown(FTransparent, Value); }
 
 private:
     TGlyphLayout FGlyph;

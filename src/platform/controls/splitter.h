@@ -11,25 +11,13 @@ class TSplitter : public TGraphicControl {
 
     explicit TSplitter(TComponent* AOwner);
     bool AutoSnap() const { return FAutoSnap; }
-    void SetAutoSnap(bool Value) {
-        Invalidate();
-        FAutoSnap = Value;
-    }
+    void SetAutoSnap(bool Value) { ChangeShown(FAutoSnap, Value); }
     bool Beveled() const { return FBeveled; }
-    void SetBeveled(bool Value) {
-        Invalidate();
-        FBeveled = Value;
-    }
+    void SetBeveled(bool Value) { ChangeShown(FBeveled, Value); }
     int MinSize() const { return FMinSize; }
-    void SetMinSize(int Value) {
-        Invalidate();
-        FMinSize = Value;
-    }
+    void SetMinSize(int Value) { ChangeShown(FMinSize, Value); }
     TResizeStyle ResizeStyle() const { return FResizeStyle; }
-    void SetResizeStyle(TResizeStyle Value) {
-        Invalidate();
-        FResizeStyle = Value;
-    }
+    void SetResizeStyle(TResizeStyle Value) { ChangeShown(FResizeStyle, Value); }
 
 private:
     bool FAutoSnap = true;

@@ -10,20 +10,11 @@ class TStatusBar : public TWinControl {
 
     explicit TStatusBar(TComponent* AOwner);
     bool SimplePanel() const { return FSimplePanel; }
-    void SetSimplePanel(bool Value) {
-        Invalidate();
-        FSimplePanel = Value;
-    }
+    void SetSimplePanel(bool Value) { ChangeShown(FSimplePanel, Value); }
     const std::string& SimpleText() const { return FSimpleText; }
-    void SetSimpleText(const std::string& Value) {
-        Invalidate();
-        FSimpleText = Value;
-    }
+    void SetSimpleText(const std::string& Value) { ChangeShown(FSimpleText, Value); }
     bool SizeGrip() const { return FSizeGrip; }
-    void SetSizeGrip(bool Value) {
-        Invalidate();
-        FSizeGrip = Value;
-    }
+    void SetSizeGrip(bool Value) { ChangeShown(FSizeGrip, Value); }
 
 private:
     std::string FSimpleText;
@@ -36,20 +27,11 @@ class THeaderControl : public TWinControl {
 
     explicit THeaderControl(TComponent* AOwner);
     bool DragReorder() const { return FDragReorder; }
-    void SetDragReorder(bool Value) {
-        Invalidate();
-        FDragReorder = Value;
-    }
+    void SetDragReorder(bool Value) { ChangeShown(FDragReorder, Value); }
     bool FullDrag() const { return FFullDrag; }
-    void SetFullDrag(bool Value) {
-        Invalidate();
-        FFullDrag = Value;
-    }
+    void SetFullDrag(bool Value) { ChangeShown(FFullDrag, Value); }
     bool HotTrack() const { return FHotTrack; }
-    void SetHotTrack(bool Value) {
-        Invalidate();
-        FHotTrack = Value;
-    }
+    void SetHotTrack(bool Value) { ChangeShown(FHotTrack, Value); }
 
 private:
     bool FDragReorder = false;

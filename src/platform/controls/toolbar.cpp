@@ -76,9 +76,9 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
-    Invalidate();
     if (FDropdownMenu == Value)
         return;
+    Invalidate();
     if (FDropdownMenu)
         FDropdownMenu->RemoveFreeNotification(this);
     FDropdownMenu = Value;

@@ -23,35 +23,17 @@ class TToolBar : public TCustomControl {
     using TControl::Caption;
     using TControl::SetCaption;
     int ButtonHeight() const { return FButtonHeight; }
-    void SetButtonHeight(int Value) {
-        Invalidate();
-        FButtonHeight = Value;
-    }
+    void SetButtonHeight(int Value) { ChangeShown(FButtonHeight, Value); }
     int ButtonWidth() const { return FButtonWidth; }
-    void SetButtonWidth(int Value) {
-        Invalidate();
-        FButtonWidth = Value;
-    }
+    void SetButtonWidth(int Value) { ChangeShown(FButtonWidth, Value); }
     TEdgeBorders EdgeBorders() const { return FEdgeBorders; }
-    void SetEdgeBorders(TEdgeBorders Value) {
-        Invalidate();
-        FEdgeBorders = Value;
-    }
+    void SetEdgeBorders(TEdgeBorders Value) { ChangeShown(FEdgeBorders, Value); }
     bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) {
-        Invalidate();
-        FFlat = Value;
-    }
+    void SetFlat(bool Value) { ChangeShown(FFlat, Value); }
     bool ShowCaptions() const { return FShowCaptions; }
-    void SetShowCaptions(bool Value) {
-        Invalidate();
-        FShowCaptions = Value;
-    }
+    void SetShowCaptions(bool Value) { ChangeShown(FShowCaptions, Value); }
     bool Wrapable() const { return FWrapable; }
-    void SetWrapable(bool Value) {
-        Invalidate();
-        FWrapable = Value;
-    }
+    void SetWrapable(bool Value) { ChangeShown(FWrapable, Value); }
 
 private:
     int FButtonHeight = 22;
@@ -69,32 +51,17 @@ class TToolButton : public TGraphicControl {
     using TControl::Caption;
     using TControl::SetCaption;
     bool Down() const { return FDown; }
-    void SetDown(bool Value) {
-        Invalidate();
-        FDown = Value;
-    }
+    void SetDown(bool Value) { ChangeShown(FDown, Value); }
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     void SetDropdownMenu(TPopupMenu* Value);
     bool Grouped() const { return FGrouped; }
-    void SetGrouped(bool Value) {
-        Invalidate();
-        FGrouped = Value;
-    }
+    void SetGrouped(bool Value) { ChangeShown(FGrouped, Value); }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) {
-        Invalidate();
-        FImageIndex = Value;
-    }
+    void SetImageIndex(int Value) { ChangeShown(FImageIndex, Value); }
     TToolButtonStyle Style() const { return FStyle; }
-    void SetStyle(TToolButtonStyle Value) {
-        Invalidate();
-        FStyle = Value;
-    }
+    void SetStyle(TToolButtonStyle Value) { ChangeShown(FStyle, Value); }
     bool Wrap() const { return FWrap; }
-    void SetWrap(bool Value) {
-        Invalidate();
-        FWrap = Value;
-    }
+    void SetWrap(bool Value) { ChangeShown(FWrap, Value); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -115,20 +82,11 @@ class TCoolBar : public TCustomControl {
     using TControl::AutoSize;
     using TControl::SetAutoSize;
     bool FixedSize() const { return FFixedSize; }
-    void SetFixedSize(bool Value) {
-        Invalidate();
-        FFixedSize = Value;
-    }
+    void SetFixedSize(bool Value) { ChangeShown(FFixedSize, Value); }
     bool ShowText() const { return FShowText; }
-    void SetShowText(bool Value) {
-        Invalidate();
-        FShowText = Value;
-    }
+    void SetShowText(bool Value) { ChangeShown(FShowText, Value); }
     bool Vertical() const { return FVertical; }
-    void SetVertical(bool Value) {
-        Invalidate();
-        FVertical = Value;
-    }
+    void SetVertical(bool Value) { ChangeShown(FVertical, Value); }
 
 private:
     bool FFixedSize = false;

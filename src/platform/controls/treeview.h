@@ -12,40 +12,19 @@ class TTreeView : public TWinControl {
 
     explicit TTreeView(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) {
-        Invalidate();
-        FBorderStyle = Value;
-    }
+    void SetBorderStyle(TBorderStyle Value) { ChangeShown(FBorderStyle, Value); }
     bool HideSelection() const { return FHideSelection; }
-    void SetHideSelection(bool Value) {
-        Invalidate();
-        FHideSelection = Value;
-    }
+    void SetHideSelection(bool Value) { ChangeShown(FHideSelection, Value); }
     int Indent() const { return FIndent; }
-    void SetIndent(int Value) {
-        Invalidate();
-        FIndent = Value;
-    }
+    void SetIndent(int Value) { ChangeShown(FIndent, Value); }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        Invalidate();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
     bool ShowButtons() const { return FShowButtons; }
-    void SetShowButtons(bool Value) {
-        Invalidate();
-        FShowButtons = Value;
-    }
+    void SetShowButtons(bool Value) { ChangeShown(FShowButtons, Value); }
     bool ShowLines() const { return FShowLines; }
-    void SetShowLines(bool Value) {
-        Invalidate();
-        FShowLines = Value;
-    }
+    void SetShowLines(bool Value) { ChangeShown(FShowLines, Value); }
     bool ShowRoot() const { return FShowRoot; }
-    void SetShowRoot(bool Value) {
-        Invalidate();
-        FShowRoot = Value;
-    }
+    void SetShowRoot(bool Value) { ChangeShown(FShowRoot, Value); }
 
 protected:
     TRect NonClientInsets() const override;
@@ -66,45 +45,21 @@ class TListView : public TWinControl {
 
     explicit TListView(TComponent* AOwner);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle Value) {
-        Invalidate();
-        FBorderStyle = Value;
-    }
+    void SetBorderStyle(TBorderStyle Value) { ChangeShown(FBorderStyle, Value); }
     bool GridLines() const { return FGridLines; }
-    void SetGridLines(bool Value) {
-        Invalidate();
-        FGridLines = Value;
-    }
+    void SetGridLines(bool Value) { ChangeShown(FGridLines, Value); }
     bool HideSelection() const { return FHideSelection; }
-    void SetHideSelection(bool Value) {
-        Invalidate();
-        FHideSelection = Value;
-    }
+    void SetHideSelection(bool Value) { ChangeShown(FHideSelection, Value); }
     bool MultiSelect() const { return FMultiSelect; }
-    void SetMultiSelect(bool Value) {
-        Invalidate();
-        FMultiSelect = Value;
-    }
+    void SetMultiSelect(bool Value) { ChangeShown(FMultiSelect, Value); }
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) {
-        Invalidate();
-        FReadOnly = Value;
-    }
+    void SetReadOnly(bool Value) { ChangeShown(FReadOnly, Value); }
     bool RowSelect() const { return FRowSelect; }
-    void SetRowSelect(bool Value) {
-        Invalidate();
-        FRowSelect = Value;
-    }
+    void SetRowSelect(bool Value) { ChangeShown(FRowSelect, Value); }
     bool ShowColumnHeaders() const { return FShowColumnHeaders; }
-    void SetShowColumnHeaders(bool Value) {
-        Invalidate();
-        FShowColumnHeaders = Value;
-    }
+    void SetShowColumnHeaders(bool Value) { ChangeShown(FShowColumnHeaders, Value); }
     TViewStyle ViewStyle() const { return FViewStyle; }
-    void SetViewStyle(TViewStyle Value) {
-        Invalidate();
-        FViewStyle = Value;
-    }
+    void SetViewStyle(TViewStyle Value) { ChangeShown(FViewStyle, Value); }
 
 protected:
     TRect NonClientInsets() const override;

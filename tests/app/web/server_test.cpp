@@ -306,6 +306,36 @@ TEST_F(ServeTest, MalformedAndStaleInputIsRefusedWithoutHarm) {
     EXPECT_EQ(json::parse(move->body)["cursor"]["name"], "crDefault");
 }
 
+TEST_F(ServeTest, NamesThatAreNoUtf8AndBodiesNestedDeepAreAnsweredAsSuchAndTheIdeLivesOn) {
+    httplib::Client client = Ide->Client();
+    auto page = client.Get("/%e9%ff", Ide->PageHeaders());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 404);
+    EXPECT_TRUE(json::parse(page->body).contains("error")) << page->body;
+    // Not the whole state in place of the form asked for.
+    auto form = client.Get("/api/form?name=%ff", Ide->PageHeaders());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->status, 404);
+    EXPECT_FALSE(json::parse(form->body).contains("windows")) << form->body;
+
+    const std::string deep =
+        R"({"known":)" + std::string(100'000, '{') + std::string(100'000, '}') + "}";
+    const std::string deepArray =
+        R"({"known":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    for (const std::string* body : {&deep, &deepArray}) {
+        auto res = client.Post("/api/state", Ide->PageHeaders(), *body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400);
+        EXPECT_NE(res->body.find("nested too deeply"), std::string::npos) << res->body;
+    }
+    // Brackets inside a string are text, and a body the page's depth is served.
+    auto fine =
+        client.Post("/api/state", Ide->PageHeaders(),
+                    R"({"known":{"a":")" + std::string(1000, '{') + R"("}})", "application/json");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->status, 200);
+}
+
 TEST(ServeDemo, ItsTemporaryFolderGoesWhenTheServerStops) {
     TServedIde ide([](const fs::path&) { return std::vector<std::string>{"demo"}; });
     auto demoFolders = [&ide] {

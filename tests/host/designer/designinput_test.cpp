@@ -9,6 +9,7 @@
 
 #include "platform/app/application.h"
 #include "platform/app/userinput.h"
+#include "platform/classes/changegeneration.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/pagecontrol.h"
@@ -161,6 +162,34 @@ TEST_F(DesignInputTest, DragMovesOnTheGridHandlesSizeAndKeysNudgeEachUndoable) {
     EXPECT_EQ(edit->BoundsRect(), Bounds(16, 16, 120, 21));
 }
 
+// The screen's damage follows what a gesture changed: the Edit menu brought up to date around
+// every message, a drag move that lands where the last one did, change nothing.
+TEST_F(DesignInputTest, AGestureDamagesWhatItChangesAndNothingElse) {
+    Press(VK_RIGHT, ssCtrl); // the first change enables Undo: the Edit menu's one change
+    const TPoint from = At("edName", 5, 5);
+    UserInput::MouseDown(from, mbLeft);
+    UserInput::MouseMove(Point(from.X + 1, from.Y + 1));
+    Application->ProcessMessages();
+    TakeDamage();
+    const std::uint64_t shared = SharedChangeGeneration();
+    UserInput::MouseMove(Point(from.X + 2, from.Y + 1));
+    Application->ProcessMessages();
+    std::vector<std::string> damaged;
+    for (const TComponent* c : TakeDamage())
+        damaged.push_back(c->ClassName() + " " + c->Name());
+    EXPECT_EQ(damaged, std::vector<std::string>{});
+    EXPECT_EQ(SharedChangeGeneration(), shared);
+    UserInput::MouseUp(Point(from.X + 2, from.Y + 1), mbLeft);
+    Application->ProcessMessages();
+
+    TakeDamage();
+    Press(VK_RIGHT, ssCtrl);
+    EXPECT_TRUE(IsDamaged(Find("edName")));
+    EXPECT_FALSE(IsDamaged(Find("chkActive")));
+    EXPECT_FALSE(IsDamaged(Find("pgcPages")));
+    EXPECT_FALSE(IsDamaged(Find("tsOne")));
+}
+
 TEST_F(DesignInputTest, KeysDeleteAndRunTheEditMenusShortcuts) {
     UserInput::ClickControl(Find("chkActive"));
     Application->ProcessMessages();
@@ -197,6 +226,46 @@ TEST_F(DesignInputTest, AClickOnATabMakesItsPageActiveAndTopmost) {
     EXPECT_EQ(pages->Controls(pages->ControlCount() - 1), Find("tsTwo"));
     Ide->UndoHistory().Undo();
     EXPECT_EQ(pages->ActivePage(), Find("tsOne"));
+}
+
+} // namespace
+
+namespace {
+
+// A hidden control is designed like a shown one: clicks, tabs and the band reach it and what
+// it holds; of a page control, the active page alone is there.
+TEST_F(DesignInputTest, HiddenControlsAndWhatTheyHoldAreClickedButNoInactivePage) {
+    auto* pages = Find<TPageControl>("pgcPages");
+    // The active page read from the file lies above the others, where a walk of the windows
+    // from the top (a drop of fields) finds it first.
+    EXPECT_EQ(pages->Controls(pages->ControlCount() - 1), Find("tsOne"));
+    pages->SetVisible(false);
+    TComponent* one = Find("tsOne");
+    auto* onOne = dynamic_cast<TControl*>(Designer().CreateComponent("TEdit", one, 8, 8, -1, -1));
+    auto* onTwo = dynamic_cast<TControl*>(
+        Designer().CreateComponent("TCheckBox", Find("tsTwo"), 8, 8, -1, -1));
+    ASSERT_TRUE(onOne && onTwo);
+    onOne->SetVisible(false);
+    UserInput::Click(At(onOne->Name().c_str(), 4, 4));
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), std::vector<std::string>{onOne->Name()});
+    // Beside the edit on the active page: the page, not the other page below it.
+    UserInput::Click(At("tsOne", 150, 100));
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), std::vector<std::string>{"tsOne"});
+    // Ctrl-drag inside the page: a band around the hidden edit.
+    Drag(At("tsOne", 5, 5), At("tsOne", 40, 40), ssCtrl);
+    EXPECT_EQ(Selection(), std::vector<std::string>{onOne->Name()});
+    const TRect tab = pages->TabRect(1);
+    UserInput::Click(
+        pages->ClientToScreen(Point((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2)));
+    Application->ProcessMessages();
+    EXPECT_EQ(pages->ActivePage(), Find("tsTwo"));
+    UserInput::Click(At(onTwo->Name().c_str(), 4, 4));
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), std::vector<std::string>{onTwo->Name()});
+    // The edit on the page now out of sight is not found where it lies.
+    EXPECT_EQ(Designer().Input()->ControlAt(onOne->ClientToScreen(Point(110, 4))), Find("tsTwo"));
 }
 
 } // namespace

@@ -330,3 +330,40 @@ TEST_F(UndoTest, PropertySetsAreUndoneAndTheHistoryIsBoundedAndForgetsClosedModu
 }
 
 } // namespace
+
+namespace {
+
+TPropValue EnumValue(const char* text) {
+    TPropValue v;
+    v.Kind = tkString;
+    v.String = text;
+    return v;
+}
+
+// An alignment moves the control and the aligned siblings that share the parent's room with
+// it; the step takes all of them back, and the saved file is the one before.
+TEST_F(UndoTest, UndoingAnAlignmentPutsBackEveryBoundItMoved) {
+    auto* filler =
+        dynamic_cast<TControl*>(Main().CreateComponent("TPanel", nullptr, 0, 200, -1, -1));
+    ASSERT_TRUE(filler);
+    ASSERT_TRUE(Main().SetProperty(filler, "Align", EnumValue("alClient")));
+    const TRect filled = filler->BoundsRect();
+    SaveAll();
+    const std::string before = Read("Main.dfm");
+
+    auto* panel = static_cast<TControl*>(Find("pnlTop"));
+    ASSERT_TRUE(Main().SetProperty(panel, "Align", EnumValue("alRight")));
+    ASSERT_NE(filler->BoundsRect(), filled); // the client panel made room
+    const TRect aligned = panel->BoundsRect();
+    History().Undo();
+    EXPECT_EQ(panel->BoundsRect(), Bounds(8, 8, 200, 100));
+    EXPECT_EQ(filler->BoundsRect(), filled);
+    SaveAll();
+    EXPECT_EQ(Read("Main.dfm"), before);
+    History().Redo();
+    EXPECT_EQ(static_cast<int>(panel->Align()), static_cast<int>(alRight));
+    EXPECT_EQ(panel->BoundsRect(), aligned);
+    EXPECT_NE(filler->BoundsRect(), filled);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "formtext/formreader.h"
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
+#include "host/formfile/placeholder.h"
 #include "host/ide/ide.h"
 #include "support/formtestutil.h"
 
@@ -293,8 +294,7 @@ TEST_F(Inheritance, AnAncestorThatCannotBeFoundIsReportedByName) {
     const struct {
         const char* File;
         const char* Missing;
-    } cases[] = {
-        {"Base.dfm", "TfrmBase"}, {"Base.pas", "TfrmBase"}, {"Address.pas", "TfraAddress"}};
+    } cases[] = {{"Base.dfm", "TfrmBase"}, {"Base.pas", "TfrmBase"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         const std::string kept = Read(c.File);
@@ -306,10 +306,75 @@ TEST_F(Inheritance, AnAncestorThatCannotBeFoundIsReportedByName) {
             named = named || Ide->Errors()[i].find(c.Missing) != std::string::npos;
         EXPECT_TRUE(named);
         // The others open.
-        EXPECT_NE(Module("Address.pas") || Module("Edit.pas"), false);
+        EXPECT_NE(Module("Address.pas"), nullptr);
         Ide->CloseProject();
         Write(c.File, kept);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A frame whose unit lies in a package the project does not hold, and a library's component
+// that the other IDE stores inline with inline parts of its own: neither refuses the form.
+TEST_F(Inheritance, AnInlineEntryOfNoFrameTheProjectHasIsAPlaceholderKeptAsRead) {
+    constexpr std::string_view kEditor = "  inline SQLText: TSynEdit\n"
+                                         "    Left = 8\n"
+                                         "    Height = 90\n"
+                                         "    Top = 200\n"
+                                         "    Width = 150\n"
+                                         "    Gutter.Width = 55\n"
+                                         "    inline SynLeftGutterPartList1: TSynGutterPartList\n"
+                                         "      object SynGutterMarks1: TSynGutterMarks\n"
+                                         "        Width = 24\n"
+                                         "      end\n"
+                                         "    end\n"
+                                         "  end\n";
+    std::string order(kOrderDfm);
+    order.insert(order.size() - 4, kEditor);
+    Write("Order.dfm", order);
+    fs::remove(Dir / "Address.pas");
+    std::vector<std::string> notes;
+    Ide->OnNote = [&notes](const std::string& note) { notes.push_back(note); };
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    TComponent* form = Root("Order.pas");
+    ASSERT_NE(form, nullptr);
+    for (const char* name : {"fraAddress1", "SQLText"}) {
+        SCOPED_TRACE(name);
+        auto* box = dynamic_cast<TControl*>(form->FindComponent(name));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(IsPlaceholder(box));
+        EXPECT_EQ(box->Parent(), form);
+    }
+    EXPECT_EQ(form->FindComponent("SQLText")->ClassName(), "TSynEdit");
+    EXPECT_EQ(dynamic_cast<TControl*>(form->FindComponent("SQLText"))->Top(), 200);
+    // The frame's changes are its own parts' and touch nothing of the form.
+    auto* actions = dynamic_cast<TEdit*>(form->FindComponent("Actions"));
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->Text(), "");
+    EXPECT_EQ(form->FindComponent("SynGutterMarks1"), nullptr);
+    int named = 0;
+    for (const char* cls : {"TfraAddress", "TSynEdit"})
+        for (const std::string& note : notes)
+            named += note.find(cls) != std::string::npos;
+    EXPECT_EQ(named, 2) << testing::PrintToString(notes);
+
+    host::TModule* module = Module("Order.pas");
+    Ide->SaveModule(module);
+    EXPECT_EQ(Read("Order.dfm"), order);
+    // Moved into the panel, the editor takes what it holds along.
+    auto* editor = dynamic_cast<TControl*>(form->FindComponent("SQLText"));
+    editor->SetParent(dynamic_cast<TWinControl*>(form->FindComponent("Panel1")));
+    Ide->SaveModule(module);
+    const FormDocument saved = ReadFormFile(Dir / "Order.dfm");
+    const FormObject* moved = saved.Root().FindChild("Panel1")
+                                  ? saved.Root().FindChild("Panel1")->FindChild("SQLText")
+                                  : nullptr;
+    ASSERT_NE(moved, nullptr) << Read("Order.dfm");
+    ASSERT_NE(moved->FindChild("SynLeftGutterPartList1"), nullptr) << Read("Order.dfm");
+    EXPECT_NE(moved->FindChild("SynLeftGutterPartList1")->FindChild("SynGutterMarks1"), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+// A setter that assigns what its property already holds damages nothing: neither the component
+// nor the screen's shared state. One that changes something damages the component it changed.
+
+#include "platform/app/uifixture.h"
+#include "platform/classes/changegeneration.h"
+#include "platform/classes/typinfo.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/form.h"
+#include "platform/controls/menu.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class Damage : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetName("frTest");
+        Form->SetBounds(100, 100, 400, 300);
+        Form->Show();
+    }
+    void TearDown() override {
+        Form.reset();
+        TakeDamage();
+        UiTest::TearDown();
+    }
+    std::unique_ptr<TForm> Form;
+};
+
+// Every published property of every class that can be made, set by name to the value it reads.
+TEST_F(Damage, SettingWhatAPropertyHoldsDamagesNothing) {
+    for (TClass cls : RegisteredClasses()) {
+        if (!cls->CanCreate() || cls->InheritsFrom(TCustomForm::ClassInfo()))
+            continue;
+        TObject* made = cls->Create(Form.get());
+        if (auto* control = dynamic_cast<TControl*>(made))
+            control->SetParent(Form.get());
+        Application->ProcessMessages();
+        TakeDamage();
+        const std::uint64_t shared = SharedChangeGeneration();
+        for (const TPropInfo* p : cls->Properties()) {
+            if (!p->Writable())
+                continue;
+            if (p->GetOrd && p->SetOrd && p->Kind() != tkClass)
+                p->SetOrd(made, p->GetOrd(made));
+            else if (p->GetStr && p->SetStr)
+                p->SetStr(made, p->GetStr(made));
+            else if (p->GetFloat && p->SetFloat)
+                p->SetFloat(made, p->GetFloat(made));
+            else if (p->GetObj && p->SetObj) {
+                TObject* held = p->GetObj(made);
+                // An owned part (a font, a list) is assigned to itself only by reference.
+                if (!held || dynamic_cast<TComponent*>(held))
+                    p->SetObj(made, held);
+            } else
+                continue;
+            EXPECT_TRUE(TakeDamage().empty()) << cls->ClassName() << "." << p->Name;
+            EXPECT_EQ(SharedChangeGeneration(), shared) << cls->ClassName() << "." << p->Name;
+        }
+        delete made;
+    }
+}
+
+TEST_F(Damage, AChangeDamagesTheComponentItChangedAndNoOther) {
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    auto* other = new TEdit(Form.get());
+    other->SetParent(Form.get());
+    auto* menu = new TMainMenu(Form.get());
+    auto* item = new TMenuItem(Form.get());
+    menu->Items()->Add(item);
+    TakeDamage();
+
+    item->SetEnabled(true);
+    edit->SetReadOnly(false);
+    edit->SetBounds(edit->Left(), edit->Top(), edit->Width(), edit->Height());
+    EXPECT_TRUE(TakeDamage().empty());
+
+    item->SetEnabled(false);
+    EXPECT_TRUE(IsDamaged(item));
+    EXPECT_FALSE(IsDamaged(edit));
+    edit->SetReadOnly(true);
+    edit->SetLeft(edit->Left() + 1);
+    EXPECT_TRUE(IsDamaged(edit));
+    EXPECT_FALSE(IsDamaged(other));
+    // What goes leaves the record.
+    delete edit;
+    for (const TComponent* c : TakeDamage())
+        EXPECT_NE(c, static_cast<const TComponent*>(edit));
+}
+
+} // namespace
