@@ -167,13 +167,18 @@ TComponent* TFormDesigner::FindComponent(const std::string& name) const {
 }
 
 bool TFormDesigner::NameTaken(const std::string& name, const TComponent* self) const {
+    return TakenIn(name, self, FModule.Ide().FormStore().NameSharers(FRoot));
+}
+
+bool TFormDesigner::TakenIn(const std::string& name, const TComponent* self,
+                            const std::vector<TComponent*>& sharers) const {
     if (self && SameText(self->Name(), name))
         return false;
     if (FRoot.FindComponent(name))
         return true;
     // A descendant holds its own copy of each of this root's components under the same name:
     // a rename in another case was passed above, any other hit there is a component of its own.
-    for (TComponent* other : FModule.Ide().FormStore().NameSharers(FRoot))
+    for (TComponent* other : sharers)
         if (other->FindComponent(name))
             return true;
     return false;
@@ -193,9 +198,10 @@ std::string TFormDesigner::UniqueName(const std::string& className,
     std::string base = className;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
+    const std::vector<TComponent*> sharers = FModule.Ide().FormStore().NameSharers(FRoot);
     for (int n = 1;; ++n) {
         std::string name = base + IntToStr(n);
-        if (!NameTaken(name) && !taken.contains(UpperCase(name)))
+        if (!TakenIn(name, nullptr, sharers) && !taken.contains(UpperCase(name)))
             return name;
     }
 }

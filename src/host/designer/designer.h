@@ -154,6 +154,8 @@ private:
     void Watch(TComponent* component);
     void Forget(TComponentIntf* intf);
     TComponent* PlacementContainer(TComponent* container) const;
+    bool TakenIn(const std::string& name, const TComponent* self,
+                 const std::vector<TComponent*>& sharers) const;
     // The class, parent and name of a creation; false when it would make nothing.
     bool Resolve(const std::string& className, TComponent* container, bool inside,
                  const std::unordered_set<std::string>& taken, TCreation& creation) const;
