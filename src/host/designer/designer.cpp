@@ -18,6 +18,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace host {
@@ -47,9 +48,27 @@ void FreeWindow(TDataModuleWindow* window) {
 
 } // namespace
 
+namespace {
+
+// Every designer by its root: which designer holds a component is asked for every window of
+// every reply, and must not cost a walk over every open module.
+std::unordered_map<const TComponent*, TFormDesigner*>& DesignersByRoot() {
+    static std::unordered_map<const TComponent*, TFormDesigner*> designers;
+    return designers;
+}
+
+} // namespace
+
+TFormDesigner* TFormDesigner::OfRoot(const TComponent* root) {
+    const auto& designers = DesignersByRoot();
+    const auto it = designers.find(root);
+    return it == designers.end() ? nullptr : it->second;
+}
+
 TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
     : FModule(module), FRoot(root), FWatch(std::make_unique<TDesignerWatch>(*this)),
       FFormIntf(new TFormIntf(this)), FDataModuleWindow(nullptr, &FreeWindow) {
+    DesignersByRoot()[&FRoot] = this;
     FRoot.SetDesigning(true);
     Watch(&FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot)) {
@@ -86,6 +105,9 @@ void TFormDesigner::SelectionChanged() {
 }
 
 TFormDesigner::~TFormDesigner() {
+    if (const auto it = DesignersByRoot().find(&FRoot);
+        it != DesignersByRoot().end() && it->second == this)
+        DesignersByRoot().erase(it);
     FModule.Ide().UndoHistory().Forget(this);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot); form && form->Designer() == FInput.get())
         form->SetDesigner(nullptr);

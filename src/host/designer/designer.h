@@ -39,6 +39,8 @@ public:
 
     TModule& Module() const { return FModule; }
     TComponent& Root() const { return FRoot; }
+    // The designer of a root, in constant time; none when nothing designs it.
+    static TFormDesigner* OfRoot(const TComponent* root);
     TIFormInterface* FormInterface() const;
 
     // The selection in the order it was made. With nothing selected the root counts as the
