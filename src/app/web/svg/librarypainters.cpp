@@ -1,8 +1,8 @@
 // The painters of the further classes both libraries have (static texts, paint boxes, check
 // list boxes, spin edits, edits with a button, control bars), each drawing its control alone.
 
-#include "app/web/painters.h"
-#include "app/web/pictures.h"
+#include "app/web/svg/painters.h"
+#include "app/web/svg/pictures.h"
 
 #include "platform/controls/checklistbox.h"
 #include "platform/controls/controlbar.h"
