@@ -35,6 +35,7 @@ class TMenuLinks;
 class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
+class TPaletteBar;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -170,6 +171,10 @@ public:
     IntfPtr<TIMainMenuIntf> MainMenuIntf() const;
     TIdeMainWindow* MainWindow() const { return FMainWindow.get(); }
     TComponentPalette& Palette() { return FPalette; }
+    // The palette's pages and buttons on the main window, and the class chosen there.
+    TPaletteBar& PaletteBar() const { return *FPaletteBar; }
+    std::string PaletteChoice() const override;
+    void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
     TObjectInspectorWindow* InspectorWindow() const { return FInspectorWindow; }
@@ -177,6 +182,7 @@ public:
     // The designer whose form was activated last; none when its module has closed.
     TFormDesigner* ActiveDesigner() const override { return FActiveDesigner; }
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     TFormDesigner* DesignerHolding(const TComponent* component) const override;
     // Brings the designer's form to the front (a data module has no window), makes it the
     // active designer and tells its module's notifiers that its form was selected.
@@ -201,6 +207,9 @@ public:
     std::vector<TComponent*> OpenRoots() const override;
     // View|Object Inspector: shows the inspector's window and brings it to the front.
     void ShowObjectInspector();
+    // The component selected alone, the inspector on its Events page with the default event's
+    // handler, made when the component has none.
+    void EditComponent(TFormDesigner* designer, TComponent* component) override;
 
 private:
     void RefreshInspector();
@@ -256,6 +265,7 @@ private:
     std::unique_ptr<TMenuLinks> FMenuLinks;
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
+    std::unique_ptr<TPaletteBar> FPaletteBar;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
     TKept<TToolServicesIntf> FToolServices;

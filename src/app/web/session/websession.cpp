@@ -454,10 +454,12 @@ json TWebSession::CurrentState(const json& known) {
         state["messageBox"] = nullptr;
     }
     state["popup"] = FPopup ? *FPopup : json();
-    // Addresses the add-in handed to the user's opener, as the session's log saw them.
+    // Addresses the add-in handed to the user's opener, and the IDE's notes, as the
+    // session's log saw them.
     for (const std::string& entry : FSession->Log().Take()) {
         json parsed = json::parse(entry, nullptr, false);
-        if (parsed.is_object() && parsed.value("kind", "") == "open")
+        if (parsed.is_object() &&
+            (parsed.value("kind", "") == "open" || parsed.value("kind", "") == "note"))
             FNotices.push_back(std::move(parsed));
     }
     state["notices"] = std::exchange(FNotices, {});
