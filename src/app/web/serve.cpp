@@ -231,7 +231,7 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
         out << "Stopped.\n";
         return kSuccess;
     } catch (const std::exception& e) {
-        err << "zivuzed serve: " << e.what() << '\n';
+        err << "zivuzed serve: " << EscapeControlBytes(e.what()) << '\n';
         return kFailure;
     }
 }
@@ -295,7 +295,7 @@ int RunRender(std::span<char*> args, std::ostream& out, std::ostream& err) {
         RequireWholeProject(problems);
         return kSuccess;
     } catch (const std::exception& e) {
-        err << "zivuzed render: " << e.what() << '\n';
+        err << "zivuzed render: " << EscapeControlBytes(e.what()) << '\n';
         return kFailure;
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace host {
@@ -47,9 +48,27 @@ void FreeWindow(TDataModuleWindow* window) {
 
 } // namespace
 
+namespace {
+
+// Every designer by its root: which designer holds a component is asked for every window of
+// every reply, and must not cost a walk over every open module.
+std::unordered_map<const TComponent*, TFormDesigner*>& DesignersByRoot() {
+    static std::unordered_map<const TComponent*, TFormDesigner*> designers;
+    return designers;
+}
+
+} // namespace
+
+TFormDesigner* TFormDesigner::OfRoot(const TComponent* root) {
+    const auto& designers = DesignersByRoot();
+    const auto it = designers.find(root);
+    return it == designers.end() ? nullptr : it->second;
+}
+
 TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
     : FModule(module), FRoot(root), FWatch(std::make_unique<TDesignerWatch>(*this)),
       FFormIntf(new TFormIntf(this)), FDataModuleWindow(nullptr, &FreeWindow) {
+    DesignersByRoot()[&FRoot] = this;
     FRoot.SetDesigning(true);
     Watch(&FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot)) {
@@ -86,6 +105,9 @@ void TFormDesigner::SelectionChanged() {
 }
 
 TFormDesigner::~TFormDesigner() {
+    if (const auto it = DesignersByRoot().find(&FRoot);
+        it != DesignersByRoot().end() && it->second == this)
+        DesignersByRoot().erase(it);
     FModule.Ide().UndoHistory().Forget(this);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot); form && form->Designer() == FInput.get())
         form->SetDesigner(nullptr);
@@ -167,13 +189,18 @@ TComponent* TFormDesigner::FindComponent(const std::string& name) const {
 }
 
 bool TFormDesigner::NameTaken(const std::string& name, const TComponent* self) const {
+    return TakenIn(name, self, FModule.Ide().FormStore().NameSharers(FRoot));
+}
+
+bool TFormDesigner::TakenIn(const std::string& name, const TComponent* self,
+                            const std::vector<TComponent*>& sharers) const {
     if (self && SameText(self->Name(), name))
         return false;
     if (FRoot.FindComponent(name))
         return true;
     // A descendant holds its own copy of each of this root's components under the same name:
     // a rename in another case was passed above, any other hit there is a component of its own.
-    for (TComponent* other : FModule.Ide().FormStore().NameSharers(FRoot))
+    for (TComponent* other : sharers)
         if (other->FindComponent(name))
             return true;
     return false;
@@ -193,9 +220,10 @@ std::string TFormDesigner::UniqueName(const std::string& className,
     std::string base = className;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
+    const std::vector<TComponent*> sharers = FModule.Ide().FormStore().NameSharers(FRoot);
     for (int n = 1;; ++n) {
         std::string name = base + IntToStr(n);
-        if (!NameTaken(name) && !taken.contains(UpperCase(name)))
+        if (!TakenIn(name, nullptr, sharers) && !taken.contains(UpperCase(name)))
             return name;
     }
 }

@@ -39,6 +39,8 @@ public:
 
     TModule& Module() const { return FModule; }
     TComponent& Root() const { return FRoot; }
+    // The designer of a root, in constant time; none when nothing designs it.
+    static TFormDesigner* OfRoot(const TComponent* root);
     TIFormInterface* FormInterface() const;
 
     // The selection in the order it was made. With nothing selected the root counts as the
@@ -154,6 +156,8 @@ private:
     void Watch(TComponent* component);
     void Forget(TComponentIntf* intf);
     TComponent* PlacementContainer(TComponent* container) const;
+    bool TakenIn(const std::string& name, const TComponent* self,
+                 const std::vector<TComponent*>& sharers) const;
     // The class, parent and name of a creation; false when it would make nothing.
     bool Resolve(const std::string& className, TComponent* container, bool inside,
                  const std::unordered_set<std::string>& taken, TCreation& creation) const;

@@ -505,8 +505,31 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     for (const unitsource::TFieldChange& change : changes)
         if (change.Kind == unitsource::TFieldChange::Add)
             needed.push_back(DeclaringUnit(change.Value, flavour));
-    return usesclause::AddUsedUnits(unitsource::ApplyFieldChanges(kept, className, changes),
-                                    needed);
+    const std::string changed = unitsource::ApplyFieldChanges(kept, className, changes);
+    const std::vector<std::string> before = usesclause::UsedUnits(changed);
+    std::string text = usesclause::AddUsedUnits(changed, needed);
+    auto among = [](const std::vector<std::string>& units, const std::string& unit) {
+        return std::any_of(units.begin(), units.end(),
+                           [&unit](const std::string& u) { return SameText(u, unit); });
+    };
+    for (const std::string& unit : usesclause::UsedUnits(text))
+        if (!among(before, unit) && !among(entry.AddedUnits, unit))
+            entry.AddedUnits.push_back(unit);
+    if (entry.AddedUnits.empty())
+        return text;
+    std::vector<std::string> stillNeeded;
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        stillNeeded.push_back(DeclaringUnit(root.Components(i)->ClassName(), flavour));
+    std::vector<std::string> stale;
+    for (const std::string& unit : entry.AddedUnits)
+        if (!among(stillNeeded, unit))
+            stale.push_back(unit);
+    if (stale.empty())
+        return text;
+    // Last added first: each one's separator is then the text's last.
+    std::reverse(stale.begin(), stale.end());
+    std::erase_if(entry.AddedUnits, [&](const std::string& u) { return among(stale, u); });
+    return usesclause::RemoveUsedUnits(text, stale);
 }
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {

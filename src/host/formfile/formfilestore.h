@@ -74,6 +74,9 @@ private:
         // The handlers the designer made, which go on save while their bodies are empty: the
         // empty ones the unit had when it was read stay, so that an unchanged form saves as read.
         std::vector<std::string> MadeHandlers = {};
+        // The units that saves added to the unit's uses clause for new components; one that no
+        // component needs any more (the add was undone) is taken out again.
+        std::vector<std::string> AddedUnits = {};
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);

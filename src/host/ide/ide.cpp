@@ -418,10 +418,13 @@ std::vector<TComponent*> TIde::OpenRoots() const {
 }
 
 TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
-    for (const auto& module : FModules)
-        if (TFormDesigner* designer = module->Designer(); designer && designer->Holds(component))
-            return designer;
-    return nullptr;
+    if (!component)
+        return nullptr;
+    TFormDesigner* designer = TFormDesigner::OfRoot(component);
+    if (!designer)
+        designer = TFormDesigner::OfRoot(component->Owner());
+    // Another IDE's designers are not this one's to hand out.
+    return designer && &designer->Module().Ide() == this ? designer : nullptr;
 }
 
 void TIde::ActivateDesigner(TFormDesigner* designer) {

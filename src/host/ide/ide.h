@@ -182,6 +182,7 @@ public:
     // The designer whose form was activated last; none when its module has closed.
     TFormDesigner* ActiveDesigner() const override { return FActiveDesigner; }
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     TFormDesigner* DesignerHolding(const TComponent* component) const override;
     // Brings the designer's form to the front (a data module has no window), makes it the
     // active designer and tells its module's notifiers that its form was selected.

@@ -28,6 +28,7 @@ public:
     // The module's form changed, through its designer or by a save.
     virtual void FormChanged(TModule& module) = 0;
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     virtual TFormDesigner* DesignerHolding(const TComponent* component) const = 0;
     // The designer whose form was activated last; can be none.
     virtual TFormDesigner* ActiveDesigner() const = 0;

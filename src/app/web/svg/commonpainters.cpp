@@ -180,9 +180,23 @@ void ToolButtonLook(TPaintContext& p, TToolButton& button, int w, int h) {
         right = w - 12;
         p.Svg.Raw("<path").Attr("d", MoveTo(w - 9, h / 2 - 1) + "h5l-2.5 3z").Raw("/>");
     }
-    if (button.ImageIndex() >= 0)
-        p.Svg.Rect((right - 16) / 2, 3, 16, 16, "none", kShadow);
     auto* bar = dynamic_cast<TToolBar*>(button.Parent());
+    if (button.ImageIndex() >= 0) {
+        // The image of the bar's list, greyed out with the button; its place when the bar has
+        // no such image.
+        const TShownImageRef image =
+            bar && bar->Images() ? ShownListImage(bar->Images()->ImageData(), button.ImageIndex())
+                                 : nullptr;
+        if (image) {
+            if (!button.EnabledInChain())
+                p.Svg.Raw("<g opacity=\"0.4\">");
+            DrawImage(p.Svg, *image, (right - image->Width) / 2, 3, image->Width, image->Height);
+            if (!button.EnabledInChain())
+                p.Svg.Raw("</g>");
+        } else {
+            p.Svg.Rect((right - 16) / 2, 3, 16, 16, "none", kShadow);
+        }
+    }
     if (!bar || bar->ShowCaptions() || button.ImageIndex() < 0)
         p.Svg.Text(right / 2, h - TextHeightOf(font) - 2, caption, font, TextColor(button),
                    "middle");

@@ -112,7 +112,7 @@ void ButtonLook(TPaintContext& p, TButton& button, int w, int h) {
 }
 
 void CheckLook(TPaintContext& p, TControl& control, const std::string& caption, bool checked,
-               bool round, TAlignment alignment, int w, int h) {
+               bool round, TAlignment alignment, int w, int h, bool grayed = false) {
     const TFont& font = *control.Font();
     const int box = 13;
     const int top = (h - box) / 2;
@@ -123,12 +123,14 @@ void CheckLook(TPaintContext& p, TControl& control, const std::string& caption, 
         if (checked)
             p.Svg.Raw("<circle").Attr("cx", boxLeft + 6).Attr("cy", top + 6).Raw(" r=\"2\"/>");
     } else {
-        p.Svg.Rect(boxLeft, top, box, box, "#ffffff");
+        // A grayed box, neither checked nor unchecked, shows a grey tick on the face colour.
+        p.Svg.Rect(boxLeft, top, box, box, grayed ? kFace : "#ffffff");
         p.Svg.Sunken(boxLeft, top, box, box);
-        if (checked)
+        if (checked || grayed)
             p.Svg.Raw("<path")
                 .Attr("d", MoveTo(boxLeft + 3, top + 6) + "l2 3l5 -6")
-                .Raw(" fill=\"none\" stroke=\"#000\" stroke-width=\"1.6\"/>");
+                .Raw(grayed ? " fill=\"none\" stroke=\"#808080\" stroke-width=\"1.6\"/>"
+                            : " fill=\"none\" stroke=\"#000\" stroke-width=\"1.6\"/>");
     }
     const std::string color = CssColor(control.EnabledInChain() ? font.Color() : clGray);
     const int textTop = (h - TextHeightOf(font)) / 2;
@@ -412,8 +414,8 @@ void As(TPaintContext& p, TControl& control, int w, int h) {
 }
 
 void CheckBoxLook(TPaintContext& p, TCustomCheckBox& check, int w, int h) {
-    CheckLook(p, check, StripHotkey(TextOf(check)), check.Checked(), false, check.Alignment(), w,
-              h);
+    CheckLook(p, check, StripHotkey(TextOf(check)), check.Checked(), false, check.Alignment(), w, h,
+              check.State() == cbGrayed);
 }
 
 void RadioButtonLook(TPaintContext& p, TRadioButton& radio, int w, int h) {
@@ -511,6 +513,7 @@ TPainterRegistry MakeControlPainters() {
     r.Add(TTabSheet::ClassInfo(), TabSheetLook);
     r.Add(TDBImage::ClassInfo(), DBImageLook);
     AddCommonControlPainters(r);
+    AddLibraryControlPainters(r);
     return r;
 }
 
