@@ -200,7 +200,7 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         if (keepsInside)
             NoteInlinePlaceholder(*level.Doc, object);
     }
-    TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object)
+    TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object, false)
                                         : Create(object, level.Owner, !frameFiles.empty());
     component->SetDesigning(true, false);
     component->SetLoading(true);

@@ -199,6 +199,7 @@ void TFormBinding::Sync() {
                     return true;
             return false;
         });
+        std::unordered_set<const FormObject*> emptied;
         for (FormObject* object : FDoomed) {
             FormObject* parent = object->Parent();
             for (size_t i = 0; i < parent->ChildCount(); ++i)
@@ -206,8 +207,16 @@ void TFormBinding::Sync() {
                     parent->RemoveChild(i);
                     break;
                 }
+            if (parent->ChildCount() == 0)
+                emptied.insert(parent);
         }
         FDoomed.clear();
+        // An ancestor's component whose entry held only what went (controls added into an
+        // inherited panel, then deleted) has no entry any more.
+        if (!emptied.empty())
+            for (uint32_t r = 1; r < FBound.size(); ++r)
+                if (FBound[r].Object && emptied.contains(FBound[r].Object))
+                    DropIfEmpty(r);
     }
 
     std::deque<TSnapEntry> next;
