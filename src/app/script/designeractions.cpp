@@ -4,13 +4,20 @@
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
+#include "host/designer/designer.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
 #include "host/palette/palettebar.h"
 
+#include "platform/app/application.h"
+#include "platform/app/controltarget.h"
 #include "platform/app/userinput.h"
 #include "platform/controls/control.h"
+#include "platform/controls/menu.h"
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/speedbutton.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -46,6 +53,33 @@ void TSession::PlaceComponent(TControl& target, TPoint at, std::optional<TPoint>
     } else {
         UserInput::MouseUp(from);
     }
+}
+
+void TSession::RunDesignerMenuItem(TControl& at, TMenuItem& item) {
+    host::TIde& ide = Ide();
+    host::TFormDesigner* designer = ide.DesignerHolding(&at);
+    if (!designer || !designer->Input())
+        throw ECommandError(Describe(at) + " is not on a designed form");
+    TControlTarget target(&at);
+    TMenuItemTarget chosen(&item);
+    UserInput::Perform("designer menu " + item.Name() + " on " + Describe(at), [&ide, target,
+                                                                                chosen] {
+        TControl* c = target.Resolve();
+        host::TFormDesigner* d = c ? ide.DesignerHolding(c) : nullptr;
+        if (!d)
+            throw EInputError("Popup: the control is gone");
+        // As a right click on it: it comes into the selection, then the menu
+        // opens there.
+        const auto selection = d->Selection();
+        if (std::find(selection.begin(), selection.end(), c) == selection.end())
+            d->Select(c);
+        const TPoint centre = c->ClientToScreen(Point(c->ClientWidth() / 2, c->ClientHeight() / 2));
+        ide.DesignerContextMenu(d, c, centre);
+        TMenuItem* item = chosen.Resolve();
+        if (!item || !item->AvailableInChain())
+            throw EInputError("Popup: the item " + chosen.Describe() + " is disabled");
+        item->Click();
+    });
 }
 
 } // namespace app

@@ -153,6 +153,9 @@ public:
     // With a class chosen on the palette: a click at the point of the target's client area (a
     // component of the default size), or a drag from there by size (one of that size).
     void PlaceComponent(TControl& target, TPoint at, std::optional<TPoint> size);
+    // A command of the designer's context menu, opened as a right click on the control opens it
+    // (the control comes into the selection unless it is in it).
+    void RunDesignerMenuItem(TControl& at, TMenuItem& item);
 
     // What the session holds (sessionactions.cpp).
     // The open module whose form or data module has that name; none when there is none.

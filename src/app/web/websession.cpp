@@ -10,6 +10,7 @@
 
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
 
 #include "platform/app/application.h"
@@ -325,10 +326,17 @@ void TWebSession::QueueInput(const json& body) {
                 UserInput::MouseDown(p, button, ShiftOf(body));
             return;
         }
+        // Whether the right click opens the designer's own menu shows in how often it opened.
+        host::TIde* ide = FSession->RunningIde();
+        const std::uint64_t openings = ide ? ide->DesignerMenu().Openings() : 0;
         UserInput::MouseUp(p, button, ShiftOf(body));
         if (button == mbRight)
-            UserInput::Perform("see the popup menu",
-                               [this, p] { NotePopup(ControlAtScreen(p), p.X, p.Y); });
+            UserInput::Perform("see the popup menu", [this, p, ide, openings] {
+                if (ide && ide->DesignerMenu().Openings() != openings)
+                    NoteDesignerPopup(p);
+                else
+                    NotePopup(ControlAtScreen(p), p.X, p.Y);
+            });
     } else if (op == "move") {
         UserInput::MouseMove(PointOf(body), ShiftOf(body));
     } else if (op == "click") {
@@ -410,6 +418,17 @@ void TWebSession::NotePopup(TComponent* at, int x, int y) {
                   {"x", x},
                   {"y", y},
                   {"items", MenuJson(*popup->Items())["items"]}};
+}
+
+void TWebSession::NoteDesignerPopup(TPoint at) {
+    TPopupMenu* menu = FSession->Ide().DesignerMenu().Menu();
+    auto* control = dynamic_cast<TControl*>(menu->PopupComponent());
+    if (!control)
+        return;
+    FPopup = json{{"control", control->LiveId()},
+                  {"x", at.X},
+                  {"y", at.Y},
+                  {"items", MenuJson(*menu->Items())["items"]}};
 }
 
 void TWebSession::ReplyPending() {

@@ -19,6 +19,8 @@
 #include "app/web/statedelta.h"
 #include "app/web/windowcache.h"
 
+#include "platform/windows/wintypes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -123,6 +125,7 @@ private:
     void ReportError(const TErrorReport& report);
     int AnswerMessage(const TMessageBoxRequest& request);
     void NotePopup(TComponent* at, int x, int y);
+    void NoteDesignerPopup(TPoint at);
 
     TWebSessionOptions FOptions;
     TPathGuard FFolder;

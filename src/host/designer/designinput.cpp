@@ -172,6 +172,9 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
                            FDesigner.Selection().end())
                 FDesigner.Select(hit);
             break;
+        case WM_RBUTTONUP:
+            FDesigner.Module().Ide().DesignerContextMenu(&FDesigner, ControlAt(screen), screen);
+            break;
         default:
             break; // double clicks and the other buttons do nothing to designed controls
         }
