@@ -4,6 +4,7 @@
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
+#include "host/designer/designchange.h"
 #include "host/designer/designer.h"
 #include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
@@ -13,11 +14,14 @@
 #include "platform/app/controltarget.h"
 #include "platform/app/userinput.h"
 #include "platform/controls/control.h"
+#include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/speedbutton.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace app {
 
@@ -79,6 +83,41 @@ void TSession::RunDesignerMenuItem(TControl& at, TMenuItem& item) {
         if (!item || !item->AvailableInChain())
             throw EInputError("Popup: the item " + chosen.Describe() + " is disabled");
         item->Click();
+    });
+}
+
+void TSession::ResizeWindow(TCustomForm& form, unsigned edges, int dx, int dy) {
+    if (!form.Visible())
+        throw ECommandError("the window '" + form.Name() + "' is not shown");
+    if (form.BorderStyle() != bsSizeable && form.BorderStyle() != bsSizeToolWin)
+        throw ECommandError("the window '" + form.Name() + "' has a fixed size");
+    if (!edges || edges > (feLeft | feTop | feRight | feBottom))
+        throw ECommandError("a frame is dragged by an edge or a corner");
+    TRect r = form.BoundsRect();
+    // An edge stops where the window would become too small.
+    if (edges & feLeft)
+        r.Left = std::min(r.Left + dx, r.Right - kMinWindowWidth);
+    if (edges & feRight)
+        r.Right = std::max(r.Right + dx, r.Left + kMinWindowWidth);
+    if (edges & feTop)
+        r.Top = std::min(r.Top + dy, r.Bottom - kMinWindowHeight);
+    if (edges & feBottom)
+        r.Bottom = std::max(r.Bottom + dy, r.Top + kMinWindowHeight);
+    host::TIde* ide = RunningIde();
+    TControlTarget target(&form);
+    UserInput::Perform("size " + form.Name() + " by its frame", [ide, target, r] {
+        auto* f = dynamic_cast<TCustomForm*>(target.Resolve());
+        if (!f)
+            throw EInputError("Size: the window is gone");
+        host::TFormDesigner* designer = ide ? ide->DesignerHolding(f) : nullptr;
+        if (!designer || &designer->Root() != f) {
+            f->SetBoundsRect(r);
+            return;
+        }
+        std::vector<std::unique_ptr<host::TPropertyChange>> changes;
+        changes.push_back(std::make_unique<host::TPropertyChange>(*designer, f));
+        f->SetBoundsRect(r);
+        host::RecordPropertyChanges(*designer, changes);
     });
 }
 

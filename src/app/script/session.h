@@ -113,6 +113,13 @@ public:
     // Moves the window, keeping its size; or moves and sizes it.
     void MoveWindow(TCustomForm& form, int left, int top);
     void MoveWindow(TCustomForm& form, int left, int top, int width, int height);
+    // Drags the frame of a sizeable window by its edges (a corner is two) by dx, dy, as the
+    // system does: never smaller than kMinWindowWidth x kMinWindowHeight. A designed form's new
+    // size is a change of its designer, one undo step (designeractions.cpp).
+    enum TFrameEdge : unsigned { feLeft = 1, feTop = 2, feRight = 4, feBottom = 8 };
+    static constexpr int kMinWindowWidth = 112;
+    static constexpr int kMinWindowHeight = 27;
+    void ResizeWindow(TCustomForm& form, unsigned edges, int dx, int dy);
     // By its close box.
     void CloseWindow(TCustomForm& form);
     void RunMenuItem(TMenuItem& item);

@@ -362,6 +362,23 @@ void TWebSession::QueueInput(const json& body) {
         // IDE's windows.
         FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), CoordOf(body, "left"),
                              CoordOf(body, "top"));
+    } else if (op == "sizewin") {
+        unsigned edges = 0;
+        if (const auto it = body.find("edges"); it != body.end() && it->is_array())
+            for (const json& edge : *it) {
+                if (edge == "left")
+                    edges |= TSession::feLeft;
+                else if (edge == "top")
+                    edges |= TSession::feTop;
+                else if (edge == "right")
+                    edges |= TSession::feRight;
+                else if (edge == "bottom")
+                    edges |= TSession::feBottom;
+                else
+                    throw EWebRequestError("a frame's edges are left, top, right and bottom");
+            }
+        FSession->ResizeWindow(LiveOf<TCustomForm>(body, "window", "window"), edges,
+                               CoordOf(body, "dx"), CoordOf(body, "dy"));
     } else if (op == "screen") {
         // The room the page has for the screen becomes the desktop's size.
         const int width = IntOf(body, "width", MinScreenSide, MaxScreenSide);
