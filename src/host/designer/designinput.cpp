@@ -177,6 +177,9 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
             if (TControl* hit = ControlAt(screen))
                 FDesigner.Module().Ide().EditComponent(&FDesigner, hit);
             break;
+        case WM_RBUTTONUP:
+            FDesigner.Module().Ide().DesignerContextMenu(&FDesigner, ControlAt(screen), screen);
+            break;
         default:
             break; // the other buttons do nothing to designed controls
         }

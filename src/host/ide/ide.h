@@ -36,6 +36,8 @@ class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
 class TPaletteBar;
+class TDesignerMenu;
+class TAlignmentPalette;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -174,6 +176,11 @@ public:
     // The palette's pages and buttons on the main window, and the class chosen there.
     TPaletteBar& PaletteBar() const { return *FPaletteBar; }
     std::string PaletteChoice() const override;
+    // The designer's context menu, which a right click on a designed form opens.
+    TDesignerMenu& DesignerMenu() const { return *FDesignerMenu; }
+    void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) override;
+    // View|Alignment Palette: shows it (made when first shown, owned by the main window).
+    void ShowAlignmentPalette();
     void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
@@ -266,8 +273,10 @@ private:
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
     std::unique_ptr<TPaletteBar> FPaletteBar;
+    std::unique_ptr<TDesignerMenu> FDesignerMenu;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
+    TAlignmentPalette* FAlignmentPalette = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 

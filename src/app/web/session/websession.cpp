@@ -11,6 +11,7 @@
 
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
 
 #include "platform/app/application.h"
@@ -330,10 +331,17 @@ void TWebSession::QueueInput(const json& body) {
                 UserInput::MouseDown(p, button, ShiftOf(body));
             return;
         }
+        // Whether the right click opens the designer's own menu shows in how often it opened.
+        host::TIde* ide = FSession->RunningIde();
+        const std::uint64_t openings = ide ? ide->DesignerMenu().Openings() : 0;
         UserInput::MouseUp(p, button, ShiftOf(body));
         if (button == mbRight)
-            UserInput::Perform("see the popup menu",
-                               [this, p] { NotePopup(ControlAtScreen(p), p.X, p.Y); });
+            UserInput::Perform("see the popup menu", [this, p, ide, openings] {
+                if (ide && ide->DesignerMenu().Openings() != openings)
+                    NoteDesignerPopup(p);
+                else
+                    NotePopup(ControlAtScreen(p), p.X, p.Y);
+            });
     } else if (op == "move") {
         UserInput::MouseMove(PointOf(body), ShiftOf(body));
     } else if (op == "click") {
@@ -359,6 +367,23 @@ void TWebSession::QueueInput(const json& body) {
         // IDE's windows.
         FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), CoordOf(body, "left"),
                              CoordOf(body, "top"));
+    } else if (op == "sizewin") {
+        unsigned edges = 0;
+        if (const auto it = body.find("edges"); it != body.end() && it->is_array())
+            for (const json& edge : *it) {
+                if (edge == "left")
+                    edges |= TSession::feLeft;
+                else if (edge == "top")
+                    edges |= TSession::feTop;
+                else if (edge == "right")
+                    edges |= TSession::feRight;
+                else if (edge == "bottom")
+                    edges |= TSession::feBottom;
+                else
+                    throw EWebRequestError("a frame's edges are left, top, right and bottom");
+            }
+        FSession->ResizeWindow(LiveOf<TCustomForm>(body, "window", "window"), edges,
+                               CoordOf(body, "dx"), CoordOf(body, "dy"));
     } else if (op == "screen") {
         // The room the page has for the screen becomes the desktop's size.
         const int width = IntOf(body, "width", MinScreenSide, MaxScreenSide);
@@ -415,6 +440,17 @@ void TWebSession::NotePopup(TComponent* at, int x, int y) {
                   {"x", x},
                   {"y", y},
                   {"items", MenuJson(*popup->Items())["items"]}};
+}
+
+void TWebSession::NoteDesignerPopup(TPoint at) {
+    TPopupMenu* menu = FSession->Ide().DesignerMenu().Menu();
+    auto* control = dynamic_cast<TControl*>(menu->PopupComponent());
+    if (!control)
+        return;
+    FPopup = json{{"control", control->LiveId()},
+                  {"x", at.X},
+                  {"y", at.Y},
+                  {"items", MenuJson(*menu->Items())["items"]}};
 }
 
 void TWebSession::ReplyPending() {

@@ -19,6 +19,8 @@
 #include "app/web/session/statedelta.h"
 #include "app/web/session/windowcache.h"
 
+#include "platform/windows/wintypes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -125,6 +127,7 @@ private:
     void ReportError(const TErrorReport& report);
     int AnswerMessage(const TMessageBoxRequest& request);
     void NotePopup(TComponent* at, int x, int y);
+    void NoteDesignerPopup(TPoint at);
 
     TWebSessionOptions FOptions;
     TPathGuard FFolder;
