@@ -120,7 +120,7 @@ function drawRow(input, row) {
   name.className = 'oi-name';
   name.tabIndex = 0;
   name.style.paddingLeft = `${4 + row.depth * 12}px`;
-  if (row.expanded !== undefined) {
+  if (row.kind === 'set' || row.kind === 'object') {
     const toggle = document.createElement('span');
     toggle.className = 'oi-toggle';
     toggle.textContent = row.expanded ? '\u2212' : '+';

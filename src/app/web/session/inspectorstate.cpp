@@ -43,15 +43,10 @@ json InspectorGridJson(host::TIde& ide) {
         return grid;
     json& rows = grid["rows"];
     for (const host::TInspectorRow& row : oi.Rows()) {
-        json r = {{"path", row.Path},
-                  {"name", row.Name},
-                  {"depth", row.Depth},
-                  {"value", row.Value},
-                  {"kind", KindName(row.Kind)}};
-        if (row.Kind == host::TInspectorRow::Set || row.Kind == host::TInspectorRow::Object)
-            r["expanded"] = row.Expanded;
-        if (row.FreeText)
-            r["free"] = true;
+        // Every row has every key, so that a change of rows changes values only.
+        json r = {{"path", row.Path},     {"name", row.Name},           {"depth", row.Depth},
+                  {"value", row.Value},   {"kind", KindName(row.Kind)}, {"expanded", row.Expanded},
+                  {"free", row.FreeText}, {"choices", json::array()}};
         if (row.Kind == host::TInspectorRow::List)
             r["choices"] = oi.ValueChoices(row.Path);
         else if (row.Kind == host::TInspectorRow::Event)
