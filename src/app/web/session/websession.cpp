@@ -390,6 +390,8 @@ void TWebSession::QueueInput(const json& body) {
         const int height = IntOf(body, "height", MinScreenSide, MaxScreenSide);
         UserInput::Perform("resize the screen",
                            [width, height] { ScreenInstance()->SetSize(width, height); });
+    } else if (op == "inspector") {
+        Inspector(body);
     } else if (op == "pick") {
         Pick(body);
     } else if (op == "save") {
@@ -422,6 +424,25 @@ void TWebSession::Pick(const json& body) {
     for (const std::string& name : names)
         picked.push_back(&RequireDesignedComponent(designer, name));
     FSession->Pick(designer, picked);
+}
+
+void TWebSession::Inspector(const json& body) {
+    // The inspector's gestures, each a session action on what its window shows.
+    const std::string gesture = TextOf(body, "gesture");
+    if (gesture == "page") {
+        FSession->InspectorPage(TextOf(body, "page") == "events");
+    } else if (gesture == "expand") {
+        const auto it = body.find("expanded");
+        FSession->InspectorExpand(TextOf(body, "path"), it == body.end() || *it != false);
+    } else if (gesture == "set") {
+        FSession->InspectorSet(TextOf(body, "path"), TextOf(body, "text"));
+    } else if (gesture == "dblclick") {
+        FSession->InspectorDoubleClick(TextOf(body, "path"));
+    } else if (gesture == "handler") {
+        FSession->InspectorHandler(TextOf(body, "path"), TextOf(body, "text"));
+    } else {
+        throw EWebRequestError("no such gesture of the Object Inspector: " + gesture);
+    }
 }
 
 void TWebSession::NotePopup(TComponent* at, int x, int y) {
@@ -523,8 +544,11 @@ TWebReply TWebSession::Download(const json& body) {
         return TWebReply{200, "image/svg+xml", RenderRootSvg(*root, options),
                          root->Name() + ".svg"};
     }
+    if (format == "pas")
+        return TWebReply{200, "text/plain; charset=utf-8", module->Source(),
+                         module->FileName().filename().string()};
     if (format != "dfm")
-        return TWebReply::Error(400, "a form downloads as dfm or svg");
+        return TWebReply::Error(400, "a form downloads as dfm, pas (its unit as it is now) or svg");
     const std::optional<fs::path> file = host::TFormFileStore::FormFileOf(module->FileName());
     const std::string fileName =
         file ? file->filename().string() : module->FileName().stem().string() + ".dfm";

@@ -114,6 +114,7 @@ private:
     // Queues a gesture's input; raises EWebRequestError for a request that names nothing.
     void QueueInput(const nlohmann::json& body);
     void Pick(const nlohmann::json& body);
+    void Inspector(const nlohmann::json& body);
     void ReplyPending();
     TWebReply StateReply(const nlohmann::json& body);
     // The state with the pictures the page has ("known") left out.

@@ -1,6 +1,7 @@
 #include "app/web/session/webstate.h"
 
 #include "app/script/eventlog.h"
+#include "app/web/session/inspectorstate.h"
 #include "app/web/session/pathguard.h"
 
 #include "host/designer/datamodulewindow.h"
@@ -276,6 +277,7 @@ json InspectorJson(host::TIde* ide) {
     if (!ide)
         return inspector;
     host::TObjectInspector& oi = ide->Inspector();
+    inspector["grid"] = InspectorGridJson(*ide);
     host::TFormDesigner* designer = oi.Designer();
     if (!designer)
         return inspector;
