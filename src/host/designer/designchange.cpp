@@ -132,13 +132,13 @@ std::size_t TPropertyChange::Bytes() const {
 
 // --- bounds of the controls around ------------------------------------------------------------
 
-TBoundsChange::TBoundsChange(TFormDesigner& designer, const TControl* changed)
+TBoundsChange::TBoundsChange(TFormDesigner& designer, const TControl* changed, bool aligning)
     : FDesigner(&designer) {
     auto take = [this, &designer](TControl* c) {
         if (c->Owner() == &designer.Root())
             FControls.push_back({c, c->Name(), c->BoundsRect(), {}});
     };
-    const TWinControl* parent = changed->Parent();
+    const TWinControl* parent = aligning ? changed->Parent() : nullptr;
     if (parent)
         for (int i = 0; i < parent->ControlCount(); ++i)
             if (TControl* c = parent->Controls(i); c != changed)

@@ -188,6 +188,26 @@ void TComponent::TLinkList::Remove(const TComponent* C) {
         }
 }
 
+void TComponent::TLinkList::AppendTo(std::vector<TComponent*>& Out) const {
+    if (IsLong()) {
+        for (const std::uintptr_t bits : Long()->Items)
+            if (bits)
+                Out.push_back(reinterpret_cast<TComponent*>(bits));
+    } else if (OnHeap()) {
+        const std::uintptr_t* block = Block();
+        for (std::size_t i = 0; i < BlockCount(block); ++i)
+            Out.push_back(reinterpret_cast<TComponent*>(block[1 + i]));
+    } else if (FBits) {
+        Out.push_back(reinterpret_cast<TComponent*>(FBits));
+    }
+}
+
+std::vector<TComponent*> TComponent::FreeNotifies() const {
+    std::vector<TComponent*> linked;
+    FFreeNotifies.AppendTo(linked);
+    return linked;
+}
+
 TComponent* TComponent::TLinkList::TakeLast() {
     if (IsLong())
         return reinterpret_cast<TComponent*>(Long()->TakeLast());
