@@ -328,7 +328,7 @@ std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TPro
             try {
                 ancestry.Ancestors = finder.Ancestors(doc.Root().ClassName(), decl->Ancestor, base);
             } catch (const EFormLoadError& e) {
-                throw EFormLoadError(formFile.string() + "(1,1): " + e.what());
+                throw EFormLoadError(doc.PlaceOf(doc.Root().SourceText().data()) + ": " + e.what());
             }
             if (TClass family = FamilyOf(base))
                 ancestor = family;
