@@ -147,6 +147,28 @@ public:
     // target, releasing at the point in its client coordinates.
     void DropFields(TCustomListBox& fields, TControl& target, TPoint at);
 
+    // The designer's palette (designeractions.cpp).
+    // Clicks the class's button on the component palette, its page's tab first (with Shift to
+    // keep the class for several creations); an empty name clicks the pointer.
+    void ChoosePaletteClass(const std::string& className, bool keep);
+    // With a class chosen on the palette: a click at the point of the target's client area (a
+    // component of the default size), or a drag from there by size (one of that size).
+    void PlaceComponent(TControl& target, TPoint at, std::optional<TPoint> size);
+    // The Object Inspector (inspectoractions.cpp): a user's gestures in its window, each queued
+    // as user input on what the active designer has selected, each change one undo step.
+    // Raise ECommandError when no designer is active.
+    // A click on the Properties or the Events tab.
+    void InspectorPage(bool events);
+    // The + or - beside a set's or an object's row.
+    void InspectorExpand(const std::string& path, bool expanded);
+    // A value typed or chosen, then Enter.
+    void InspectorSet(const std::string& path, const std::string& text);
+    // A double click on a row's value (an event's: its handler, made when it has none).
+    void InspectorDoubleClick(const std::string& path);
+    // A method chosen from an event's list, or a new one's name typed, then Enter; "" takes the
+    // handler away.
+    void InspectorHandler(const std::string& event, const std::string& method);
+
     // What the session holds (sessionactions.cpp).
     // The open module whose form or data module has that name; none when there is none.
     host::TModule* ModuleOfForm(std::string_view formName) const;

@@ -235,6 +235,25 @@ TFilePlace TFormFileStore::FilePlaceOf(const TComponent& component) const {
     return place;
 }
 
+std::vector<TComponent*> TFormFileStore::NameSharers(TComponent& root) {
+    TEntry* mine = EntryOf(&root);
+    if (!mine)
+        return {};
+    const std::vector<std::string> ancestors = mine->Binding->AncestorClasses();
+    const std::string className = root.ClassName();
+    auto among = [](const std::vector<std::string>& classes, std::string_view name) {
+        return std::any_of(classes.begin(), classes.end(),
+                           [name](const std::string& c) { return SameText(c, name); });
+    };
+    std::vector<TComponent*> sharers;
+    for (const TEntry& e : FEntries)
+        if (TComponent* other = e.Binding->Root(); other && other != &root)
+            if (among(ancestors, other->ClassName()) ||
+                among(e.Binding->AncestorClasses(), className))
+                sharers.push_back(other);
+    return sharers;
+}
+
 TFormBinding* TFormFileStore::BindingOf(const TComponent* root) {
     TEntry* entry = EntryOf(root);
     if (!entry)
@@ -426,15 +445,58 @@ TFormFileStore::TEntry& TFormFileStore::Bind(TComponent& root, const TProjectUni
     return FEntries.back();
 }
 
+namespace {
+
+// The component's root and the entry that binds it, without the purge (a look-up).
+const TComponent* RootOf(const TComponent& component) {
+    return component.Owner() ? component.Owner() : &component;
+}
+
+} // namespace
+
+std::string TFormFileStore::HandlerName(const TComponent& component, std::string_view event) const {
+    const TComponent* root = RootOf(component);
+    for (const TEntry& e : FEntries)
+        if (e.Binding->Root() == root)
+            return e.Binding->HandlerName(&component, event);
+    return {};
+}
+
+bool TFormFileStore::SetHandlerName(TComponent& component, std::string_view event,
+                                    const std::string& handler, bool made) {
+    TEntry* entry = EntryOf(RootOf(component));
+    if (!entry || !entry->Binding->SetHandlerName(&component, event, handler))
+        return false;
+    if (made)
+        entry->MadeHandlers.push_back(handler);
+    return true;
+}
+
+bool TFormFileStore::IsLazarusForm(const TComponent& root) const {
+    for (const TEntry& e : FEntries)
+        if (e.Binding->Root() == &root)
+            return FormFlavourOf(e.Extension) == FormFlavour::Lazarus;
+    return false;
+}
+
 std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                              const std::string& source) {
     TEntry& entry = Bind(root, unit);
     TFormBinding& binding = *entry.Binding;
     binding.Sync();
     NoteReferring(entry, false);
+    const std::string className(binding.Document().Root().ClassName());
+    // Handlers whose bodies are still empty go, from the unit and the form, as both IDEs do.
+    std::vector<std::string> empty;
+    for (const std::string& name : unitsource::EmptyMethods(source, className))
+        if (std::any_of(entry.MadeHandlers.begin(), entry.MadeHandlers.end(),
+                        [&](const std::string& made) { return SameText(made, name); }))
+            empty.push_back(name);
+    binding.RemoveHandlers(empty);
+    const std::string kept = unitsource::RemoveMethods(source, className, empty);
     std::vector<unitsource::TFieldChange> changes = binding.TakeFieldChanges();
-    if (changes.empty() || source.empty())
-        return source;
+    if (changes.empty() || kept.empty())
+        return kept;
     // The units that declare the new components' classes, for the unit to compile.
     const TUnitFlavour flavour = FormFlavourOf(entry.Extension) == FormFlavour::Lazarus
                                      ? TUnitFlavour::Lazarus
@@ -443,9 +505,31 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     for (const unitsource::TFieldChange& change : changes)
         if (change.Kind == unitsource::TFieldChange::Add)
             needed.push_back(DeclaringUnit(change.Value, flavour));
-    return usesclause::AddUsedUnits(
-        unitsource::ApplyFieldChanges(source, binding.Document().Root().ClassName(), changes),
-        needed);
+    const std::string changed = unitsource::ApplyFieldChanges(kept, className, changes);
+    const std::vector<std::string> before = usesclause::UsedUnits(changed);
+    std::string text = usesclause::AddUsedUnits(changed, needed);
+    auto among = [](const std::vector<std::string>& units, const std::string& unit) {
+        return std::any_of(units.begin(), units.end(),
+                           [&unit](const std::string& u) { return SameText(u, unit); });
+    };
+    for (const std::string& unit : usesclause::UsedUnits(text))
+        if (!among(before, unit) && !among(entry.AddedUnits, unit))
+            entry.AddedUnits.push_back(unit);
+    if (entry.AddedUnits.empty())
+        return text;
+    std::vector<std::string> stillNeeded;
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        stillNeeded.push_back(DeclaringUnit(root.Components(i)->ClassName(), flavour));
+    std::vector<std::string> stale;
+    for (const std::string& unit : entry.AddedUnits)
+        if (!among(stillNeeded, unit))
+            stale.push_back(unit);
+    if (stale.empty())
+        return text;
+    // Last added first: each one's separator is then the text's last.
+    std::reverse(stale.begin(), stale.end());
+    std::erase_if(entry.AddedUnits, [&](const std::string& u) { return among(stale, u); });
+    return usesclause::RemoveUsedUnits(text, stale);
 }
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {

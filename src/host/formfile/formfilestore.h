@@ -45,6 +45,11 @@ public:
     std::vector<TComponent*> BuiltOn(TComponent& root) override;
     std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit) override;
     void Rebuilt(TComponent& root) override;
+    std::string HandlerName(const TComponent& component, std::string_view event) const override;
+    bool SetHandlerName(TComponent& component, std::string_view event, const std::string& handler,
+                        bool made) override;
+    bool IsLazarusForm(const TComponent& root) const override;
+    std::vector<TComponent*> NameSharers(TComponent& root) override;
 
     // The next load that reads `file` (a unit or a form file) takes this text in its place, once:
     // how work kept from an earlier session is opened as changes to the files it belongs to.
@@ -66,6 +71,12 @@ private:
         // The form file's name without extension, as spelled where it was read; empty for a
         // form written anew.
         std::string Stem;
+        // The handlers the designer made, which go on save while their bodies are empty: the
+        // empty ones the unit had when it was read stay, so that an unchanged form saves as read.
+        std::vector<std::string> MadeHandlers = {};
+        // The units that saves added to the unit's uses clause for new components; one that no
+        // component needs any more (the add was undone) is taken out again.
+        std::vector<std::string> AddedUnits = {};
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);

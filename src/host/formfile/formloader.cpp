@@ -9,6 +9,7 @@
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/actionlist.h"
 #include "platform/controls/menu.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/sysutils.h"
@@ -41,11 +42,15 @@ bool IsRootClass(TClass cls) {
 }
 
 // Where an object read inside another one goes, as each class's own reading puts it: a control
-// into the windowed control around it, a menu item into its menu or item.
+// into the windowed control around it, an action into its list, a menu item into its menu or
+// item.
 void SetParentComponent(TComponent* component, TComponent* parent) {
     if (auto* control = dynamic_cast<TControl*>(component)) {
         if (auto* container = dynamic_cast<TWinControl*>(parent))
             control->SetParent(container);
+    } else if (auto* action = dynamic_cast<TCustomAction*>(component)) {
+        if (auto* list = dynamic_cast<TCustomActionList*>(parent))
+            action->SetActionList(list);
     } else if (auto* item = dynamic_cast<TMenuItem*>(component)) {
         if (auto* menu = dynamic_cast<TMenu*>(parent))
             menu->Items()->Add(item);
@@ -195,7 +200,7 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         if (keepsInside)
             NoteInlinePlaceholder(*level.Doc, object);
     }
-    TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object)
+    TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object, false)
                                         : Create(object, level.Owner, !frameFiles.empty());
     component->SetDesigning(true, false);
     component->SetLoading(true);

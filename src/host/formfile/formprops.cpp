@@ -41,6 +41,16 @@ bool DeclaresComponent(const TPropInfo* prop) {
     return cls && cls->InheritsFrom(TComponent::ClassInfo());
 }
 
+// A read-only property holding a component that its holder owns: a part of the holder (an
+// edit's EditLabel), whose properties the file writes under the holder's, as those of an owned
+// object.
+bool HoldsSubComponent(TObject* holder, const TPropInfo* prop) {
+    if (prop->SetObj || !prop->GetObj)
+        return false;
+    auto* part = dynamic_cast<TComponent*>(prop->GetObj(holder));
+    return part && part->Owner() == holder;
+}
+
 bool DeclaresStrings(const TPropInfo* prop) {
     TClass cls = DeclaredClass(prop);
     return cls && cls->InheritsFrom(TStrings::ClassInfo());
@@ -79,7 +89,8 @@ public:
             const TTypeKind kind = prop->Kind();
             if (kind == tkMethod || kind == tkUnknown)
                 continue;
-            if (isComponent && FPath.empty() && SameText(prop->Name, "Name"))
+            // A part's name is the holder's business, never the file's.
+            if (isComponent && SameText(prop->Name, "Name"))
                 continue;
             const uint64_t k = Mix(key, reinterpret_cast<uintptr_t>(prop));
             const bool s = stored && IsStoredNow(holder, prop);
@@ -88,6 +99,8 @@ public:
                 if (DeclaresComponent(prop)) {
                     if (prop->SetObj)
                         Emit(holder, prop, TLeafKind::Reference, s, k);
+                    else if (FPath.size() < kMaxDepth && HoldsSubComponent(holder, prop))
+                        Walk(prop->GetObj(holder), s, k);
                 } else if (DeclaresStrings(prop)) {
                     Emit(holder, prop, TLeafKind::Lines, s, k);
                 } else if (FPath.size() < kMaxDepth) {
@@ -407,7 +420,8 @@ TTarget Resolve(TObject* instance, std::string_view dottedName) {
             return t;
         }
         dottedName.remove_prefix(dot + 1);
-        if (prop->Kind() != tkClass || DeclaresComponent(prop) || ++depth >= kMaxDepth)
+        if (prop->Kind() != tkClass ||
+            (DeclaresComponent(prop) && !HoldsSubComponent(holder, prop)) || ++depth >= kMaxDepth)
             return {};
         if (DeclaresStrings(prop)) {
             if (!SameText(dottedName, "Strings"))
@@ -422,9 +436,36 @@ TTarget Resolve(TObject* instance, std::string_view dottedName) {
     return {};
 }
 
+namespace {
+
+// Binary data that the object at the end of the name's path defines itself (Picture.Data,
+// Bitmap): handed to that object, as the library's DefineProperties reads it.
+TApplied ApplyDefinedData(TObject* instance, std::string_view dottedName, const FormValue& value) {
+    const size_t dot = dottedName.rfind('.');
+    TObject* holder = instance;
+    if (dot != std::string_view::npos) {
+        const TTarget owner = Resolve(instance, dottedName.substr(0, dot));
+        if (!owner.Prop || owner.Lines || owner.Prop->Kind() != tkClass ||
+            DeclaresComponent(owner.Prop))
+            return TApplied::NotApplied;
+        holder = owner.Prop->GetObj(owner.Holder);
+    }
+    auto* persistent = dynamic_cast<TPersistent*>(holder);
+    const std::vector<uint8_t> bytes = value.AsBinary();
+    const std::string_view name =
+        dot == std::string_view::npos ? dottedName : dottedName.substr(dot + 1);
+    return persistent && persistent->ReadDefinedData(name, std::string(bytes.begin(), bytes.end()))
+               ? TApplied::Done
+               : TApplied::NotApplied;
+}
+
+} // namespace
+
 TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& value,
                FormFlavour flavour, TTarget& target, int codePage) {
     target = Resolve(instance, dottedName);
+    if (!target.Prop && value.Kind() == FormValueKind::Binary)
+        return ApplyDefinedData(instance, dottedName, value);
     if (!target.Prop)
         return TApplied::NotApplied;
     if (target.Prop->Kind() == tkMethod)

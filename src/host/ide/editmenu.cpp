@@ -146,6 +146,7 @@ void TEditMenu::Paste() {
             container = control->Parent();
     place.Parent = container;
     place.RenameClashes = true;
+    place.NameTaken = [d](const std::string& name) { return d->NameTaken(name); };
     place.FindModuleRoot = [this](std::string_view name) { return FIde.FindModuleRoot(name); };
     const std::vector<TComponent*> made = componenttext::Build(Clipboard()->AsText(), place);
     TUndoStep step(FIde.UndoHistory());

@@ -10,6 +10,7 @@
 #include "host/ide/package.h"
 #include "host/ide/toolservicesintf.h"
 #include "host/inspector/inspectorwindow.h"
+#include "host/palette/palettebar.h"
 
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
@@ -49,6 +50,8 @@ TIde::TIde(TIdeOptions options)
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
+    FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
+    FPaletteBar = std::make_unique<TPaletteBar>(FPalette, *FMainWindow);
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -111,6 +114,7 @@ TIde::~TIde() {
     FEditMenu.reset();
     FCommands.reset();
     FMenuLinks.reset();
+    FPaletteBar.reset();
     FMainWindow.reset();
     TheIde = nullptr;
 }
@@ -132,7 +136,7 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
 }
 
 void TIde::CheckFile(const fs::path& file) const {
-    CheckFileAccess(FFileFilter, file);
+    CheckFileAccess(FFileFilter, file, FFileRefusal);
 }
 
 void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
@@ -414,10 +418,13 @@ std::vector<TComponent*> TIde::OpenRoots() const {
 }
 
 TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
-    for (const auto& module : FModules)
-        if (TFormDesigner* designer = module->Designer(); designer && designer->Holds(component))
-            return designer;
-    return nullptr;
+    if (!component)
+        return nullptr;
+    TFormDesigner* designer = TFormDesigner::OfRoot(component);
+    if (!designer)
+        designer = TFormDesigner::OfRoot(component->Owner());
+    // Another IDE's designers are not this one's to hand out.
+    return designer && &designer->Module().Ide() == this ? designer : nullptr;
 }
 
 void TIde::ActivateDesigner(TFormDesigner* designer) {
@@ -506,6 +513,15 @@ bool TIde::RunShortCut(int shortCut) {
     return false;
 }
 
+std::string TIde::PaletteChoice() const {
+    return FPaletteBar ? FPaletteBar->Chosen() : std::string();
+}
+
+void TIde::PaletteUsed() {
+    if (FPaletteBar)
+        FPaletteBar->Used();
+}
+
 std::vector<TFormDesigner*> TIde::Designers() const {
     std::vector<TFormDesigner*> designers;
     for (const auto& module : FModules)
@@ -568,6 +584,7 @@ void TIde::InstallPackage(const fs::path& fileName) {
     FInstalling = nullptr;
     FMenuLinks->SetInstallingTag(nullptr);
     FPackages.push_back(std::move(package));
+    FPaletteBar->Rebuild();
     SendFileNotification(fnPackageInstalled, full.string());
 }
 
@@ -581,6 +598,7 @@ bool TIde::UninstallPackage(const fs::path& fileName) {
     std::unique_ptr<TPackage> package = std::move(*it);
     FPackages.erase(it);
     UnloadPackage(*package);
+    FPaletteBar->Rebuild();
     return true;
 }
 

@@ -35,6 +35,7 @@ class TMenuLinks;
 class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
+class TPaletteBar;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -123,7 +124,12 @@ public:
     // Which files the IDE may read and write from now on; none: every file. Opening a file it
     // refuses, or saving over one, raises EFileAccessError, and a project's unit it refuses
     // stays closed and is reported as the IDE reports errors.
-    void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
+    // why: what a refusal says after the file's name; else that it lies outside the folder the
+    // IDE may use.
+    void SetFileFilter(TFileFilter filter, std::string why = {}) {
+        FFileFilter = std::move(filter);
+        FFileRefusal = std::move(why);
+    }
     void CheckFile(const std::filesystem::path& file) const override;
     const TProject* OpenedProject() const override { return Project(); }
 
@@ -165,6 +171,10 @@ public:
     IntfPtr<TIMainMenuIntf> MainMenuIntf() const;
     TIdeMainWindow* MainWindow() const { return FMainWindow.get(); }
     TComponentPalette& Palette() { return FPalette; }
+    // The palette's pages and buttons on the main window, and the class chosen there.
+    TPaletteBar& PaletteBar() const { return *FPaletteBar; }
+    std::string PaletteChoice() const override;
+    void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
     TObjectInspectorWindow* InspectorWindow() const { return FInspectorWindow; }
@@ -172,6 +182,7 @@ public:
     // The designer whose form was activated last; none when its module has closed.
     TFormDesigner* ActiveDesigner() const override { return FActiveDesigner; }
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     TFormDesigner* DesignerHolding(const TComponent* component) const override;
     // Brings the designer's form to the front (a data module has no window), makes it the
     // active designer and tells its module's notifiers that its form was selected.
@@ -196,6 +207,9 @@ public:
     std::vector<TComponent*> OpenRoots() const override;
     // View|Object Inspector: shows the inspector's window and brings it to the front.
     void ShowObjectInspector();
+    // The component selected alone, the inspector on its Events page with the default event's
+    // handler, made when the component has none.
+    void EditComponent(TFormDesigner* designer, TComponent* component) override;
 
 private:
     void RefreshInspector();
@@ -220,6 +234,7 @@ private:
 
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
+    std::string FFileRefusal;
     std::optional<TProject> FProject;
     // Before the modules, so that it outlives them: their designers forget their steps as
     // they close.
@@ -250,6 +265,7 @@ private:
     std::unique_ptr<TMenuLinks> FMenuLinks;
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
+    std::unique_ptr<TPaletteBar> FPaletteBar;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
     TKept<TToolServicesIntf> FToolServices;

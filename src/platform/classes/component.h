@@ -128,7 +128,6 @@ protected:
 private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
-    void NotifyAll(TComponent* AComponent, TOperation Operation);
 
     TComponent* FOwner = nullptr;
     std::string FName;
@@ -169,13 +168,18 @@ private:
         TComponent* TakeLast();
 
     private:
-        // Zero; one component held in place; or, tagged by the low bit, a block on the heap:
-        // a word of count and room, then the components.
+        // Zero; one component held in place; tagged 1 in the low bits, a block on the heap: a
+        // word of count and room, then the components; tagged 2, a long list (a data source
+        // that thousands of controls show, the designer's watch of a whole form) kept in order
+        // with an index, so that finding and removing one entry costs no walk over the others.
+        struct TLong;
         std::uintptr_t FBits = 0;
-        bool OnHeap() const { return FBits & 1u; }
+        bool OnHeap() const { return (FBits & 3u) == 1u; }
+        bool IsLong() const { return (FBits & 3u) == 2u; }
         std::uintptr_t* Block() const {
-            return reinterpret_cast<std::uintptr_t*>(FBits & ~std::uintptr_t{1});
+            return reinterpret_cast<std::uintptr_t*>(FBits & ~std::uintptr_t{3});
         }
+        TLong* Long() const { return reinterpret_cast<TLong*>(FBits & ~std::uintptr_t{3}); }
         std::size_t Count() const;
     };
     TLinkList FFreeNotifies;

@@ -27,6 +27,8 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TCustomAction;
+class TActionLink;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
 
@@ -143,6 +145,10 @@ class TControl : public TComponent {
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
     // The popup menu shown on a right click; cleared when the menu goes.
+    // The action whose caption, hint, enabled and visible state the control takes; none when
+    // it names none (or the action has gone).
+    TCustomAction* Action() const;
+    void SetAction(TCustomAction* Value);
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
     TControlStyle ControlStyle() const { return FControlStyle; }
@@ -235,6 +241,9 @@ protected:
 
     void NameChanged(const std::string& OldName, const std::string& NewName) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Takes what the control shows from its action; with CheckDefaults (while loading) only
+    // into what is still at its default, as the library's action links do.
+    virtual void ActionChange(const TCustomAction& Action, bool CheckDefaults);
 
     // The parent's font, colour or hint setting changed.
     void ParentFontChanged();
@@ -274,6 +283,7 @@ private:
     TAnchors FAnchors = DefaultAnchors;
     TCursor FCursor = crDefault;
     TPopupMenu* FPopupMenu = nullptr;
+    std::unique_ptr<TActionLink> FActionLink; // none until an action is named
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState FControlState = 0;
     bool FAutoSize = false;

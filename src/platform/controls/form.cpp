@@ -2,6 +2,7 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/designerhook.h"
 #include "platform/controls/formframe.h"
 #include "platform/controls/liveobjects.h"
 #include "platform/controls/menu.h"
@@ -152,6 +153,13 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     RelinkWindow();
     ScreenInstance()->AddForm(this);
     FFormState &= ~fsCreating;
+}
+
+void TCustomForm::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                 const std::string& NewName) {
+    TScrollingWinControl::ValidateRename(AComponent, CurName, NewName);
+    if (FDesigner)
+        FDesigner->ValidateRename(AComponent, CurName, NewName);
 }
 
 TCustomForm::~TCustomForm() {

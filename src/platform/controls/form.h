@@ -174,6 +174,9 @@ protected:
     void DefaultHandler(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
+    // The owner's check, then the designer's, as the library's forms ask theirs.
+    void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                        const std::string& NewName) override;
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& Action);

@@ -31,6 +31,7 @@ ZV_IMPLEMENT_CLASS(TToolBar, [](auto& b) {
     PublishEnabled(b);
     b.Bool("Flat", &T::Flat, &T::SetFlat, false);
     PublishFont(b);
+    b.template Object<TCustomImageList>("Images", &T::Images, &T::SetImages);
     PublishParentColor(b, true);
     PublishParentFont(b);
     PublishHints(b);
@@ -54,6 +55,7 @@ TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
 
 ZV_IMPLEMENT_CLASS(TToolButton, [](auto& b) {
     using T = TToolButton;
+    PublishAction(b);
     PublishCaption(b);
     b.Bool("Down", &T::Down, &T::SetDown, false);
     b.template Object<TPopupMenu>("DropdownMenu", &T::DropdownMenu, &T::SetDropdownMenu);
@@ -73,6 +75,31 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
     constexpr TDefaultSize size = DefaultSizeOf("TToolButton");
     SetBounds(0, 0, size.Width, size.Height);
+}
+
+void TToolBar::SetImages(TCustomImageList* Value) {
+    if (FImages == Value)
+        return;
+    if (FImages)
+        FImages->RemoveFreeNotification(this);
+    ChangeShown(FImages, Value);
+    if (Value)
+        Value->FreeNotification(this);
+    // Every button shows its image from the new list.
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->Invalidate();
+}
+
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages)
+        FImages = nullptr;
+}
+
+void TToolButton::ActionChange(const TCustomAction& Action, bool CheckDefaults) {
+    TGraphicControl::ActionChange(Action, CheckDefaults);
+    if (!CheckDefaults || ImageIndex() == -1)
+        SetImageIndex(Action.ImageIndex());
 }
 
 void TToolButton::SetDropdownMenu(TPopupMenu* Value) {

@@ -4,6 +4,7 @@
 // the original lays them out as the file has them already.
 
 #include "platform/controls/graphiccontrol.h"
+#include "platform/controls/imagelist.h"
 #include "platform/controls/menu.h"
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
@@ -30,12 +31,19 @@ class TToolBar : public TCustomControl {
     void SetEdgeBorders(TEdgeBorders Value) { ChangeShown(FEdgeBorders, Value); }
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value) { ChangeShown(FFlat, Value); }
+    // The images its buttons show by their ImageIndex; none when it has none.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool Value) { ChangeShown(FShowCaptions, Value); }
     bool Wrapable() const { return FWrapable; }
     void SetWrapable(bool Value) { ChangeShown(FWrapable, Value); }
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    TCustomImageList* FImages = nullptr;
     int FButtonHeight = 22;
     int FButtonWidth = 23;
     TEdgeBorders FEdgeBorders = 1u << ebTop;
@@ -64,6 +72,7 @@ class TToolButton : public TGraphicControl {
     void SetWrap(bool Value) { ChangeShown(FWrap, Value); }
 
 protected:
+    void ActionChange(const TCustomAction& Action, bool CheckDefaults) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:

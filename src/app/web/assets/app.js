@@ -302,6 +302,12 @@ function menuColumn(items, x, y, choose) {
     el.dataset.id = String(item.id);
     el.dataset.name = item.name;
     el.textContent = item.caption.replace(/&(.)/g, '$1');
+    if (item.shortcut) {
+      const key = document.createElement('span');
+      key.className = 'shortcut';
+      key.textContent = item.shortcut;
+      el.append(key);
+    }
     el.classList.toggle('checked', item.checked);
     el.classList.toggle('disabled', !item.enabled);
     const children = item.items.filter((i) => i.visible);
@@ -467,6 +473,16 @@ screenEl.addEventListener('pointerdown', (event) => {
 });
 
 screenEl.addEventListener('mousedown', (event) => pendingPress.counted(event));
+
+// With one menu of a menu bar open, pointing at another title of the bar opens that one.
+screenEl.addEventListener('pointerover', (event) => {
+  if (!openMenu || openMenu.kind !== 'bar') return;
+  const role = event.target.closest && event.target.closest('[data-role="menubar"]');
+  const win = role && windowOf(role);
+  if (!win || !win.enabled || role.dataset.menu === String(openMenu.id)) return;
+  const entry = win.menuBar.find((m) => String(m.id) === role.dataset.menu);
+  if (entry) openMenuBar(win, entry);
+});
 
 screenEl.addEventListener('pointermove', (event) => {
   if (!press) {
