@@ -34,6 +34,11 @@ class TControlBar : public TCustomControl {
     // How far left of its control a band begins: the width of its grip and frame.
     static constexpr int kGripWidth = 11;
 
+protected:
+    // The bands stand where the user dragged them, which the file keeps: a band's control is
+    // never aligned, whatever its Align says (a tool bar's default is alTop).
+    void AlignControls(TRect& Rect) override { (void)Rect; }
+
 private:
     std::unique_ptr<TPicture> FPicture;
     TBevelCut FBevelInner = bvRaised;

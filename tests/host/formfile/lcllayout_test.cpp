@@ -247,7 +247,7 @@ TEST(LclLayout, APlaceholderContainerLeavesItsChildrenWhereTheFileHasThem) {
         TLoaded l = Load(text, "Unit1.dfm");
         auto* ribbon = l.Find("Ribbon1");
         ASSERT_NE(ribbon, nullptr);
-        EXPECT_TRUE(IsPlaceholder(ribbon));
+        EXPECT_EQ(IsPlaceholder(ribbon), text == kRibbon);
         EXPECT_EQ(ribbon->BoundsRect(), Bounds(0, 0, 400, 160));
         EXPECT_EQ(l.Find("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
         // A tool bar is aligned to the top unless its file says otherwise.
