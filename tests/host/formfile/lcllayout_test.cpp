@@ -260,6 +260,39 @@ TEST(LclLayout, ALazarusToolButtonTakesItsBarsButtonSizeOrItsStylesWidth) {
     }
 }
 
+constexpr const char* kHidden = "object Form1: TForm1\n"
+                                "  Left = 10\n"
+                                "  Top = 10\n"
+                                "  Height = 300\n"
+                                "  Width = 400\n"
+                                "  object Top1: TPanel\n"
+                                "    Left = 0\n"
+                                "    Height = 40\n"
+                                "    Top = 0\n"
+                                "    Width = 400\n"
+                                "    Align = alTop\n"
+                                "    Visible = False\n"
+                                "  end\n"
+                                "  object Rest: TPanel\n"
+                                "    Left = 0\n"
+                                "    Height = 200\n"
+                                "    Top = 0\n"
+                                "    Width = 300\n"
+                                "    Align = alClient\n"
+                                "  end\n"
+                                "end\n";
+
+TEST(LclLayout, AHiddenAlignedControlTakesItsRoomInTheDesigner) {
+    for (const char* file : {"Unit1.lfm", "Unit1.dfm"}) {
+        SCOPED_TRACE(file);
+        TLoaded l = Load(kHidden, file);
+        EXPECT_FALSE(l.Find("Top1")->Visible());
+        const TForm* form = l.Form();
+        EXPECT_EQ(l.Find("Rest")->BoundsRect(),
+                  Bounds(0, 40, form->ClientWidth(), form->ClientHeight() - 40));
+    }
+}
+
 constexpr const char* kRibbon = "object Form1: TForm1\n"
                                 "  Left = 10\n"
                                 "  Top = 10\n"
