@@ -6,6 +6,7 @@
 #include "app/demo/demosession.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
+#include "app/web/pathguard.h"
 #include "app/web/svgrender.h"
 #include "app/web/webserver.h"
 #include "app/web/websession.h"
@@ -39,13 +40,14 @@ namespace {
 constexpr int kFailure = 1;
 
 constexpr const char* kServeHelp =
-    R"(Usage: zivuzed serve [PROJECT|demo] [--port N] [--into DIR] [--registry FILE]
+    R"(Usage: zivuzed serve [PROJECT|demo] [--port N] [--into DIR] [--registry FILE] [--root DIR]
 Start the IDE with the add-in installed and serve it as a web page on 127.0.0.1: the menu bar,
 the designed forms, the field list window and its dialogs, the Object Inspector. The address
 to open is printed; it carries a token that only this start accepts. Ctrl+C stops the server.
 
 PROJECT is a project file (.dpr, .lpi, .lpr) or a folder of units; without one, or with "demo",
-the demo project is written and opened. The page can name only files inside the project's folder.
+the demo project is written and opened. The page can name only files inside the project's folder
+(or the --root folder), and the IDE behind it reads and writes only there.
 
 Options:
       --port N         listen on port N (else on a free port the system picks)
@@ -53,6 +55,8 @@ Options:
                        a new temporary folder, removed when the server stops)
       --registry FILE  the registry store (else, for the demo, a new one in its folder with the
                        news check switched off; for a project, the usual one)
+      --root DIR       the folder the page and the IDE may reach, which holds the project (else
+                       the project's folder): for a project whose units lie beside its folder
   -h, --help           print this help and exit
 )";
 
@@ -133,6 +137,7 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     std::optional<std::string> port;
     std::optional<std::string> into;
     std::optional<std::string> registry;
+    std::optional<std::string> root;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         bool missing = false;
@@ -142,7 +147,8 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
         }
         if (OptionValue(args, i, "--port", port, missing) ||
             OptionValue(args, i, "--into", into, missing) ||
-            OptionValue(args, i, "--registry", registry, missing)) {
+            OptionValue(args, i, "--registry", registry, missing) ||
+            OptionValue(args, i, "--root", root, missing)) {
             if (missing)
                 return UsageError(err, "serve", std::string(arg) + " needs a value");
         } else if (arg.starts_with("-")) {
@@ -163,6 +169,8 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     const bool demo = !project || *project == "demo";
     if (into && !demo)
         return UsageError(err, "serve", "--into is for the demo project");
+    if (root && demo)
+        return UsageError(err, "serve", "--root is for a project of your own");
 
     // A server outlives whoever reads its output: a closed terminal or pipe makes the last
     // lines fail to print, never the server die halfway through its shutdown.
@@ -189,6 +197,13 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
             options.Project = fs::absolute(*project).lexically_normal();
             if (!fs::exists(options.Project))
                 return UsageError(err, "serve", "no project at '" + *project + "'");
+            if (root) {
+                if (!fs::is_directory(*root))
+                    return UsageError(err, "serve", "no folder at '" + *root + "'");
+                options.Root = fs::absolute(*root).lexically_normal();
+                if (!TPathGuard(options.Root).Contains(options.Project))
+                    return UsageError(err, "serve", "the project does not lie in '" + *root + "'");
+            }
             if (registry)
                 ::setenv("ZIVUZED_REGISTRY", fs::absolute(*registry).c_str(), 1);
         }

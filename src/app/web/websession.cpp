@@ -179,8 +179,9 @@ struct TWebSession::TPresenters {
 
 TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ostream& err)
     : FOptions(std::move(options)),
-      FFolder(fs::is_directory(FOptions.Project) ? FOptions.Project
-                                                 : FOptions.Project.parent_path()),
+      FFolder(!FOptions.Root.empty()               ? FOptions.Root
+              : fs::is_directory(FOptions.Project) ? FOptions.Project
+                                                   : FOptions.Project.parent_path()),
       FWindows(FOptions.CheckPictures), FPrevious(std::make_unique<TPresenters>()) {
     TSessionOptions session;
     session.Packages = FOptions.Packages;

@@ -66,6 +66,8 @@ struct TWebSessionOptions {
     std::vector<std::filesystem::path> Packages;
     // The project to open, and the folder the page may name files in.
     std::filesystem::path Project;
+    // The folder the page and the IDE may reach instead of the project's; it holds the project.
+    std::filesystem::path Root;
     // Each window's kept parts are made again and compared before they are reused; a
     // difference stops the program (windowcache.h).
     bool CheckPictures = false;
