@@ -54,6 +54,17 @@ void Registry(TSession& s, const TArgs& a);
 void Log(TSession& s, const TArgs& a);
 void Echo(TSession& s, const TArgs& a);
 
+// The Object Inspector (inspectorcommands.cpp).
+void InspectorPage(TSession& s, const TArgs& a);
+void Inspect(TSession& s, const TArgs& a);
+void Expand(TSession& s, const TArgs& a);
+void Collapse(TSession& s, const TArgs& a);
+void SetProp(TSession& s, const TArgs& a);
+void InspectorDoubleClick(TSession& s, const TArgs& a);
+void Handler(TSession& s, const TArgs& a);
+void Choices(TSession& s, const TArgs& a);
+void UnitSource(TSession& s, const TArgs& a);
+
 // Shared helpers.
 // Whether a menu item's caption is the one a script names: as it is written, with or without
 // its accelerator marks, or as the menu shows it; without regard to case.

@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -160,6 +161,20 @@ public:
     // With a class chosen on the palette: a click at the point of the target's client area (a
     // component of the default size), or a drag from there by size (one of that size).
     void PlaceComponent(TControl& target, TPoint at, std::optional<TPoint> size);
+    // The Object Inspector (inspectoractions.cpp): a user's gestures in its window, each queued
+    // as user input on what the active designer has selected, each change one undo step.
+    // Raise ECommandError when no designer is active.
+    // A click on the Properties or the Events tab.
+    void InspectorPage(bool events);
+    // The + or - beside a set's or an object's row.
+    void InspectorExpand(const std::string& path, bool expanded);
+    // A value typed or chosen, then Enter.
+    void InspectorSet(const std::string& path, const std::string& text);
+    // A double click on a row's value (an event's: its handler, made when it has none).
+    void InspectorDoubleClick(const std::string& path);
+    // A method chosen from an event's list, or a new one's name typed, then Enter; "" takes the
+    // handler away.
+    void InspectorHandler(const std::string& event, const std::string& method);
     // A command of the designer's context menu, opened as a right click on the control opens it
     // (the control comes into the selection unless it is in it).
     void RunDesignerMenuItem(TControl& at, TMenuItem& item);
@@ -180,11 +195,17 @@ public:
 
     // What a stop signal keeps (recovery.cpp): each module with unsaved changes written beside
     // its files, Main.pas as Main.pas.recovery and Main.dfm as Main.dfm.recovery, the originals
-    // untouched. The files written; a module that cannot be written is reported on the error
-    // stream and the others are still written.
+    // untouched. Copies kept earlier and neither restored nor discarded stay as they are: the
+    // new ones take the next free number (Main.pas.2.recovery). The files written; a module
+    // that cannot be written is reported on the error stream and the others are still written.
     std::vector<std::filesystem::path> WriteRecoveryFiles();
-    // The name a file's recovery copy has.
-    static std::filesystem::path RecoveryFileOf(const std::filesystem::path& file);
+    // The name of a file's recovery copy of that number (1: Main.pas.recovery, 2:
+    // Main.pas.2.recovery, ...).
+    static std::filesystem::path RecoveryFileOf(const std::filesystem::path& file, int number = 1);
+    // Asks, for each open module that has recovery copies beside its files, whether to restore
+    // the newest: Yes opens it as unsaved changes (its copies go once the module is saved), No
+    // keeps the copies for another time, Ignore discards them. Each choice is noted in the log.
+    void OfferRecoveredChanges();
 
 private:
     bool ReadCommand(std::vector<std::string>& words, int& line);
@@ -195,6 +216,10 @@ private:
     void ReportError(const TErrorReport& report);
     int AnswerMessage(const TMessageBoxRequest& request);
     void ShutDown();
+    // The unit and form file of a module, those that it has or a save would write.
+    std::vector<std::filesystem::path> RecoverableFiles(const host::TModule& module) const;
+    void RestoreRecovered(host::TModule& module, int number);
+    void DiscardRecovered(const host::TModule& module);
 
     TSessionOptions FOptions;
     std::ostream& FOut;
@@ -223,6 +248,9 @@ private:
     TEventLog FLog;
     std::unique_ptr<TShellOpenWatch> FShellWatch;
     std::deque<int> FAnswers;
+    // The modules whose recovery copy of that number was restored: a stop writes their copy
+    // there again, a save removes their copies.
+    std::map<std::filesystem::path, int> FRestored;
 
     // What the application had before the session.
     struct TPresenters;

@@ -6,11 +6,11 @@
 #include "app/demo/demosession.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
-#include "app/web/pathguard.h"
-#include "app/web/svgrender.h"
+#include "app/web/session/websession.h"
+#include "app/web/session/webstate.h"
+#include "app/web/session/workspace.h"
+#include "app/web/svg/svgrender.h"
 #include "app/web/webserver.h"
-#include "app/web/websession.h"
-#include "app/web/webstate.h"
 
 #include "host/ide/ide.h"
 #include "host/project/module.h"
@@ -40,23 +40,23 @@ namespace {
 constexpr int kFailure = 1;
 
 constexpr const char* kServeHelp =
-    R"(Usage: zivuzed serve [PROJECT|demo] [--port N] [--into DIR] [--registry FILE] [--root DIR]
+    R"(Usage: zivuzed serve [PROJECT|demo] [--root DIR] [--port N] [--into DIR] [--registry FILE]
 Start the IDE with the add-in installed and serve it as a web page on 127.0.0.1: the menu bar,
 the designed forms, the field list window and its dialogs, the Object Inspector. The address
 to open is printed; it carries a token that only this start accepts. Ctrl+C stops the server.
 
 PROJECT is a project file (.dpr, .lpi, .lpr) or a folder of units; without one, or with "demo",
-the demo project is written and opened. The page can name only files inside the project's folder
-(or the --root folder), and the IDE behind it reads and writes only there.
+the demo project is written and opened. The IDE and the page use only files inside the
+workspace: the nearest folder at or above the project's that is a version-control work tree
+(.git, .hg, .svn), else the project's folder.
 
 Options:
+      --root DIR       the workspace: a folder that holds the project
       --port N         listen on port N (else on a free port the system picks)
       --into DIR       write the demo project into DIR, which must be new or empty (else into
                        a new temporary folder, removed when the server stops)
       --registry FILE  the registry store (else, for the demo, a new one in its folder with the
                        news check switched off; for a project, the usual one)
-      --root DIR       the folder the page and the IDE may reach, which holds the project (else
-                       the project's folder): for a project whose units lie beside its folder
   -h, --help           print this help and exit
 )";
 
@@ -146,9 +146,9 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
             return kSuccess;
         }
         if (OptionValue(args, i, "--port", port, missing) ||
+            OptionValue(args, i, "--root", root, missing) ||
             OptionValue(args, i, "--into", into, missing) ||
-            OptionValue(args, i, "--registry", registry, missing) ||
-            OptionValue(args, i, "--root", root, missing)) {
+            OptionValue(args, i, "--registry", registry, missing)) {
             if (missing)
                 return UsageError(err, "serve", std::string(arg) + " needs a value");
         } else if (arg.starts_with("-")) {
@@ -170,7 +170,7 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     if (into && !demo)
         return UsageError(err, "serve", "--into is for the demo project");
     if (root && demo)
-        return UsageError(err, "serve", "--root is for a project of your own");
+        return UsageError(err, "serve", "--root is for a project of yours");
 
     // A server outlives whoever reads its output: a closed terminal or pipe makes the last
     // lines fail to print, never the server die halfway through its shutdown.
@@ -197,12 +197,11 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
             options.Project = fs::absolute(*project).lexically_normal();
             if (!fs::exists(options.Project))
                 return UsageError(err, "serve", "no project at '" + *project + "'");
-            if (root) {
-                if (!fs::is_directory(*root))
-                    return UsageError(err, "serve", "no folder at '" + *root + "'");
-                options.Root = fs::absolute(*root).lexically_normal();
-                if (!TPathGuard(options.Root).Contains(options.Project))
-                    return UsageError(err, "serve", "the project does not lie in '" + *root + "'");
+            try {
+                options.Root = WorkspaceOf(options.Project,
+                                           root ? std::optional<fs::path>(*root) : std::nullopt);
+            } catch (const std::invalid_argument& e) {
+                return UsageError(err, "serve", e.what());
             }
             if (registry)
                 ::setenv("ZIVUZED_REGISTRY", fs::absolute(*registry).c_str(), 1);
@@ -232,7 +231,7 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
         out << "Stopped.\n";
         return kSuccess;
     } catch (const std::exception& e) {
-        err << "zivuzed serve: " << e.what() << '\n';
+        err << "zivuzed serve: " << EscapeControlBytes(e.what()) << '\n';
         return kFailure;
     }
 }
@@ -296,7 +295,7 @@ int RunRender(std::span<char*> args, std::ostream& out, std::ostream& err) {
         RequireWholeProject(problems);
         return kSuccess;
     } catch (const std::exception& e) {
-        err << "zivuzed render: " << e.what() << '\n';
+        err << "zivuzed render: " << EscapeControlBytes(e.what()) << '\n';
         return kFailure;
     }
 }

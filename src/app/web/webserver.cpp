@@ -1,8 +1,8 @@
 #include "app/web/webserver.h"
 
 #include "app/web/assets.h"
-#include "app/web/httpserver.h"
-#include "app/web/websession.h"
+#include "app/web/http/httpserver.h"
+#include "app/web/session/websession.h"
 
 #include "platform/rtl/exceptions.h"
 

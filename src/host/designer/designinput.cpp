@@ -174,11 +174,16 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
                     FDesigner.Select(hit);
             }
             break;
+        case WM_LBUTTONDBLCLK:
+            // The press before it selected the control; the form itself has its own editor too.
+            if (TControl* hit = ControlAt(screen))
+                FDesigner.Module().Ide().EditComponent(&FDesigner, hit);
+            break;
         case WM_RBUTTONUP:
             FDesigner.Module().Ide().DesignerContextMenu(&FDesigner, ControlAt(screen), screen);
             break;
         default:
-            break; // double clicks and the other buttons do nothing to designed controls
+            break; // the other buttons do nothing to designed controls
         }
         return true;
     }
@@ -269,6 +274,14 @@ void TDesignerInput::MouseDown(TPoint screen, TShiftState shift) {
 }
 
 void TDesignerInput::BeginChanges() {
+    try {
+        FDesigner.CheckChangeable();
+    } catch (...) {
+        // Refused before anything moves, and the gesture is over.
+        FDrag = TDrag::None;
+        FPressed = nullptr;
+        throw;
+    }
     FMoved.clear();
     FStart.clear();
     FChanges.clear();

@@ -142,7 +142,7 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
 }
 
 void TIde::CheckFile(const fs::path& file) const {
-    CheckFileAccess(FFileFilter, file);
+    CheckFileAccess(FFileFilter, file, FFileRefusal);
 }
 
 void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
@@ -170,6 +170,15 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     FProject = std::move(project);
     // Databases that its forms name by a relative path are the project's.
     SetDatabaseFolder(FProject->Folder());
+    // Before any unit is read: a save that a kill cut off between a unit and its form is
+    // finished first, so that the two agree again.
+    std::vector<fs::path> folders{FProject->Folder()};
+    for (const TProjectUnit& unit : FProject->Units())
+        if (std::find(folders.begin(), folders.end(), unit.FileName.parent_path()) == folders.end())
+            folders.push_back(unit.FileName.parent_path());
+    for (const fs::path& folder : folders)
+        if (const std::optional<std::string> done = FinishInterruptedSaves(folder); done && OnNote)
+            OnNote(folder.filename().string() + ": " + *done);
     for (const std::string& note : FProject->Notes())
         if (OnNote)
             OnNote(note);
@@ -370,6 +379,8 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         FModuleIndex.emplace(target.string(), module);
     }
     module->SetModified(false);
+    if (OnSaved)
+        OnSaved(*module);
     module->Notify(ncAfterSave);
     // A change that went by the designer shows in the forms built on this one now.
     if (!renamed)
@@ -413,10 +424,13 @@ std::vector<TComponent*> TIde::OpenRoots() const {
 }
 
 TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
-    for (const auto& module : FModules)
-        if (TFormDesigner* designer = module->Designer(); designer && designer->Holds(component))
-            return designer;
-    return nullptr;
+    if (!component)
+        return nullptr;
+    TFormDesigner* designer = TFormDesigner::OfRoot(component);
+    if (!designer)
+        designer = TFormDesigner::OfRoot(component->Owner());
+    // Another IDE's designers are not this one's to hand out.
+    return designer && &designer->Module().Ide() == this ? designer : nullptr;
 }
 
 void TIde::ActivateDesigner(TFormDesigner* designer) {

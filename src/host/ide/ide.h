@@ -126,7 +126,12 @@ public:
     // Which files the IDE may read and write from now on; none: every file. Opening a file it
     // refuses, or saving over one, raises EFileAccessError, and a project's unit it refuses
     // stays closed and is reported as the IDE reports errors.
-    void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
+    // why: what a refusal says after the file's name; else that it lies outside the folder the
+    // IDE may use.
+    void SetFileFilter(TFileFilter filter, std::string why = {}) {
+        FFileFilter = std::move(filter);
+        FFileRefusal = std::move(why);
+    }
     void CheckFile(const std::filesystem::path& file) const override;
     const TProject* OpenedProject() const override { return Project(); }
 
@@ -160,6 +165,8 @@ public:
     // Where the IDE's messages that are no errors go (a project's units taken for the library's,
     // a search path it cannot follow); none: they are only in TProject::Notes.
     std::function<void(const std::string&)> OnNote;
+    // Told after each module's save, once its files are written; can be none.
+    std::function<void(TModule&)> OnSaved;
     void HandleException(std::exception_ptr error) override;
 
     TIToolServices* ToolServicesIntf() const;
@@ -182,6 +189,7 @@ public:
     // The designer whose form was activated last; none when its module has closed.
     TFormDesigner* ActiveDesigner() const override { return FActiveDesigner; }
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     TFormDesigner* DesignerHolding(const TComponent* component) const override;
     // Brings the designer's form to the front (a data module has no window), makes it the
     // active designer and tells its module's notifiers that its form was selected.
@@ -206,6 +214,9 @@ public:
     std::vector<TComponent*> OpenRoots() const override;
     // View|Object Inspector: shows the inspector's window and brings it to the front.
     void ShowObjectInspector();
+    // The component selected alone, the inspector on its Events page with the default event's
+    // handler, made when the component has none.
+    void EditComponent(TFormDesigner* designer, TComponent* component) override;
 
 private:
     void RefreshInspector();
@@ -230,6 +241,7 @@ private:
 
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
+    std::string FFileRefusal;
     std::optional<TProject> FProject;
     // Before the modules, so that it outlives them: their designers forget their steps as
     // they close.

@@ -31,6 +31,7 @@ public:
     // The module's form changed, through its designer or by a save.
     virtual void FormChanged(TModule& module) = 0;
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     virtual TFormDesigner* DesignerHolding(const TComponent* component) const = 0;
     // The designer whose form was activated last; can be none.
     virtual TFormDesigner* ActiveDesigner() const = 0;
@@ -64,6 +65,9 @@ public:
     // A component of the chosen class was made: the palette goes back to the pointer, unless
     // the user chose to keep the class.
     virtual void PaletteUsed() = 0;
+    // A double click on a designed component: its default editor runs (a handler for its
+    // default event, made when it has none).
+    virtual void EditComponent(TFormDesigner* designer, TComponent* component) = 0;
     // A right click on a designed form (at: the control under it, the form itself for its own
     // area): the designer's context menu opens at the screen point.
     virtual void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) = 0;

@@ -5,7 +5,7 @@
 // against one drawn anew (served.h), so a kept picture that went stale stops it.
 
 #include "app/web/served.h"
-#include "app/web/statedelta.h"
+#include "app/web/session/statedelta.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 // the page asks for it.
 
 #include "app/web/served.h"
-#include "app/web/statedelta.h"
+#include "app/web/session/statedelta.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

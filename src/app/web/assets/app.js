@@ -6,6 +6,7 @@
 import { DeltaError, applyDelta } from './delta.js';
 import { PendingPress, isDesigned, shortcutKey } from './designer.js';
 import { drawDropPreview } from './preview.js';
+import { drawInspector } from './inspector.js';
 
 const screenEl = document.getElementById('screen');
 const windowsEl = document.getElementById('windows');
@@ -145,7 +146,7 @@ function apply(next) {
   drawWindows(next.windows);
   screenEl.style.cursor = cssCursor(next.cursor.name);
   screenEl.dataset.cursor = next.cursor.name;
-  drawInspector(next.inspector);
+  drawInspector(next.inspector, next.windows, input, pick);
   drawProject(next.project);
   drawBox(next.messageBox);
   drawDropPreview(screenEl, next.dropPreview);
@@ -200,27 +201,9 @@ function cssCursor(name) {
   return cursors[name] || 'default';
 }
 
-function drawInspector(oi) {
-  const select = document.getElementById('oi-component');
-  const names = oi.components;
-  if (select.dataset.names !== names.join(',')) {
-    select.replaceChildren(...names.map((n) => new Option(n, n)));
-    select.dataset.names = names.join(',');
-  }
-  select.value = oi.selected && oi.selected.length ? oi.selected[0] : (oi.root || '');
-  select.disabled = !oi.root;
-  document.getElementById('oi-selection').textContent = oi.selection;
-  const rows = oi.properties.map(([name, value]) => {
-    const tr = document.createElement('tr');
-    const a = document.createElement('td');
-    const b = document.createElement('td');
-    a.textContent = name;
-    b.textContent = value;
-    b.title = value;
-    tr.append(a, b);
-    return tr;
-  });
-  document.querySelector('#oi-properties tbody').replaceChildren(...rows);
+// The inspector's component box picks as a click in the designer would.
+function pick(name) {
+  if (state && state.inspector.root) input({ op: 'pick', form: state.inspector.root, names: [name] });
 }
 
 function drawProject(project) {
@@ -731,12 +714,6 @@ function download(format) {
 
 document.getElementById('download-dfm').addEventListener('click', () => download('dfm'));
 document.getElementById('download-svg').addEventListener('click', () => download('svg'));
-
-document.getElementById('oi-component').addEventListener('change', (event) => {
-  if (state && state.inspector.root) {
-    input({ op: 'pick', form: state.inspector.root, names: [event.target.value] });
-  }
-});
 
 // For tests and the console: the state drawn last, and a wait for the requests sent so far.
 // fullState() asks for the whole state rather than what changed.

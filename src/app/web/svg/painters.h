@@ -1,0 +1,59 @@
+#pragma once
+// How each class of control looks, as a table from class to painter: a control is drawn by the
+// painter of its class, or of the nearest ancestor class that has one. A new control class
+// needs one painter and its row in the table, and nothing elsewhere; one that has none looks
+// like its nearest ancestor that has (every control at least as a TControl: a dashed frame with
+// its class name).
+
+#include "app/web/svg/svgrender.h"
+#include "app/web/svg/svgwriter.h"
+
+#include "platform/classes/object.h"
+
+#include <string_view>
+#include <unordered_map>
+
+class TControl;
+
+namespace app::web {
+
+// What a painter draws with: the markup and the picture's options.
+struct TPaintContext {
+    TSvg& Svg;
+    const TRenderOptions& Options;
+
+    // Marks the element being opened as a part the page finds by its role ("dropdown", "tab",
+    // ...), when the picture carries identities.
+    void Role(std::string_view role) const {
+        if (Options.Identities)
+            Svg.Attr("data-role", role);
+    }
+    // Whether the control shows its caret or focus rectangle: on the screen, while it has the
+    // focus.
+    bool ShowsFocus(const TControl& control) const;
+};
+
+// Draws a control in its own window coordinates, Width by Height, inside a viewport that clips
+// to them; the renderer draws its children afterwards.
+using TPainter = void (*)(TPaintContext& Paint, TControl& Control, int Width, int Height);
+
+class TPainterRegistry {
+public:
+    // The painter of a class; a second one for the same class replaces the first.
+    void Add(TClass Class, TPainter Painter) { FPainters[Class] = Painter; }
+    // The painter of the class or of its nearest ancestor that has one; none when no class in
+    // its ancestry has one.
+    TPainter Find(TClass Class) const;
+
+private:
+    std::unordered_map<TClass, TPainter> FPainters;
+};
+
+// The painters of the platform's controls.
+const TPainterRegistry& ControlPainters();
+// Adds those of the common controls and of placeholder controls (commonpainters.cpp).
+void AddCommonControlPainters(TPainterRegistry& Registry);
+// Adds those of the further classes of both libraries (librarypainters.cpp).
+void AddLibraryControlPainters(TPainterRegistry& Registry);
+
+} // namespace app::web
