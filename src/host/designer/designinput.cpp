@@ -167,10 +167,12 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
             break;
         case WM_RBUTTONDOWN:
             // A right click selects what is under it, as a left one without dragging.
-            if (TControl* hit = ControlAt(screen);
-                hit && std::find(FDesigner.Selection().begin(), FDesigner.Selection().end(), hit) ==
-                           FDesigner.Selection().end())
-                FDesigner.Select(hit);
+            // One copy of the selection: each call makes another.
+            if (TControl* hit = ControlAt(screen)) {
+                const std::vector<TComponent*> selection = FDesigner.Selection();
+                if (std::find(selection.begin(), selection.end(), hit) == selection.end())
+                    FDesigner.Select(hit);
+            }
             break;
         case WM_LBUTTONDBLCLK:
             // The press before it selected the control; the form itself has its own editor too.
