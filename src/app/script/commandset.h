@@ -37,6 +37,11 @@ void Press(TSession& s, const TArgs& a);
 void Mouse(TSession& s, const TArgs& a);
 void Drop(TSession& s, const TArgs& a);
 
+// The designer's palette, context menu and dialogs (designercommands.cpp).
+void Palette(TSession& s, const TArgs& a);
+void Place(TSession& s, const TArgs& a);
+void SizeWindow(TSession& s, const TArgs& a);
+
 // What a drop would create (plancommand.cpp).
 void Plan(TSession& s, const TArgs& a);
 
@@ -48,6 +53,17 @@ void Inspector(TSession& s, const TArgs& a);
 void Registry(TSession& s, const TArgs& a);
 void Log(TSession& s, const TArgs& a);
 void Echo(TSession& s, const TArgs& a);
+
+// The Object Inspector (inspectorcommands.cpp).
+void InspectorPage(TSession& s, const TArgs& a);
+void Inspect(TSession& s, const TArgs& a);
+void Expand(TSession& s, const TArgs& a);
+void Collapse(TSession& s, const TArgs& a);
+void SetProp(TSession& s, const TArgs& a);
+void InspectorDoubleClick(TSession& s, const TArgs& a);
+void Handler(TSession& s, const TArgs& a);
+void Choices(TSession& s, const TArgs& a);
+void UnitSource(TSession& s, const TArgs& a);
 
 // Shared helpers.
 // Whether a menu item's caption is the one a script names: as it is written, with or without

@@ -94,7 +94,7 @@ bool IsRootClass(TClass cls) {
 
 // A name that the root does not have yet: the name's stem with the first free number after it,
 // as Button1 pasted beside Button1 becomes Button2.
-std::string FreeName(const TComponent& root, const std::string& name,
+std::string FreeName(const TBuildPlace& place, const std::string& name,
                      const std::unordered_set<std::string>& taken) {
     size_t stem = name.size();
     while (stem > 0 && name[stem - 1] >= '0' && name[stem - 1] <= '9')
@@ -102,7 +102,8 @@ std::string FreeName(const TComponent& root, const std::string& name,
     const std::string base = name.substr(0, stem);
     for (int n = 1;; ++n) {
         std::string candidate = base + IntToStr(n);
-        if (!root.FindComponent(candidate) && !taken.contains(UpperCase(candidate)))
+        if (!place.Root->FindComponent(candidate) && !taken.contains(UpperCase(candidate)) &&
+            !(place.NameTaken && place.NameTaken(candidate)))
             return candidate;
     }
 }
@@ -144,9 +145,11 @@ private:
     void Names(const FormObject& object) {
         std::string name(object.Name());
         if (!name.empty()) {
-            const bool clash = FPlace.Root->FindComponent(name) || FTaken.contains(UpperCase(name));
+            const bool clash = FPlace.Root->FindComponent(name) ||
+                               FTaken.contains(UpperCase(name)) ||
+                               (FPlace.NameTaken && FPlace.NameTaken(name));
             if (clash && FPlace.RenameClashes) {
-                std::string fresh = FreeName(*FPlace.Root, name, FTaken);
+                std::string fresh = FreeName(FPlace, name, FTaken);
                 FRenamed[UpperCase(name)] = fresh;
                 name = fresh;
             }

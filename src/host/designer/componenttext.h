@@ -40,6 +40,9 @@ struct TBuildPlace {
     // Give a new name to a component whose name the root already has (Button1 -> Button2), as
     // a paste does; else such a clash raises EComponentError and nothing is built.
     bool RenameClashes = false;
+    // Whether a name counts as taken besides the root's own components (the names of the
+    // forms the root shares names with); none: only the root's.
+    std::function<bool(const std::string&)> NameTaken;
     // The root of another open module by its name, for references to its components.
     std::function<TComponent*(std::string_view)> FindModuleRoot;
     // When not empty: the container of each top-level object of the text in turn, by name,

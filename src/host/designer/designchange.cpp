@@ -44,7 +44,7 @@ TComponent* Need(TFormDesigner& designer, const std::string& name) {
 
 TPropertyChange::TPropertyChange(TFormDesigner& designer, TComponent* component)
     : FDesigner(&designer), FComponent(component), FName(NameIn(designer, component)),
-      FBefore(Take(component)) {}
+      FBefore((designer.CheckChangeable(), Take(component))) {}
 
 std::vector<TPropertyChange::TTaken> TPropertyChange::Take(TComponent* component) const {
     std::vector<TTaken> taken;

@@ -8,6 +8,7 @@
 #include "host/designer/designintf.h"
 #include "host/designer/undohistory.h"
 #include "host/formfile/formprops.h"
+#include "host/project/formstore.h"
 #include "host/project/idesite.h"
 #include "host/project/module.h"
 
@@ -188,13 +189,42 @@ TComponent* TFormDesigner::FindComponent(const std::string& name) const {
     return FRoot.FindComponent(name);
 }
 
-std::string TFormDesigner::UniqueName(const std::string& className) const {
+bool TFormDesigner::NameTaken(const std::string& name, const TComponent* self) const {
+    return TakenIn(name, self, FModule.Ide().FormStore().NameSharers(FRoot));
+}
+
+bool TFormDesigner::TakenIn(const std::string& name, const TComponent* self,
+                            const std::vector<TComponent*>& sharers) const {
+    if (self && SameText(self->Name(), name))
+        return false;
+    if (FRoot.FindComponent(name))
+        return true;
+    // A descendant holds its own copy of each of this root's components under the same name:
+    // a rename in another case was passed above, any other hit there is a component of its own.
+    for (TComponent* other : sharers)
+        if (other->FindComponent(name))
+            return true;
+    return false;
+}
+
+void TFormDesigner::ValidateName(const TComponent* component, const std::string& newName) const {
+    if (newName.empty() || (component && SameText(component->Name(), newName)))
+        return;
+    if (!IsValidIdent(newName))
+        throw EComponentError("'" + newName + "' is not a valid component name");
+    if (NameTaken(newName, component))
+        throw EComponentError("A component named " + newName + " already exists");
+}
+
+std::string TFormDesigner::UniqueName(const std::string& className,
+                                      const std::unordered_set<std::string>& taken) const {
     std::string base = className;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
+    const std::vector<TComponent*> sharers = FModule.Ide().FormStore().NameSharers(FRoot);
     for (int n = 1;; ++n) {
         std::string name = base + IntToStr(n);
-        if (!FRoot.FindComponent(name))
+        if (!TakenIn(name, nullptr, sharers) && !taken.contains(UpperCase(name)))
             return name;
     }
 }
@@ -210,25 +240,88 @@ TComponent* TFormDesigner::PlacementContainer(TComponent* container) const {
     return &FRoot;
 }
 
-TComponent* TFormDesigner::CreateComponent(const std::string& className, TComponent* container,
-                                           int left, int top, int width, int height) {
+bool TFormDesigner::Resolve(const std::string& className, TComponent* container, bool inside,
+                            const std::unordered_set<std::string>& taken,
+                            TCreation& creation) const {
     TClass cls = GetClass(className);
     if (!cls || !cls->CanCreate() || !cls->InheritsFrom(TComponent::ClassInfo()) ||
         controlops::IsRootClass(cls))
+        return false;
+    creation = {};
+    creation.Class = cls;
+    if (cls->InheritsFrom(TControl::ClassInfo())) {
+        if (!controlops::AcceptsControls(&FRoot))
+            return false;
+        TComponent* parent = nullptr;
+        if (!inside)
+            parent = PlacementContainer(container);
+        else if (container == &FRoot ||
+                 (container && Holds(container) && controlops::IsContainer(container)))
+            parent = container;
+        if (!parent)
+            return false;
+        creation.Parent = static_cast<TWinControl*>(parent);
+    }
+    creation.Name = UniqueName(cls->ClassName(), taken);
+    return true;
+}
+
+bool TFormDesigner::PlanCreation(const std::string& className, TComponent* container, bool inside,
+                                 int left, int top, int width, int height,
+                                 const std::unordered_set<std::string>& taken,
+                                 TCreation& creation) const {
+    if (!Resolve(className, container, inside, taken, creation))
+        return false;
+    if (!creation.Parent) {
+        creation.Bounds = TRect{left, top, left, top};
+        return true;
+    }
+    // The class's default size, and what it takes from its parent (a label's autosize measures
+    // in the parent's font), on a copy that no form hears of, made as Create makes the real one.
+    std::unique_ptr<TObject> probe(creation.Class->Create(nullptr));
+    auto* control = dynamic_cast<TControl*>(probe.get());
+    if (!control)
+        return false;
+    if (control->ParentFont())
+        control->SetFont(creation.Parent->Font());
+    control->SetBounds(left, top, width < 0 ? control->Width() : width,
+                       height < 0 ? control->Height() : height);
+    control->SetName(creation.Name);
+    control->SetDesigning(true);
+    creation.Bounds = control->BoundsRect();
+    return true;
+}
+
+TComponent* TFormDesigner::CreateComponent(const std::string& className, TComponent* container,
+                                           int left, int top, int width, int height) {
+    TCreation creation;
+    if (!Resolve(className, container, false, {}, creation))
         return nullptr;
-    std::unique_ptr<TObject> made(cls->Create(&FRoot));
+    return Create(creation, left, top, width, height);
+}
+
+TComponent* TFormDesigner::CreateComponentIn(const std::string& className, TComponent* container,
+                                             int left, int top, int width, int height) {
+    TCreation creation;
+    if (!Resolve(className, container, true, {}, creation))
+        return nullptr;
+    return Create(creation, left, top, width, height);
+}
+
+TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, int width,
+                                  int height) {
+    CheckChangeable();
+    std::unique_ptr<TObject> made(creation.Class->Create(&FRoot));
     auto* component = dynamic_cast<TComponent*>(made.get());
     if (!component)
         return nullptr;
-    if (controlops::IsControl(component)) {
-        if (!controlops::AcceptsControls(&FRoot))
-            return nullptr;
-        controlops::Place(component, PlacementContainer(container), left, top, width, height);
+    if (creation.Parent) {
+        controlops::Place(component, creation.Parent, left, top, width, height);
     } else {
         component->SetDesignLeft(left);
         component->SetDesignTop(top);
     }
-    component->SetName(UniqueName(cls->ClassName()));
+    component->SetName(creation.Name);
     component->SetDesigning(true);
     made.release();
     Watch(component);
@@ -277,6 +370,7 @@ void TFormDesigner::DestroyQuietly(TComponent* component) {
 }
 
 int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) {
+    CheckChangeable();
     std::vector<TComponent*> wanted;
     for (TComponent* c : components)
         if (c && c != &FRoot && Holds(c) &&
@@ -346,6 +440,10 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     const std::string oldName = component->Name();
     if (oldName == newName)
         return;
+    CheckChangeable();
+    // A form's components are checked by its own rename hook too; a data module's only here.
+    if (component != &FRoot)
+        ValidateName(component, newName);
     component->SetName(newName);
     if (!History().CreatedInOpenStep(component))
         History().Record(std::make_unique<TRenameChange>(*this, oldName, newName));
@@ -362,6 +460,11 @@ void TFormDesigner::ShowAndSelect(TComponent* component) {
 
 void TFormDesigner::Activate() {
     FModule.Ide().ActivateDesigner(this);
+}
+
+void TFormDesigner::CheckChangeable() const {
+    if (std::string why = FModule.Ide().FormStore().ReadOnlyReason(FRoot); !why.empty())
+        throw EComponentError(why);
 }
 
 void TFormDesigner::Modified() {

@@ -7,6 +7,9 @@
 
 #include "toolsapi/components.h"
 
+#include "platform/classes/object.h"
+#include "platform/windows/wintypes.h"
+
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -68,12 +71,44 @@ public:
     // A component the root owns, by name without regard to case.
     TComponent* FindComponent(const std::string& name) const;
 
+    // The one naming rule of the designer, for its own default names, pastes, renames and an
+    // add-in's: a name is taken when a component of the root, of an open form inherited from it
+    // or of an open form it inherits from has it, without regard to case. A component's own
+    // name, in another case, is no clash for it.
+    bool NameTaken(const std::string& name, const TComponent* self = nullptr) const;
+    // Raises EComponentError, as TComponent::SetName does, when component may not be named
+    // newName: an invalid identifier, or a name taken by that rule.
+    void ValidateName(const TComponent* component, const std::string& newName) const;
+    // The name a new component of the class gets: its name without the leading T, with the
+    // first number that makes it free; names in `taken` count as taken too (upper case).
+    std::string UniqueName(const std::string& className,
+                           const std::unordered_set<std::string>& taken = {}) const;
+
     // Creates a component of the registered class; none for an unknown or abstract class, a
     // class that is itself a form or data module, or a control on a root that has no window.
     // The placement rules are those of TIFormInterface::CreateComponent; container none lets the
     // selection choose.
     TComponent* CreateComponent(const std::string& className, TComponent* container, int left,
                                 int top, int width, int height);
+    // As CreateComponent, but a control goes into container itself, whatever is selected: the
+    // root or a container control the designer holds; none when container can take no control.
+    TComponent* CreateComponentIn(const std::string& className, TComponent* container, int left,
+                                  int top, int width, int height);
+    // What a creation would make, worked out without creating anything.
+    struct TCreation {
+        TClass Class = nullptr;
+        std::string Name;
+        // The control that takes it; none for a component that is no control.
+        TWinControl* Parent = nullptr;
+        // In the parent's client coordinates; a component that is no control has its designer
+        // position and no size.
+        TRect Bounds;
+    };
+    // What CreateComponentIn would make now (inside: true) or CreateComponent (false); names
+    // in `taken` (upper case) count as taken too. False when it would make nothing.
+    bool PlanCreation(const std::string& className, TComponent* container, bool inside, int left,
+                      int top, int width, int height, const std::unordered_set<std::string>& taken,
+                      TCreation& creation) const;
     // The root itself cannot be deleted.
     bool DeleteComponent(TComponent* component);
     // Deletes the components with everything they hold (a panel's controls, a dataset's
@@ -105,6 +140,9 @@ public:
 
     // Reports a change to the module's notifiers.
     void Modified();
+    // Raises EComponentError, with the form store's reason, when the form may not change (one
+    // built without an ancestor that is nowhere): every change checks first.
+    void CheckChangeable() const;
 
     // A new interface on object, kept valid until anchor (the component the object belongs to,
     // itself for a component) goes away.
@@ -121,8 +159,13 @@ private:
     void Watch(TComponent* component);
     void Forget(TComponentIntf* intf);
     TComponent* PlacementContainer(TComponent* container) const;
+    bool TakenIn(const std::string& name, const TComponent* self,
+                 const std::vector<TComponent*>& sharers) const;
+    // The class, parent and name of a creation; false when it would make nothing.
+    bool Resolve(const std::string& className, TComponent* container, bool inside,
+                 const std::unordered_set<std::string>& taken, TCreation& creation) const;
+    TComponent* Create(const TCreation& creation, int left, int top, int width, int height);
     bool SetPropertyValue(TObject* object, const std::string& name, const TPropValue& value);
-    std::string UniqueName(const std::string& className) const;
 
     TModule& FModule;
     TComponent& FRoot;

@@ -10,6 +10,7 @@
 #include "platform/windows/wintypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TControl;
@@ -26,6 +27,10 @@ public:
     ~TDesignerInput();
 
     bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
+    // The designer's naming rule, for every way a component of the form is named. A component
+    // being read (a form file's, an undo's, a paste's, each named before it is) is passed over.
+    void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                        const std::string& NewName) override;
 
     // The grid that moves and sizes snap to (8 x 8, on, as the original's).
     int GridX = 8;
@@ -40,7 +45,8 @@ public:
     };
     std::vector<THandles> Handles() const;
     bool HandlesGrey() const;
-    // The rubber band being drawn, in screen coordinates; empty when none.
+    // The rubber band being drawn, or the rectangle of a component being made from the palette,
+    // in screen coordinates; empty when none.
     TRect RubberBand() const;
     static constexpr int kHandleSize = 6;
 
@@ -50,12 +56,15 @@ public:
     TControl* ControlAt(TPoint screen) const;
 
 private:
-    enum class TDrag { None, Pending, Moving, Sizing, Band, Icon };
+    enum class TDrag { None, Pending, Moving, Sizing, Band, Icon, Create };
     void MouseDown(TPoint screen, TShiftState shift);
     void MouseMove(TPoint screen);
     void MouseUp(TPoint screen, TShiftState shift);
     void KeyDown(int key, TShiftState shift);
     bool ClickTab(TControl* hit, TPoint screen);
+    // Makes a component of the palette's class where the press was: at its default size, or
+    // as large as the rectangle dragged to the release.
+    void CreateChosen(TPoint release);
     void BeginChanges();
     void EndChanges();
     void Nudge(int dx, int dy, int dw, int dh);
@@ -69,6 +78,7 @@ private:
     TControl* FPressed = nullptr;
     int FHandle = -1;
     TWinControl* FBandContainer = nullptr;
+    std::string FCreating; // the palette's class while a press makes one
     std::vector<TControl*> FMoved;
     std::vector<TRect> FStart;
     std::vector<std::unique_ptr<TPropertyChange>> FChanges;

@@ -105,6 +105,44 @@ std::string TFormBinding::HandlerName(const TComponent* component, std::string_v
     return std::string(p->Value().AsIdentifier());
 }
 
+bool TFormBinding::SetHandlerName(const TComponent* component, std::string_view event,
+                                  const std::string& handler) {
+    // A component made since the last sync gets its object now.
+    Sync();
+    const uint32_t record = RecordOf(component);
+    if (record == kNone)
+        return false;
+    FormObject* object = Materialize(record);
+    if (handler.empty())
+        object->RemoveProperty(event);
+    else
+        object->SetProperty(event, FormValue::Identifier(handler));
+    return true;
+}
+
+namespace {
+
+void RemoveHandlersIn(FormObject& object, const std::vector<std::string>& handlers) {
+    std::vector<std::string> doomed;
+    for (const FormProperty& p : object.Properties())
+        if (p.Value().Kind() == FormValueKind::Identifier && p.Name().size() > 2 &&
+            SameText(p.Name().substr(0, 2), "On"))
+            for (const std::string& h : handlers)
+                if (SameText(p.Value().AsIdentifier(), h))
+                    doomed.emplace_back(p.Name());
+    for (const std::string& name : doomed)
+        object.RemoveProperty(name);
+    for (FormObject& child : object.Children())
+        RemoveHandlersIn(child, handlers);
+}
+
+} // namespace
+
+void TFormBinding::RemoveHandlers(const std::vector<std::string>& handlers) {
+    if (!handlers.empty())
+        RemoveHandlersIn(FDoc.Root(), handlers);
+}
+
 void TFormBinding::ComponentRemoved(TComponent* component) {
     const uint32_t record = RecordOf(component);
     if (record == kNone)

@@ -100,6 +100,8 @@ public:
     std::vector<std::string> TakeNotes() { return std::exchange(FNotes, {}); }
     const FormDocument& Document() const { return FDoc; }
     FormDocument& Document() { return FDoc; }
+    // The ancestors' files the form was built from, the base form's first.
+    const TFormAncestry::TDocuments& Ancestry() const { return FAncestry; }
 
     // Brings the document up to date with the components.
     void Sync();
@@ -114,6 +116,9 @@ public:
     // differs from `now`, what that class's open module has; with none, whether it was built
     // with one at all.
     bool BuiltOnOtherThan(std::string_view className, const FormDocument* now) const;
+    // The classes of the forms this one inherits from, the base's first; none for a form of
+    // its own.
+    std::vector<std::string> AncestorClasses() const;
 
     // The document's object of a component of this module; none for one it does not hold yet.
     const FormObject* ObjectOf(const TComponent* component) const;
@@ -123,6 +128,12 @@ public:
     // The handler an event of the component names in the file ("Button1Click"); empty when
     // none.
     std::string HandlerName(const TComponent* component, std::string_view event) const;
+    // Makes the component's event name the handler in the document (empty: none); false for a
+    // component the binding does not hold.
+    bool SetHandlerName(const TComponent* component, std::string_view event,
+                        const std::string& handler);
+    // Takes every event that names one of the handlers out of the document.
+    void RemoveHandlers(const std::vector<std::string>& handlers);
 
     // Another module opened: references to it that were kept as text are set now.
     void ModuleOpened(TComponent& otherRoot);

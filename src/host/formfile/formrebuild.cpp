@@ -13,6 +13,14 @@ void TFormBinding::KeepFieldChanges(std::vector<unitsource::TFieldChange> change
     FFieldChanges = std::move(changes);
 }
 
+std::vector<std::string> TFormBinding::AncestorClasses() const {
+    std::vector<std::string> classes;
+    classes.reserve(FAncestry.size());
+    for (const auto& doc : FAncestry)
+        classes.emplace_back(doc->Root().ClassName());
+    return classes;
+}
+
 bool TFormBinding::BuiltOnOtherThan(std::string_view className, const FormDocument* now) const {
     std::string nowText;
     for (const auto* docs : {&FAncestry, &FKeptDocs})

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/sysutils.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace unitsource {
@@ -145,12 +146,36 @@ struct TFieldSpan {
     bool Shared;
 };
 
+struct TMethodSpan {
+    TMethodDecl Decl;
+    size_t DeclBegin, DeclEnd; // "procedure" to its ";"
+};
+
 struct TParsedClass {
     TClassDecl Decl;
     std::vector<TFieldSpan> Fields;
+    std::vector<TMethodSpan> Methods;
+    size_t LastDeclEnd = 0; // after the first section's last declaration; 0 for none
     size_t HeaderEnd = 0;   // after the class header (the ancestor list's ")", or "class")
     size_t HeaderStart = 0; // the class name
 };
+
+// Runs of blanks and line breaks as one blank, none at either end.
+std::string NormalBlanks(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
 
 // "TForm1 = class(TForm)": the class's header and the fields of its first section.
 std::optional<TParsedClass> Parse(std::string_view text, std::string_view className) {
@@ -187,17 +212,27 @@ std::optional<TParsedClass> Parse(std::string_view text, std::string_view classN
             const TToken start = n;
             std::vector<TToken> names;
             bool field = !StartsMember(n);
+            const bool method = Is(n, "procedure");
+            TMethodSpan m;
+            size_t paramsBegin = 0;
             bool expectName = true;
             int depth = 0;
             std::string type;
             bool inType = false;
             for (; n.Kind != TTok::End; n = scanner.Next()) {
-                if (IsSymbol(n, '(') || IsSymbol(n, '['))
-                    ++depth;
-                else if (IsSymbol(n, ')') || IsSymbol(n, ']'))
-                    --depth;
-                else if (depth == 0 && IsSymbol(n, ';'))
+                if (method && m.Decl.Name.empty() && n.Kind == TTok::Ident &&
+                    n.Begin != start.Begin)
+                    m.Decl.Name = std::string(n.Text);
+                if (IsSymbol(n, '(') || IsSymbol(n, '[')) {
+                    if (depth++ == 0 && method && !paramsBegin)
+                        paramsBegin = n.End;
+                } else if (IsSymbol(n, ')') || IsSymbol(n, ']')) {
+                    if (--depth == 0 && method && paramsBegin && m.Decl.Params.empty())
+                        m.Decl.Params =
+                            NormalBlanks(text.substr(paramsBegin, n.Begin - paramsBegin));
+                } else if (depth == 0 && IsSymbol(n, ';')) {
                     break;
+                }
                 if (!field)
                     continue;
                 if (inType) {
@@ -229,8 +264,14 @@ std::optional<TParsedClass> Parse(std::string_view text, std::string_view classN
                     parsed.Decl.Fields.push_back({std::string(names[i].Text), type});
                 }
             }
+            if (method && !m.Decl.Name.empty()) {
+                m.DeclBegin = start.Begin;
+                m.DeclEnd = n.End;
+                parsed.Methods.push_back(std::move(m));
+            }
             if (n.Kind == TTok::End)
                 break;
+            parsed.LastDeclEnd = n.End;
             n = scanner.Next();
         }
         return parsed;
@@ -358,6 +399,188 @@ std::string ApplyFieldChanges(std::string_view unitText, std::string_view classN
         if (!parsed)
             break;
         text = Apply(text, *parsed, change);
+    }
+    return text;
+}
+
+} // namespace unitsource
+
+namespace unitsource {
+
+namespace {
+
+struct TBodySpan {
+    size_t Begin = 0; // the start of the line of "procedure"
+    size_t End = 0;   // past the line break after its "end;"
+    bool Empty = false;
+};
+
+// The body of className.name in the implementation; none when the unit has none.
+std::optional<TBodySpan> FindBody(std::string_view text, std::string_view className,
+                                  std::string_view name) {
+    TScanner scanner(text);
+    TToken t[4];
+    for (TToken n = scanner.Next(); n.Kind != TTok::End; n = scanner.Next()) {
+        t[0] = t[1];
+        t[1] = t[2];
+        t[2] = t[3];
+        t[3] = n;
+        if (!Is(t[0], "procedure") || t[1].Kind != TTok::Ident || !SameText(t[1].Text, className) ||
+            !IsSymbol(t[2], '.') || t[3].Kind != TTok::Ident || !SameText(t[3].Text, name))
+            continue;
+        TBodySpan span;
+        span.Begin = LineStart(text, t[0].Begin);
+        int depth = 0;
+        for (n = scanner.Next(); n.Kind != TTok::End; n = scanner.Next()) {
+            if (IsSymbol(n, '('))
+                ++depth;
+            else if (IsSymbol(n, ')'))
+                --depth;
+            else if (depth == 0 && IsSymbol(n, ';'))
+                break;
+        }
+        // Directives may follow; a declaration section makes the body more than empty.
+        n = scanner.Next();
+        while (n.Kind != TTok::End && !Is(n, "begin") && !Is(n, "var") && !Is(n, "const"))
+            n = scanner.Next();
+        if (!Is(n, "begin"))
+            return std::nullopt;
+        const TToken begin = n;
+        n = scanner.Next();
+        if (Is(n, "end")) {
+            std::string_view between = text.substr(begin.End, n.Begin - begin.End);
+            span.Empty = std::all_of(between.begin(), between.end(), [](char c) {
+                return std::isspace(static_cast<unsigned char>(c));
+            });
+        }
+        // The body's end: the "end" that closes its "begin", then ";".
+        for (int blocks = 1; n.Kind != TTok::End; n = scanner.Next()) {
+            if (Is(n, "begin") || Is(n, "case") || Is(n, "try") || Is(n, "asm"))
+                ++blocks;
+            else if (Is(n, "end") && --blocks == 0)
+                break;
+        }
+        n = scanner.Next();
+        span.End = NextLineStart(text, IsSymbol(n, ';') ? n.End : n.Begin);
+        return span;
+    }
+    return std::nullopt;
+}
+
+// Where a new body goes: the start of the line of the unit's initialization, finalization or
+// final "end"; none for a unit without an implementation.
+std::optional<size_t> BodyInsertPoint(std::string_view text) {
+    TScanner scanner(text);
+    bool implementation = false;
+    std::optional<size_t> at;
+    TToken prev;
+    for (TToken n = scanner.Next(); n.Kind != TTok::End; prev = n, n = scanner.Next()) {
+        if (Is(n, "implementation"))
+            implementation = true;
+        else if (implementation && (Is(n, "initialization") || Is(n, "finalization")))
+            return LineStart(text, n.Begin);
+        else if (implementation && IsSymbol(n, '.') && Is(prev, "end"))
+            at = LineStart(text, prev.Begin);
+    }
+    return at;
+}
+
+} // namespace
+
+std::vector<TMethodDecl> PublishedMethods(std::string_view unitText, std::string_view className) {
+    std::vector<TMethodDecl> methods;
+    if (std::optional<TParsedClass> parsed = Parse(unitText, className))
+        for (const TMethodSpan& m : parsed->Methods)
+            methods.push_back(m.Decl);
+    return methods;
+}
+
+std::string AddMethod(std::string_view unitText, std::string_view className, std::string_view name,
+                      std::string_view params) {
+    std::string text(unitText);
+    std::optional<TParsedClass> c = Parse(text, className);
+    if (!c)
+        return text;
+    for (const TMethodSpan& m : c->Methods)
+        if (SameText(m.Decl.Name, name))
+            return text;
+    const std::optional<size_t> bodyAt = BodyInsertPoint(text);
+    if (!bodyAt)
+        return text;
+    const std::string lb(LineBreakOf(text));
+    std::string head(name);
+    if (!params.empty()) {
+        head += '(';
+        head.append(params);
+        head += ')';
+    }
+    std::string body = "procedure ";
+    body.append(className);
+    body += '.';
+    body += head;
+    body += ';';
+    for (const char* part : {"", "begin", "", "end;", ""}) {
+        body += part;
+        body += lb;
+    }
+    // The body first: it lies after the declaration, so the declaration's place stays.
+    text.insert(*bodyAt, body);
+    size_t at;
+    std::string indent;
+    if (c->LastDeclEnd) {
+        const size_t lastBegin =
+            !c->Methods.empty() &&
+                    (c->Fields.empty() || c->Methods.back().DeclEnd > c->Fields.back().DeclEnd)
+                ? c->Methods.back().DeclBegin
+                : c->Fields.back().DeclBegin;
+        const size_t lineStart = LineStart(text, lastBegin);
+        std::string_view lead = std::string_view(text).substr(lineStart, lastBegin - lineStart);
+        indent = OnlyBlanks(lead) ? std::string(lead) : std::string("    ");
+        at = NextLineStart(text, c->LastDeclEnd);
+    } else {
+        const size_t lineStart = LineStart(text, c->HeaderStart);
+        std::string_view lead =
+            std::string_view(text).substr(lineStart, c->HeaderStart - lineStart);
+        indent = (OnlyBlanks(lead) ? std::string(lead) : std::string()) + "  ";
+        at = NextLineStart(text, c->HeaderEnd);
+    }
+    text.insert(at, indent + "procedure " + head + ";" + lb);
+    return text;
+}
+
+std::vector<std::string> EmptyMethods(std::string_view unitText, std::string_view className) {
+    std::vector<std::string> empty;
+    for (const TMethodDecl& m : PublishedMethods(unitText, className))
+        if (const auto body = FindBody(unitText, className, m.Name); body && body->Empty)
+            empty.push_back(m.Name);
+    return empty;
+}
+
+std::string RemoveMethods(std::string_view unitText, std::string_view className,
+                          std::span<const std::string> names) {
+    std::string text(unitText);
+    for (const std::string& name : names) {
+        if (const auto body = FindBody(text, className, name)) {
+            size_t end = body->End;
+            // The blank line that kept it apart from what follows goes with it.
+            const size_t next = NextLineStart(text, end);
+            if (next > end && text.find_first_not_of(" \t\r\n", end) >= next)
+                end = next;
+            text.erase(body->Begin, end - body->Begin);
+        }
+        std::optional<TParsedClass> c = Parse(text, className);
+        if (!c)
+            continue;
+        for (const TMethodSpan& m : c->Methods)
+            if (SameText(m.Decl.Name, name)) {
+                const size_t lineStart = LineStart(text, m.DeclBegin);
+                if (OnlyBlanks(std::string_view(text).substr(lineStart, m.DeclBegin - lineStart)) &&
+                    RestOfLineIsFree(text, m.DeclEnd))
+                    text.erase(lineStart, NextLineStart(text, m.DeclEnd) - lineStart);
+                else
+                    text.erase(m.DeclBegin, m.DeclEnd - m.DeclBegin);
+                break;
+            }
     }
     return text;
 }

@@ -54,4 +54,37 @@ struct TFieldChange {
 std::string ApplyFieldChanges(std::string_view unitText, std::string_view className,
                               std::span<const TFieldChange> changes);
 
+// A method of the form's class as its first section declares it: "procedure Button1Click(Sender:
+// TObject);" has the name Button1Click and the parameters "Sender: TObject", blanks between
+// words made single.
+struct TMethodDecl {
+    std::string Name;
+    std::string Params;
+};
+
+// The procedures declared in the first section of className's declaration, in order.
+std::vector<TMethodDecl> PublishedMethods(std::string_view unitText, std::string_view className);
+
+// The unit's text with a new event handler, as both IDEs write one: its declaration after the
+// first section's last declaration, and an empty body
+//
+//   procedure TForm1.Button1Click(Sender: TObject);
+//   begin
+//
+//   end;
+//
+// before the unit's initialization, finalization or final "end.". Unchanged when the class is
+// not declared, or declares a method of that name already.
+std::string AddMethod(std::string_view unitText, std::string_view className, std::string_view name,
+                      std::string_view params);
+
+// The published methods of className whose body is empty: nothing but blanks between its
+// "begin" and "end".
+std::vector<std::string> EmptyMethods(std::string_view unitText, std::string_view className);
+
+// The unit's text without those methods: their declarations and their bodies, each body with the
+// blank line that followed it.
+std::string RemoveMethods(std::string_view unitText, std::string_view className,
+                          std::span<const std::string> names);
+
 } // namespace unitsource

@@ -136,6 +136,7 @@ void TEditMenu::Paste() {
     TFormDesigner* d = Target();
     if (!d || !Clipboard()->HasText())
         return;
+    d->CheckChangeable();
     // Into the selected container, else the container of the selected control.
     componenttext::TBuildPlace place;
     place.Root = &d->Root();
@@ -146,6 +147,7 @@ void TEditMenu::Paste() {
             container = control->Parent();
     place.Parent = container;
     place.RenameClashes = true;
+    place.NameTaken = [d](const std::string& name) { return d->NameTaken(name); };
     place.FindModuleRoot = [this](std::string_view name) { return FIde.FindModuleRoot(name); };
     const std::vector<TComponent*> made = componenttext::Build(Clipboard()->AsText(), place);
     TUndoStep step(FIde.UndoHistory());

@@ -3,6 +3,8 @@
 #include "host/designer/controlops.h"
 #include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
+#include "host/ide/alignpalette.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/editmenu.h"
 #include "host/ide/idecommands.h"
 #include "host/ide/mainwindow.h"
@@ -10,6 +12,7 @@
 #include "host/ide/package.h"
 #include "host/ide/toolservicesintf.h"
 #include "host/inspector/inspectorwindow.h"
+#include "host/palette/palettebar.h"
 
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
@@ -49,6 +52,9 @@ TIde::TIde(TIdeOptions options)
     FMenuLinks = std::make_unique<TMenuLinks>(FMainWindow.get(), FMainWindow->MainMenu());
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
+    FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
+    FPaletteBar = std::make_unique<TPaletteBar>(FPalette, *FMainWindow);
+    FDesignerMenu = std::make_unique<TDesignerMenu>(*this, *FMainWindow, *FEditMenu);
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -75,6 +81,8 @@ TIde::TIde(TIdeOptions options)
         // What the menus offer follows what the last action changed.
         if (FEditMenu)
             FEditMenu->Update();
+        if (FAlignmentPalette)
+            FAlignmentPalette->Update();
         if (FChainedDispatch)
             FChainedDispatch(begin);
     };
@@ -111,6 +119,8 @@ TIde::~TIde() {
     FEditMenu.reset();
     FCommands.reset();
     FMenuLinks.reset();
+    FPaletteBar.reset();
+    FDesignerMenu.reset();
     FMainWindow.reset();
     TheIde = nullptr;
 }
@@ -132,7 +142,7 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
 }
 
 void TIde::CheckFile(const fs::path& file) const {
-    CheckFileAccess(FFileFilter, file);
+    CheckFileAccess(FFileFilter, file, FFileRefusal);
 }
 
 void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
@@ -160,6 +170,15 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     FProject = std::move(project);
     // Databases that its forms name by a relative path are the project's.
     SetDatabaseFolder(FProject->Folder());
+    // Before any unit is read: a save that a kill cut off between a unit and its form is
+    // finished first, so that the two agree again.
+    std::vector<fs::path> folders{FProject->Folder()};
+    for (const TProjectUnit& unit : FProject->Units())
+        if (std::find(folders.begin(), folders.end(), unit.FileName.parent_path()) == folders.end())
+            folders.push_back(unit.FileName.parent_path());
+    for (const fs::path& folder : folders)
+        if (const std::optional<std::string> done = FinishInterruptedSaves(folder); done && OnNote)
+            OnNote(folder.filename().string() + ": " + *done);
     for (const std::string& note : FProject->Notes())
         if (OnNote)
             OnNote(note);
@@ -360,6 +379,8 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         FModuleIndex.emplace(target.string(), module);
     }
     module->SetModified(false);
+    if (OnSaved)
+        OnSaved(*module);
     module->Notify(ncAfterSave);
     // A change that went by the designer shows in the forms built on this one now.
     if (!renamed)
@@ -498,6 +519,29 @@ bool TIde::RunShortCut(int shortCut) {
     return false;
 }
 
+void TIde::ShowAlignmentPalette() {
+    if (!FAlignmentPalette)
+        FAlignmentPalette = CreateForm<TAlignmentPalette>(FMainWindow.get(), *this);
+    FAlignmentPalette->Update();
+    FAlignmentPalette->Show();
+    FAlignmentPalette->BringToFront();
+}
+
+void TIde::DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) {
+    if (designer != FActiveDesigner)
+        ActivateDesigner(designer);
+    FDesignerMenu->Popup(at, screen);
+}
+
+std::string TIde::PaletteChoice() const {
+    return FPaletteBar ? FPaletteBar->Chosen() : std::string();
+}
+
+void TIde::PaletteUsed() {
+    if (FPaletteBar)
+        FPaletteBar->Used();
+}
+
 std::vector<TFormDesigner*> TIde::Designers() const {
     std::vector<TFormDesigner*> designers;
     for (const auto& module : FModules)
@@ -560,6 +604,7 @@ void TIde::InstallPackage(const fs::path& fileName) {
     FInstalling = nullptr;
     FMenuLinks->SetInstallingTag(nullptr);
     FPackages.push_back(std::move(package));
+    FPaletteBar->Rebuild();
     SendFileNotification(fnPackageInstalled, full.string());
 }
 
@@ -573,6 +618,7 @@ bool TIde::UninstallPackage(const fs::path& fileName) {
     std::unique_ptr<TPackage> package = std::move(*it);
     FPackages.erase(it);
     UnloadPackage(*package);
+    FPaletteBar->Rebuild();
     return true;
 }
 

@@ -35,6 +35,9 @@ class TMenuLinks;
 class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
+class TPaletteBar;
+class TDesignerMenu;
+class TAlignmentPalette;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -123,7 +126,12 @@ public:
     // Which files the IDE may read and write from now on; none: every file. Opening a file it
     // refuses, or saving over one, raises EFileAccessError, and a project's unit it refuses
     // stays closed and is reported as the IDE reports errors.
-    void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
+    // why: what a refusal says after the file's name; else that it lies outside the folder the
+    // IDE may use.
+    void SetFileFilter(TFileFilter filter, std::string why = {}) {
+        FFileFilter = std::move(filter);
+        FFileRefusal = std::move(why);
+    }
     void CheckFile(const std::filesystem::path& file) const override;
     const TProject* OpenedProject() const override { return Project(); }
 
@@ -157,12 +165,23 @@ public:
     // Where the IDE's messages that are no errors go (a project's units taken for the library's,
     // a search path it cannot follow); none: they are only in TProject::Notes.
     std::function<void(const std::string&)> OnNote;
+    // Told after each module's save, once its files are written; can be none.
+    std::function<void(TModule&)> OnSaved;
     void HandleException(std::exception_ptr error) override;
 
     TIToolServices* ToolServicesIntf() const;
     IntfPtr<TIMainMenuIntf> MainMenuIntf() const;
     TIdeMainWindow* MainWindow() const { return FMainWindow.get(); }
     TComponentPalette& Palette() { return FPalette; }
+    // The palette's pages and buttons on the main window, and the class chosen there.
+    TPaletteBar& PaletteBar() const { return *FPaletteBar; }
+    std::string PaletteChoice() const override;
+    // The designer's context menu, which a right click on a designed form opens.
+    TDesignerMenu& DesignerMenu() const { return *FDesignerMenu; }
+    void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) override;
+    // View|Alignment Palette: shows it (made when first shown, owned by the main window).
+    void ShowAlignmentPalette();
+    void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
     TObjectInspectorWindow* InspectorWindow() const { return FInspectorWindow; }
@@ -195,6 +214,9 @@ public:
     std::vector<TComponent*> OpenRoots() const override;
     // View|Object Inspector: shows the inspector's window and brings it to the front.
     void ShowObjectInspector();
+    // The component selected alone, the inspector on its Events page with the default event's
+    // handler, made when the component has none.
+    void EditComponent(TFormDesigner* designer, TComponent* component) override;
 
 private:
     void RefreshInspector();
@@ -219,6 +241,7 @@ private:
 
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
+    std::string FFileRefusal;
     std::optional<TProject> FProject;
     // Before the modules, so that it outlives them: their designers forget their steps as
     // they close.
@@ -249,8 +272,11 @@ private:
     std::unique_ptr<TMenuLinks> FMenuLinks;
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
+    std::unique_ptr<TPaletteBar> FPaletteBar;
+    std::unique_ptr<TDesignerMenu> FDesignerMenu;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
+    TAlignmentPalette* FAlignmentPalette = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 

@@ -3,11 +3,16 @@
 // parts this IDE does not have (a code editor, a compiler, a debugger) are shown disabled, so
 // that none does nothing silently. The Edit menu is the form designer's.
 
+class TCustomForm;
+
 namespace host {
 
 class TIde;
 class TIdeMainWindow;
 class TModule;
+
+// Where the IDE's tool windows end at the left of the screen: new forms start right of them.
+constexpr int kNewFormLeft = 408;
 
 class TIdeCommands {
 public:
@@ -26,10 +31,19 @@ public:
     void ViewUnits();
     void ViewForms();
     void About();
+    // View|Component List: the palette's classes; the one chosen is made on the active designer.
+    void ComponentList();
+    // Component|Install Packages...: a package by its file name, installed at once.
+    void InstallPackages();
+    // Component|Configure Palette...: the palette's pages; the one chosen is shown.
+    void ConfigurePalette();
 
 private:
+    void PlaceNewForm(TCustomForm& form);
     TIde& FIde;
     TIdeMainWindow& FWindow;
+    // How many new forms were made: each one cascades from the one before.
+    int FNewForms = 0;
 };
 
 } // namespace host

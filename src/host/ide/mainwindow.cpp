@@ -2,6 +2,7 @@
 
 #include "platform/classes/published.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/shortcut.h"
 
 #include <initializer_list>
 
@@ -125,6 +126,14 @@ TIdeMainWindow::TIdeMainWindow(TComponent* AOwner) : TForm(AOwner) {
     AddMenu(this, FMainMenu, "&Help", "HelpMenu",
             {{"&Contents", "HelpContentsItem"}, {"-", nullptr}, {"&About...", "HelpAboutItem"}});
     SetMenu(FMainMenu);
+    // The shortcuts also while one of its controls (the palette's tabs) has the focus.
+    SetKeyPreview(true);
+}
+
+void TIdeMainWindow::KeyDown(int& Key, TShiftState Shift) {
+    TForm::KeyDown(Key, Shift);
+    if (Key && OnShortCut && OnShortCut(ShortCut(Key, Shift)))
+        Key = 0;
 }
 
 } // namespace host

@@ -3,6 +3,8 @@
 
 #include "platform/controls/form.h"
 
+#include <functional>
+
 class TMainMenu;
 
 namespace host {
@@ -13,6 +15,13 @@ class TIdeMainWindow : public TForm {
     explicit TIdeMainWindow(TComponent* AOwner);
 
     TMainMenu* MainMenu() const { return FMainMenu; }
+
+    // The IDE's shortcuts, for the keys that reach this window while it is active (after a
+    // use of its menus): true when one ran.
+    std::function<bool(int shortCut)> OnShortCut;
+
+protected:
+    void KeyDown(int& Key, TShiftState Shift) override;
 
 private:
     TMainMenu* FMainMenu = nullptr;

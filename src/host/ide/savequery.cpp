@@ -2,6 +2,7 @@
 
 #include "host/ide/ide.h"
 
+#include "host/designer/designer.h"
 #include "host/ide/mainwindow.h"
 #include "host/inspector/inspectorwindow.h"
 
@@ -74,6 +75,18 @@ void TIde::ShowObjectInspector() {
     FInspectorWindow->Refresh();
     FInspectorWindow->Show();
     FInspectorWindow->BringToFront();
+}
+
+void TIde::EditComponent(TFormDesigner* designer, TComponent* component) {
+    if (!designer || !component || !designer->Holds(component))
+        return;
+    const std::string event = TObjectInspector::DefaultEvent(component);
+    if (event.empty())
+        throw EPropertyError(component->Name() + " has no events to handle");
+    designer->Select(component);
+    FInspector.SetPage(TInspectorPage::Events);
+    FInspector.CreateHandler(event);
+    ShowObjectInspector();
 }
 
 bool TIde::AnyModified() const {

@@ -34,13 +34,14 @@ TObjectInspectorWindow::TObjectInspectorWindow(TComponent* AOwner, TObjectInspec
     SetName("ObjectInspector");
     SetCaption("Object Inspector");
     SetBorderStyle(bsSizeToolWin);
-    SetBounds(0, 110, 260, 480);
-    lbSelection = Place<TLabel>(this, "lbSelection", 4, 4, 252, 13);
-    lbProperties = Place<TListBox>(this, "lbProperties", 4, 20, 126, 380);
-    lbValues = Place<TListBox>(this, "lbValues", 130, 20, 126, 380);
-    cbValue = Place<TComboBox>(this, "cbValue", 4, 406, 196, 21);
+    // Left of the field list's place, so that the two tool windows lie side by side.
+    SetBounds(0, 110, 172, 590);
+    lbSelection = Place<TLabel>(this, "lbSelection", 4, 4, 156, 13);
+    lbProperties = Place<TListBox>(this, "lbProperties", 4, 20, 78, 500);
+    lbValues = Place<TListBox>(this, "lbValues", 82, 20, 78, 500);
+    cbValue = Place<TComboBox>(this, "cbValue", 4, 526, 112, 21);
     cbValue->SetStyle(csDropDown);
-    btnSet = Place<TButton>(this, "btnSet", 204, 404, 52, 25);
+    btnSet = Place<TButton>(this, "btnSet", 120, 524, 40, 25);
     btnSet->SetCaption("Set");
     btnSet->SetDefault(true);
     lbProperties->OnClick = [this](TObject*) { ChooseRow(lbProperties->ItemIndex()); };

@@ -17,6 +17,10 @@ std::unique_ptr<TComponent> TFormStore::Rebuild(TComponent&, const TProjectUnit&
 
 void TFormStore::Rebuilt(TComponent&) {}
 
+std::vector<TComponent*> TFormStore::NameSharers(TComponent&) {
+    return {};
+}
+
 void TCodeFormStore::SetBuilder(const std::string& unitName, TBuilder builder) {
     FBuilders[UpperCase(unitName)] = std::move(builder);
 }

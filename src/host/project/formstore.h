@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TComponent;
@@ -65,9 +66,38 @@ public:
         (void)component;
         return {};
     }
+    // Why the form of the root may not change (its file cannot be written back whole); empty,
+    // by default, when it may.
+    virtual std::string ReadOnlyReason(const TComponent& root) const {
+        (void)root;
+        return {};
+    }
     // What loading forms found that the user should hear but is not wrong, since the last
     // call; each is told once. None by default.
     virtual std::vector<std::string> TakeNotes() { return {}; }
+    // The handler an event of a component of an open form names ("Button1Click"), as its form
+    // file says; empty when none, and always for a store that keeps no files.
+    virtual std::string HandlerName(const TComponent& component, std::string_view event) const {
+        (void)component;
+        (void)event;
+        return {};
+    }
+    // Makes the event name that handler (empty: none); made says that the designer has just
+    // made the handler, which a save takes out again while its body is empty. False when the
+    // store keeps no file for the component's form.
+    virtual bool SetHandlerName(TComponent& component, std::string_view event,
+                                const std::string& handler, bool made) {
+        (void)component;
+        (void)event;
+        (void)handler;
+        (void)made;
+        return false;
+    }
+    // Whether the form's file is of the Lazarus kind (.lfm).
+    virtual bool IsLazarusForm(const TComponent& root) const {
+        (void)root;
+        return false;
+    }
     // Opening a project loads the forms of all its units between these two calls: a store may
     // keep what it learns of the project's folders until the end. Nothing by default.
     virtual void BeginProjectLoad() {}
@@ -83,6 +113,10 @@ public:
     virtual std::unique_ptr<TComponent> Rebuild(TComponent& root, const TProjectUnit& unit);
     // The root of Rebuild is in its module now, the old one gone.
     virtual void Rebuilt(TComponent& root);
+    // The roots of the other open forms whose component names the root's must not meet: those
+    // inherited from it (at any depth) and those it inherits from. A name one of them has would
+    // clash when the descendant's form is next built. None by default.
+    virtual std::vector<TComponent*> NameSharers(TComponent& root);
 
 private:
     TIdeSite* FSite = nullptr;

@@ -53,9 +53,11 @@ std::string FormKindOf(const std::string& resourceBaseClass) {
     return {};
 }
 
-bool IsProgramFile(const fs::path& file) {
+// The project lists its other files too (SQL scripts, include files, resources, pictures):
+// only Pascal sources are units.
+bool IsUnitFile(const fs::path& file) {
     const std::string ext = LowerCase(file.extension().string());
-    return ext == ".lpr" || ext == ".dpr";
+    return ext == ".pas" || ext == ".pp" || ext == ".p";
 }
 
 // The file, or the one beside it whose name differs only in case: the other IDE's projects come
@@ -69,6 +71,30 @@ std::optional<fs::path> FileIgnoringCase(const fs::path& file) {
         if (SameText(it->path().filename().string(), name) && it->is_regular_file(ec))
             return it->path().lexically_normal();
     return std::nullopt;
+}
+
+// The units of the compiler's run-time library, of the other IDE's component library and of its
+// usual packages, and the original's units by their scope ("System.SysUtils", "Vcl.Forms"): a
+// program that uses nothing else has no units of its own, and nothing is missing.
+bool IsLibraryUnit(const std::string& name) {
+    static constexpr const char* kScopes[] = {"System.", "Vcl.", "FMX.",      "Data.",
+                                              "Winapi.", "Xml.", "Datasnap.", "Web."};
+    for (const char* scope : kScopes)
+        if (name.size() > std::string_view(scope).size() &&
+            SameText(std::string_view(name).substr(0, std::string_view(scope).size()), scope))
+            return true;
+    // Between blanks, upper case.
+    static constexpr std::string_view kUnits =
+        " BASEUNIX BUFDATASET BUTTONS CLASSES CMEM COMCTRLS CONSOLETESTRUNNER CONTROLS CRT"
+        " CTHREADS CUSTAPP DATEUTILS DB DBCTRLS DBGRIDS DIALOGS DOS EXTCTRLS FILEUTIL FORMS"
+        " FPCUNIT FPCUNITTESTRUNNER FPHTTPCLIENT FPJSON GRAPHICS GUITESTRUNNER INIFILES"
+        " INTERFACES JSONPARSER LAZCONTROLS LAZFILEUTILS LAZUTF8 LCL LCLINTF LCLTYPE MATH"
+        " MENUS MESSAGES PRINTER4LAZARUS PRINTERS PROCESS REGISTRY RUNTIMETYPEINFOCONTROLS"
+        " SQLDB STDCTRLS STRUTILS SYSUTILS TESTREGISTRY TYPES TYPINFO UNIX VARIANTS WINDOWS"
+        " ZCOMPONENT ZCORE ";
+    std::string key(1, ' ');
+    key.append(UpperCase(name)).push_back(' ');
+    return kUnits.find(key) != std::string_view::npos;
 }
 
 bool Readable(const TFileFilter& mayRead, const fs::path& file) {
@@ -114,7 +140,7 @@ public:
                 continue;
             TProjectUnit unit;
             unit.FileName = ResolveFileName(WrittenPath(written), project.FFolder);
-            if (number == mainUnit || IsProgramFile(unit.FileName))
+            if (number == mainUnit || !IsUnitFile(unit.FileName))
                 continue;
             unit.UnitName = ValueOf(element.get(), "UnitName");
             if (unit.UnitName.empty())
@@ -150,7 +176,7 @@ public:
     }
 
     static TProject Lpr(const fs::path& lprFile, const TFileFilter& mayRead) {
-        TProject project = TProject::Parse(ReadProjectText(lprFile), lprFile);
+        TProject project = TProject::Parse(ReadProjectText(lprFile), lprFile, mayRead);
         // The program's own name stays the project's; the folders come from its .lpi, and so
         // do the units it lists by file, wherever they are.
         std::map<std::string, TProjectUnit> listed; // by upper-case unit name
@@ -204,7 +230,14 @@ public:
             if (taken.insert(unit.FileName.string()).second)
                 project.FUnits.push_back(std::move(unit));
         }
-        if (project.FUnits.empty() && !library.empty()) {
+        if (project.FUnits.empty() && !library.empty() &&
+            std::all_of(library.begin(), library.end(), IsLibraryUnit)) {
+            // A program of the library's units alone (a console tool, a test runner) has no
+            // forms to design, and nothing wrong.
+            project.FNotes.push_back(
+                file +
+                ": it uses only the library's units, so it has no forms: " + JoinNames(library));
+        } else if (project.FUnits.empty() && !library.empty()) {
             project.FProblems.push_back(file +
                                         ": none of the units it uses was found in the "
                                         "project's folder or search path: " +

@@ -5,7 +5,9 @@
 // A .lpi lists its units under ProjectOptions/Units, as Unit0..UnitN elements in older files
 // and as repeated Unit elements in newer ones, each with Filename, IsPartOfProject, UnitName,
 // ComponentName and ResourceBaseClass children holding a Value attribute. Only the units that
-// are part of the project count; the main unit (the program file) is not one of them. Unit
+// are part of the project count, and of those only Pascal sources (.pas, .pp, .p): the main
+// unit (the program file) and the other files a project lists (.sql, .inc, .lrs, pictures) are
+// no units. Unit
 // file names count from the .lpi's folder, written with either path delimiter.
 //
 // A .lpr's uses clause names units mostly without 'in' paths: each is looked for, by file name
@@ -13,7 +15,8 @@
 // of the .lpi of the same name beside it (CompilerOptions/SearchPaths/OtherUnitFiles,
 // ';'-separated, relative to the .lpi). A name found nowhere is the library's (Forms,
 // Interfaces) unless the .lpi says the project has such a unit; when none is found at all the
-// project is reported as having no units of its own.
+// project opens without units of its own, and a note says so. A uses clause may go on inside an
+// include file ({$I units.inc}).
 //
 // Search path entries holding $(...) macros are left out and noted: the macros are the other
 // IDE's settings, which this one does not have. Units whose files are missing are left out of

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -196,21 +197,66 @@ TProject TProject::LoadFromFile(const fs::path& fileName, const TFileFilter& may
         return LoadLazarusProject(fileName, mayRead);
     if (ext == ".lpr")
         return LoadLazarusProgram(fileName, mayRead);
-    return Parse(ReadTextFile(fileName), fileName);
+    return Parse(ReadTextFile(fileName), fileName, mayRead);
 }
 
-TProject TProject::Parse(std::string_view text, const fs::path& fileName) {
+TProject TProject::Parse(std::string_view text, const fs::path& fileName,
+                         const TFileFilter& mayRead) {
     TProject project;
     project.FFileName = ResolveFileName(fileName, fs::current_path());
     project.FFolder = project.FFileName.parent_path();
     project.FName = project.FFileName.stem().string();
 
-    TPascalScanner scanner(text, fileName.filename().string());
     using T = TPascalScanner;
+    // The file's own text, then each include file ({$I units.inc}) while it is read: a uses
+    // clause may go on inside one.
+    struct TSource {
+        std::unique_ptr<std::string> Text; // none for the file's own
+        fs::path Folder;
+        std::unique_ptr<T> Scanner;
+    };
+    std::vector<TSource> sources;
+    sources.push_back(
+        {nullptr, project.FFolder, std::make_unique<T>(text, fileName.filename().string())});
+    constexpr size_t kMaxIncludes = 16;
+    auto raw = [&]() -> T::TToken {
+        for (;;) {
+            T::TToken t = sources.back().Scanner->Next();
+            if (t.Kind == T::tkEnd && sources.size() > 1) {
+                sources.pop_back();
+                continue;
+            }
+            if (t.Kind != T::tkComment || t.Text.size() < 2 || t.Text[0] != '$')
+                return t;
+            const std::string directive =
+                UpperCase(t.Text.substr(1, t.Text.find_first_of(" \t\r\n", 1) - 1));
+            if (directive != "I" && directive != "INCLUDE")
+                return t;
+            std::string written = Trim(t.Text.substr(directive.size() + 1));
+            if (written.size() >= 2 && written.front() == '\'' && written.back() == '\'')
+                written = written.substr(1, written.size() - 2);
+            // {$I %DATE%} and its kind insert the compiler's values, not a file.
+            if (written.empty() || written.front() == '%')
+                return t;
+            const fs::path included = ResolveFileName(UnitPath(written), sources.back().Folder);
+            if (sources.size() > kMaxIncludes)
+                sources.back().Scanner->Fail(t.Line, "include files nest too deeply");
+            std::optional<std::string> body;
+            if (!mayRead || mayRead(included))
+                body = ReadFileText(included);
+            if (!body)
+                sources.back().Scanner->Fail(t.Line,
+                                             "cannot read the include file '" + written + "'");
+            auto owned = std::make_unique<std::string>(std::move(*body));
+            auto scanner = std::make_unique<T>(*owned, included.filename().string());
+            sources.push_back({std::move(owned), included.parent_path(), std::move(scanner)});
+        }
+    };
+    T& scanner = *sources.front().Scanner;
     auto next = [&] {
         T::TToken t;
         do
-            t = scanner.Next();
+            t = raw();
         while (t.Kind == T::tkComment);
         return t;
     };
@@ -239,18 +285,18 @@ TProject TProject::Parse(std::string_view text, const fs::path& fileName) {
         unit.UnitName = t.Text;
         std::optional<fs::path> path;
         // The form's comment, if any, comes after the path and before the separator.
-        t = scanner.Next();
+        t = raw();
         if (t.Kind == T::tkIdent && SameText(t.Text, "in")) {
-            t = scanner.Next();
+            t = raw();
             if (t.Kind != T::tkString)
                 scanner.Fail(t.Line, "file name expected after 'in'");
             path = UnitPath(t.Text);
-            t = scanner.Next();
+            t = raw();
         }
         while (t.Kind == T::tkComment) {
             if (!t.Text.starts_with('$'))
                 ReadFormComment(t.Text, unit);
-            t = scanner.Next();
+            t = raw();
         }
         // A unit without a path is one of the library's, not the project's.
         if (path) {

@@ -38,8 +38,11 @@ public:
     // A .lpi or .lpr file is read as lazarusproject.h says, the files mayRead refuses unread.
     static TProject LoadFromFile(const std::filesystem::path& fileName,
                                  const TFileFilter& mayRead = {});
-    // The project file text itself, as if it were the file fileName.
-    static TProject Parse(std::string_view text, const std::filesystem::path& fileName);
+    // The project file text itself, as if it were the file fileName. Include files ({$I
+    // units.inc}, from the including file's folder) are read where they stand; one that cannot
+    // be read, or that mayRead refuses, is an EProjectError.
+    static TProject Parse(std::string_view text, const std::filesystem::path& fileName,
+                          const TFileFilter& mayRead = {});
     // Every .pas file of the folder, by name. A unit has a form when a form file (.dfm, else
     // .lfm) of the same name lies beside it; its first line names the form, and the unit's
     // "class(TDataModule)" makes it a data module. Files the filter refuses are not read: such a

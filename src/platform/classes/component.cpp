@@ -230,6 +230,22 @@ int TComponent::ComponentIndex() const {
     return it == list.rend() ? -1 : static_cast<int>(list.rend() - it - 1);
 }
 
+void TComponent::SetComponentIndex(int Value) {
+    const int from = ComponentIndex();
+    if (from < 0)
+        return;
+    std::vector<TComponent*>& list = FOwner->FOwned->Components;
+    const int to = std::clamp(Value, 0, static_cast<int>(list.size()) - 1);
+    if (to == from)
+        return;
+    const auto at = list.begin();
+    if (to < from)
+        std::rotate(at + to, at + from, at + from + 1);
+    else
+        std::rotate(at + from, at + from + 1, at + to + 1);
+    NoteSharedChange();
+}
+
 // The index holds components and is searched by name: both hash and compare the name, with
 // ASCII letters folded to upper case as UpperCase and SameText fold them.
 struct TComponent::TNameHash {

@@ -64,6 +64,10 @@ class TComponent : public TPersistent {
     int ComponentCount() const { return FOwned ? static_cast<int>(FOwned->Components.size()) : 0; }
     TComponent* Components(int Index) const;
     int ComponentIndex() const;
+    // Moves the component to that place among its owner's components (the creation order a
+    // form file is written in), the others keeping their order; nobody is told, as nothing
+    // comes or goes.
+    void SetComponentIndex(int Value);
     // Among the owned components, without regard to case; none when absent. O(1).
     TComponent* FindComponent(const std::string& AName) const;
 

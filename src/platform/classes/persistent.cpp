@@ -18,3 +18,7 @@ void TPersistent::AssignTo(TPersistent* Dest) {
     throw EConvertError("Cannot assign a " + (Dest ? ClassName() : from) + " to a " +
                         (Dest ? Dest->ClassName() : ClassName()));
 }
+
+bool TPersistent::ReadDefinedData(std::string_view, std::string) {
+    return false;
+}

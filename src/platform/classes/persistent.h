@@ -3,6 +3,7 @@
 #include "platform/classes/object.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 // Field takes Value when it differs; true when it did. What a setter that changed something then
@@ -21,6 +22,11 @@ class TPersistent : public TObject {
     // Copies Source; the default asks Source to AssignTo this, and fails when neither can.
     virtual void Assign(TPersistent* Source);
     virtual std::string GetNamePath() const { return ClassName(); }
+    // Binary data that a form file holds for the object beside its published properties (a
+    // picture's Data, an image list's Bitmap), as the library's DefineProperties reads it; false
+    // when the object defines none of that name. Nothing writes it back: the file keeps its
+    // text as read.
+    virtual bool ReadDefinedData(std::string_view Name, std::string Bytes);
 
 protected:
     virtual void AssignTo(TPersistent* Dest);

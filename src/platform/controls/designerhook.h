@@ -5,7 +5,10 @@
 
 #include "platform/windows/messages.h"
 
+#include <string>
+
 class TControl;
+class TComponent;
 
 class TDesignerHook {
 public:
@@ -13,6 +16,15 @@ public:
     // the designer took the message, and the control never sees it. The mouse outside the
     // client area (WM_NCxxx) carries a screen point.
     virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+    // A component of the designed form is about to be named NewName (CurName empty when it
+    // joins the form): raises EComponentError when the designer's naming rule refuses it. The
+    // form's own check, among its components, has passed.
+    virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName) {
+        (void)AComponent;
+        (void)CurName;
+        (void)NewName;
+    }
 
 protected:
     ~TDesignerHook() = default;

@@ -13,6 +13,7 @@ ZV_IMPLEMENT_CLASS(TImage, [](auto& b) {
     PublishHints(b);
     b.template Object<TPicture>("Picture", &T::Picture, &T::SetPicture);
     PublishPopupMenu(b);
+    b.Bool("Proportional", &T::Proportional, &T::SetProportional, false);
     b.Bool("Stretch", &T::Stretch, &T::SetStretch, false);
     b.Bool("Transparent", &T::Transparent, &T::SetTransparent, false);
     PublishVisible(b);
@@ -31,6 +32,7 @@ TImage::TImage(TComponent* AOwner)
 TImage::~TImage() = default;
 
 void TImage::AdjustSize() {
-    if (AutoSize() && !FPicture->Empty())
+    // A picture read from a form file has no size until it is decoded: the file's bounds stay.
+    if (AutoSize() && FPicture->Width() > 0 && FPicture->Height() > 0)
         SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
 }

@@ -18,6 +18,8 @@ class TImage : public TGraphicControl {
     }
     bool Stretch() const { return FStretch; }
     void SetStretch(bool Value) { ChangeShown(FStretch, Value); }
+    bool Proportional() const { return FProportional; }
+    void SetProportional(bool Value) { ChangeShown(FProportional, Value); }
     bool Center() const { return FCenter; }
     void SetCenter(bool Value) { ChangeShown(FCenter, Value); }
     bool Transparent() const { return FTransparent; }
@@ -32,5 +34,6 @@ private:
     std::unique_ptr<TPicture> FPicture;
     bool FStretch = false;
     bool FCenter = false;
+    bool FProportional = false;
     bool FTransparent = false;
 };

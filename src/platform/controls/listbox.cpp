@@ -200,6 +200,8 @@ void TCustomListBox::SelectRange(int From, int To, bool Keep) {
 void TCustomListBox::PressItem(int Index, std::int32_t Keys) {
     if (Index < 0)
         return;
+    // The selection marks and the focus rectangle both move here, past every setter.
+    Invalidate();
     const bool shift = (Keys & MK_SHIFT) != 0;
     const bool ctrl = (Keys & MK_CONTROL) != 0;
     if (!FMultiSelect) {
@@ -238,8 +240,10 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         // While the button is held a single-selection list follows the pointer.
         if (FTracking && !FMultiSelect) {
             int i = ItemAtPos(PointFromLParam(Message.LParam), true);
-            if (i >= 0)
+            if (i >= 0 && i != FItemIndex) {
                 FItemIndex = i;
+                Invalidate();
+            }
         }
         return;
     case WM_LBUTTONUP:
@@ -299,6 +303,7 @@ void TCustomListBox::CharTyped(char Key) {
         return;
     if (Key == ' ' && FMultiSelect && FItemIndex >= 0) {
         FSelected[static_cast<std::size_t>(FItemIndex)] ^= 1;
+        Invalidate();
         Click();
         return;
     }

@@ -2,6 +2,7 @@
 #include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
+#include "platform/rtl/sysutils.h"
 
 ZV_IMPLEMENT_CLASS(TPicture)
 
@@ -24,4 +25,12 @@ void TPicture::Assign(TPersistent* Source) {
         return;
     }
     TPersistent::Assign(Source);
+}
+
+bool TPicture::ReadDefinedData(std::string_view Name, std::string Bytes) {
+    if (!SameText(Name, "Data"))
+        return false;
+    if (Bytes != FData)
+        SetData(std::move(Bytes), 0, 0);
+    return true;
 }

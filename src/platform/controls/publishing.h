@@ -4,6 +4,7 @@
 // no Caption) simply does not call its helper.
 
 #include "platform/classes/published.h"
+#include "platform/controls/actionlist.h"
 #include "platform/controls/control.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/wincontrol.h"
@@ -25,6 +26,10 @@ template <class T> void PublishCaption(TClassBuilder<T>& b) {
     b.Str(
         "Caption", [](T& c) { return c.Caption(); },
         [](T& c, const std::string& v) { c.SetCaption(v); });
+}
+
+template <class T> void PublishAction(TClassBuilder<T>& b) {
+    b.template Object<TCustomAction>("Action", &T::Action, &T::SetAction);
 }
 
 template <class T> void PublishText(TClassBuilder<T>& b) {

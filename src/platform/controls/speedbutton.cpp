@@ -12,9 +12,9 @@ const TTypeInfo* ButtonLayout() {
 }
 
 const TTypeInfo* BitBtnKind() {
-    static const TTypeInfo* t =
-        EnumTypeInfo("TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo",
-                                     "bkClose", "bkAbort", "bkRetry", "bkIgnore", "bkAll"});
+    static const TTypeInfo* t = EnumTypeInfo(
+        "TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose",
+                        "bkAbort", "bkRetry", "bkIgnore", "bkAll", "bkNoToAll", "bkYesToAll"});
     return t;
 }
 
@@ -45,6 +45,7 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {
 
 ZV_IMPLEMENT_CLASS(TSpeedButton, [](auto& b) {
     using T = TSpeedButton;
+    PublishAction(b);
     PublishAlign(b);
     b.Bool("AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp, false);
     PublishAnchors(b);

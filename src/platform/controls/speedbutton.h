@@ -1,7 +1,7 @@
 #pragma once
 // Buttons with a picture: TBitBtn (a windowed push button with a glyph and a kind) and
 // TSpeedButton (a graphic control, often in groups that stay down). The glyph is kept as the
-// file has it; nothing of it is drawn but its place.
+// file has it, for the front ends to decode.
 
 #include "platform/controls/button.h"
 #include "platform/controls/graphiccontrol.h"
@@ -21,7 +21,10 @@ enum TBitBtnKind {
     bkAbort,
     bkRetry,
     bkIgnore,
-    bkAll
+    bkAll,
+    // Lazarus's own kinds.
+    bkNoToAll,
+    bkYesToAll
 };
 
 namespace zv_types {

@@ -82,6 +82,8 @@ void TWinControl::SetParent(TWinControl* AParent) {
 void TWinControl::InsertControl(TControl* Control) {
     Invalidate();
     Control->FParent = this;
+    if (LclLayout())
+        Control->SetLclLayout(true);
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         Children().WinControls.push_back(w);
         Children().TabList.push_back(w);

@@ -7,7 +7,10 @@
 #include "host/ide/ide.h"
 #include "support/formtestutil.h"
 
+#include "host/designer/undohistory.h"
+
 #include "platform/app/application.h"
+#include "platform/app/userinput.h"
 #include "platform/classes/component.h"
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
@@ -128,6 +131,47 @@ TEST_F(AncestorChange, ADesignerChangeShowsInTheOpenDescendantsButWhereTheyOverr
     EXPECT_NE(Read("Base.dfm").find("Caption = 'Go'"), std::string::npos);
 }
 
+// A name a descendant's own component has, two levels down, is taken on the base too, and a
+// name of an ancestor's on the descendant: every way of naming keeps the descendants loadable.
+TEST_F(AncestorChange, ANameIsFreeOnlyWhenNoDescendantOrAncestorHasIt) {
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    host::TFormDesigner& base = *Module("Base.pas")->Designer();
+    host::TFormDesigner& order = *Module("Order.pas")->Designer();
+    order.RenameComponent(Find<TEdit>("Order.pas", "Edit9"), "Edit2");
+    Application->ProcessMessages();
+
+    EXPECT_TRUE(base.NameTaken("edit2"));
+    EXPECT_TRUE(Module("Edit.pas")->Designer()->NameTaken("Edit2"));
+    EXPECT_EQ(base.UniqueName("TEdit"), "Edit3");
+    TComponent* added = base.CreateComponent("TEdit", nullptr, 8, 40, -1, -1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Name(), "Edit3");
+
+    TComponent* button = Find<TButton>("Base.pas", "Button1");
+    EXPECT_THROW(base.RenameComponent(button, "Edit2"), EComponentError);
+    // An add-in names components directly: the form asks its designer.
+    EXPECT_THROW(button->SetName("EDIT2"), EComponentError);
+    EXPECT_EQ(button->Name(), "Button1");
+    button->SetName("BUTTON1"); // its own name in another case
+    button->SetName("Button1");
+    // Where the ancestor's component stands, the descendant may not put one of its own, even
+    // before the ancestor's change reaches it.
+    EXPECT_TRUE(order.NameTaken("Edit3"));
+    EXPECT_THROW(order.RenameComponent(Find<TEdit>("Order.pas", "Edit2"), "Edit3"),
+                 EComponentError);
+
+    Application->ProcessMessages();
+    for (const char* unit : {"Base.pas", "Edit.pas", "Order.pas"})
+        Ide->SaveModule(Module(unit));
+    Ide->CloseProject();
+    Ide->OpenProject(Dir / "Shop.dpr");
+    EXPECT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    EXPECT_EQ(Ide->ProjectProblems(), std::vector<std::string>());
+    EXPECT_NE(Find<TEdit>("Order.pas", "Edit3"), nullptr);
+    EXPECT_NE(Find<TEdit>("Order.pas", "Edit2"), nullptr);
+}
+
 TEST_F(AncestorChange, ASavedChangeAndADeletionShowToo) {
     Ide->OpenProject(Dir / "Shop.dpr");
     ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
@@ -165,6 +209,51 @@ TEST_F(AncestorChange, AChangeTakenBackLeavesNoEmptyEntry) {
                                  "    Left = 200\n"
                                  "  end\n"
                                  "end\n");
+}
+
+// Controls added into an ancestor's panel, saved, then undone and saved again: the form file and
+// the unit come back byte for byte, with no empty entry for the panel and none of the units the
+// add brought into the uses clause.
+TEST_F(AncestorChange, AnUndoneAddSavedGivesBackTheFormFileAndTheUnit) {
+    Write("Base.dfm", "object frmBase: TfrmBase\n"
+                      "  Left = 10\n"
+                      "  object pnlA: TPanel\n"
+                      "    Left = 8\n"
+                      "    Width = 300\n"
+                      "    Height = 200\n"
+                      "  end\n"
+                      "end\n");
+    const std::string orderPas = "unit Order;\ninterface\nuses\n  Windows, Forms;\ntype\n"
+                                 "  TfrmOrder = class(TfrmEdit)\n  end;\nimplementation\nend.\n";
+    Write("Order.pas", orderPas);
+    Write("Order.dfm", "inherited frmOrder: TfrmOrder\nend\n");
+    for (const bool newClause : {false, true}) {
+        SCOPED_TRACE(newClause ? "a unit without a uses clause" : "a unit with one");
+        if (newClause)
+            Write("Order.pas", UnitText("Order", "TfrmOrder", "TfrmEdit"));
+        const std::string pasBefore = Read("Order.pas"), dfmBefore = Read("Order.dfm");
+        Ide->OpenProject(Dir / "Shop.dpr");
+        ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+        host::TModule* order = Module("Order.pas");
+        host::TFormDesigner& designer = *order->Designer();
+        UserInput::Perform("add", [&] {
+            TComponent* panel = designer.FindComponent("pnlA");
+            ASSERT_TRUE(panel);
+            for (const char* cls : {"TDBEdit", "TDBGrid", "TLabel"})
+                ASSERT_TRUE(designer.CreateComponentIn(cls, panel, 16, 16, -1, -1)) << cls;
+        });
+        Application->ProcessMessages();
+        Ide->SaveModule(order);
+        ASSERT_NE(Read("Order.dfm").find("inherited pnlA: TPanel"), std::string::npos);
+        ASSERT_NE(Read("Order.pas").find("DBGrids"), std::string::npos);
+
+        Ide->UndoHistory().Undo();
+        Application->ProcessMessages();
+        Ide->SaveModule(order);
+        EXPECT_EQ(Read("Order.dfm"), dfmBefore);
+        EXPECT_EQ(Read("Order.pas"), pasBefore);
+        Ide->CloseProject();
+    }
 }
 
 TEST_F(AncestorChange, AnAncestorIsFoundInTheSearchPathBeforeTheProjectsFolder) {

@@ -132,3 +132,72 @@ TEST(UnitSource, AFirstFieldGoesRightUnderTheClassInTheUnitsLineBreaks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UnitSourceHandlers, ANewHandlerIsDeclaredAfterTheFirstSectionAndGetsAnEmptyBody) {
+    const std::string added =
+        unitsource::AddMethod(kUnit, "TfrmOrders", "btnOKClick", "Sender: TObject");
+    EXPECT_NE(added.find("    procedure edNameChange(Sender: TObject);\r\n"
+                         "    procedure btnOKClick(Sender: TObject);\r\n"
+                         "  private\r\n"),
+              std::string::npos)
+        << added;
+    EXPECT_NE(added.find("{$R *.DFM}\r\n"
+                         "\r\n"
+                         "procedure TfrmOrders.btnOKClick(Sender: TObject);\r\n"
+                         "begin\r\n"
+                         "\r\n"
+                         "end;\r\n"
+                         "\r\n"
+                         "end.\r\n"),
+              std::string::npos)
+        << added;
+    const auto methods = unitsource::PublishedMethods(added, "TfrmOrders");
+    ASSERT_EQ(methods.size(), 2u);
+    EXPECT_EQ(methods[0].Name, "edNameChange");
+    EXPECT_EQ(methods[1].Params, "Sender: TObject");
+    // A method of that name is there already: nothing changes.
+    EXPECT_EQ(unitsource::AddMethod(added, "TfrmOrders", "BTNOKCLICK", "Sender: TObject"), added);
+}
+
+TEST(UnitSourceHandlers, RemovingTheEmptyHandlersGivesTheUnitBackAsItWas) {
+    const std::string lazarus = "unit Unit1;\n\n{$mode objfpc}{$H+}\n\ninterface\n\nuses Forms;\n\n"
+                                "type\n  TForm1 = class(TForm)\n  private\n  public\n  end;\n\n"
+                                "var\n  Form1: TForm1;\n\nimplementation\n\n{$R *.lfm}\n\n"
+                                "initialization\n  Form1 := nil;\nend.\n";
+    const std::string bare = "unit A;\ninterface\ntype\n  TForm1 = class(TForm)\n  end;\n"
+                             "implementation\nend.";
+    for (const std::string& unit : {std::string(kUnit), lazarus, bare}) {
+        SCOPED_TRACE(unit);
+        const char* className = unit == kUnit ? "TfrmOrders" : "TForm1";
+        std::string text = unitsource::AddMethod(unit, className, "FormCreate", "Sender: TObject");
+        text = unitsource::AddMethod(text, className, "FormKeyDown",
+                                     "Sender: TObject; var Key: Word; Shift: TShiftState");
+        ASSERT_EQ(unitsource::PublishedMethods(text, className).size(), unit == kUnit ? 3u : 2u);
+        EXPECT_EQ(unitsource::EmptyMethods(text, className),
+                  (std::vector<std::string>{"FormCreate", "FormKeyDown"}));
+        EXPECT_EQ(
+            unitsource::RemoveMethods(text, className, unitsource::EmptyMethods(text, className)),
+            unit);
+    }
+}
+
+TEST(UnitSourceHandlers, ABodyWithAStatementOrACommentIsNotEmpty) {
+    std::string text = unitsource::AddMethod(kUnit, "TfrmOrders", "A", "Sender: TObject");
+    text = unitsource::AddMethod(text, "TfrmOrders", "B", "Sender: TObject");
+    text = unitsource::AddMethod(text, "TfrmOrders", "C", "Sender: TObject");
+    auto fill = [&text](const std::string& name, const std::string& body) {
+        const std::string head = "procedure TfrmOrders." + name + "(Sender: TObject);\r\nbegin\r\n";
+        text.replace(text.find(head) + head.size(), 2, body);
+    };
+    fill("A", "  Close;\r\n");
+    fill("B", "  { later }\r\n");
+    EXPECT_EQ(unitsource::EmptyMethods(text, "TfrmOrders"), std::vector<std::string>{"C"});
+    const std::string kept = unitsource::RemoveMethods(text, "TfrmOrders", {{"C"}});
+    EXPECT_EQ(kept.find("TfrmOrders.C"), std::string::npos);
+    EXPECT_NE(kept.find("  Close;\r\nend;\r\n"), std::string::npos);
+    EXPECT_EQ(unitsource::PublishedMethods(kept, "TfrmOrders").size(), 3u);
+}
+
+} // namespace

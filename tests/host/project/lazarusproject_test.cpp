@@ -239,6 +239,18 @@ TEST_F(LazarusProject, FilesOutsideWhatTheIdeMayReadAreNeitherReadNorSearched) {
     EXPECT_EQ(TProject::LoadFromFile(App / "other.lpr").Units().size(), 1u);
 }
 
+// A NUL in a unit's name or file ends no message early: the problem says what it is.
+TEST_F(LazarusProject, AUnitNameWithANulIsReportedWithItsReason) {
+    std::string lpi = OldLpi;
+    lpi.replace(lpi.find("gone\\Lost.pas"), 13, std::string("gone\\Lo\0st.pas", 14));
+    lpi.replace(lpi.find("\"Lost\""), 6, std::string("\"Lo\0st\"", 7));
+    WriteFile(App / "shop.lpi", lpi);
+    const TProject p = TProject::LoadFromFile(App / "shop.lpi");
+    ASSERT_EQ(p.Problems().size(), 1u);
+    EXPECT_EQ(host::EProjectError(p.Problems()[0]).what(),
+              std::string("shop.lpi: unit 'Lo#0st' not found: gone\\Lo#0st.pas"));
+}
+
 TEST_F(LazarusProject, BrokenProjectInformationIsAnErrorWithItsPlace) {
     struct Case {
         const char* Text;
@@ -266,6 +278,70 @@ TEST_F(LazarusProject, BrokenProjectInformationIsAnErrorWithItsPlace) {
     WriteFile(App / "shop.lpr", "program Shop;\nuses Main;\nbegin\nend.\n");
     EXPECT_THROW(TProject::LoadFromFile(App / "shop.lpr"), host::EProjectError);
     EXPECT_THROW(TProject::LoadFromFile(App / "none.lpi"), EInOutError);
+}
+
+} // namespace
+
+namespace {
+
+// The files a real project lists beside its units, there or not: none is a unit, none an error.
+TEST_F(LazarusProject, FilesOfTheProjectThatAreNoUnitsAreNeitherUnitsNorProblems) {
+    std::string units;
+    int n = 0;
+    for (const char* file : {"main.pas", "scripts\\create.sql", "readme.txt", "defines.inc",
+                             "main.lrs", "shop.res", "images\\logo.png", "gone.sql"}) {
+        units += "      <Unit" + std::to_string(n) + ">\n        <Filename Value=\"" + file +
+                 "\"/>\n        <IsPartOfProject Value=\"True\"/>\n      </Unit" +
+                 std::to_string(n) + ">\n";
+        ++n;
+    }
+    for (const char* file : {"scripts/create.sql", "readme.txt", "defines.inc", "main.lrs"})
+        WriteFile(App / file, "-- not Pascal\n");
+    WriteFile(App / "shop.lpi", "<?xml version=\"1.0\"?>\n<CONFIG>\n  <ProjectOptions>\n"
+                                "    <Units Count=\"" +
+                                    std::to_string(n) + "\">\n" + units +
+                                    "    </Units>\n  </ProjectOptions>\n</CONFIG>\n");
+    const TProject p = TProject::LoadFromFile(App / "shop.lpi");
+    EXPECT_EQ(Names(p), (std::vector<std::string>{"main=app/main.pas|frmMain|"}));
+    EXPECT_EQ(p.Problems(), std::vector<std::string>());
+}
+
+TEST_F(LazarusProject, AProgramOfLibraryUnitsAloneOpensWithoutFormsAndANote) {
+    WriteFile(App / "tool.lpr",
+              "program Tool;\n{$mode objfpc}\nuses\n  {$IFDEF UNIX}cthreads,{$ENDIF}"
+              "\n  Classes, SysUtils, CustApp, System.JSON;\nbegin\nend.\n");
+    const TProject p = TProject::LoadFromFile(App / "tool.lpr");
+    EXPECT_TRUE(p.Units().empty());
+    EXPECT_EQ(p.Problems(), std::vector<std::string>());
+    EXPECT_EQ(p.Notes(), (std::vector<std::string>{
+                             "tool.lpr: it uses only the library's units, so it has no forms: "
+                             "cthreads, Classes, SysUtils, CustApp, System.JSON"}));
+}
+
+// The include files count from the file that includes them, unit paths from the project's
+// folder as always.
+TEST_F(LazarusProject, AUsesClauseGoesOnInsideAnIncludeFile) {
+    WriteFile(App / "inc" / "units.inc", "  Main in 'main.pas' {frmMain},\n  {$I more.inc}\n");
+    WriteFile(App / "inc" / "more.inc", "  Orders in 'forms\\Orders.pas' {frmOrders},\n");
+    for (const char* project : {"shop.dpr", "shop.lpr"}) {
+        SCOPED_TRACE(project);
+        WriteFile(App / project, "program Shop;\nuses\n  Forms,\n  {$I inc/units.inc}\n"
+                                 "  Tools in '../common/tools.pp';\n{$I %DATE%}\nbegin\nend.\n");
+        const TProject p = TProject::LoadFromFile(App / project);
+        EXPECT_EQ(Names(p), (std::vector<std::string>{"Main=app/main.pas|frmMain|",
+                                                      "Orders=app/forms/Orders.pas|frmOrders|",
+                                                      "Tools=common/tools.pp||"}));
+        EXPECT_EQ(p.Problems(), std::vector<std::string>());
+    }
+    WriteFile(App / "broken.dpr", "program Broken;\nuses\n  Forms,\n  {$I missing.inc}\n"
+                                  "  Main in 'main.pas';\nbegin\nend.\n");
+    try {
+        TProject::LoadFromFile(App / "broken.dpr");
+        ADD_FAILURE() << "read a project whose include file is missing";
+    } catch (const host::EProjectError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "broken.dpr(4): cannot read the include file 'missing.inc'");
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "platform/controls/listbox.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/shortcut.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/windows/messages.h"
 
 #include <string>
 
@@ -117,6 +119,25 @@ TEST_F(Menus, RadioItemsOfAGroupExcludeEachOther) {
     EXPECT_TRUE(b->Checked());
     EXPECT_TRUE(c->Checked()) << "another group";
     delete parent;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShortCutText, IsWrittenAsTheLibraryWritesIt) {
+    const std::pair<int, const char*> cases[] = {
+        {0, ""},
+        {scCtrl | 'Z', "Ctrl+Z"},
+        {scCtrl | scShift | 'Z', "Shift+Ctrl+Z"},
+        {scCtrl | VK_DELETE, "Ctrl+Del"},
+        {VK_F11, "F11"},
+        {scAlt | (VK_F1 + 3), "Alt+F4"},
+        {scShift | VK_INSERT, "Shift+Ins"},
+        {scCtrl | 0x07, ""}, // no key the menus name
+    };
+    for (const auto& [shortCut, text] : cases)
+        EXPECT_EQ(ShortCutToText(shortCut), text) << shortCut;
 }
 
 } // namespace

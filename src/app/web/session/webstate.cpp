@@ -1,6 +1,7 @@
 #include "app/web/session/webstate.h"
 
 #include "app/script/eventlog.h"
+#include "app/web/session/inspectorstate.h"
 #include "app/web/session/pathguard.h"
 
 #include "host/designer/datamodulewindow.h"
@@ -23,6 +24,7 @@
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/radiogroup.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/shortcut.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/windowtree.h"
 
@@ -194,7 +196,8 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
         {"active", form.Active()},
         {"enabled", IsWindowEnabled(form.Handle())},
         {"modal", (form.FormState() & fsModal) != 0},
-        {"topMost", IsWindowTopMost(form.Handle())}};
+        {"topMost", IsWindowTopMost(form.Handle())},
+        {"sizeable", form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin}};
 
     TRenderOptions options;
     options.Identities = true;
@@ -274,6 +277,7 @@ json InspectorJson(host::TIde* ide) {
     if (!ide)
         return inspector;
     host::TObjectInspector& oi = ide->Inspector();
+    inspector["grid"] = InspectorGridJson(*ide);
     host::TFormDesigner* designer = oi.Designer();
     if (!designer)
         return inspector;
@@ -320,9 +324,11 @@ json MenuJson(TMenuItem& item) {
     json items = json::array();
     for (int i = 0; i < item.Count(); ++i)
         items.push_back(MenuJson(*item[i]));
-    return {{"id", item.LiveId()},       {"name", item.Name()},       {"caption", item.Caption()},
-            {"checked", item.Checked()}, {"enabled", item.Enabled()}, {"visible", item.Visible()},
-            {"line", item.IsLine()},     {"items", std::move(items)}};
+    return {{"id", item.LiveId()},       {"name", item.Name()},
+            {"caption", item.Caption()}, {"checked", item.Checked()},
+            {"enabled", item.Enabled()}, {"visible", item.Visible()},
+            {"line", item.IsLine()},     {"shortcut", ShortCutToText(item.ShortCut())},
+            {"items", std::move(items)}};
 }
 
 TControl* ControlAtScreen(TPoint point) {

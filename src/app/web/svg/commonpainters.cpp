@@ -2,6 +2,7 @@
 // picture buttons) and of the placeholders that stand for classes the stand-in lacks.
 
 #include "app/web/svg/painters.h"
+#include "app/web/svg/pictures.h"
 
 #include "host/formfile/placeholder.h"
 
@@ -53,18 +54,72 @@ void WindowArea(TPaintContext& p, const TControl& control, int w, int h, bool su
         p.Svg.Sunken(0, 0, w, h);
 }
 
-// The place of a glyph that is kept but not drawn: a small framed square.
+// The glyph as the button shows it: the first of its NumGlyphs images, the second (the
+// disabled one) when the button is disabled and has it; its bottom-left colour see-through.
+TShownImageRef ButtonGlyph(const TControl& button, const TPicture& glyph, int numGlyphs) {
+    const int parts = std::clamp(numGlyphs, 1, 4);
+    const int part = !button.EnabledInChain() && parts > 1 ? 1 : 0;
+    return ShownPicture(glyph.Data(), TSeeThrough::BottomLeft, parts, part);
+}
+
+// The place of a glyph that is kept but does not decode: a small framed square.
 void GlyphPlace(TPaintContext& p, const TPicture& glyph, int x, int y) {
     if (glyph.Empty())
         return;
     p.Svg.Rect(x, y, 16, 16, "none", kShadow);
 }
 
-void CenteredCaption(TPaintContext& p, const TControl& control, const std::string& caption, int w,
-                     int h, int shift) {
-    const TFont& font = *control.Font();
-    p.Svg.Text(w / 2 + shift, (h - TextHeightOf(font)) / 2 + shift, StripHotkey(caption), font,
-               TextColor(control), "middle");
+// A button's glyph and caption laid out as the library lays them: together centred unless a
+// margin is given, the glyph on the side its Layout says, Spacing pixels from the caption.
+void GlyphAndCaption(TPaintContext& p, const TControl& button, const TPicture& glyph, int numGlyphs,
+                     TButtonLayout layout, int margin, int spacing, const std::string& caption,
+                     int w, int h, int shift) {
+    const TShownImageRef image = ButtonGlyph(button, glyph, numGlyphs);
+    const std::string text = StripHotkey(caption);
+    const TFont& font = *button.Font();
+    if (glyph.Empty()) {
+        p.Svg.Text(w / 2 + shift, (h - TextHeightOf(font)) / 2 + shift, text, font,
+                   TextColor(button), "middle");
+        return;
+    }
+    const int gw = image ? image->Width : glyph.Empty() ? 0 : 16;
+    const int gh = image ? image->Height : glyph.Empty() ? 0 : 16;
+    const int tw = text.empty() ? 0 : TextWidthOf(font, text);
+    const int th = TextHeightOf(font);
+    const int gap = gw > 0 && !text.empty() ? spacing : 0;
+    const bool across = layout == blGlyphLeft || layout == blGlyphRight;
+    const int total = across ? gw + gap + tw : gh + gap + th;
+    const int room = across ? w : h;
+    int start = margin >= 0 ? margin : (room - total) / 2;
+    if (layout == blGlyphRight || layout == blGlyphBottom)
+        start = margin >= 0 ? room - margin - total : start;
+    int gx, gy, tx, ty;
+    if (across) {
+        gy = (h - gh) / 2;
+        ty = (h - th) / 2;
+        gx = layout == blGlyphLeft ? start : start + tw + gap;
+        tx = layout == blGlyphLeft ? start + gw + gap : start;
+    } else {
+        gx = (w - gw) / 2;
+        tx = (w - tw) / 2;
+        gy = layout == blGlyphTop ? start : start + th + gap;
+        ty = layout == blGlyphTop ? start + gh + gap : start;
+    }
+    if (image)
+        DrawImage(p.Svg, *image, gx + shift, gy + shift, gw, gh);
+    else
+        GlyphPlace(p, glyph, gx + shift, gy + shift);
+    if (!text.empty())
+        p.Svg.Text(tx + shift, ty + shift, text, font, TextColor(button));
+}
+
+// The caption a kind of bit button shows when its own is empty, as the library gives it.
+std::string KindCaption(TBitBtnKind kind) {
+    static constexpr const char* kCaptions[] = {
+        "",      "OK",     "Cancel",  "&Help", "&Yes",      "&No",       "&Close",
+        "Abort", "&Retry", "&Ignore", "&All",  "No to all", "Yes to all"};
+    const auto i = static_cast<size_t>(kind);
+    return i < std::size(kCaptions) ? kCaptions[i] : "";
 }
 
 void BitBtnLook(TPaintContext& p, TBitBtn& button, int w, int h) {
@@ -75,9 +130,11 @@ void BitBtnLook(TPaintContext& p, TBitBtn& button, int w, int h) {
     } else {
         p.Svg.Raised(0, 0, w, h);
     }
-    const bool glyph = !button.Glyph()->Empty();
-    GlyphPlace(p, *button.Glyph(), 6, (h - 16) / 2);
-    CenteredCaption(p, button, button.Caption(), w, h, glyph ? 8 : 0);
+    std::string caption = button.Caption();
+    if (caption.empty() && button.Kind() != bkCustom)
+        caption = KindCaption(button.Kind());
+    GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.Layout(),
+                    button.Margin(), button.Spacing(), caption, w, h, 0);
 }
 
 void SpeedButtonLook(TPaintContext& p, TSpeedButton& button, int w, int h) {
@@ -90,10 +147,8 @@ void SpeedButtonLook(TPaintContext& p, TSpeedButton& button, int w, int h) {
     else
         DesignOutline(p, button, w, h);
     const int shift = button.Down() ? 1 : 0;
-    if (!button.Glyph()->Empty() && button.Caption().empty())
-        GlyphPlace(p, *button.Glyph(), (w - 16) / 2 + shift, (h - 16) / 2 + shift);
-    else
-        CenteredCaption(p, button, button.Caption(), w, h, shift);
+    GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.Layout(),
+                    button.Margin(), button.Spacing(), button.Caption(), w, h, shift);
 }
 
 void ToolBarLook(TPaintContext& p, TToolBar& bar, int w, int h) {
@@ -125,21 +180,103 @@ void ToolButtonLook(TPaintContext& p, TToolButton& button, int w, int h) {
         right = w - 12;
         p.Svg.Raw("<path").Attr("d", MoveTo(w - 9, h / 2 - 1) + "h5l-2.5 3z").Raw("/>");
     }
-    if (button.ImageIndex() >= 0)
-        p.Svg.Rect((right - 16) / 2, 3, 16, 16, "none", kShadow);
     auto* bar = dynamic_cast<TToolBar*>(button.Parent());
+    if (button.ImageIndex() >= 0) {
+        // The image of the bar's list, greyed out with the button; its place when the bar has
+        // no such image.
+        const TShownImageRef image =
+            bar && bar->Images() ? ShownListImage(bar->Images()->ImageData(), button.ImageIndex())
+                                 : nullptr;
+        if (image) {
+            if (!button.EnabledInChain())
+                p.Svg.Raw("<g opacity=\"0.4\">");
+            DrawImage(p.Svg, *image, (right - image->Width) / 2, 3, image->Width, image->Height);
+            if (!button.EnabledInChain())
+                p.Svg.Raw("</g>");
+        } else {
+            p.Svg.Rect((right - 16) / 2, 3, 16, 16, "none", kShadow);
+        }
+    }
     if (!bar || bar->ShowCaptions() || button.ImageIndex() < 0)
         p.Svg.Text(right / 2, h - TextHeightOf(font) - 2, caption, font, TextColor(button),
                    "middle");
 }
 
+// The bands in rows, a band that breaks starting the next one; each band etched, with its
+// grip and its text, as wide as it says or to the row's end.
 void CoolBarLook(TPaintContext& p, TCoolBar& bar, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(bar.Color()));
     p.Svg.Etched(0, 0, w, h);
+    const TFont& font = *bar.Font();
+    const int count = bar.Bands()->Count();
+    int x = 0, y = 0, row = 0;
+    for (int i = 0; i < count; ++i) {
+        const TCoolBand* band = bar.Bands()->ItemAs<TCoolBand>(i);
+        if (!band->Visible())
+            continue;
+        if (i > 0 && band->Break()) {
+            x = 0;
+            y += row + 2;
+            row = 0;
+        }
+        const bool last = i + 1 == count || bar.Bands()->ItemAs<TCoolBand>(i + 1)->Break();
+        const int bw = last || band->Width() <= 0 ? w - x : band->Width();
+        const int bh = std::max(band->MinHeight(), 2);
+        p.Svg.Etched(x, y, bw, bh);
+        p.Svg.VLine(x + 3, y + 2, std::max(0, bh - 4), kLight);
+        p.Svg.VLine(x + 4, y + 2, std::max(0, bh - 4), kShadow);
+        if (bar.ShowText() && !band->Text().empty())
+            p.Svg.Text(x + 9, y + (bh - TextHeightOf(font)) / 2, StripHotkey(band->Text()), font,
+                       TextColor(bar));
+        row = std::max(row, bh);
+        x += bw;
+    }
+}
+
+// The panels side by side, each Width wide and the last to the end, sunk or raised by its
+// bevel, with its text as its alignment puts it.
+void StatusPanelsLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
+    const TFont& font = *bar.Font();
+    const int right = bar.SizeGrip() ? w - 14 : w;
+    const int count = bar.Panels()->Count();
+    int x = 0;
+    for (int i = 0; i < count && x < right; ++i) {
+        const TStatusPanel* panel = bar.Panels()->ItemAs<TStatusPanel>(i);
+        const int pw = i == count - 1 ? right - x : std::min(panel->Width(), right - x);
+        if (panel->Bevel() == pbLowered)
+            p.Svg.Edge(x, 2, pw - 2, h - 2, kShadow, kLight);
+        else if (panel->Bevel() == pbRaised)
+            p.Svg.Edge(x, 2, pw - 2, h - 2, kLight, kShadow);
+        p.Svg.Viewport(x + 1, 3, std::max(0, pw - 4), std::max(0, h - 4));
+        const int y = (h - 4 - TextHeightOf(font)) / 2;
+        switch (panel->Alignment()) {
+        case taLeftJustify:
+            p.Svg.Text(2, y, panel->Text(), font, TextColor(bar));
+            break;
+        case taRightJustify:
+            p.Svg.Text(pw - 6, y, panel->Text(), font, TextColor(bar), "end");
+            break;
+        case taCenter:
+            p.Svg.Text((pw - 4) / 2, y, panel->Text(), font, TextColor(bar), "middle");
+            break;
+        }
+        p.Svg.EndViewport();
+        x += pw;
+    }
 }
 
 void StatusBarLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(bar.Color()));
+    if (!bar.SimplePanel() && bar.Panels()->Count() > 0) {
+        StatusPanelsLook(p, bar, w, h);
+        if (bar.SizeGrip())
+            for (int i = 0; i < 3; ++i)
+                p.Svg.Raw("<path")
+                    .Attr("d", MoveTo(w - 2, h - 10 + 4 * i) + "l" + std::to_string(-8 + 4 * i) +
+                                   " " + std::to_string(8 - 4 * i))
+                    .Raw(" stroke=\"#808080\"/>");
+        return;
+    }
     p.Svg.Edge(0, 2, bar.SizeGrip() ? w - 14 : w, h - 2, kShadow, kLight);
     const TFont& font = *bar.Font();
     if (bar.SimplePanel() || !bar.SimpleText().empty())
@@ -152,10 +289,32 @@ void StatusBarLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
                 .Raw(" stroke=\"#808080\"/>");
 }
 
+// A heading of Width pixels with its text, raised as a button is.
+void HeadingLook(TPaintContext& p, const TControl& control, int x, int y, int w, int h,
+                 const std::string& text, TAlignment alignment) {
+    const TFont& font = *control.Font();
+    p.Svg.Rect(x, y, w, h, kFace);
+    p.Svg.Raised(x, y, w, h);
+    p.Svg.Viewport(x + 2, y + 1, std::max(0, w - 4), std::max(0, h - 2));
+    const int ty = (h - 2 - TextHeightOf(font)) / 2;
+    if (alignment == taCenter)
+        p.Svg.Text((w - 4) / 2, ty, text, font, TextColor(control), "middle");
+    else if (alignment == taRightJustify)
+        p.Svg.Text(w - 6, ty, text, font, TextColor(control), "end");
+    else
+        p.Svg.Text(2, ty, text, font, TextColor(control));
+    p.Svg.EndViewport();
+}
+
 void HeaderLook(TPaintContext& p, THeaderControl& header, int w, int h) {
     p.Svg.Rect(0, 0, w, h, kFace);
     p.Svg.Raised(0, 0, w, h);
-    (void)header;
+    int x = 0;
+    for (int i = 0; i < header.Sections()->Count() && x < w; ++i) {
+        const THeaderSection* section = header.Sections()->ItemAs<THeaderSection>(i);
+        HeadingLook(p, header, x, 0, section->Width(), h, section->Text(), section->Alignment());
+        x += section->Width();
+    }
 }
 
 void GridLook(TPaintContext& p, TCustomGrid& grid, int w, int h) {
@@ -271,6 +430,13 @@ void ListViewLook(TPaintContext& p, TListView& list, int w, int h) {
         const int header = TextHeightOf(*list.Font()) + 6;
         p.Svg.Rect(client.Left, top, client.Width(), header, kFace);
         p.Svg.Raised(client.Left, top, client.Width(), header);
+        int x = client.Left;
+        for (int i = 0; i < list.Columns()->Count() && x < client.Right; ++i) {
+            const TListColumn* column = list.Columns()->ItemAs<TListColumn>(i);
+            const int cw = std::min(column->Width(), client.Right - x);
+            HeadingLook(p, list, x, top, cw, header, column->Caption(), column->Alignment());
+            x += column->Width();
+        }
         top += header;
     }
     if (Designing(list))

@@ -1,0 +1,77 @@
+// The commands of the Object Inspector: its gestures, and what it shows.
+
+#include "app/script/commandset.h"
+#include "app/script/session.h"
+#include "app/script/targets.h"
+
+#include "host/ide/ide.h"
+#include "host/inspector/inspector.h"
+#include "host/project/module.h"
+
+#include <ostream>
+
+namespace app::cmd {
+
+namespace {
+
+host::TObjectInspector& ShowingInspector(TSession& s) {
+    host::TIde* ide = s.RunningIde();
+    if (!ide || !ide->Inspector().Designer())
+        throw ECommandError("the Object Inspector shows nothing: no designer is active");
+    return ide->Inspector();
+}
+
+} // namespace
+
+void InspectorPage(TSession& s, const TArgs& a) {
+    if (a[0] != "properties" && a[0] != "events")
+        throw ECommandError("the Object Inspector's pages are properties and events, not '" + a[0] +
+                            "'");
+    s.InspectorPage(a[0] == "events");
+}
+
+void Inspect(TSession& s, const TArgs&) {
+    host::TObjectInspector& oi = ShowingInspector(s);
+    for (const host::TInspectorRow& row : oi.Rows()) {
+        const bool expands =
+            row.Kind == host::TInspectorRow::Set || row.Kind == host::TInspectorRow::Object;
+        s.Out() << std::string(2 * row.Depth, ' ')
+                << (expands ? (row.Expanded ? "- " : "+ ") : "  ") << row.Name << " = " << row.Value
+                << '\n';
+    }
+}
+
+void Expand(TSession& s, const TArgs& a) {
+    s.InspectorExpand(a[0], true);
+}
+
+void Collapse(TSession& s, const TArgs& a) {
+    s.InspectorExpand(a[0], false);
+}
+
+void SetProp(TSession& s, const TArgs& a) {
+    s.InspectorSet(a[0], a[1]);
+}
+
+void InspectorDoubleClick(TSession& s, const TArgs& a) {
+    s.InspectorDoubleClick(a[0]);
+}
+
+void Handler(TSession& s, const TArgs& a) {
+    s.InspectorHandler(a[0], a[1]);
+}
+
+void Choices(TSession& s, const TArgs& a) {
+    host::TObjectInspector& oi = ShowingInspector(s);
+    const std::vector<std::string> choices = oi.Page() == host::TInspectorPage::Events
+                                                 ? oi.CompatibleMethods(a[0])
+                                                 : oi.ValueChoices(a[0]);
+    for (const std::string& choice : choices)
+        s.Out() << (choice.empty() ? "(none)" : choice) << '\n';
+}
+
+void UnitSource(TSession& s, const TArgs& a) {
+    s.Out() << PrintedText(s.RequireModule(a[0]).Source());
+}
+
+} // namespace app::cmd
