@@ -375,6 +375,10 @@ TEST_F(Inheritance, AnInlineEntryOfNoFrameTheProjectHasIsAPlaceholderKeptAsRead)
     ASSERT_NE(moved, nullptr) << Read("Order.dfm");
     ASSERT_NE(moved->FindChild("SynLeftGutterPartList1"), nullptr) << Read("Order.dfm");
     EXPECT_NE(moved->FindChild("SynLeftGutterPartList1")->FindChild("SynGutterMarks1"), nullptr);
+    if (formtest::CheckerProgram().empty())
+        GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
+    formtest::CheckResult r = formtest::RunChecker({Dir / "Order.dfm"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
 }
 
 } // namespace
