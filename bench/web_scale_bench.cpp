@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
             add("BM_KeyMove", BM_KeyMove);
         }
         std::ostringstream out;
-        app::web::TWebSession session({{ZV_VEZI40_PACKAGE}, project}, out, std::cerr);
+        app::web::TWebSession session({.Packages = {ZV_VEZI40_PACKAGE}, .Project = project}, out, std::cerr);
         app::web::TWebServer server(session, 0);
         gPort = server.Port();
         gToken = server.Token();
