@@ -274,11 +274,10 @@ void TFormBinding::NoteInlinePlaceholder(const FormDocument& doc, const FormObje
         if (SameText(noted, className))
             return;
     FInlinePlaceholders.push_back(className);
-    const FormTextPosition at = doc.PositionOf(object.SourceText().data());
-    FNotes.push_back(
-        doc.FileName() + "(" + std::to_string(at.Line) + "," + std::to_string(at.Column) +
-        "): " + className + " is stored inline but is no frame of the project; '" +
-        std::string(object.Name()) + "' and what it holds are kept as a placeholder, as read");
+    FNotes.push_back(doc.PlaceOf(object.SourceText().data()) + ": " + className +
+                     " is stored inline but is no frame of the project; '" +
+                     std::string(object.Name()) +
+                     "' and what it holds are kept as a placeholder, as read");
 }
 
 namespace {
@@ -409,7 +408,5 @@ void TFormBinding::ResolveReferences() {
 
 void TFormBinding::LoadError(const FormDocument& doc, const FormObject& object,
                              const std::string& problem) const {
-    FormTextPosition at = doc.PositionOf(object.SourceText().data());
-    throw EFormLoadError(doc.FileName() + "(" + std::to_string(at.Line) + "," +
-                         std::to_string(at.Column) + "): " + problem);
+    throw EFormLoadError(doc.PlaceOf(object.SourceText().data()) + ": " + problem);
 }

@@ -5,9 +5,13 @@
 // out: the Lazarus library gives them the bar's button size, a drop-down button its arrow
 // besides, a separator and a divider their own widths.
 
+#include "platform/classes/collection.h"
 #include "platform/controls/graphiccontrol.h"
 #include "platform/controls/imagelist.h"
 #include "platform/controls/menu.h"
+
+#include <memory>
+#include <string>
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 
@@ -90,6 +94,39 @@ private:
     bool FWrap = false;
 };
 
+// A band of a cool bar: its text and width, on a new row when Break says so.
+class TCoolBand : public TCollectionItem {
+    ZV_CLASS(TCoolBand, TCollectionItem)
+
+    TCoolBand() = default;
+    bool Break() const { return FBreak; }
+    void SetBreak(bool Value) { ChangeItem(FBreak, Value); }
+    bool FixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool Value) { ChangeItem(FFixedSize, Value); }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { ChangeItem(FImageIndex, Value); }
+    int MinHeight() const { return FMinHeight; }
+    void SetMinHeight(int Value) { ChangeItem(FMinHeight, Value); }
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int Value) { ChangeItem(FMinWidth, Value); }
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& Value) { ChangeItem(FText, Value); }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value) { ChangeItem(FVisible, Value); }
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { ChangeItem(FWidth, Value); }
+
+private:
+    std::string FText;
+    int FWidth = 0;
+    int FMinHeight = 25;
+    int FMinWidth = 0;
+    int FImageIndex = -1;
+    bool FBreak = true;
+    bool FFixedSize = false;
+    bool FVisible = true;
+};
+
 class TCoolBar : public TCustomControl {
     ZV_CLASS(TCoolBar, TCustomControl)
 
@@ -102,8 +139,11 @@ class TCoolBar : public TCustomControl {
     void SetShowText(bool Value) { ChangeShown(FShowText, Value); }
     bool Vertical() const { return FVertical; }
     void SetVertical(bool Value) { ChangeShown(FVertical, Value); }
+    // Of TCoolBand items.
+    TCollection* Bands() const { return FBands.get(); }
 
 private:
+    std::unique_ptr<TCollection> FBands;
     bool FFixedSize = false;
     bool FShowText = true;
     bool FVertical = false;

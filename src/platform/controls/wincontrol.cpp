@@ -12,6 +12,8 @@
 #include "platform/windows/keystate.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 ZV_IMPLEMENT_CLASS(TWinControl)
 
@@ -96,16 +98,28 @@ void TWinControl::InsertControl(TControl* Control) {
         Realign();
 }
 
+namespace {
+
+// Controls mostly go in the reverse of the order they came (a form closing, an add undone):
+// looked for from the newest, each leaves in constant time.
+template <class T> void EraseNewest(std::vector<T*>& list, const TControl* control) {
+    const auto it = std::find(list.rbegin(), list.rend(), control);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
+}
+
+} // namespace
+
 void TWinControl::RemoveControl(TControl* Control) {
     Invalidate();
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         w->LoseFocusIfContained(true);
-        std::erase(Children().WinControls, w);
-        std::erase(Children().TabList, w);
+        EraseNewest(Children().WinControls, w);
+        EraseNewest(Children().TabList, w);
         Control->FParent = nullptr;
         w->RelinkWindow();
     } else {
-        std::erase(Children().Controls, Control);
+        EraseNewest(Children().Controls, Control);
         Control->FParent = nullptr;
     }
     if (Control->Align() != alNone && !HasState(csDestroying))
