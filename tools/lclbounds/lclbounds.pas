@@ -32,6 +32,13 @@ type
   public
     FileClass: string;
     constructor Create(AOwner: TComponent); override;
+  published
+    { What places a control, which any real class publishes. }
+    property Align;
+    property Anchors;
+    property BorderSpacing;
+    property Constraints;
+    property Visible;
   end;
 
   { Datasets and fields of classes the LCL lacks, so that references to them find a dataset
