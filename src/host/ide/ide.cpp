@@ -141,6 +141,31 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
     return host::ResolveFileName(fileName, FProject ? FProject->Folder() : fs::current_path());
 }
 
+std::vector<std::string> TIde::WorkspaceProjects() const {
+    std::vector<std::string> found;
+    if (FWorkspace.empty())
+        return found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator
+             it(FWorkspace, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end && found.size() < kOfferedProjects; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (it->is_directory(ec)) {
+            // A work tree's metadata, an editor's backups: no projects of the user's.
+            if (path.filename().string().starts_with('.'))
+                it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = LowerCase(path.extension().string());
+        if ((ext == ".dpr" || ext == ".lpi" || ext == ".lpr") && it->is_regular_file(ec) &&
+            (!FFileFilter || FFileFilter(path)))
+            found.push_back(path.lexically_relative(FWorkspace).generic_string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 void TIde::CheckFile(const fs::path& file) const {
     CheckFileAccess(FFileFilter, file, FFileRefusal);
 }

@@ -120,6 +120,17 @@ public:
     const std::vector<std::unique_ptr<TModule>>& Modules() const { return FModules; }
     std::filesystem::path ResolveFileName(const std::filesystem::path& fileName) const;
 
+    // The folder a front end confines the IDE to: File > Open... counts a relative name from it
+    // and offers its project files. None (by default): names count from the project's folder,
+    // else the working folder, and nothing is offered.
+    void SetWorkspace(std::filesystem::path folder) { FWorkspace = std::move(folder); }
+    const std::filesystem::path& Workspace() const { return FWorkspace; }
+    // The project files (.dpr, .lpi, .lpr) in the workspace's folders, relative to it in generic
+    // form, sorted; folders whose names start with a dot are passed over, and at most
+    // kOfferedProjects are listed.
+    std::vector<std::string> WorkspaceProjects() const;
+    static constexpr std::size_t kOfferedProjects = 500;
+
     TFormStore& FormStore() const override { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
@@ -241,6 +252,7 @@ private:
 
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
+    std::filesystem::path FWorkspace;
     std::string FFileRefusal;
     std::optional<TProject> FProject;
     // Before the modules, so that it outlives them: their designers forget their steps as

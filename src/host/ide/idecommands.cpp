@@ -191,10 +191,13 @@ void TIdeCommands::PlaceNewForm(TCustomForm& form) {
 }
 
 void TIdeCommands::Open() {
-    const std::optional<std::string> name = RunFileNameDialog(&FWindow, "Open", "");
+    const std::optional<std::string> name =
+        RunFileNameDialog(&FWindow, "Open", "", FIde.WorkspaceProjects());
     if (!name)
         return;
-    const fs::path full = FIde.ResolveFileName(*name);
+    // Never the working folder of whoever started the IDE: a name counts from the workspace.
+    const fs::path full = FIde.Workspace().empty() ? FIde.ResolveFileName(*name)
+                                                   : host::ResolveFileName(*name, FIde.Workspace());
     const std::string ext = LowerCase(full.extension().string());
     if (fs::is_directory(full) || ext == ".dpr" || ext == ".lpi" || ext == ".lpr")
         FIde.QueryOpenProject(full);

@@ -54,11 +54,24 @@ void AddButtons(TForm* form, int top) {
 } // namespace
 
 std::optional<std::string> RunFileNameDialog(TComponent* owner, const std::string& caption,
-                                             const std::string& fileName) {
-    std::unique_ptr<TForm> form = MakeDialog(owner, "dlgFileName", caption, 360, 72);
+                                             const std::string& fileName,
+                                             const std::vector<std::string>& offered) {
+    const int listHeight = offered.empty() ? 0 : 160;
+    std::unique_ptr<TForm> form =
+        MakeDialog(owner, "dlgFileName", caption, 360, 72 + (listHeight ? listHeight + 8 : 0));
     TEdit* edit = Place<TEdit>(form.get(), "edFileName", 8, 8, 344, 21);
     edit->SetText(fileName);
-    AddButtons(form.get(), 39);
+    if (!offered.empty()) {
+        TListBox* list = Place<TListBox>(form.get(), "lbFiles", 8, 37, 344, listHeight);
+        for (const std::string& name : offered)
+            list->Items()->Add(name);
+        list->OnClick = [list, edit](TObject*) {
+            if (list->ItemIndex() >= 0)
+                edit->SetText(list->Items()->Strings(list->ItemIndex()));
+        };
+        list->OnDblClick = [f = form.get()](TObject*) { f->SetModalResult(mrOk); };
+    }
+    AddButtons(form.get(), 39 + (listHeight ? listHeight + 8 : 0));
     if (form->ShowModal() != mrOk)
         return std::nullopt;
     std::string typed = Trim(edit->Text());

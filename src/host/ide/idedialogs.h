@@ -11,9 +11,11 @@ class TComponent;
 namespace host {
 
 // The dialog "dlgFileName" (an edit edFileName with the name given, btnOK, btnCancel). The name
-// typed, trimmed; none when cancelled or left empty.
+// typed, trimmed; none when cancelled or left empty. With names offered, a list lbFiles below
+// the edit holds them: clicking one puts it in the edit, a double click chooses it.
 std::optional<std::string> RunFileNameDialog(TComponent* owner, const std::string& caption,
-                                             const std::string& fileName);
+                                             const std::string& fileName,
+                                             const std::vector<std::string>& offered = {});
 
 // The dialog named name (a list lbItems, btnOK, btnCancel) with the entries, the first chosen.
 // The entry chosen; none when cancelled or nothing is chosen.

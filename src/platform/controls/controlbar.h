@@ -35,8 +35,8 @@ class TControlBar : public TCustomControl {
     static constexpr int kGripWidth = 11;
 
 protected:
-    // The bands stand where the user dragged them, which the file keeps: a band's control is
-    // never aligned, whatever its Align says (a tool bar's default is alTop).
+    // The bands stand where the file or the user's drag puts them, whatever their controls'
+    // Align says (a tool bar's is alTop unless told).
     void AlignControls(TRect& Rect) override { (void)Rect; }
 
 private:

@@ -61,7 +61,7 @@ TTabSheet* TPageControl::Pages(int Index) const {
 
 TRect TPageControl::DisplayRect() const {
     // The tabs take the top; the frame 4 pixels on each side. The Lazarus component library
-    // gives its taller tabs 29 pixels and its frame 2.
+    // gives its taller tabs 27 pixels and its frame 2.
     const int frame = LclLayout() ? 2 : 4, tabs = LclLayout() ? LclTabsHeight + 2 : 24;
     return Rect(frame, tabs, std::max(frame, Width() - frame), std::max(tabs, Height() - frame));
 }

@@ -1,7 +1,11 @@
 #include "platform/controls/toolbar.h"
 
 #include "platform/controls/defaultsizes.h"
+#include "platform/controls/hotkey.h"
 #include "platform/controls/publishing.h"
+#include "platform/controls/textmetrics.h"
+
+#include <algorithm>
 
 namespace zv_types {
 
@@ -111,6 +115,30 @@ void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
     FDropdownMenu = Value;
     if (Value)
         Value->FreeNotification(this);
+}
+
+void TToolButton::Loaded() {
+    TGraphicControl::Loaded();
+    auto* bar = dynamic_cast<TToolBar*>(Parent());
+    if (!LclLayout() || !bar)
+        return;
+    int width = bar->ButtonWidth();
+    switch (FStyle) {
+    case tbsSeparator:
+        width = LclSeparatorWidth;
+        break;
+    case tbsDivider:
+        width = LclDividerWidth;
+        break;
+    case tbsDropDown:
+        width += LclDropDownWidth;
+        break;
+    default:
+        break;
+    }
+    if (bar->ShowCaptions() && FStyle != tbsSeparator && FStyle != tbsDivider)
+        width = std::max(width, TextWidthOf(*Font(), StripHotkey(Caption())) + 8);
+    SetBounds(Left(), Top(), width, bar->ButtonHeight());
 }
 
 void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {

@@ -1,7 +1,9 @@
 #pragma once
 // Tool bars: TToolBar holds TToolButtons (and any other control) in a row along the top of its
 // parent; TCoolBar holds bands of controls. The buttons stay where the form file puts them:
-// the original lays them out as the file has them already.
+// the original lays them out as the file has them already. A Lazarus file leaves their sizes
+// out: the Lazarus library gives them the bar's button size, a drop-down button its arrow
+// besides, a separator and a divider their own widths.
 
 #include "platform/classes/collection.h"
 #include "platform/controls/graphiccontrol.h"
@@ -75,9 +77,13 @@ class TToolButton : public TGraphicControl {
     bool Wrap() const { return FWrap; }
     void SetWrap(bool Value) { ChangeShown(FWrap, Value); }
 
+    // The Lazarus library's widths of a separator, a divider and a drop-down button's arrow.
+    static constexpr int LclSeparatorWidth = 8, LclDividerWidth = 5, LclDropDownWidth = 12;
+
 protected:
     void ActionChange(const TCustomAction& Action, bool CheckDefaults) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
 
 private:
     TPopupMenu* FDropdownMenu = nullptr;

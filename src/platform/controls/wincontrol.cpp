@@ -304,6 +304,15 @@ void TWinControl::AlignNow() {
     FControlState &= ~csAligning;
 }
 
+namespace {
+
+// A hidden control takes no room, except in the form designer, which shows it all the same.
+bool TakesRoom(const TControl* c) {
+    return c->Visible() || (c->HasState(csDesigning) && !(c->ControlStyle() & csNoDesignVisible));
+}
+
+} // namespace
+
 void TWinControl::AlignControls(TRect& Rect) {
     // As the library: top-aligned controls first (in the order of their tops), then bottom,
     // left, right, and what is left to the client-aligned ones.
@@ -313,7 +322,7 @@ void TWinControl::AlignControls(TRect& Rect) {
     auto pass = [&](TAlign align) {
         std::vector<TControl*> list;
         for (TControl* c : all)
-            if (c->Align() == align && c->Visible())
+            if (c->Align() == align && TakesRoom(c))
                 list.push_back(c);
         std::stable_sort(list.begin(), list.end(), [align](TControl* a, TControl* b) {
             switch (align) {

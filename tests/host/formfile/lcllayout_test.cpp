@@ -198,7 +198,7 @@ TEST(LclLayout, ATabSheetFillsWhatTheLibrarysTabsAndFrameLeave) {
         const char* File;
         TRect Sheet;
     };
-    for (const TCase& c : {TCase{"Unit1.lfm", Bounds(2, 29, 396, 269)},
+    for (const TCase& c : {TCase{"Unit1.lfm", Bounds(2, 27, 396, 271)},
                            TCase{"Unit1.dfm", Bounds(4, 24, 392, 272)}}) {
         SCOPED_TRACE(c.File);
         TLoaded l = Load(kPages, c.File);
@@ -206,6 +206,90 @@ TEST(LclLayout, ATabSheetFillsWhatTheLibrarysTabsAndFrameLeave) {
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->BoundsRect(), c.Sheet);
         EXPECT_EQ(OnForm(l.Find("Button1")), Point(c.Sheet.Left + 10, c.Sheet.Top + 10));
+    }
+}
+
+constexpr const char* kToolBar = "object Form1: TForm1\n"
+                                 "  Left = 10\n"
+                                 "  Height = 300\n"
+                                 "  Top = 10\n"
+                                 "  Width = 400\n"
+                                 "  object ToolBar1: TToolBar\n"
+                                 "    Left = 0\n"
+                                 "    Height = 34\n"
+                                 "    Top = 0\n"
+                                 "    Width = 400\n"
+                                 "    ButtonHeight = 30\n"
+                                 "    ButtonWidth = 32\n"
+                                 "    object Open: TToolButton\n"
+                                 "      Left = 1\n"
+                                 "      Top = 2\n"
+                                 "    end\n"
+                                 "    object Gap: TToolButton\n"
+                                 "      Left = 33\n"
+                                 "      Top = 2\n"
+                                 "      Style = tbsSeparator\n"
+                                 "    end\n"
+                                 "    object Line: TToolButton\n"
+                                 "      Left = 41\n"
+                                 "      Top = 2\n"
+                                 "      Style = tbsDivider\n"
+                                 "    end\n"
+                                 "    object Recent: TToolButton\n"
+                                 "      Left = 46\n"
+                                 "      Top = 2\n"
+                                 "      Style = tbsDropDown\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n";
+
+TEST(LclLayout, ALazarusToolButtonTakesItsBarsButtonSizeOrItsStylesWidth) {
+    struct TCase {
+        const char* Name;
+        TRect Lazarus;
+    };
+    TLoaded l = Load(kToolBar, "Unit1.lfm");
+    TLoaded d = Load(kToolBar, "Unit1.dfm");
+    for (const TCase& c :
+         {TCase{"Open", Bounds(1, 2, 32, 30)}, TCase{"Gap", Bounds(33, 2, 8, 30)},
+          TCase{"Line", Bounds(41, 2, 5, 30)}, TCase{"Recent", Bounds(46, 2, 32 + 12, 30)}}) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(l.Find(c.Name)->BoundsRect(), c.Lazarus);
+        // A Delphi file gives each button its size; without one it keeps the default.
+        EXPECT_EQ(d.Find(c.Name)->Width(), 23);
+    }
+}
+
+constexpr const char* kHidden = "object Form1: TForm1\n"
+                                "  Left = 10\n"
+                                "  Top = 10\n"
+                                "  Height = 300\n"
+                                "  Width = 400\n"
+                                "  object Top1: TPanel\n"
+                                "    Left = 0\n"
+                                "    Height = 40\n"
+                                "    Top = 0\n"
+                                "    Width = 400\n"
+                                "    Align = alTop\n"
+                                "    Visible = False\n"
+                                "  end\n"
+                                "  object Rest: TPanel\n"
+                                "    Left = 0\n"
+                                "    Height = 200\n"
+                                "    Top = 0\n"
+                                "    Width = 300\n"
+                                "    Align = alClient\n"
+                                "  end\n"
+                                "end\n";
+
+TEST(LclLayout, AHiddenAlignedControlTakesItsRoomInTheDesigner) {
+    for (const char* file : {"Unit1.lfm", "Unit1.dfm"}) {
+        SCOPED_TRACE(file);
+        TLoaded l = Load(kHidden, file);
+        EXPECT_FALSE(l.Find("Top1")->Visible());
+        const TForm* form = l.Form();
+        EXPECT_EQ(l.Find("Rest")->BoundsRect(),
+                  Bounds(0, 40, form->ClientWidth(), form->ClientHeight() - 40));
     }
 }
 
@@ -236,23 +320,24 @@ constexpr const char* kRibbon = "object Form1: TForm1\n"
                                 "  end\n"
                                 "end\n";
 
-// The same in a control bar, whose bands stand where the file has them.
-std::string ControlBar(std::string text) {
-    text.replace(text.find("TdxRibbon\n"), 10, "TControlBar\n");
-    return text;
+TEST(LclLayout, APlaceholderContainerLeavesItsChildrenWhereTheFileHasThem) {
+    TLoaded l = Load(kRibbon, "Unit1.dfm");
+    auto* ribbon = l.Find("Ribbon1");
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_TRUE(IsPlaceholder(ribbon));
+    EXPECT_EQ(ribbon->BoundsRect(), Bounds(0, 0, 400, 160));
+    EXPECT_EQ(l.Find("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
+    // A tool bar is aligned to the top unless its file says otherwise.
+    EXPECT_EQ(l.Find("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
 }
 
-TEST(LclLayout, APlaceholderContainerLeavesItsChildrenWhereTheFileHasThem) {
-    for (std::string text : {std::string(kRibbon), ControlBar(kRibbon)}) {
-        TLoaded l = Load(text, "Unit1.dfm");
-        auto* ribbon = l.Find("Ribbon1");
-        ASSERT_NE(ribbon, nullptr);
-        EXPECT_EQ(IsPlaceholder(ribbon), text == kRibbon);
-        EXPECT_EQ(ribbon->BoundsRect(), Bounds(0, 0, 400, 160));
-        EXPECT_EQ(l.Find("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
-        // A tool bar is aligned to the top unless its file says otherwise.
-        EXPECT_EQ(l.Find("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
-    }
+TEST(LclLayout, AControlBarsBandsStandWhereTheFileHasThem) {
+    std::string text = kRibbon;
+    text.replace(text.find("TdxRibbon\n"), 10, "TControlBar\n");
+    TLoaded l = Load(text, "Unit1.dfm");
+    ASSERT_FALSE(IsPlaceholder(l.Find("Ribbon1")));
+    EXPECT_EQ(l.Find("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
+    EXPECT_EQ(l.Find("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
 }
 
 } // namespace

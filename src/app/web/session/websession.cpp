@@ -204,6 +204,7 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
         FSession->Ide().SetFileFilter(
             [this](const fs::path& file) { return FFolder.Contains(file); },
             OutsideWorkspace(FFolder.Folder()));
+        FSession->Ide().SetWorkspace(FFolder.Folder());
         FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
         // Asked once the page can answer: in the loop that Serve runs.
