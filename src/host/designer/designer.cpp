@@ -241,6 +241,17 @@ TComponent* TFormDesigner::CreateComponent(const std::string& className, TCompon
     return component;
 }
 
+TComponent* TFormDesigner::IconAt(TPoint screen) const {
+    TWinControl* surface = IconSurface();
+    if (!surface)
+        return nullptr;
+    const TPoint at = surface->ScreenToClient(screen);
+    for (const auto& icon : Icons())
+        if (PtInRect(icon.Icon, at))
+            return icon.Component;
+    return nullptr;
+}
+
 TUndoHistory& TFormDesigner::History() const {
     return FModule.Ide().UndoHistory();
 }
