@@ -116,6 +116,12 @@ void Click(TSession& s, const TArgs& a) {
 }
 
 void DoubleClick(TSession& s, const TArgs& a) {
+    // A component drawn as an icon on its designer is double-clicked there.
+    if (TComponent& component = RequireComponent(a[0]);
+        a.size() == 1 && !dynamic_cast<TControl*>(&component)) {
+        s.DoubleClickIcon(component);
+        return;
+    }
     TControl& control = RequireControl(a[0]);
     if (a.size() == 1) {
         s.DoubleClick(control);

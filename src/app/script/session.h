@@ -130,6 +130,8 @@ public:
     // A control, or a menu bar's item.
     void Click(TComponent& component);
     void DoubleClick(TControl& control);
+    // A component that is no control, on its designer's icon.
+    void DoubleClickIcon(TComponent& component);
     void DoubleClickItem(TCustomListBox& list, int index);
     void ChooseItem(TControl& control, int index, TShiftState shift = 0);
     void ChooseItem(TControl& control, const std::string& text);
@@ -179,6 +181,18 @@ public:
     // (the control comes into the selection unless it is in it).
     void RunDesignerMenuItem(TControl& at, TMenuItem& item);
 
+    // The Fields Editor of a dataset (fieldsactions.cpp), each gesture queued, each change one
+    // undo step. Raise ECommandError for a component that is no dataset of an open designer.
+    // A double click on the dataset: its Fields Editor opens.
+    void OpenFieldsEditor(TComponent& dataset);
+    // Add Fields..., with these columns chosen.
+    void AddFields(TComponent& dataset, const std::vector<std::string>& names);
+    // New Field...: its name, class, kind (data, calculated, lookup) and, for a lookup, its key
+    // fields, lookup dataset, lookup keys and result field.
+    void NewField(TComponent& dataset, const std::vector<std::string>& words);
+    // Delete, with these fields (by field name) selected.
+    void DeleteFields(TComponent& dataset, const std::vector<std::string>& names);
+
     // What the session holds (sessionactions.cpp).
     // The open module whose form or data module has that name; none when there is none.
     host::TModule* ModuleOfForm(std::string_view formName) const;
@@ -220,6 +234,7 @@ private:
     std::vector<std::filesystem::path> RecoverableFiles(const host::TModule& module) const;
     void RestoreRecovered(host::TModule& module, int number);
     void DiscardRecovered(const host::TModule& module);
+    std::optional<TPoint> IconPoint(TComponent& component);
 
     TSessionOptions FOptions;
     std::ostream& FOut;

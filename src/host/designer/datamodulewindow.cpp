@@ -68,6 +68,11 @@ public:
                 if (!FIcons.MouseDown(screen, shift) && !(shift & ssShift))
                     FDesigner.Select(&FDesigner.Root());
                 break;
+            case WM_LBUTTONDBLCLK:
+                // The press before it selected the icon: its component's editor runs.
+                if (TComponent* icon = FDesigner.IconAt(screen))
+                    FDesigner.Module().Ide().EditComponent(&FDesigner, icon);
+                break;
             case WM_MOUSEMOVE:
                 if (FPressed)
                     FIcons.MouseMove(screen);

@@ -333,6 +333,17 @@ TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, 
     return component;
 }
 
+TComponent* TFormDesigner::IconAt(TPoint screen) const {
+    TWinControl* surface = IconSurface();
+    if (!surface)
+        return nullptr;
+    const TPoint at = surface->ScreenToClient(screen);
+    for (const auto& icon : Icons())
+        if (PtInRect(icon.Icon, at))
+            return icon.Component;
+    return nullptr;
+}
+
 TUndoHistory& TFormDesigner::History() const {
     return FModule.Ide().UndoHistory();
 }

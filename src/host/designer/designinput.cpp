@@ -176,7 +176,9 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
             break;
         case WM_LBUTTONDBLCLK:
             // The press before it selected the control; the form itself has its own editor too.
-            if (TControl* hit = ControlAt(screen))
+            if (TComponent* icon = FDesigner.IconAt(screen))
+                FDesigner.Module().Ide().EditComponent(&FDesigner, icon);
+            else if (TControl* hit = ControlAt(screen))
                 FDesigner.Module().Ide().EditComponent(&FDesigner, hit);
             break;
         case WM_RBUTTONUP:

@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+class TDataSet;
+
 namespace host {
 
 class TToolServicesIntf;
@@ -38,6 +40,7 @@ class TObjectInspectorWindow;
 class TPaletteBar;
 class TDesignerMenu;
 class TAlignmentPalette;
+class TFieldsEditorWindow;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -227,7 +230,13 @@ public:
     void ShowObjectInspector();
     // The component selected alone, the inspector on its Events page with the default event's
     // handler, made when the component has none.
+    // A double click on a dataset opens its Fields Editor instead.
     void EditComponent(TFormDesigner* designer, TComponent* component) override;
+    // The Fields Editor's window for the dataset, shown and brought to the front; the one
+    // window there is, for another dataset, goes first.
+    void ShowFieldsEditor(TFormDesigner& designer, TDataSet& dataset);
+    // None while no Fields Editor is shown; gone with its dataset.
+    TFieldsEditorWindow* FieldsEditorWindow() const { return FFieldsEditor; }
 
 private:
     void RefreshInspector();
@@ -289,6 +298,7 @@ private:
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
     TAlignmentPalette* FAlignmentPalette = nullptr;
+    TFieldsEditorWindow* FFieldsEditor = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 
