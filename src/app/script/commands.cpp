@@ -26,6 +26,7 @@ const std::vector<TCommand> kCommands = {
     {"activate", "FORM", "click the designed form: it comes to the front, form selected", 1, 1, true, &cmd::Activate},
     {"pick", "FORM NAME...", "make these components the designer selection of FORM, in this order", 2, -1, true, &cmd::Pick},
     {"movewin", "WINDOW LEFT TOP [WIDTH HEIGHT]", "move (and size) a top-level window", 3, 5, false, &cmd::MoveWindow},
+    {"sizewin", "WINDOW EDGE DX DY", "drag a sizeable window's frame by an edge (left, top, right, bottom) or a corner (topleft, topright, bottomleft, bottomright) by DX DY; a designed form's new size is its designer's change", 4, 4, false, &cmd::SizeWindow},
     {"closewin", "WINDOW", "close a window by its close box", 1, 1, false, &cmd::CloseWindow},
     {"menu", "PATH", "run an IDE main-menu command, captions joined by |: menu \"View|&Field list\"", 1, 1, false, &cmd::Menu},
     {"click", "W.C", "click a control, or a window's menu item, by name", 1, 1, false, &cmd::Click},

@@ -5,6 +5,7 @@
 #include "app/script/targets.h"
 
 #include "platform/controls/control.h"
+#include "platform/controls/form.h"
 
 namespace app::cmd {
 
@@ -27,6 +28,28 @@ void Place(TSession& s, const TArgs& a) {
     if (a.size() == 5)
         size = Point(CoordArg(a[3], "WIDTH"), CoordArg(a[4], "HEIGHT"));
     s.PlaceComponent(target, at, size);
+}
+
+void SizeWindow(TSession& s, const TArgs& a) {
+    static const std::pair<const char*, unsigned> kEdges[] = {
+        {"left", TSession::feLeft},
+        {"top", TSession::feTop},
+        {"right", TSession::feRight},
+        {"bottom", TSession::feBottom},
+        {"topleft", TSession::feTop | TSession::feLeft},
+        {"topright", TSession::feTop | TSession::feRight},
+        {"bottomleft", TSession::feBottom | TSession::feLeft},
+        {"bottomright", TSession::feBottom | TSession::feRight},
+    };
+    unsigned edges = 0;
+    for (const auto& [name, bits] : kEdges)
+        if (a[1] == name)
+            edges = bits;
+    if (!edges)
+        throw ECommandError("the edge is left, top, right, bottom or a corner such as "
+                            "bottomright, not '" +
+                            a[1] + "'");
+    s.ResizeWindow(RequireForm(a[0]), edges, CoordArg(a[2], "DX"), CoordArg(a[3], "DY"));
 }
 
 } // namespace app::cmd

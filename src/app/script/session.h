@@ -114,6 +114,13 @@ public:
     // Moves the window, keeping its size; or moves and sizes it.
     void MoveWindow(TCustomForm& form, int left, int top);
     void MoveWindow(TCustomForm& form, int left, int top, int width, int height);
+    // Drags the frame of a sizeable window by its edges (a corner is two) by dx, dy, as the
+    // system does: never smaller than kMinWindowWidth x kMinWindowHeight. A designed form's new
+    // size is a change of its designer, one undo step (designeractions.cpp).
+    enum TFrameEdge : unsigned { feLeft = 1, feTop = 2, feRight = 4, feBottom = 8 };
+    static constexpr int kMinWindowWidth = 112;
+    static constexpr int kMinWindowHeight = 27;
+    void ResizeWindow(TCustomForm& form, unsigned edges, int dx, int dy);
     // By its close box.
     void CloseWindow(TCustomForm& form);
     void RunMenuItem(TMenuItem& item);
@@ -168,6 +175,9 @@ public:
     // A method chosen from an event's list, or a new one's name typed, then Enter; "" takes the
     // handler away.
     void InspectorHandler(const std::string& event, const std::string& method);
+    // A command of the designer's context menu, opened as a right click on the control opens it
+    // (the control comes into the selection unless it is in it).
+    void RunDesignerMenuItem(TControl& at, TMenuItem& item);
 
     // What the session holds (sessionactions.cpp).
     // The open module whose form or data module has that name; none when there is none.

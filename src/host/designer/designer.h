@@ -140,6 +140,9 @@ public:
 
     // Reports a change to the module's notifiers.
     void Modified();
+    // Raises EComponentError, with the form store's reason, when the form may not change (one
+    // built without an ancestor that is nowhere): every change checks first.
+    void CheckChangeable() const;
 
     // A new interface on object, kept valid until anchor (the component the object belongs to,
     // itself for a component) goes away.

@@ -36,6 +36,8 @@ class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
 class TPaletteBar;
+class TDesignerMenu;
+class TAlignmentPalette;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -118,6 +120,17 @@ public:
     const std::vector<std::unique_ptr<TModule>>& Modules() const { return FModules; }
     std::filesystem::path ResolveFileName(const std::filesystem::path& fileName) const;
 
+    // The folder a front end confines the IDE to: File > Open... counts a relative name from it
+    // and offers its project files. None (by default): names count from the project's folder,
+    // else the working folder, and nothing is offered.
+    void SetWorkspace(std::filesystem::path folder) { FWorkspace = std::move(folder); }
+    const std::filesystem::path& Workspace() const { return FWorkspace; }
+    // The project files (.dpr, .lpi, .lpr) in the workspace's folders, relative to it in generic
+    // form, sorted; folders whose names start with a dot are passed over, and at most
+    // kOfferedProjects are listed.
+    std::vector<std::string> WorkspaceProjects() const;
+    static constexpr std::size_t kOfferedProjects = 500;
+
     TFormStore& FormStore() const override { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
@@ -174,6 +187,11 @@ public:
     // The palette's pages and buttons on the main window, and the class chosen there.
     TPaletteBar& PaletteBar() const { return *FPaletteBar; }
     std::string PaletteChoice() const override;
+    // The designer's context menu, which a right click on a designed form opens.
+    TDesignerMenu& DesignerMenu() const { return *FDesignerMenu; }
+    void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) override;
+    // View|Alignment Palette: shows it (made when first shown, owned by the main window).
+    void ShowAlignmentPalette();
     void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
@@ -234,6 +252,7 @@ private:
 
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
+    std::filesystem::path FWorkspace;
     std::string FFileRefusal;
     std::optional<TProject> FProject;
     // Before the modules, so that it outlives them: their designers forget their steps as
@@ -266,8 +285,10 @@ private:
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
     std::unique_ptr<TPaletteBar> FPaletteBar;
+    std::unique_ptr<TDesignerMenu> FDesignerMenu;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
+    TAlignmentPalette* FAlignmentPalette = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 
