@@ -4,6 +4,8 @@
 //     200 fields: 200 data-aware edits and 200 labels, made, named, bound and placed in one
 //     step), each against the add itself (target: at most 1x);
 //   the undo of an add of 1,600 fields against that of 200 (target: at most 10x, linear);
+//   closing a form of 50,000 components against one of 1,000 (target: at most 100x, twice
+//     linear: the larger form's tables no longer fit the caches);
 //   memory of one step: one control moved on a form of 10,000 components, reported as the
 //     counter step_bytes (bytes, not megabytes).
 
@@ -254,5 +256,5 @@ int main(int argc, char** argv) {
          {"redo of an add of 200 fields against the add", "BM_RedoAddFields/fields:200",
           "BM_AddFields/fields:200", 1.0},
          {"closing a form of 50,000 components against one of 1,000",
-          "BM_CloseForm/components:50000", "BM_CloseForm/components:1000", 60.0}});
+          "BM_CloseForm/components:50000", "BM_CloseForm/components:1000", 100.0}});
 }

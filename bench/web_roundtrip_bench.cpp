@@ -374,7 +374,8 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         std::ostringstream out;
-        app::web::TWebSession session({{ZV_VEZI40_PACKAGE}, project}, out, std::cerr);
+        app::web::TWebSession session(
+            {.Packages = {ZV_VEZI40_PACKAGE}, .Project = project, .Root = {}}, out, std::cerr);
         gSession = &session;
         app::web::TWebServer server(session, 0);
         gPort = server.Port();

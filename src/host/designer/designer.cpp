@@ -333,6 +333,17 @@ TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, 
     return component;
 }
 
+TComponent* TFormDesigner::IconAt(TPoint screen) const {
+    TWinControl* surface = IconSurface();
+    if (!surface)
+        return nullptr;
+    const TPoint at = surface->ScreenToClient(screen);
+    for (const auto& icon : Icons())
+        if (PtInRect(icon.Icon, at))
+            return icon.Component;
+    return nullptr;
+}
+
 TUndoHistory& TFormDesigner::History() const {
     return FModule.Ide().UndoHistory();
 }
@@ -381,8 +392,8 @@ int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) 
     // What another wanted component holds goes with it.
     std::unordered_set<const TComponent*> doomed;
     std::vector<TComponent*> holders;
+    std::vector<TComponent*> all;
     {
-        std::vector<TComponent*> all;
         for (TComponent* c : wanted)
             CollectTree(c, FRoot, all);
         std::unordered_set<const TComponent*> inside;
@@ -404,17 +415,24 @@ int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) 
 
     TUndoStep step(History());
     // References to the doomed components, in every open module, are cleared by the library
-    // as they go; each referring component's values come back with an undo.
+    // as they go; each referring component's values come back with an undo. Whatever refers to
+    // a component is linked to it (FreeNotification) or is a control it sits in (a page
+    // control's active page): those are all there is to look at, not every open component.
     std::vector<std::unique_ptr<TPropertyChange>> referrers;
-    for (TFormDesigner* designer : FModule.Ide().Designers()) {
-        TComponent& root = designer->Root();
-        auto consider = [&](TComponent* c) {
-            if (!doomed.contains(c) && RefersToAny(c, doomed))
-                referrers.push_back(std::make_unique<TPropertyChange>(*designer, c));
-        };
-        consider(&root);
-        for (int i = 0; i < root.ComponentCount(); ++i)
-            consider(root.Components(i));
+    std::unordered_set<const TComponent*> considered;
+    auto consider = [&](TComponent* c) {
+        if (!c || doomed.contains(c) || !considered.insert(c).second)
+            return;
+        TFormDesigner* designer = FModule.Ide().DesignerHolding(c);
+        if (designer && RefersToAny(c, doomed))
+            referrers.push_back(std::make_unique<TPropertyChange>(*designer, c));
+    };
+    for (TComponent* c : all) {
+        for (TComponent* linked : c->FreeNotifies())
+            consider(linked);
+        if (auto* control = dynamic_cast<TControl*>(c))
+            for (TWinControl* parent = control->Parent(); parent; parent = parent->Parent())
+                consider(parent);
     }
     auto deleted = std::make_unique<TPresenceChange>(*this, TPresenceChange::Deleted);
     for (TComponent* c : holders)

@@ -62,6 +62,8 @@ public:
     // Those icons now, in the surface's client coordinates.
     std::vector<componenticons::TComponentIcon> Icons() const;
     std::vector<componenticons::TComponentIcon> Icons(int clientWidth) const;
+    // The component whose icon lies under the screen point; none when no icon does.
+    TComponent* IconAt(TPoint screen) const;
 
     // The root or a component the root owns; the object is compared, never touched.
     bool Holds(const TObject* object) const;

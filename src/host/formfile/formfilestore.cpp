@@ -365,7 +365,7 @@ std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TPro
                                 "; the form opens read-only, and changes to it are refused";
                 ancestry.Ancestors.clear();
             } catch (const EFormLoadError& e) {
-                throw EFormLoadError(formFile.string() + "(1,1): " + e.what());
+                throw EFormLoadError(doc.PlaceOf(doc.Root().SourceText().data()) + ": " + e.what());
             }
             if (TClass family = FamilyOf(base))
                 ancestor = family;

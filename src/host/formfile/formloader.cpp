@@ -59,6 +59,15 @@ void SetParentComponent(TComponent* component, TComponent* parent) {
     }
 }
 
+// A control of a Lazarus file is laid out as the Lazarus component library lays it out; it
+// must know before its properties are read, which that decides.
+void MarkLclLayout(TComponent* component, FormFlavour flavour) {
+    if (flavour != FormFlavour::Lazarus)
+        return;
+    if (auto* control = dynamic_cast<TControl*>(component))
+        control->SetLclLayout(true);
+}
+
 // What the records of a load come to, to allocate them once.
 size_t ObjectCount(const FormObject& object) {
     size_t n = 1;
@@ -94,6 +103,7 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     }
     b.FRoot = b.FOwnedRoot.get();
     designedRoot->SetBinding(&b);
+    MarkLclLayout(b.FRoot, b.FDoc.Flavour());
     size_t objects = ObjectCount(rootObject);
     for (const auto& doc : b.FAncestry)
         objects += ObjectCount(doc->Root());
@@ -202,6 +212,7 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
     }
     TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object, false)
                                         : Create(object, level.Owner, !frameFiles.empty());
+    MarkLclLayout(component, level.Doc->Flavour());
     component->SetDesigning(true, false);
     component->SetLoading(true);
     try {
@@ -263,11 +274,10 @@ void TFormBinding::NoteInlinePlaceholder(const FormDocument& doc, const FormObje
         if (SameText(noted, className))
             return;
     FInlinePlaceholders.push_back(className);
-    const FormTextPosition at = doc.PositionOf(object.SourceText().data());
-    FNotes.push_back(
-        doc.FileName() + "(" + std::to_string(at.Line) + "," + std::to_string(at.Column) +
-        "): " + className + " is stored inline but is no frame of the project; '" +
-        std::string(object.Name()) + "' and what it holds are kept as a placeholder, as read");
+    FNotes.push_back(doc.PlaceOf(object.SourceText().data()) + ": " + className +
+                     " is stored inline but is no frame of the project; '" +
+                     std::string(object.Name()) +
+                     "' and what it holds are kept as a placeholder, as read");
 }
 
 namespace {
@@ -398,7 +408,5 @@ void TFormBinding::ResolveReferences() {
 
 void TFormBinding::LoadError(const FormDocument& doc, const FormObject& object,
                              const std::string& problem) const {
-    FormTextPosition at = doc.PositionOf(object.SourceText().data());
-    throw EFormLoadError(doc.FileName() + "(" + std::to_string(at.Line) + "," +
-                         std::to_string(at.Column) + "): " + problem);
+    throw EFormLoadError(doc.PlaceOf(object.SourceText().data()) + ": " + problem);
 }

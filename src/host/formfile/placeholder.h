@@ -44,6 +44,11 @@ public:
     TPlaceholderControl(TComponent* AOwner, TClass fileClass, bool acceptsControls);
     TClass ClassType() const override { return FClass; }
 
+protected:
+    // Where the real class puts its children is its own affair, which the stand-in does not
+    // know: they stay where the file has them, whatever their Align says.
+    void AlignControls(TRect& Rect) override { (void)Rect; }
+
 private:
     TClass FClass;
 };

@@ -3,6 +3,8 @@
 #include "host/designer/controlops.h"
 #include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
+#include "host/ide/alignpalette.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/editmenu.h"
 #include "host/ide/idecommands.h"
 #include "host/ide/mainwindow.h"
@@ -52,6 +54,7 @@ TIde::TIde(TIdeOptions options)
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
     FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
     FPaletteBar = std::make_unique<TPaletteBar>(FPalette, *FMainWindow);
+    FDesignerMenu = std::make_unique<TDesignerMenu>(*this, *FMainWindow, *FEditMenu);
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -78,6 +81,8 @@ TIde::TIde(TIdeOptions options)
         // What the menus offer follows what the last action changed.
         if (FEditMenu)
             FEditMenu->Update();
+        if (FAlignmentPalette)
+            FAlignmentPalette->Update();
         if (FChainedDispatch)
             FChainedDispatch(begin);
     };
@@ -115,6 +120,7 @@ TIde::~TIde() {
     FCommands.reset();
     FMenuLinks.reset();
     FPaletteBar.reset();
+    FDesignerMenu.reset();
     FMainWindow.reset();
     TheIde = nullptr;
 }
@@ -216,6 +222,8 @@ void TIde::OpenProject(TProject project, bool openUnits) {
             TProjectLoad(const TProjectLoad&) = delete;
             TProjectLoad& operator=(const TProjectLoad&) = delete;
         } load(FFormStore);
+        // A database that does not answer is waited for once, not once for each dataset.
+        TDbOpenBatch databases;
         const std::vector<TProjectUnit> units = FProject->Units();
         for (const TProjectUnit& unit : units) {
             try {
@@ -536,6 +544,20 @@ bool TIde::RunShortCut(int shortCut) {
         return true;
     }
     return false;
+}
+
+void TIde::ShowAlignmentPalette() {
+    if (!FAlignmentPalette)
+        FAlignmentPalette = CreateForm<TAlignmentPalette>(FMainWindow.get(), *this);
+    FAlignmentPalette->Update();
+    FAlignmentPalette->Show();
+    FAlignmentPalette->BringToFront();
+}
+
+void TIde::DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) {
+    if (designer != FActiveDesigner)
+        ActivateDesigner(designer);
+    FDesignerMenu->Popup(at, screen);
 }
 
 std::string TIde::PaletteChoice() const {

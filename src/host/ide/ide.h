@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+class TDataSet;
+
 namespace host {
 
 class TToolServicesIntf;
@@ -36,6 +38,9 @@ class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
 class TPaletteBar;
+class TDesignerMenu;
+class TAlignmentPalette;
+class TFieldsEditorWindow;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -185,6 +190,11 @@ public:
     // The palette's pages and buttons on the main window, and the class chosen there.
     TPaletteBar& PaletteBar() const { return *FPaletteBar; }
     std::string PaletteChoice() const override;
+    // The designer's context menu, which a right click on a designed form opens.
+    TDesignerMenu& DesignerMenu() const { return *FDesignerMenu; }
+    void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) override;
+    // View|Alignment Palette: shows it (made when first shown, owned by the main window).
+    void ShowAlignmentPalette();
     void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
@@ -220,7 +230,13 @@ public:
     void ShowObjectInspector();
     // The component selected alone, the inspector on its Events page with the default event's
     // handler, made when the component has none.
+    // A double click on a dataset opens its Fields Editor instead.
     void EditComponent(TFormDesigner* designer, TComponent* component) override;
+    // The Fields Editor's window for the dataset, shown and brought to the front; the one
+    // window there is, for another dataset, goes first.
+    void ShowFieldsEditor(TFormDesigner& designer, TDataSet& dataset);
+    // None while no Fields Editor is shown; gone with its dataset.
+    TFieldsEditorWindow* FieldsEditorWindow() const { return FFieldsEditor; }
 
 private:
     void RefreshInspector();
@@ -278,8 +294,11 @@ private:
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
     std::unique_ptr<TPaletteBar> FPaletteBar;
+    std::unique_ptr<TDesignerMenu> FDesignerMenu;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
+    TAlignmentPalette* FAlignmentPalette = nullptr;
+    TFieldsEditorWindow* FFieldsEditor = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 

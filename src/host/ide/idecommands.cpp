@@ -39,7 +39,6 @@ constexpr const char* kDisabled[] = {
     "SearchAgainItem",
     "SearchGoToLineItem",
     "ViewProjectManagerItem",
-    "ViewAlignmentPaletteItem",
     "ViewBrowserItem",
     "ViewCodeExplorerItem",
     "ViewWindowListItem",
@@ -96,6 +95,7 @@ TIdeCommands::TIdeCommands(TIde& ide, TIdeMainWindow& window) : FIde(ide), FWind
     bind("ViewFormsItem", [this] { ViewForms(); });
     bind("HelpAboutItem", [this] { About(); });
     bind("ViewComponentListItem", [this] { ComponentList(); });
+    bind("ViewAlignmentPaletteItem", [this] { FIde.ShowAlignmentPalette(); });
     bind("ComponentInstallPackagesItem", [this] { InstallPackages(); });
     bind("ComponentConfigurePaletteItem", [this] { ConfigurePalette(); });
 }

@@ -188,6 +188,26 @@ void TComponent::TLinkList::Remove(const TComponent* C) {
         }
 }
 
+void TComponent::TLinkList::AppendTo(std::vector<TComponent*>& Out) const {
+    if (IsLong()) {
+        for (const std::uintptr_t bits : Long()->Items)
+            if (bits)
+                Out.push_back(reinterpret_cast<TComponent*>(bits));
+    } else if (OnHeap()) {
+        const std::uintptr_t* block = Block();
+        for (std::size_t i = 0; i < BlockCount(block); ++i)
+            Out.push_back(reinterpret_cast<TComponent*>(block[1 + i]));
+    } else if (FBits) {
+        Out.push_back(reinterpret_cast<TComponent*>(FBits));
+    }
+}
+
+std::vector<TComponent*> TComponent::FreeNotifies() const {
+    std::vector<TComponent*> linked;
+    FFreeNotifies.AppendTo(linked);
+    return linked;
+}
+
 TComponent* TComponent::TLinkList::TakeLast() {
     if (IsLong())
         return reinterpret_cast<TComponent*>(Long()->TakeLast());
@@ -208,6 +228,22 @@ int TComponent::ComponentIndex() const {
     const auto& list = FOwner->FOwned->Components;
     auto it = std::find(list.rbegin(), list.rend(), this);
     return it == list.rend() ? -1 : static_cast<int>(list.rend() - it - 1);
+}
+
+void TComponent::SetComponentIndex(int Value) {
+    const int from = ComponentIndex();
+    if (from < 0)
+        return;
+    std::vector<TComponent*>& list = FOwner->FOwned->Components;
+    const int to = std::clamp(Value, 0, static_cast<int>(list.size()) - 1);
+    if (to == from)
+        return;
+    const auto at = list.begin();
+    if (to < from)
+        std::rotate(at + to, at + from, at + from + 1);
+    else
+        std::rotate(at + from, at + from + 1, at + to + 1);
+    NoteSharedChange();
 }
 
 // The index holds components and is searched by name: both hash and compare the name, with

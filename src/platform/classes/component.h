@@ -64,6 +64,10 @@ class TComponent : public TPersistent {
     int ComponentCount() const { return FOwned ? static_cast<int>(FOwned->Components.size()) : 0; }
     TComponent* Components(int Index) const;
     int ComponentIndex() const;
+    // Moves the component to that place among its owner's components (the creation order a
+    // form file is written in), the others keeping their order; nobody is told, as nothing
+    // comes or goes.
+    void SetComponentIndex(int Value);
     // Among the owned components, without regard to case; none when absent. O(1).
     TComponent* FindComponent(const std::string& AName) const;
 
@@ -84,6 +88,9 @@ class TComponent : public TPersistent {
     // references across owners. Both sides drop the link when either is destroyed.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
+    // The components linked to this one either way round: whatever asked to hear of its end (a
+    // component that refers to it) and whatever it asked to hear of, in the order they came.
+    std::vector<TComponent*> FreeNotifies() const;
 
     // Names the object for error messages and the Object Inspector: "Owner.Name".
     std::string GetNamePath() const override;
@@ -166,6 +173,7 @@ private:
         // The entry of C, if listed (never more than once).
         void Remove(const TComponent* C);
         TComponent* TakeLast();
+        void AppendTo(std::vector<TComponent*>& Out) const;
 
     private:
         // Zero; one component held in place; tagged 1 in the low bits, a block on the heap: a

@@ -154,6 +154,11 @@ class TControl : public TComponent {
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
     TControlState ControlState() const { return FControlState; }
+    // Laid out by the rules of the Lazarus component library rather than Delphi's: the control
+    // was read from a Lazarus form file, or placed into a control that was. A child takes it
+    // from the parent it is put into.
+    bool LclLayout() const { return FLclLayout; }
+    void SetLclLayout(bool Value) { FLclLayout = Value; }
 
     // Z-order among the parent's controls of the same kind (windowed or not).
     void BringToFront();
@@ -287,6 +292,7 @@ private:
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState FControlState = 0;
     bool FAutoSize = false;
+    bool FLclLayout = false;
     // Given the first time it is asked for: most controls of a form never are.
     mutable std::uint64_t FLiveId = 0;
 };

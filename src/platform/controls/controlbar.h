@@ -34,6 +34,11 @@ class TControlBar : public TCustomControl {
     // How far left of its control a band begins: the width of its grip and frame.
     static constexpr int kGripWidth = 11;
 
+protected:
+    // The bands stand where the file or the user's drag puts them, whatever their controls'
+    // Align says (a tool bar's is alTop unless told).
+    void AlignControls(TRect& Rect) override { (void)Rect; }
+
 private:
     std::unique_ptr<TPicture> FPicture;
     TBevelCut FBevelInner = bvRaised;

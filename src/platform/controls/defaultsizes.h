@@ -76,6 +76,11 @@ inline constexpr TDefaultSize kDefaultSizes[] = {
     {"TFloatSpinEdit", 50, 23},
     {"TEditButton", 103, 23},
     {"TControlBar", 100, 50},
+    {"TCalendar", 220, 190},
+    {"TMonthCalendar", 191, 154},
+    {"TNotebook", 150, 150},
+    {"TValueListEditor", 306, 300},
+    {"TButtonPanel", 200, 34},
 };
 
 // The entry of a class; a class not in the table gets 0 x 0.

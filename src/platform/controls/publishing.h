@@ -146,3 +146,30 @@ template <class T> void PublishEditCommon(TClassBuilder<T>& b) {
     PublishKeyEvents(b);
     PublishMouseEvents(b);
 }
+
+// What every panel publishes (TPanel, and the panels that lay out or hold more).
+template <class T> void PublishPanelCommon(TClassBuilder<T>& b) {
+    PublishAlign(b);
+    b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taCenter);
+    PublishAnchors(b);
+    b.Enum("BevelInner", zv_types::BevelCut(), &T::BevelInner, &T::SetBevelInner, bvNone);
+    b.Enum("BevelOuter", zv_types::BevelCut(), &T::BevelOuter, &T::SetBevelOuter, bvRaised);
+    b.Int("BevelWidth", &T::BevelWidth, &T::SetBevelWidth, 1);
+    b.Int("BorderWidth", &T::BorderWidth, &T::SetBorderWidth, 0);
+    b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsNone);
+    PublishCaption(b);
+    PublishColor(b, clBtnFace);
+    PublishEnabled(b);
+    PublishFont(b);
+    PublishParentColor(b, false);
+    PublishParentFont(b);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    PublishTabs(b, false);
+    PublishVisible(b);
+    PublishClickEvents(b);
+    b.template Event<TNotifyEvent>("OnEnter", "TNotifyEvent", &T::OnEnter);
+    b.template Event<TNotifyEvent>("OnExit", "TNotifyEvent", &T::OnExit);
+    PublishMouseEvents(b);
+    b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
+}

@@ -3,6 +3,8 @@
 #include "platform/controls/actionlist.h"
 #include "platform/controls/bevel.h"
 #include "platform/controls/button.h"
+#include "platform/controls/buttonpanel.h"
+#include "platform/controls/calendar.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/checklistbox.h"
 #include "platform/controls/colorbox.h"
@@ -22,6 +24,7 @@
 #include "platform/controls/dbtext.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/editbutton.h"
+#include "platform/controls/flowpanel.h"
 #include "platform/controls/form.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/grids.h"
@@ -34,6 +37,7 @@
 #include "platform/controls/maskedit.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/notebook.h"
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/paintbox.h"
 #include "platform/controls/panel.h"
@@ -50,6 +54,7 @@
 #include "platform/controls/timer.h"
 #include "platform/controls/toolbar.h"
 #include "platform/controls/treeview.h"
+#include "platform/controls/valuelisteditor.h"
 
 void RegisterControlClasses() {
     RegisterClasses({
@@ -159,5 +164,14 @@ void RegisterControlClasses() {
         TDirectoryEdit::ClassInfo(),
         TControlBar::ClassInfo(),
         TTimer::ClassInfo(),
+        TCalendar::ClassInfo(),
+        TMonthCalendar::ClassInfo(),
+        TNotebook::ClassInfo(),
+        TPage::ClassInfo(),
+        TValueListEditor::ClassInfo(),
+        TFlowPanel::ClassInfo(),
+        TGridPanel::ClassInfo(),
+        TPanelBitBtn::ClassInfo(),
+        TButtonPanel::ClassInfo(),
     });
 }

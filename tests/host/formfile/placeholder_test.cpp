@@ -317,7 +317,7 @@ TEST(Placeholders, OnlyContainersTakeNewControls) {
         {"object p: TcxTabSheet\n  Width = 200\nend\n", true},
         {"object p: TLayout\n  Size.Width = 200.000000000000000000\nend\n", true},
         {"object p: TTabItem\n  Size.Width = 200.000000000000000000\nend\n", true},
-        {"object p: TFlowPanel\n  Width = 200\nend\n", true},
+        {"object p: TAdvFlowPanel\n  Width = 200\nend\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Object);

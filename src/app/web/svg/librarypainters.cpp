@@ -1,20 +1,27 @@
 // The painters of the further classes both libraries have (static texts, paint boxes, check
-// list boxes, spin edits, edits with a button, control bars), each drawing its control alone.
+// list boxes, spin edits, edits with a button, control bars, calendars, notebooks, value
+// lists), each drawing its control alone.
 
 #include "app/web/svg/painters.h"
 #include "app/web/svg/pictures.h"
 
+#include "platform/controls/calendar.h"
 #include "platform/controls/checklistbox.h"
 #include "platform/controls/controlbar.h"
 #include "platform/controls/editbutton.h"
 #include "platform/controls/font.h"
 #include "platform/controls/hotkey.h"
+#include "platform/controls/notebook.h"
 #include "platform/controls/paintbox.h"
 #include "platform/controls/spinedit.h"
 #include "platform/controls/statictext.h"
 #include "platform/controls/textmetrics.h"
+#include "platform/controls/valuelisteditor.h"
+#include "platform/rtl/datetime.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 namespace app::web {
@@ -221,6 +228,108 @@ void ControlBarLook(TPaintContext& p, TControlBar& bar, int w, int h) {
     }
 }
 
+// A month of days in weeks: the month and year over the names of the days, each week a row,
+// the date's day marked. A date of 0 (none of its own) is today's.
+void MonthLook(TPaintContext& p, TControl& control, TDateTime date, bool mondayFirst, int w,
+               int h) {
+    static constexpr std::array<const char*, 12> kMonths = {
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    static constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed",
+                                                         "Thu", "Fri", "Sat"};
+    p.Svg.Rect(0, 0, w, h, CssColor(control.Color()));
+    p.Svg.Sunken(0, 0, w, h);
+    if (date == 0)
+        date = std::floor(NowUTC());
+    int year = 0, month = 0, day = 0;
+    DecodeDate(date, year, month, day);
+    const TFont& font = *control.Font();
+    const int line = TextHeightOf(font);
+    const int title = line + 8;
+    p.Svg.Rect(2, 2, w - 4, title, kFace);
+    p.Svg.Text(w / 2, 6,
+               std::string(kMonths[static_cast<size_t>(std::clamp(month, 1, 12) - 1)]) + " " +
+                   std::to_string(year),
+               font, TextColor(control), "middle");
+    const int cw = (w - 4) / 7;
+    const int rows = 7; // the day names and at most six weeks
+    const int rh = std::max(1, (h - 4 - title) / rows);
+    const int first = mondayFirst ? 1 : 0;
+    for (int i = 0; i < 7; ++i)
+        p.Svg.Text(2 + i * cw + cw / 2, 2 + title + (rh - line) / 2,
+                   kDays[static_cast<size_t>((i + first) % 7)], font, kShadow, "middle");
+    // Day 1's column: 30 December 1899 was a Saturday.
+    const TDateTime start = EncodeDate(year, month, 1);
+    const int weekday = (static_cast<int>(std::floor(start)) + 6) % 7; // 0 for Sunday
+    const int column = (weekday - first + 7) % 7;
+    const int days = static_cast<int>(
+        EncodeDate(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - start);
+    for (int d = 1; d <= days; ++d) {
+        const int cell = column + d - 1;
+        const int x = 2 + (cell % 7) * cw;
+        const int y = 2 + title + (1 + cell / 7) * rh;
+        const bool chosen = d == day;
+        if (chosen)
+            p.Svg.Rect(x + 1, y, cw - 2, rh, kHighlight);
+        p.Svg.Text(x + cw / 2, y + (rh - line) / 2, std::to_string(d), font,
+                   chosen ? kLight : TextColor(control), "middle");
+    }
+}
+
+void CalendarLook(TPaintContext& p, TCalendar& calendar, int w, int h) {
+    MonthLook(p, calendar, calendar.DateTime(),
+              (calendar.DisplaySettings() & (1u << dsStartMonday)) != 0, w, h);
+}
+
+void MonthCalendarLook(TPaintContext& p, TMonthCalendar& calendar, int w, int h) {
+    MonthLook(p, calendar, calendar.Date(), false, w, h);
+}
+
+void NotebookLook(TPaintContext& p, TNotebook& notebook, int w, int h) {
+    p.Svg.Rect(0, 0, w, h, CssColor(notebook.Color()));
+    DesignOutline(p, notebook, w, h);
+}
+
+void PageLook(TPaintContext& p, TPage& page, int w, int h) {
+    p.Svg.Rect(0, 0, w, h, CssColor(page.Color()));
+}
+
+// The two titles over the names and the values of the lines.
+void ValueListLook(TPaintContext& p, TValueListEditor& editor, int w, int h) {
+    p.Svg.Rect(0, 0, w, h, CssColor(editor.Color()));
+    if (editor.BorderStyle() == bsSingle)
+        p.Svg.Sunken(0, 0, w, h);
+    const TRect client = editor.ClientAreaInWindow();
+    const TFont& font = *editor.Font();
+    const int rh = std::max(1, editor.DefaultRowHeight());
+    const int kw = std::min(editor.DefaultColWidth(), client.Width());
+    const int line = std::max(0, editor.GridLineWidth());
+    p.Svg.Viewport(client.Left, client.Top, client.Width(), client.Height());
+    const TStrings& titles = *editor.TitleCaptions();
+    for (int c = 0; c < 2; ++c) {
+        const int x = c == 0 ? 0 : kw + line;
+        const int cw = c == 0 ? kw : client.Width() - x;
+        p.Svg.Rect(x, 0, cw, rh, kFace);
+        p.Svg.Raised(x, 0, cw, rh);
+        if (c < titles.Count())
+            p.Svg.Text(x + 2, (rh - TextHeightOf(font)) / 2, titles[c], font, TextColor(editor));
+    }
+    const TStrings& lines = *editor.Strings();
+    for (int r = 0; r < lines.Count() && (r + 1) * (rh + line) < client.Height(); ++r) {
+        const int y = (r + 1) * (rh + line);
+        const std::string& text = lines[r];
+        const size_t eq = text.find('=');
+        const std::string name = text.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : text.substr(eq + 1);
+        p.Svg.Text(2, y + (rh - TextHeightOf(font)) / 2, name, font, TextColor(editor));
+        p.Svg.Text(kw + line + 2, y + (rh - TextHeightOf(font)) / 2, value, font,
+                   TextColor(editor));
+        p.Svg.HLine(0, y + rh, client.Width(), "#c0c0c0");
+    }
+    p.Svg.VLine(kw, 0, client.Height(), "#c0c0c0");
+    p.Svg.EndViewport();
+}
+
 template <class T, void (*Look)(TPaintContext&, T&, int, int)>
 void As(TPaintContext& p, TControl& control, int w, int h) {
     Look(p, static_cast<T&>(control), w, h);
@@ -236,6 +345,11 @@ void AddLibraryControlPainters(TPainterRegistry& r) {
     r.Add(TFloatSpinEdit::ClassInfo(), As<TFloatSpinEdit, FloatSpinEditLook>);
     r.Add(TCustomEditButton::ClassInfo(), As<TCustomEditButton, EditButtonLook>);
     r.Add(TControlBar::ClassInfo(), As<TControlBar, ControlBarLook>);
+    r.Add(TCalendar::ClassInfo(), As<TCalendar, CalendarLook>);
+    r.Add(TMonthCalendar::ClassInfo(), As<TMonthCalendar, MonthCalendarLook>);
+    r.Add(TNotebook::ClassInfo(), As<TNotebook, NotebookLook>);
+    r.Add(TPage::ClassInfo(), As<TPage, PageLook>);
+    r.Add(TValueListEditor::ClassInfo(), As<TValueListEditor, ValueListLook>);
 }
 
 } // namespace app::web
