@@ -3,7 +3,8 @@
 # output goes to a log file whose path is printed when a step fails.
 #   Usage: scripts/deps.sh [demo|test|browser]
 # demo: what building and running the program needs. test (the default): that, and what the
-# tests, the fuzzing, the benchmarks and the form-file checker need besides. browser: what the
+# tests, the fuzzing, the benchmarks, the form-file checker and the LCL layout reference need
+# besides. browser: what the
 # browser tests need besides (Chromium, Node.js, npm and a CJK font).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,8 +12,8 @@ what=${1:-test}
 
 program=(cmake g++ make pkg-config libcurl4-openssl-dev libsqlite3-dev libpq-dev libcpp-httplib-dev
          nlohmann-json3-dev libgdk-pixbuf-2.0-dev zlib1g-dev)
-checks=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd postgresql fpc lcl-units-2.2 clang
-        libclang-rt-14-dev clang-format)
+checks=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-aiosmtpd postgresql fpc clang
+        libclang-rt-14-dev clang-format lcl-units-2.2 lcl-gtk2-2.2 xvfb xauth)
 # PACKAGE:COMMAND where a command that is already there will do, whichever package brought it
 # (a Node.js of another origin carries its own npm, and conflicts with Debian's). The CJK font
 # lets the page draw Chinese, Japanese and Korean captions as glyphs.

@@ -5,9 +5,11 @@
 
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/variant.h"
+#include "platform/windows/wintypes.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TObject;
 class TIComponentInterface;
@@ -74,6 +76,20 @@ public:
     virtual bool Delete() = 0;
 };
 
+// Where a component would go and what it would be called, as create component would make it.
+struct TCreationPlace {
+    // The class as registered ("tpanel" asked for gives "TPanel").
+    std::string ClassName;
+    // The name the designer would give it.
+    std::string Name;
+    // The control that would hold it; none for a component that is no control (it goes on the
+    // root).
+    IntfPtr<TIComponentInterface> Parent;
+    // In Parent's client coordinates, with the class's default size where one is asked for; a
+    // component that is no control has its designer position and no size.
+    TRect Bounds;
+};
+
 // The designer of one module's form or data module.
 class TIFormInterface : public TInterface {
 public:
@@ -99,4 +115,22 @@ public:
                                                           int Top, int Width, int Height) = 0;
 
     virtual int GetSelCount() = 0;
+
+    // As CreateComponent, but a control lands in Container itself, whatever is selected: the
+    // root, or a container control of this designer. None when Container can take no control.
+    virtual IntfPtr<TIComponentInterface> CreateComponentIn(TIComponentInterface* Container,
+                                                            const std::string& ClassName, int Left,
+                                                            int Top, int Width, int Height) = 0;
+    // Where CreateComponentIn with these arguments would put a component now, and its name, by
+    // the designer's own placement and naming rules; nothing is created, named or selected.
+    // Taken are names to count as taken besides the designer's (those of components the caller
+    // means to create first). False when CreateComponentIn would create nothing.
+    virtual bool QueryCreateComponentIn(TIComponentInterface* Container,
+                                        const std::string& ClassName, int Left, int Top, int Width,
+                                        int Height, const std::vector<std::string>& Taken,
+                                        TCreationPlace& Place) = 0;
+    // Whether a component of the root could be named Name now: a valid identifier that no
+    // component of the root, of an open form inherited from it or of an open form it inherits
+    // from has, without regard to case.
+    virtual bool IsNameFree(const std::string& Name) = 0;
 };

@@ -122,8 +122,7 @@ std::filesystem::path CheckerProgram() {
 
 namespace {
 
-CheckResult RunCheckerWith(std::vector<std::string> args) {
-    std::string program = CheckerProgram().string();
+CheckResult RunProgramWith(std::string program, std::vector<std::string> args) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args)
@@ -158,7 +157,23 @@ CheckResult RunCheckerWith(std::vector<std::string> args) {
     return result;
 }
 
+CheckResult RunCheckerWith(std::vector<std::string> args) {
+    return RunProgramWith(CheckerProgram().string(), std::move(args));
+}
+
 } // namespace
+
+CheckResult RunLclBounds(const std::vector<std::vector<std::filesystem::path>>& forms) {
+    std::vector<std::string> args{"--designing"};
+    for (const auto& files : forms) {
+        if (args.size() > 1)
+            args.push_back("--next");
+        for (const auto& f : files)
+            args.push_back(f.string());
+    }
+    return RunProgramWith((std::filesystem::path(ZV_SOURCE_DIR) / "scripts/lclbounds.sh").string(),
+                          std::move(args));
+}
 
 CheckResult RunChecker(const std::vector<std::filesystem::path>& files) {
     std::vector<std::string> args{"--print"};

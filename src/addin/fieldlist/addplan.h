@@ -29,9 +29,9 @@ struct TAddStep {
     // What the name is made from; empty: the host's name stays (no candidate was accepted, or
     // the add leaves the component as the host made it).
     std::string NameBase;
-    // A control's parent: an existing control, or the control of an earlier step.
+    // A control's parent, as the designer answers: the add's container. None for a component
+    // that is no control.
     TWinControl* Parent = nullptr;
-    int ParentStep = -1;
     // In the parent's client coordinates, as the add leaves it.
     TRect Bounds;
     // The sizing rule's width and height; -1 where the rule leaves the default.
@@ -62,6 +62,9 @@ struct TAddStep {
 
 struct TAddPlan {
     std::vector<TAddStep> Steps;
+    // Where every control and label of the add is created: the container chosen at the start
+    // (the selected container, or the selected control's parent). None when there is none.
+    TWinControl* Container = nullptr;
     // Where the next add without a usable point starts, once this one is carried out.
     int NextLeft = 0;
     int NextTop = 0;

@@ -3,103 +3,32 @@
 #include "addin/fieldlist/classas.h"
 
 #include "platform/classes/typinfo.h"
-#include "platform/controls/datamodule.h"
 #include "platform/controls/font.h"
-#include "platform/controls/form.h"
 #include "platform/controls/wincontrol.h"
 #include "platform/rtl/sysutils.h"
+#include "toolsapi/components.h"
 
-namespace {
+#include <vector>
 
-bool AcceptsControls(const TObject* Object) {
-    const auto* w = ClassAs<TWinControl>(const_cast<TObject*>(Object));
-    return w && (w->ControlStyle() & csAcceptsControls) != 0;
-}
-
-} // namespace
-
-TAddScratch::TAddScratch(TComponent* Selected) : FSelected(Selected) {}
+TAddScratch::TAddScratch() = default;
 
 TAddScratch::~TAddScratch() = default;
 
-bool TAddScratch::Taken(TComponent* Root, const std::string& Name) const {
-    const std::string key = UpperCase(Name);
-    auto it = FNames.find(Root);
-    if (it != FNames.end()) {
-        if (it->second.Added.contains(key))
-            return true;
-        if (it->second.Removed.contains(key))
-            return false;
-    }
-    return Root->FindComponent(Name) != nullptr;
-}
-
-void TAddScratch::Take(TComponent* Root, const std::string& Name) {
-    const std::string key = UpperCase(Name);
-    TNames& names = FNames[Root];
-    names.Removed.erase(key);
-    names.Added.insert(key);
-}
-
-void TAddScratch::Free(TComponent* Root, const std::string& Name) {
-    const std::string key = UpperCase(Name);
-    TNames& names = FNames[Root];
-    names.Added.erase(key);
-    names.Removed.insert(key);
-}
-
-void TAddScratch::PlacementParent(TComponent* Root, TWinControl*& Parent, int& ParentStep) const {
-    Parent = nullptr;
-    ParentStep = -1;
-    if (FSelectedStep >= 0) {
-        const TControl* copy = Copy(FSelectedStep);
-        if (AcceptsControls(copy)) {
-            ParentStep = FSelectedStep;
-            return;
-        }
-        // A planned control that takes no controls: its own parent takes the new one.
-        if (auto it = FPlaced.find(FSelectedStep); it != FPlaced.end()) {
-            Parent = it->second.first;
-            ParentStep = it->second.second;
-        }
-        return;
-    }
-    TComponent* selected = FSelected ? FSelected : Root;
-    if (AcceptsControls(selected)) {
-        Parent = static_cast<TWinControl*>(selected);
-        return;
-    }
-    if (const auto* control = ClassAs<TControl>(selected); control && control->Parent()) {
-        Parent = control->Parent();
-        return;
-    }
-    Parent = static_cast<TWinControl*>(Root);
-}
-
-bool TAddScratch::Create(TAddStep& Step, int StepIndex, TComponent* Root,
+bool TAddScratch::Create(TAddStep& Step, int StepIndex, TIFormInterface* Form,
+                         TIComponentInterface* Container, TComponent* Root,
                          const std::string& ClassName, int Left, int Top) {
-    TClass cls = GetClass(ClassName);
-    if (!Root || !cls || !cls->CanCreate() || !cls->InheritsFrom(TComponent::ClassInfo()) ||
-        cls->InheritsFrom(TCustomForm::ClassInfo()) || cls->InheritsFrom(TDataModule::ClassInfo()))
+    if (!Form || !Root)
         return false;
-    const bool isControl = cls->InheritsFrom(TControl::ClassInfo());
-    if (isControl && !AcceptsControls(Root))
+    std::unordered_set<std::string>& names = Names(Root);
+    const std::vector<std::string> taken(names.begin(), names.end());
+    TCreationPlace place;
+    if (!Form->QueryCreateComponentIn(Container, ClassName, Left, Top, -1, -1, taken, place))
         return false;
-
-    TWinControl* parent = nullptr;
-    int parentStep = -1;
-    if (isControl)
-        PlacementParent(Root, parent, parentStep);
-
-    std::string base = cls->ClassName();
-    if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
-        base.erase(0, 1);
-    std::string hostName;
-    for (int n = 1;; ++n) {
-        hostName = base + IntToStr(n);
-        if (!Taken(Root, hostName))
-            break;
-    }
+    TClass cls = GetClass(place.ClassName);
+    auto* parent =
+        place.Parent ? ClassAs<TWinControl>(place.Parent->GetComponentObject()) : nullptr;
+    if (!cls || (place.Parent && !parent))
+        return false;
 
     // A stand-alone copy: no owner, no parent, so that no form, name or notifier hears of it.
     // It takes the parent's font by hand, which is what joining the parent gives it.
@@ -107,28 +36,24 @@ bool TAddScratch::Create(TAddStep& Step, int StepIndex, TComponent* Root,
     if (!copy)
         return false;
     if (auto* control = ClassAs<TControl>(copy.get())) {
-        const TControl* parentControl = parent ? parent : Copy(parentStep);
-        if (parentControl && control->ParentFont())
-            control->SetFont(parentControl->Font());
-        control->SetBounds(Left, Top, control->Width(), control->Height());
-        Step.Bounds = control->BoundsRect();
-    } else {
-        Step.Bounds = TRect{Left, Top, Left, Top};
+        if (parent && control->ParentFont())
+            control->SetFont(parent->Font());
+        control->SetBounds(place.Bounds.Left, place.Bounds.Top, place.Bounds.Width(),
+                           place.Bounds.Height());
     }
-    copy->SetName(hostName);
+    copy->SetName(place.Name);
     copy->SetDesigning(true);
 
-    Step.ClassName = cls->ClassName();
+    Step.ClassName = place.ClassName;
     Step.Root = Root;
     Step.CreateLeft = Left;
     Step.CreateTop = Top;
-    Step.HostName = hostName;
-    Step.Name = hostName;
+    Step.HostName = place.Name;
+    Step.Name = place.Name;
     Step.Parent = parent;
-    Step.ParentStep = parentStep;
-    Take(Root, hostName);
-    if (isControl)
-        FPlaced[StepIndex] = {parent, parentStep};
+    Step.Bounds = place.Bounds;
+    names.insert(UpperCase(place.Name));
+    FForms[Root] = Form;
     FCopies[StepIndex] = std::move(copy);
     return true;
 }
@@ -139,15 +64,18 @@ TControl* TAddScratch::Copy(int StepIndex) const {
 }
 
 void TAddScratch::Rename(TAddStep& Step, int StepIndex, const std::string& Base) {
+    std::unordered_set<std::string>& names = Names(Step.Root);
+    TIFormInterface* form = FForms[Step.Root];
     for (int i = 0; i <= 100; ++i) {
         const std::string name = i == 0 ? Base : Base + std::to_string(i);
+        // The component's own name is no clash, whatever its case.
+        if (!SameText(name, Step.Name) &&
+            (names.contains(UpperCase(name)) || !form || !form->IsNameFree(name)))
+            continue;
         if (!IsValidIdent(name))
             continue;
-        // The component's own name is no clash, whatever its case.
-        if (!SameText(name, Step.Name) && Taken(Step.Root, name))
-            continue;
-        Free(Step.Root, Step.Name);
-        Take(Step.Root, name);
+        names.erase(UpperCase(Step.Name));
+        names.insert(UpperCase(name));
         Step.Name = name;
         Step.NameBase = Base;
         if (auto it = FCopies.find(StepIndex); it != FCopies.end())

@@ -185,8 +185,10 @@ class TfrFieldList : public TForm {
     bool InSelRect(TPoint& P);
     // Selects the deepest windowed control under the screen point, from Intf down.
     bool SelectControl(TIComponentInterface* Intf, TPoint& P);
-    // The control SelectControl would select; none when P is not in Intf's windowed control.
-    IntfPtr<TIComponentInterface> FindDropControl(TIComponentInterface* Intf, TPoint& P);
+    // The control SelectControl would select: the deepest windowed control under P that Form's
+    // designer can select (with none, any); none when P is not in Intf's windowed control.
+    IntfPtr<TIComponentInterface> FindDropControl(TIFormInterface* Form, TIComponentInterface* Intf,
+                                                  TPoint& P);
     // What a release of the dragged fields at the screen point would add. Changes nothing.
     TAddPlan PlanDrop(TPoint P);
     // Fields are being dragged (past the ignored moves) and the button is still down.
@@ -253,7 +255,8 @@ private:
     struct TPlanRow;
     // Plans the control (and label) of one field of the listed data source.
     void PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector<TPlanRow>& Rows,
-                     TFormNotifier* Target, const std::string& FieldName);
+                     TFormNotifier* Target, TIComponentInterface* Container,
+                     const std::string& FieldName);
     // A data source on DataSet for a lookup control of a plan: an existing one, a planned
     // one (ListSourceStep), or a new step; none when none can be had.
     void PlanDataSource(TAddPlan& Plan, TAddScratch& Scratch, TAddStep& Step, TFormNotifier* Target,

@@ -267,8 +267,6 @@ TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterfa
         return plan;
 
     // The reference component: the designer's first selected control, else the root.
-    TComponent* selected =
-        Selected ? dynamic_cast<TComponent*>(Selected->GetComponentObject()) : nullptr;
     IntfPtr<TIComponentInterface> intf = std::move(Selected);
     if (!intf || !intf->IsControl())
         intf = IntfPtr<TIComponentInterface>::Share(rootIntf);
@@ -310,16 +308,24 @@ TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterfa
             }
         }
     }
+    // Every control of the add goes where the column starts, whatever the add selects on the
+    // way (a container class chosen as the control type would otherwise take the next ones).
+    IntfPtr<TIComponentInterface> container;
+    if (IsContainer(intf.Get()))
+        container = std::move(intf);
+    else if (ctl->Parent())
+        container = formIntf->GetComponentFromHandle(ctl->Parent());
     intf.Reset();
+    plan.Container = container ? ClassAs<TWinControl>(container->GetComponentObject()) : nullptr;
     plan.NextLeft = nextLeft;
     plan.NextTop = nextTop;
 
-    TAddScratch scratch(selected);
+    TAddScratch scratch;
     std::vector<TPlanRow> rows;
     TStrings* items = lsFieldList->Items();
     for (int i = 0; i < items->Count(); ++i)
         if (lsFieldList->Selected(i))
-            PlanControl(plan, scratch, rows, Target, items->Strings(i));
+            PlanControl(plan, scratch, rows, Target, container.Get(), items->Strings(i));
 
     int widest = 0;
     for (const TPlanRow& row : rows)
@@ -356,7 +362,8 @@ TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterfa
 }
 
 void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector<TPlanRow>& Rows,
-                               TFormNotifier* Target, const std::string& FieldName) {
+                               TFormNotifier* Target, TIComponentInterface* Container,
+                               const std::string& FieldName) {
     std::string wantedClass = CmbControl->Text();
     const std::string dsName = CmbDataset->Text();
     const std::string identifier = FieldIdentifier(dsName, FieldName);
@@ -380,12 +387,13 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector
 
     // Components are created at the start position; the layout moves them at the end.
     TComponent* root = Target->GetComponent();
+    TIFormInterface* form = Target->GetFormInterface();
     const int createLeft = Plan.NextLeft;
     const int createTop = Plan.NextTop;
     const int ci = static_cast<int>(Plan.Steps.size());
     TAddStep made;
-    if (!Scratch.Create(made, ci, root, wantedClass, createLeft, createTop) &&
-        !Scratch.Create(made, ci, root, "TDBEdit", createLeft, createTop))
+    if (!Scratch.Create(made, ci, form, Container, root, wantedClass, createLeft, createTop) &&
+        !Scratch.Create(made, ci, form, Container, root, "TDBEdit", createLeft, createTop))
         return;
     Plan.Steps.push_back(std::move(made));
     auto step = [&Plan](int index) -> TAddStep& { return Plan.Steps[static_cast<size_t>(index)]; };
@@ -444,7 +452,7 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector
         const int li = static_cast<int>(Plan.Steps.size());
         TAddStep label;
         label.Kind = TAddStep::skLabel;
-        if (Scratch.Create(label, li, root, LabelClass, createLeft, createTop)) {
+        if (Scratch.Create(label, li, form, Container, root, LabelClass, createLeft, createTop)) {
             label.FocusStep = ci;
             label.Caption = captionText;
             Plan.Steps.push_back(std::move(label));
@@ -464,7 +472,6 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector
     }
     Rows.push_back(row);
     Plan.Steps.back().SelectStep = ci;
-    Scratch.Select(ci);
 }
 
 void TfrFieldList::PlanDataSource(TAddPlan& Plan, TAddScratch& Scratch, TAddStep& Step,
@@ -483,13 +490,14 @@ void TfrFieldList::PlanDataSource(TAddPlan& Plan, TAddScratch& Scratch, TAddStep
         Step.ListSource = hit;
         return;
     }
-    if (!FDsNotifier->GetFormInterface())
+    TIFormInterface* form = FDsNotifier->GetFormInterface();
+    if (!form)
         return;
     const int si = static_cast<int>(Plan.Steps.size());
     TAddStep source;
     source.Kind = TAddStep::skDataSource;
-    if (!Scratch.Create(source, si, FDsNotifier->GetComponent(), "TDataSource", Plan.NextLeft,
-                        Plan.NextTop))
+    if (!Scratch.Create(source, si, form, FDsNotifier->GetComponentInterface(),
+                        FDsNotifier->GetComponent(), "TDataSource", Plan.NextLeft, Plan.NextTop))
         return;
     source.DataSet = DataSet;
     Scratch.Rename(source, si, "Src_" + DataSet->Name());
@@ -507,6 +515,9 @@ void TfrFieldList::ExecuteAddPlan(const TAddPlan& Plan) {
     NextLeft = Plan.Steps.empty() ? Plan.NextLeft : Plan.Steps.front().CreateLeft;
     NextTop = Plan.Steps.empty() ? Plan.NextTop : Plan.Steps.front().CreateTop;
     AddedControls = std::make_unique<std::vector<TAddedControl>>();
+    // The container chosen at the start takes every control; none when it has gone.
+    IntfPtr<TIComponentInterface> container =
+        Plan.Container ? SelFormIntf->GetComponentFromHandle(Plan.Container) : nullptr;
 
     const size_t n = Plan.Steps.size();
     std::vector<IntfPtr<TIComponentInterface>> made(n);
@@ -532,8 +543,8 @@ void TfrFieldList::ExecuteAddPlan(const TAddPlan& Plan) {
         IntfPtr<TIComponentInterface> intf;
         switch (step.Kind) {
         case TAddStep::skControl: {
-            intf = SelFormIntf->CreateComponent(SelRootIntf.Get(), step.ClassName, step.CreateLeft,
-                                                step.CreateTop, -1, -1);
+            intf = SelFormIntf->CreateComponentIn(container.Get(), step.ClassName, step.CreateLeft,
+                                                  step.CreateTop, -1, -1);
             auto* obj = intf ? ClassAs<TWinControl>(intf->GetComponentObject()) : nullptr;
             objects[i] = intf ? ClassAs<TComponent>(intf->GetComponentObject()) : nullptr;
             if (!obj || !step.Source)
@@ -553,8 +564,8 @@ void TfrFieldList::ExecuteAddPlan(const TAddPlan& Plan) {
             break;
         }
         case TAddStep::skLabel: {
-            intf = SelFormIntf->CreateComponent(SelRootIntf.Get(), step.ClassName, step.CreateLeft,
-                                                step.CreateTop, -1, -1);
+            intf = SelFormIntf->CreateComponentIn(container.Get(), step.ClassName, step.CreateLeft,
+                                                  step.CreateTop, -1, -1);
             auto* label = intf ? ClassAs<TComponent>(intf->GetComponentObject()) : nullptr;
             objects[i] = label;
             if (!label)

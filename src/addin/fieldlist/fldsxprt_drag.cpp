@@ -126,14 +126,16 @@ bool TfrFieldList::InSelRect(TPoint& P) {
 }
 
 bool TfrFieldList::SelectControl(TIComponentInterface* Intf, TPoint& P) {
-    IntfPtr<TIComponentInterface> found = FindDropControl(Intf, P);
+    IntfPtr<TIComponentInterface> found =
+        FindDropControl(FSelNotifier ? FSelNotifier->GetFormInterface() : nullptr, Intf, P);
     if (!found)
         return false;
     found->Select();
     return true;
 }
 
-IntfPtr<TIComponentInterface> TfrFieldList::FindDropControl(TIComponentInterface* Intf, TPoint& P) {
+IntfPtr<TIComponentInterface> TfrFieldList::FindDropControl(TIFormInterface* Form,
+                                                            TIComponentInterface* Intf, TPoint& P) {
     auto* ctl = ClassAs<TWinControl>(Intf->GetComponentObject());
     if (!ctl || !InClientRect(ctl, P))
         return nullptr;
@@ -153,10 +155,18 @@ IntfPtr<TIComponentInterface> TfrFieldList::FindDropControl(TIComponentInterface
             children.push_back(std::move(child));
         }
         for (HWND w = GetTopWindow(ctl->Handle()); w; w = GetWindow(w, GW_HWNDNEXT))
-            if (auto it = byWindow.find(w); it != byWindow.end())
-                if (IntfPtr<TIComponentInterface> deeper =
-                        FindDropControl(children[it->second].Get(), P))
+            if (auto it = byWindow.find(w); it != byWindow.end()) {
+                TIComponentInterface* child = children[it->second].Get();
+                // A control the designer cannot select (a frame's own panel) is part of the
+                // control that holds it: that one is selected, and takes the drop.
+                if (Form && !Form->GetComponentFromHandle(child->GetComponentObject())) {
+                    if (InClientRect(ClassAs<TWinControl>(child->GetComponentObject()), P))
+                        break;
+                    continue;
+                }
+                if (IntfPtr<TIComponentInterface> deeper = FindDropControl(Form, child, P))
                     return deeper;
+            }
     }
     return IntfPtr<TIComponentInterface>::Share(Intf);
 }

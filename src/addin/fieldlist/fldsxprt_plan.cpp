@@ -24,7 +24,7 @@ TAddPlan TfrFieldList::PlanDrop(TPoint P) {
     TIComponentInterface* root = target->GetComponentInterface();
     if (!root)
         return {};
-    IntfPtr<TIComponentInterface> selected = FindDropControl(root, s);
+    IntfPtr<TIComponentInterface> selected = FindDropControl(target->GetFormInterface(), root, s);
     if (!selected)
         selected = IntfPtr<TIComponentInterface>::Share(root);
     return PlanAdd(target, std::move(selected), s);
@@ -55,20 +55,13 @@ std::vector<TPlannedComponent> TFieldListPlanner::PlanDrop(TPoint ScreenPoint) {
 
 namespace {
 
-// Where a step's parent's client area begins on the screen. A planned parent (a container
-// class chosen as the control type) has no window yet: its client area is taken to begin at
-// its top left corner.
-TPoint ParentOrigin(const TAddPlan& Plan, const TAddStep& Step) {
+// Where a step's parent's client area begins on the screen; for a component that is no
+// control, its root's.
+TPoint ParentOrigin(const TAddStep& Step) {
     if (Step.Parent)
         return Step.Parent->ClientOrigin();
-    if (Step.ParentStep < 0) {
-        auto* root = ClassAs<TControl>(Step.Root);
-        return root ? root->ClientOrigin() : TPoint{};
-    }
-    const TAddStep& parent = Plan.Steps[static_cast<size_t>(Step.ParentStep)];
-    const TPoint o = ParentOrigin(Plan, parent);
-    return TPoint{ClampCoord(int64_t{o.X} + parent.Bounds.Left),
-                  ClampCoord(int64_t{o.Y} + parent.Bounds.Top)};
+    auto* root = ClassAs<TControl>(Step.Root);
+    return root ? root->ClientOrigin() : TPoint{};
 }
 
 } // namespace
@@ -80,15 +73,13 @@ std::vector<TPlannedComponent> PlannedComponents(const TAddPlan& Plan) {
         TPlannedComponent c;
         c.Name = step.Name;
         c.ClassName = step.ClassName;
-        c.IsControl = step.Parent || step.ParentStep >= 0;
+        c.IsControl = step.Parent != nullptr;
         if (step.Parent)
             c.Parent = step.Parent->Name();
-        else if (step.ParentStep >= 0)
-            c.Parent = Plan.Steps[static_cast<size_t>(step.ParentStep)].Name;
         else if (step.Root)
             c.Parent = step.Root->Name();
         c.Bounds = step.Bounds;
-        c.ParentOrigin = ParentOrigin(Plan, step);
+        c.ParentOrigin = ParentOrigin(step);
         out.push_back(std::move(c));
     }
     return out;

@@ -37,6 +37,11 @@ void Press(TSession& s, const TArgs& a);
 void Mouse(TSession& s, const TArgs& a);
 void Drop(TSession& s, const TArgs& a);
 
+// The designer's palette, context menu and dialogs (designercommands.cpp).
+void Palette(TSession& s, const TArgs& a);
+void Place(TSession& s, const TArgs& a);
+void SizeWindow(TSession& s, const TArgs& a);
+
 // What a drop would create (plancommand.cpp).
 void Plan(TSession& s, const TArgs& a);
 

@@ -39,7 +39,9 @@ void Open(TSession& s, const TArgs& a) {
     } else {
         if (a.size() > 1)
             throw ECommandError("usage: open PATH | demo [DIR]");
-        RequireWholeProject(s.OpenProject(FromWorkingFolder(a[0])));
+        const std::vector<std::string> problems = s.OpenProject(FromWorkingFolder(a[0]));
+        s.OfferRecoveredChanges();
+        RequireWholeProject(problems);
     }
 }
 

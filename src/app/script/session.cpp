@@ -7,16 +7,20 @@
 
 #include "host/formfile/formfilestore.h"
 #include "host/ide/ide.h"
+#include "host/project/module.h"
 
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/liveobjects.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/shell/shellapi.h"
 #include "platform/windows/messagequeue.h"
 
 #include <algorithm>
 #include <istream>
 #include <ostream>
+
+namespace fs = std::filesystem;
 
 namespace app {
 
@@ -69,6 +73,17 @@ host::TIde& TSession::Ide() {
         options.FormStore = FFormStore;
         FIde = std::make_unique<host::TIde>(std::move(options));
         FIde->OnNote = [this](const std::string& note) { FLog.Note(note); };
+        // A restored module's kept copies have served once it is saved.
+        FIde->OnSaved = [this](host::TModule& module) {
+            const auto it = FRestored.find(module.FileName());
+            if (it == FRestored.end())
+                return;
+            for (const fs::path& file : RecoverableFiles(module)) {
+                std::error_code ec;
+                fs::remove(RecoveryFileOf(file, it->second), ec);
+            }
+            FRestored.erase(it);
+        };
         // File|Exit ends the session as quit does.
         FIde->OnExit = [this] {
             FQuitting = true;
@@ -144,7 +159,8 @@ void TSession::Execute(const std::vector<std::string>& words, int line) {
 }
 
 void TSession::Fail(int line, const std::string& message) {
-    FErr << "error: " << line << ": " << message << '\n';
+    // Messages quote names from files, and this goes to a terminal.
+    FErr << "error: " << line << ": " << EscapeControlBytes(message) << '\n';
     FErr.flush();
     FFailed = true;
     if (!FOptions.KeepGoing)

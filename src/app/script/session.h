@@ -26,6 +26,7 @@
 #include <deque>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -113,6 +114,13 @@ public:
     // Moves the window, keeping its size; or moves and sizes it.
     void MoveWindow(TCustomForm& form, int left, int top);
     void MoveWindow(TCustomForm& form, int left, int top, int width, int height);
+    // Drags the frame of a sizeable window by its edges (a corner is two) by dx, dy, as the
+    // system does: never smaller than kMinWindowWidth x kMinWindowHeight. A designed form's new
+    // size is a change of its designer, one undo step (designeractions.cpp).
+    enum TFrameEdge : unsigned { feLeft = 1, feTop = 2, feRight = 4, feBottom = 8 };
+    static constexpr int kMinWindowWidth = 112;
+    static constexpr int kMinWindowHeight = 27;
+    void ResizeWindow(TCustomForm& form, unsigned edges, int dx, int dy);
     // By its close box.
     void CloseWindow(TCustomForm& form);
     void RunMenuItem(TMenuItem& item);
@@ -148,6 +156,13 @@ public:
     // target, releasing at the point in its client coordinates.
     void DropFields(TCustomListBox& fields, TControl& target, TPoint at);
 
+    // The designer's palette (designeractions.cpp).
+    // Clicks the class's button on the component palette, its page's tab first (with Shift to
+    // keep the class for several creations); an empty name clicks the pointer.
+    void ChoosePaletteClass(const std::string& className, bool keep);
+    // With a class chosen on the palette: a click at the point of the target's client area (a
+    // component of the default size), or a drag from there by size (one of that size).
+    void PlaceComponent(TControl& target, TPoint at, std::optional<TPoint> size);
     // The Object Inspector (inspectoractions.cpp): a user's gestures in its window, each queued
     // as user input on what the active designer has selected, each change one undo step.
     // Raise ECommandError when no designer is active.
@@ -162,6 +177,9 @@ public:
     // A method chosen from an event's list, or a new one's name typed, then Enter; "" takes the
     // handler away.
     void InspectorHandler(const std::string& event, const std::string& method);
+    // A command of the designer's context menu, opened as a right click on the control opens it
+    // (the control comes into the selection unless it is in it).
+    void RunDesignerMenuItem(TControl& at, TMenuItem& item);
 
     // The Fields Editor of a dataset (fieldsactions.cpp), each gesture queued, each change one
     // undo step. Raise ECommandError for a component that is no dataset of an open designer.
@@ -191,11 +209,17 @@ public:
 
     // What a stop signal keeps (recovery.cpp): each module with unsaved changes written beside
     // its files, Main.pas as Main.pas.recovery and Main.dfm as Main.dfm.recovery, the originals
-    // untouched. The files written; a module that cannot be written is reported on the error
-    // stream and the others are still written.
+    // untouched. Copies kept earlier and neither restored nor discarded stay as they are: the
+    // new ones take the next free number (Main.pas.2.recovery). The files written; a module
+    // that cannot be written is reported on the error stream and the others are still written.
     std::vector<std::filesystem::path> WriteRecoveryFiles();
-    // The name a file's recovery copy has.
-    static std::filesystem::path RecoveryFileOf(const std::filesystem::path& file);
+    // The name of a file's recovery copy of that number (1: Main.pas.recovery, 2:
+    // Main.pas.2.recovery, ...).
+    static std::filesystem::path RecoveryFileOf(const std::filesystem::path& file, int number = 1);
+    // Asks, for each open module that has recovery copies beside its files, whether to restore
+    // the newest: Yes opens it as unsaved changes (its copies go once the module is saved), No
+    // keeps the copies for another time, Ignore discards them. Each choice is noted in the log.
+    void OfferRecoveredChanges();
 
 private:
     bool ReadCommand(std::vector<std::string>& words, int& line);
@@ -207,6 +231,10 @@ private:
     int AnswerMessage(const TMessageBoxRequest& request);
     void ShutDown();
     std::optional<TPoint> IconPoint(TComponent& component);
+    // The unit and form file of a module, those that it has or a save would write.
+    std::vector<std::filesystem::path> RecoverableFiles(const host::TModule& module) const;
+    void RestoreRecovered(host::TModule& module, int number);
+    void DiscardRecovered(const host::TModule& module);
 
     TSessionOptions FOptions;
     std::ostream& FOut;
@@ -235,6 +263,9 @@ private:
     TEventLog FLog;
     std::unique_ptr<TShellOpenWatch> FShellWatch;
     std::deque<int> FAnswers;
+    // The modules whose recovery copy of that number was restored: a stop writes their copy
+    // there again, a save removes their copies.
+    std::map<std::filesystem::path, int> FRestored;
 
     // What the application had before the session.
     struct TPresenters;

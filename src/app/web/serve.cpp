@@ -8,6 +8,7 @@
 #include "app/script/targets.h"
 #include "app/web/session/websession.h"
 #include "app/web/session/webstate.h"
+#include "app/web/session/workspace.h"
 #include "app/web/svg/svgrender.h"
 #include "app/web/webserver.h"
 
@@ -39,15 +40,18 @@ namespace {
 constexpr int kFailure = 1;
 
 constexpr const char* kServeHelp =
-    R"(Usage: zivuzed serve [PROJECT|demo] [--port N] [--into DIR] [--registry FILE]
+    R"(Usage: zivuzed serve [PROJECT|demo] [--root DIR] [--port N] [--into DIR] [--registry FILE]
 Start the IDE with the add-in installed and serve it as a web page on 127.0.0.1: the menu bar,
 the designed forms, the field list window and its dialogs, the Object Inspector. The address
 to open is printed; it carries a token that only this start accepts. Ctrl+C stops the server.
 
 PROJECT is a project file (.dpr, .lpi, .lpr) or a folder of units; without one, or with "demo",
-the demo project is written and opened. The page can name only files inside the project's folder.
+the demo project is written and opened. The IDE and the page use only files inside the
+workspace: the nearest folder at or above the project's that is a version-control work tree
+(.git, .hg, .svn), else the project's folder.
 
 Options:
+      --root DIR       the workspace: a folder that holds the project
       --port N         listen on port N (else on a free port the system picks)
       --into DIR       write the demo project into DIR, which must be new or empty (else into
                        a new temporary folder, removed when the server stops)
@@ -133,6 +137,7 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     std::optional<std::string> port;
     std::optional<std::string> into;
     std::optional<std::string> registry;
+    std::optional<std::string> root;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         bool missing = false;
@@ -141,6 +146,7 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
             return kSuccess;
         }
         if (OptionValue(args, i, "--port", port, missing) ||
+            OptionValue(args, i, "--root", root, missing) ||
             OptionValue(args, i, "--into", into, missing) ||
             OptionValue(args, i, "--registry", registry, missing)) {
             if (missing)
@@ -163,6 +169,8 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     const bool demo = !project || *project == "demo";
     if (into && !demo)
         return UsageError(err, "serve", "--into is for the demo project");
+    if (root && demo)
+        return UsageError(err, "serve", "--root is for a project of yours");
 
     // A server outlives whoever reads its output: a closed terminal or pipe makes the last
     // lines fail to print, never the server die halfway through its shutdown.
@@ -189,6 +197,12 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
             options.Project = fs::absolute(*project).lexically_normal();
             if (!fs::exists(options.Project))
                 return UsageError(err, "serve", "no project at '" + *project + "'");
+            try {
+                options.Root = WorkspaceOf(options.Project,
+                                           root ? std::optional<fs::path>(*root) : std::nullopt);
+            } catch (const std::invalid_argument& e) {
+                return UsageError(err, "serve", e.what());
+            }
             if (registry)
                 ::setenv("ZIVUZED_REGISTRY", fs::absolute(*registry).c_str(), 1);
         }
@@ -217,7 +231,7 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
         out << "Stopped.\n";
         return kSuccess;
     } catch (const std::exception& e) {
-        err << "zivuzed serve: " << e.what() << '\n';
+        err << "zivuzed serve: " << EscapeControlBytes(e.what()) << '\n';
         return kFailure;
     }
 }
@@ -281,7 +295,7 @@ int RunRender(std::span<char*> args, std::ostream& out, std::ostream& err) {
         RequireWholeProject(problems);
         return kSuccess;
     } catch (const std::exception& e) {
-        err << "zivuzed render: " << e.what() << '\n';
+        err << "zivuzed render: " << EscapeControlBytes(e.what()) << '\n';
         return kFailure;
     }
 }

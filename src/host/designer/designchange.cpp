@@ -46,7 +46,7 @@ TComponent* Need(TFormDesigner& designer, const std::string& name) {
 
 TPropertyChange::TPropertyChange(TFormDesigner& designer, TComponent* component)
     : FDesigner(&designer), FComponent(component), FName(NameIn(designer, component)),
-      FBefore(Take(component)) {}
+      FBefore((designer.CheckChangeable(), Take(component))) {}
 
 std::vector<TPropertyChange::TTaken> TPropertyChange::Take(TComponent* component) const {
     std::vector<TTaken> taken;
@@ -134,13 +134,13 @@ std::size_t TPropertyChange::Bytes() const {
 
 // --- bounds of the controls around ------------------------------------------------------------
 
-TBoundsChange::TBoundsChange(TFormDesigner& designer, const TControl* changed)
+TBoundsChange::TBoundsChange(TFormDesigner& designer, const TControl* changed, bool aligning)
     : FDesigner(&designer) {
     auto take = [this, &designer](TControl* c) {
         if (c->Owner() == &designer.Root())
             FControls.push_back({c, c->Name(), c->BoundsRect(), {}});
     };
-    const TWinControl* parent = changed->Parent();
+    const TWinControl* parent = aligning ? changed->Parent() : nullptr;
     if (parent)
         for (int i = 0; i < parent->ControlCount(); ++i)
             if (TControl* c = parent->Controls(i); c != changed)

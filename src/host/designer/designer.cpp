@@ -8,6 +8,7 @@
 #include "host/designer/designintf.h"
 #include "host/designer/undohistory.h"
 #include "host/formfile/formprops.h"
+#include "host/project/formstore.h"
 #include "host/project/idesite.h"
 #include "host/project/module.h"
 
@@ -18,6 +19,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace host {
@@ -47,9 +49,27 @@ void FreeWindow(TDataModuleWindow* window) {
 
 } // namespace
 
+namespace {
+
+// Every designer by its root: which designer holds a component is asked for every window of
+// every reply, and must not cost a walk over every open module.
+std::unordered_map<const TComponent*, TFormDesigner*>& DesignersByRoot() {
+    static std::unordered_map<const TComponent*, TFormDesigner*> designers;
+    return designers;
+}
+
+} // namespace
+
+TFormDesigner* TFormDesigner::OfRoot(const TComponent* root) {
+    const auto& designers = DesignersByRoot();
+    const auto it = designers.find(root);
+    return it == designers.end() ? nullptr : it->second;
+}
+
 TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
     : FModule(module), FRoot(root), FWatch(std::make_unique<TDesignerWatch>(*this)),
       FFormIntf(new TFormIntf(this)), FDataModuleWindow(nullptr, &FreeWindow) {
+    DesignersByRoot()[&FRoot] = this;
     FRoot.SetDesigning(true);
     Watch(&FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot)) {
@@ -86,6 +106,9 @@ void TFormDesigner::SelectionChanged() {
 }
 
 TFormDesigner::~TFormDesigner() {
+    if (const auto it = DesignersByRoot().find(&FRoot);
+        it != DesignersByRoot().end() && it->second == this)
+        DesignersByRoot().erase(it);
     FModule.Ide().UndoHistory().Forget(this);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot); form && form->Designer() == FInput.get())
         form->SetDesigner(nullptr);
@@ -167,13 +190,18 @@ TComponent* TFormDesigner::FindComponent(const std::string& name) const {
 }
 
 bool TFormDesigner::NameTaken(const std::string& name, const TComponent* self) const {
+    return TakenIn(name, self, FModule.Ide().FormStore().NameSharers(FRoot));
+}
+
+bool TFormDesigner::TakenIn(const std::string& name, const TComponent* self,
+                            const std::vector<TComponent*>& sharers) const {
     if (self && SameText(self->Name(), name))
         return false;
     if (FRoot.FindComponent(name))
         return true;
     // A descendant holds its own copy of each of this root's components under the same name:
     // a rename in another case was passed above, any other hit there is a component of its own.
-    for (TComponent* other : FModule.Ide().FormStore().NameSharers(FRoot))
+    for (TComponent* other : sharers)
         if (other->FindComponent(name))
             return true;
     return false;
@@ -193,9 +221,10 @@ std::string TFormDesigner::UniqueName(const std::string& className,
     std::string base = className;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
+    const std::vector<TComponent*> sharers = FModule.Ide().FormStore().NameSharers(FRoot);
     for (int n = 1;; ++n) {
         std::string name = base + IntToStr(n);
-        if (!NameTaken(name) && !taken.contains(UpperCase(name)))
+        if (!TakenIn(name, nullptr, sharers) && !taken.contains(UpperCase(name)))
             return name;
     }
 }
@@ -211,25 +240,88 @@ TComponent* TFormDesigner::PlacementContainer(TComponent* container) const {
     return &FRoot;
 }
 
-TComponent* TFormDesigner::CreateComponent(const std::string& className, TComponent* container,
-                                           int left, int top, int width, int height) {
+bool TFormDesigner::Resolve(const std::string& className, TComponent* container, bool inside,
+                            const std::unordered_set<std::string>& taken,
+                            TCreation& creation) const {
     TClass cls = GetClass(className);
     if (!cls || !cls->CanCreate() || !cls->InheritsFrom(TComponent::ClassInfo()) ||
         controlops::IsRootClass(cls))
+        return false;
+    creation = {};
+    creation.Class = cls;
+    if (cls->InheritsFrom(TControl::ClassInfo())) {
+        if (!controlops::AcceptsControls(&FRoot))
+            return false;
+        TComponent* parent = nullptr;
+        if (!inside)
+            parent = PlacementContainer(container);
+        else if (container == &FRoot ||
+                 (container && Holds(container) && controlops::IsContainer(container)))
+            parent = container;
+        if (!parent)
+            return false;
+        creation.Parent = static_cast<TWinControl*>(parent);
+    }
+    creation.Name = UniqueName(cls->ClassName(), taken);
+    return true;
+}
+
+bool TFormDesigner::PlanCreation(const std::string& className, TComponent* container, bool inside,
+                                 int left, int top, int width, int height,
+                                 const std::unordered_set<std::string>& taken,
+                                 TCreation& creation) const {
+    if (!Resolve(className, container, inside, taken, creation))
+        return false;
+    if (!creation.Parent) {
+        creation.Bounds = TRect{left, top, left, top};
+        return true;
+    }
+    // The class's default size, and what it takes from its parent (a label's autosize measures
+    // in the parent's font), on a copy that no form hears of, made as Create makes the real one.
+    std::unique_ptr<TObject> probe(creation.Class->Create(nullptr));
+    auto* control = dynamic_cast<TControl*>(probe.get());
+    if (!control)
+        return false;
+    if (control->ParentFont())
+        control->SetFont(creation.Parent->Font());
+    control->SetBounds(left, top, width < 0 ? control->Width() : width,
+                       height < 0 ? control->Height() : height);
+    control->SetName(creation.Name);
+    control->SetDesigning(true);
+    creation.Bounds = control->BoundsRect();
+    return true;
+}
+
+TComponent* TFormDesigner::CreateComponent(const std::string& className, TComponent* container,
+                                           int left, int top, int width, int height) {
+    TCreation creation;
+    if (!Resolve(className, container, false, {}, creation))
         return nullptr;
-    std::unique_ptr<TObject> made(cls->Create(&FRoot));
+    return Create(creation, left, top, width, height);
+}
+
+TComponent* TFormDesigner::CreateComponentIn(const std::string& className, TComponent* container,
+                                             int left, int top, int width, int height) {
+    TCreation creation;
+    if (!Resolve(className, container, true, {}, creation))
+        return nullptr;
+    return Create(creation, left, top, width, height);
+}
+
+TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, int width,
+                                  int height) {
+    CheckChangeable();
+    std::unique_ptr<TObject> made(creation.Class->Create(&FRoot));
     auto* component = dynamic_cast<TComponent*>(made.get());
     if (!component)
         return nullptr;
-    if (controlops::IsControl(component)) {
-        if (!controlops::AcceptsControls(&FRoot))
-            return nullptr;
-        controlops::Place(component, PlacementContainer(container), left, top, width, height);
+    if (creation.Parent) {
+        controlops::Place(component, creation.Parent, left, top, width, height);
     } else {
         component->SetDesignLeft(left);
         component->SetDesignTop(top);
     }
-    component->SetName(UniqueName(cls->ClassName()));
+    component->SetName(creation.Name);
     component->SetDesigning(true);
     made.release();
     Watch(component);
@@ -289,6 +381,7 @@ void TFormDesigner::DestroyQuietly(TComponent* component) {
 }
 
 int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) {
+    CheckChangeable();
     std::vector<TComponent*> wanted;
     for (TComponent* c : components)
         if (c && c != &FRoot && Holds(c) &&
@@ -299,8 +392,8 @@ int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) 
     // What another wanted component holds goes with it.
     std::unordered_set<const TComponent*> doomed;
     std::vector<TComponent*> holders;
+    std::vector<TComponent*> all;
     {
-        std::vector<TComponent*> all;
         for (TComponent* c : wanted)
             CollectTree(c, FRoot, all);
         std::unordered_set<const TComponent*> inside;
@@ -322,17 +415,24 @@ int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) 
 
     TUndoStep step(History());
     // References to the doomed components, in every open module, are cleared by the library
-    // as they go; each referring component's values come back with an undo.
+    // as they go; each referring component's values come back with an undo. Whatever refers to
+    // a component is linked to it (FreeNotification) or is a control it sits in (a page
+    // control's active page): those are all there is to look at, not every open component.
     std::vector<std::unique_ptr<TPropertyChange>> referrers;
-    for (TFormDesigner* designer : FModule.Ide().Designers()) {
-        TComponent& root = designer->Root();
-        auto consider = [&](TComponent* c) {
-            if (!doomed.contains(c) && RefersToAny(c, doomed))
-                referrers.push_back(std::make_unique<TPropertyChange>(*designer, c));
-        };
-        consider(&root);
-        for (int i = 0; i < root.ComponentCount(); ++i)
-            consider(root.Components(i));
+    std::unordered_set<const TComponent*> considered;
+    auto consider = [&](TComponent* c) {
+        if (!c || doomed.contains(c) || !considered.insert(c).second)
+            return;
+        TFormDesigner* designer = FModule.Ide().DesignerHolding(c);
+        if (designer && RefersToAny(c, doomed))
+            referrers.push_back(std::make_unique<TPropertyChange>(*designer, c));
+    };
+    for (TComponent* c : all) {
+        for (TComponent* linked : c->FreeNotifies())
+            consider(linked);
+        if (auto* control = dynamic_cast<TControl*>(c))
+            for (TWinControl* parent = control->Parent(); parent; parent = parent->Parent())
+                consider(parent);
     }
     auto deleted = std::make_unique<TPresenceChange>(*this, TPresenceChange::Deleted);
     for (TComponent* c : holders)
@@ -351,6 +451,7 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     const std::string oldName = component->Name();
     if (oldName == newName)
         return;
+    CheckChangeable();
     // A form's components are checked by its own rename hook too; a data module's only here.
     if (component != &FRoot)
         ValidateName(component, newName);
@@ -370,6 +471,11 @@ void TFormDesigner::ShowAndSelect(TComponent* component) {
 
 void TFormDesigner::Activate() {
     FModule.Ide().ActivateDesigner(this);
+}
+
+void TFormDesigner::CheckChangeable() const {
+    if (std::string why = FModule.Ide().FormStore().ReadOnlyReason(FRoot); !why.empty())
+        throw EComponentError(why);
 }
 
 void TFormDesigner::Modified() {

@@ -7,6 +7,9 @@
 
 #include "toolsapi/components.h"
 
+#include "platform/classes/object.h"
+#include "platform/windows/wintypes.h"
+
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -36,6 +39,8 @@ public:
 
     TModule& Module() const { return FModule; }
     TComponent& Root() const { return FRoot; }
+    // The designer of a root, in constant time; none when nothing designs it.
+    static TFormDesigner* OfRoot(const TComponent* root);
     TIFormInterface* FormInterface() const;
 
     // The selection in the order it was made. With nothing selected the root counts as the
@@ -87,6 +92,25 @@ public:
     // selection choose.
     TComponent* CreateComponent(const std::string& className, TComponent* container, int left,
                                 int top, int width, int height);
+    // As CreateComponent, but a control goes into container itself, whatever is selected: the
+    // root or a container control the designer holds; none when container can take no control.
+    TComponent* CreateComponentIn(const std::string& className, TComponent* container, int left,
+                                  int top, int width, int height);
+    // What a creation would make, worked out without creating anything.
+    struct TCreation {
+        TClass Class = nullptr;
+        std::string Name;
+        // The control that takes it; none for a component that is no control.
+        TWinControl* Parent = nullptr;
+        // In the parent's client coordinates; a component that is no control has its designer
+        // position and no size.
+        TRect Bounds;
+    };
+    // What CreateComponentIn would make now (inside: true) or CreateComponent (false); names
+    // in `taken` (upper case) count as taken too. False when it would make nothing.
+    bool PlanCreation(const std::string& className, TComponent* container, bool inside, int left,
+                      int top, int width, int height, const std::unordered_set<std::string>& taken,
+                      TCreation& creation) const;
     // The root itself cannot be deleted.
     bool DeleteComponent(TComponent* component);
     // Deletes the components with everything they hold (a panel's controls, a dataset's
@@ -118,6 +142,9 @@ public:
 
     // Reports a change to the module's notifiers.
     void Modified();
+    // Raises EComponentError, with the form store's reason, when the form may not change (one
+    // built without an ancestor that is nowhere): every change checks first.
+    void CheckChangeable() const;
 
     // A new interface on object, kept valid until anchor (the component the object belongs to,
     // itself for a component) goes away.
@@ -134,6 +161,12 @@ private:
     void Watch(TComponent* component);
     void Forget(TComponentIntf* intf);
     TComponent* PlacementContainer(TComponent* container) const;
+    bool TakenIn(const std::string& name, const TComponent* self,
+                 const std::vector<TComponent*>& sharers) const;
+    // The class, parent and name of a creation; false when it would make nothing.
+    bool Resolve(const std::string& className, TComponent* container, bool inside,
+                 const std::unordered_set<std::string>& taken, TCreation& creation) const;
+    TComponent* Create(const TCreation& creation, int left, int top, int width, int height);
     bool SetPropertyValue(TObject* object, const std::string& name, const TPropValue& value);
 
     TModule& FModule;

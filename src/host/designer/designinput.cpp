@@ -6,9 +6,11 @@
 #include "host/project/idesite.h"
 #include "host/project/module.h"
 
+#include "platform/classes/object.h"
 #include "platform/controls/form.h"
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/shortcut.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/windows/capture.h"
 #include "platform/windows/keystate.h"
 
@@ -126,7 +128,10 @@ bool TDesignerInput::HandlesGrey() const {
 }
 
 TRect TDesignerInput::RubberBand() const {
-    return FDrag == TDrag::Band ? Normalized(FPress, FNow) : TRect{};
+    const bool dragged = std::abs(FNow.X - FPress.X) >= kDragThreshold ||
+                         std::abs(FNow.Y - FPress.Y) >= kDragThreshold;
+    return FDrag == TDrag::Band || (FDrag == TDrag::Create && dragged) ? Normalized(FPress, FNow)
+                                                                       : TRect{};
 }
 
 void TDesignerInput::ValidateRename(TComponent* AComponent, const std::string&,
@@ -162,10 +167,12 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
             break;
         case WM_RBUTTONDOWN:
             // A right click selects what is under it, as a left one without dragging.
-            if (TControl* hit = ControlAt(screen);
-                hit && std::find(FDesigner.Selection().begin(), FDesigner.Selection().end(), hit) ==
-                           FDesigner.Selection().end())
-                FDesigner.Select(hit);
+            // One copy of the selection: each call makes another.
+            if (TControl* hit = ControlAt(screen)) {
+                const std::vector<TComponent*> selection = FDesigner.Selection();
+                if (std::find(selection.begin(), selection.end(), hit) == selection.end())
+                    FDesigner.Select(hit);
+            }
             break;
         case WM_LBUTTONDBLCLK:
             // The press before it selected the control; the form itself has its own editor too.
@@ -173,6 +180,9 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
                 FDesigner.Module().Ide().EditComponent(&FDesigner, icon);
             else if (TControl* hit = ControlAt(screen))
                 FDesigner.Module().Ide().EditComponent(&FDesigner, hit);
+            break;
+        case WM_RBUTTONUP:
+            FDesigner.Module().Ide().DesignerContextMenu(&FDesigner, ControlAt(screen), screen);
             break;
         default:
             break; // the other buttons do nothing to designed controls
@@ -214,6 +224,12 @@ void TDesignerInput::MouseDown(TPoint screen, TShiftState shift) {
     if (!rootControl)
         return;
     SetCapture(rootControl->Handle());
+    // With a class chosen on the palette, the press makes one of it.
+    if (std::string chosen = FDesigner.Module().Ide().PaletteChoice(); !chosen.empty()) {
+        FCreating = std::move(chosen);
+        FDrag = TDrag::Create;
+        return;
+    }
     // A handle of the one selected control sizes it.
     const auto handles = Handles();
     if (handles.size() == 1 && !(shift & ssShift))
@@ -260,6 +276,14 @@ void TDesignerInput::MouseDown(TPoint screen, TShiftState shift) {
 }
 
 void TDesignerInput::BeginChanges() {
+    try {
+        FDesigner.CheckChangeable();
+    } catch (...) {
+        // Refused before anything moves, and the gesture is over.
+        FDrag = TDrag::None;
+        FPressed = nullptr;
+        throw;
+    }
     FMoved.clear();
     FStart.clear();
     FChanges.clear();
@@ -328,7 +352,9 @@ void TDesignerInput::MouseUp(TPoint screen, TShiftState shift) {
     FNow = screen;
     ReleaseCapture();
     const TDrag drag = std::exchange(FDrag, TDrag::None);
-    if (drag == TDrag::Icon) {
+    if (drag == TDrag::Create) {
+        CreateChosen(screen);
+    } else if (drag == TDrag::Icon) {
         FIcons.MouseUp(screen, shift);
     } else if (drag == TDrag::Moving || drag == TDrag::Sizing) {
         EndChanges();
@@ -358,6 +384,41 @@ void TDesignerInput::MouseUp(TPoint screen, TShiftState shift) {
     FPressed = nullptr;
     FBandContainer = nullptr;
     FHandle = -1;
+}
+
+void TDesignerInput::CreateChosen(TPoint release) {
+    const std::string className = std::exchange(FCreating, {});
+    TClass cls = GetClass(className);
+    if (!cls)
+        throw EComponentError("The class " + className + " is not registered");
+    const bool control = cls->InheritsFrom(TControl::ClassInfo());
+    // Into the container under the press: the control there when it takes controls, else the
+    // one holding it. What is no control lies on the form itself.
+    auto* root = dynamic_cast<TWinControl*>(&FDesigner.Root());
+    TControl* hit = ControlAt(FPress);
+    auto* container = dynamic_cast<TWinControl*>(hit);
+    if (!control || !container || !(container->ControlStyle() & csAcceptsControls))
+        container = control && hit->Parent() ? hit->Parent() : root;
+    if (!control)
+        container = root;
+    const TRect band = Normalized(FPress, release);
+    const bool sized = band.Width() > kDragThreshold || band.Height() > kDragThreshold;
+    const TPoint from = container->ScreenToClient(sized ? Point(band.Left, band.Top) : FPress);
+    const int left = Snap(from.X, GridX), top = Snap(from.Y, GridY);
+    int width = -1, height = -1;
+    if (sized && control) {
+        const TPoint to = container->ScreenToClient(Point(band.Right, band.Bottom));
+        width = std::max(Snap(to.X, GridX) - left, GridX);
+        height = std::max(Snap(to.Y, GridY) - top, GridY);
+    }
+    // The placement follows the selection: the container first, so that the new component
+    // goes where the user pointed.
+    FDesigner.Select(container);
+    TComponent* made = FDesigner.CreateComponent(className, container, left, top, width, height);
+    if (!made)
+        throw EComponentError("A " + className + " cannot be placed on " + FDesigner.Root().Name());
+    FDesigner.Select(made);
+    FDesigner.Module().Ide().PaletteUsed();
 }
 
 void TDesignerInput::Nudge(int dx, int dy, int dw, int dh) {

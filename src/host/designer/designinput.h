@@ -10,6 +10,7 @@
 #include "platform/windows/wintypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TControl;
@@ -44,7 +45,8 @@ public:
     };
     std::vector<THandles> Handles() const;
     bool HandlesGrey() const;
-    // The rubber band being drawn, in screen coordinates; empty when none.
+    // The rubber band being drawn, or the rectangle of a component being made from the palette,
+    // in screen coordinates; empty when none.
     TRect RubberBand() const;
     static constexpr int kHandleSize = 6;
 
@@ -54,12 +56,15 @@ public:
     TControl* ControlAt(TPoint screen) const;
 
 private:
-    enum class TDrag { None, Pending, Moving, Sizing, Band, Icon };
+    enum class TDrag { None, Pending, Moving, Sizing, Band, Icon, Create };
     void MouseDown(TPoint screen, TShiftState shift);
     void MouseMove(TPoint screen);
     void MouseUp(TPoint screen, TShiftState shift);
     void KeyDown(int key, TShiftState shift);
     bool ClickTab(TControl* hit, TPoint screen);
+    // Makes a component of the palette's class where the press was: at its default size, or
+    // as large as the rectangle dragged to the release.
+    void CreateChosen(TPoint release);
     void BeginChanges();
     void EndChanges();
     void Nudge(int dx, int dy, int dw, int dh);
@@ -73,6 +78,7 @@ private:
     TControl* FPressed = nullptr;
     int FHandle = -1;
     TWinControl* FBandContainer = nullptr;
+    std::string FCreating; // the palette's class while a press makes one
     std::vector<TControl*> FMoved;
     std::vector<TRect> FStart;
     std::vector<std::unique_ptr<TPropertyChange>> FChanges;

@@ -4,6 +4,10 @@
 #include "host/designer/designer.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/wincontrol.h"
+#include "platform/rtl/sysutils.h"
+
+#include <unordered_set>
 
 namespace host {
 
@@ -49,6 +53,48 @@ IntfPtr<TIComponentInterface> TFormIntf::CreateComponent(TIComponentInterface* C
         container = dynamic_cast<TComponent*>(Container->GetComponentObject());
     TComponent* made = FDesigner->CreateComponent(ClassName, container, Left, Top, Width, Height);
     return made ? FDesigner->InterfaceOf(made) : nullptr;
+}
+
+namespace {
+
+TComponent* ComponentOf(TIComponentInterface* intf) {
+    return intf ? dynamic_cast<TComponent*>(intf->GetComponentObject()) : nullptr;
+}
+
+} // namespace
+
+IntfPtr<TIComponentInterface> TFormIntf::CreateComponentIn(TIComponentInterface* Container,
+                                                           const std::string& ClassName, int Left,
+                                                           int Top, int Width, int Height) {
+    if (!FDesigner)
+        return nullptr;
+    TComponent* made =
+        FDesigner->CreateComponentIn(ClassName, ComponentOf(Container), Left, Top, Width, Height);
+    return made ? FDesigner->InterfaceOf(made) : nullptr;
+}
+
+bool TFormIntf::QueryCreateComponentIn(TIComponentInterface* Container,
+                                       const std::string& ClassName, int Left, int Top, int Width,
+                                       int Height, const std::vector<std::string>& Taken,
+                                       TCreationPlace& Place) {
+    if (!FDesigner)
+        return false;
+    std::unordered_set<std::string> taken;
+    for (const std::string& name : Taken)
+        taken.insert(UpperCase(name));
+    TFormDesigner::TCreation creation;
+    if (!FDesigner->PlanCreation(ClassName, ComponentOf(Container), true, Left, Top, Width, Height,
+                                 taken, creation))
+        return false;
+    Place.ClassName = creation.Class->ClassName();
+    Place.Name = creation.Name;
+    Place.Parent = creation.Parent ? FDesigner->InterfaceOf(creation.Parent) : nullptr;
+    Place.Bounds = creation.Bounds;
+    return true;
+}
+
+bool TFormIntf::IsNameFree(const std::string& Name) {
+    return FDesigner && IsValidIdent(Name) && !FDesigner->NameTaken(Name);
 }
 
 TComponentIntf::~TComponentIntf() {

@@ -25,6 +25,14 @@ public:
                                                   const std::string& ClassName, int Left, int Top,
                                                   int Width, int Height) override;
     int GetSelCount() override;
+    IntfPtr<TIComponentInterface> CreateComponentIn(TIComponentInterface* Container,
+                                                    const std::string& ClassName, int Left, int Top,
+                                                    int Width, int Height) override;
+    bool QueryCreateComponentIn(TIComponentInterface* Container, const std::string& ClassName,
+                                int Left, int Top, int Width, int Height,
+                                const std::vector<std::string>& Taken,
+                                TCreationPlace& Place) override;
+    bool IsNameFree(const std::string& Name) override;
 
 private:
     TFormDesigner* FDesigner;

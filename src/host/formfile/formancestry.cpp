@@ -66,7 +66,8 @@ TFormAncestry::TDocuments TFormAncestryFinder::Ancestors(std::string_view classN
                                  " go round in a loop");
         std::optional<TClassUnit> unit = FUnits.Find(ancestor);
         if (!unit)
-            NotFound("unit of " + descendant + "'s ancestor", ancestor);
+            throw EAncestorNotFound("Cannot find the unit of " + descendant + "'s ancestor " +
+                                    ancestor);
         std::shared_ptr<const FormDocument> doc =
             FormOf(ancestor, *unit, "'s ancestor", descendant);
         files.insert(files.begin(), doc);

@@ -273,7 +273,9 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     Purge();
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     CheckFile(unit.FileName);
-    const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
+    std::optional<std::string> unitInstead = TakeInstead(unit.FileName);
+    const std::string unitText =
+        unitInstead ? std::move(*unitInstead) : ReadFileText(unit.FileName).value_or(std::string());
     bool named = false;
     std::optional<fs::path> formFile = FindFormFile(unit.FileName, &named);
     if (formFile)
@@ -310,22 +312,34 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
             {TFormBinding::Adopt(*root, FormFlavour::Delphi, className, find), ".dfm", false, {}});
         return root;
     }
+    std::optional<std::string> formInstead = TakeInstead(*formFile);
+    std::string readOnly;
     std::unique_ptr<TFormBinding> binding =
-        Build(ReadFormFile(*formFile), unit, unitText, *formFile);
+        Build(formInstead ? ReadFormText(std::move(*formInstead), formFile->string())
+                          : ReadFormFile(*formFile),
+              unit, unitText, *formFile, &readOnly);
     std::unique_ptr<TComponent> root = binding->TakeRoot();
+    if (!readOnly.empty())
+        FNotes.push_back(readOnly);
     for (std::string& note : binding->TakeNotes())
         FNotes.push_back(std::move(note));
     for (TFormBinding* referring : FReferring)
         referring->ModuleOpened(*root);
-    FEntries.push_back(
-        {std::move(binding), formFile->extension().string(), false, formFile->stem().string()});
+    FEntries.push_back({std::move(binding),
+                        formFile->extension().string(),
+                        false,
+                        formFile->stem().string(),
+                        {},
+                        {},
+                        std::move(readOnly)});
     NoteReferring(FEntries.back(), false);
     return root;
 }
 
 std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TProjectUnit& unit,
                                                     const std::string& unitText,
-                                                    const fs::path& formFile) {
+                                                    const fs::path& formFile,
+                                                    std::string* readOnly) {
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     TClass ancestor = AncestorOf(doc.Root().ClassName(), unitText, unit, &doc.Root());
     TFormAncestry ancestry;
@@ -341,8 +355,15 @@ std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TPro
             TClass base = nullptr;
             try {
                 ancestry.Ancestors = finder.Ancestors(doc.Root().ClassName(), decl->Ancestor, base);
+            } catch (const EAncestorNotFound& e) {
+                // Drawn from its own entries, which are not all it has: written back, it would
+                // lose what the ancestor gives it.
+                if (readOnly)
+                    *readOnly = formFile.filename().string() + ": " + e.what() +
+                                "; the form opens read-only, and changes to it are refused";
+                ancestry.Ancestors.clear();
             } catch (const EFormLoadError& e) {
-                throw EFormLoadError(formFile.string() + "(1,1): " + e.what());
+                throw EFormLoadError(doc.PlaceOf(doc.Root().SourceText().data()) + ": " + e.what());
             }
             if (TClass family = FamilyOf(base))
                 ancestor = family;
@@ -400,7 +421,10 @@ std::unique_ptr<TComponent> TFormFileStore::Rebuild(TComponent& root, const TPro
     FormDocument doc = CopyOf(old.Document());
     const fs::path formFile = FindFormFile(unit.FileName).value_or(SaveTarget(*entry, unit));
     const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
-    std::unique_ptr<TFormBinding> binding = Build(std::move(doc), unit, unitText, formFile);
+    std::string readOnly;
+    std::unique_ptr<TFormBinding> binding =
+        Build(std::move(doc), unit, unitText, formFile, &readOnly);
+    entry->ReadOnly = std::move(readOnly);
     // What the old one still had to write into the unit on save is the new one's to write.
     binding->KeepFieldChanges(old.TakeFieldChanges());
     std::unique_ptr<TComponent> rebuilt = binding->TakeRoot();
@@ -474,9 +498,18 @@ bool TFormFileStore::IsLazarusForm(const TComponent& root) const {
     return false;
 }
 
+std::string TFormFileStore::ReadOnlyReason(const TComponent& root) const {
+    for (const TEntry& e : FEntries)
+        if (e.Binding->Root() == &root)
+            return e.ReadOnly;
+    return {};
+}
+
 std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                              const std::string& source) {
     TEntry& entry = Bind(root, unit);
+    if (!entry.ReadOnly.empty())
+        throw EFileAccessError(entry.ReadOnly);
     TFormBinding& binding = *entry.Binding;
     binding.Sync();
     NoteReferring(entry, false);
@@ -500,17 +533,55 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
     for (const unitsource::TFieldChange& change : changes)
         if (change.Kind == unitsource::TFieldChange::Add)
             needed.push_back(DeclaringUnit(change.Value, flavour));
-    return usesclause::AddUsedUnits(unitsource::ApplyFieldChanges(kept, className, changes),
-                                    needed);
+    const std::string changed = unitsource::ApplyFieldChanges(kept, className, changes);
+    const std::vector<std::string> before = usesclause::UsedUnits(changed);
+    std::string text = usesclause::AddUsedUnits(changed, needed);
+    auto among = [](const std::vector<std::string>& units, const std::string& unit) {
+        return std::any_of(units.begin(), units.end(),
+                           [&unit](const std::string& u) { return SameText(u, unit); });
+    };
+    for (const std::string& unit : usesclause::UsedUnits(text))
+        if (!among(before, unit) && !among(entry.AddedUnits, unit))
+            entry.AddedUnits.push_back(unit);
+    if (entry.AddedUnits.empty())
+        return text;
+    std::vector<std::string> stillNeeded;
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        stillNeeded.push_back(DeclaringUnit(root.Components(i)->ClassName(), flavour));
+    std::vector<std::string> stale;
+    for (const std::string& unit : entry.AddedUnits)
+        if (!among(stillNeeded, unit))
+            stale.push_back(unit);
+    if (stale.empty())
+        return text;
+    // Last added first: each one's separator is then the text's last.
+    std::reverse(stale.begin(), stale.end());
+    std::erase_if(entry.AddedUnits, [&](const std::string& u) { return among(stale, u); });
+    return usesclause::RemoveUsedUnits(text, stale);
 }
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {
     TEntry& entry = Bind(root, unit);
+    if (!entry.ReadOnly.empty())
+        throw EFileAccessError(entry.ReadOnly);
     const fs::path target = SaveTarget(entry, unit);
     CheckFile(target);
     entry.Binding->Sync();
     NoteReferring(entry, false);
     SaveFormFile(entry.Binding->Document(), target, files);
+}
+
+void TFormFileStore::ReadInstead(const fs::path& file, std::string text) {
+    FInstead[file] = std::move(text);
+}
+
+std::optional<std::string> TFormFileStore::TakeInstead(const fs::path& file) {
+    const auto it = FInstead.find(file);
+    if (it == FInstead.end())
+        return std::nullopt;
+    std::string text = std::move(it->second);
+    FInstead.erase(it);
+    return text;
 }
 
 bool TFormFileStore::FormFileDiffers(TComponent& root, const TProjectUnit& unit) {

@@ -39,6 +39,7 @@ public:
     std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                  const std::string& source) override;
     std::vector<std::string> TakeNotes() override { return std::exchange(FNotes, {}); }
+    std::string ReadOnlyReason(const TComponent& root) const override;
     void BeginProjectLoad() override;
     void EndProjectLoad() override;
     TFilePlace FilePlaceOf(const TComponent& component) const override;
@@ -50,6 +51,10 @@ public:
                         bool made) override;
     bool IsLazarusForm(const TComponent& root) const override;
     std::vector<TComponent*> NameSharers(TComponent& root) override;
+
+    // The next load that reads `file` (a unit or a form file) takes this text in its place, once:
+    // how work kept from an earlier session is opened as changes to the files it belongs to.
+    void ReadInstead(const std::filesystem::path& file, std::string text);
 
     // The binding of a root this store loaded or saved; none for any other component.
     TFormBinding* BindingOf(const TComponent* root);
@@ -70,9 +75,15 @@ private:
         // The handlers the designer made, which go on save while their bodies are empty: the
         // empty ones the unit had when it was read stay, so that an unchanged form saves as read.
         std::vector<std::string> MadeHandlers = {};
+        // The units that saves added to the unit's uses clause for new components; one that no
+        // component needs any more (the add was undone) is taken out again.
+        std::vector<std::string> AddedUnits = {};
+        // Why the form may not change; empty for one that may.
+        std::string ReadOnly = {};
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
+    std::optional<std::string> TakeInstead(const std::filesystem::path& file);
     static std::filesystem::path SaveTarget(const TEntry& entry, const TProjectUnit& unit);
     // Raises when the IDE using the store may not read or write the file.
     void CheckFile(const std::filesystem::path& file) const;
@@ -93,13 +104,17 @@ private:
     TFormAncestryFinder& AncestryFinder(const TProjectUnit& unit);
     // The binding of the unit's form document, built on its ancestry; formFile names it in
     // messages.
+    // readOnly, when given, gets why the form may not change: an ancestor whose unit is
+    // nowhere, so that the form is built from its own file alone.
     std::unique_ptr<TFormBinding> Build(FormDocument doc, const TProjectUnit& unit,
                                         const std::string& unitText,
-                                        const std::filesystem::path& formFile);
+                                        const std::filesystem::path& formFile,
+                                        std::string* readOnly = nullptr);
     // The form of the class as an open module has it now; none when none has it.
     std::shared_ptr<const FormDocument> OpenDocument(std::string_view className);
 
     std::vector<TEntry> FEntries;
+    std::map<std::filesystem::path, std::string> FInstead;
     std::size_t FPurgeAt = 0;
     // The bindings with references to other modules: only these hear of a module that opens,
     // rather than every form of the project for each one that loads.

@@ -2,6 +2,7 @@
 
 #include "host/formfile/formidents.h"
 
+#include "platform/classes/collection.h"
 #include "platform/classes/component.h"
 #include "platform/classes/strings.h"
 #include "platform/rtl/exceptions.h"
@@ -39,6 +40,16 @@ TClass DeclaredClass(const TPropInfo* prop) {
 bool DeclaresComponent(const TPropInfo* prop) {
     TClass cls = DeclaredClass(prop);
     return cls && cls->InheritsFrom(TComponent::ClassInfo());
+}
+
+// A read-only property holding a component that its holder owns: a part of the holder (an
+// edit's EditLabel), whose properties the file writes under the holder's, as those of an owned
+// object.
+bool HoldsSubComponent(TObject* holder, const TPropInfo* prop) {
+    if (prop->SetObj || !prop->GetObj)
+        return false;
+    auto* part = dynamic_cast<TComponent*>(prop->GetObj(holder));
+    return part && part->Owner() == holder;
 }
 
 bool DeclaresStrings(const TPropInfo* prop) {
@@ -79,7 +90,8 @@ public:
             const TTypeKind kind = prop->Kind();
             if (kind == tkMethod || kind == tkUnknown)
                 continue;
-            if (isComponent && FPath.empty() && SameText(prop->Name, "Name"))
+            // A part's name is the holder's business, never the file's.
+            if (isComponent && SameText(prop->Name, "Name"))
                 continue;
             const uint64_t k = Mix(key, reinterpret_cast<uintptr_t>(prop));
             const bool s = stored && IsStoredNow(holder, prop);
@@ -88,6 +100,8 @@ public:
                 if (DeclaresComponent(prop)) {
                     if (prop->SetObj)
                         Emit(holder, prop, TLeafKind::Reference, s, k);
+                    else if (FPath.size() < kMaxDepth && HoldsSubComponent(holder, prop))
+                        Walk(prop->GetObj(holder), s, k);
                 } else if (DeclaresStrings(prop)) {
                     Emit(holder, prop, TLeafKind::Lines, s, k);
                 } else if (FPath.size() < kMaxDepth) {
@@ -407,7 +421,8 @@ TTarget Resolve(TObject* instance, std::string_view dottedName) {
             return t;
         }
         dottedName.remove_prefix(dot + 1);
-        if (prop->Kind() != tkClass || DeclaresComponent(prop) || ++depth >= kMaxDepth)
+        if (prop->Kind() != tkClass ||
+            (DeclaresComponent(prop) && !HoldsSubComponent(holder, prop)) || ++depth >= kMaxDepth)
             return {};
         if (DeclaresStrings(prop)) {
             if (!SameText(dottedName, "Strings"))
@@ -445,6 +460,22 @@ TApplied ApplyDefinedData(TObject* instance, std::string_view dottedName, const 
                : TApplied::NotApplied;
 }
 
+// The items of a collection as the file lists them, each item's properties set on it as a
+// component's are. A reference inside an item (a band's Control) is not set: the file keeps it.
+// The collection is not written back (it has no leaves): the file keeps its text as read.
+TApplied ApplyCollection(TCollection& items, const FormValue& value, FormFlavour flavour,
+                         int codePage) {
+    items.Clear();
+    for (const FormCollectionItem& read : value.CollectionItems()) {
+        TCollectionItem* item = items.Add();
+        for (const FormProperty& p : read.Properties()) {
+            TTarget target;
+            Apply(item, p.Name(), p.Value(), flavour, target, codePage);
+        }
+    }
+    return TApplied::Done;
+}
+
 } // namespace
 
 TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& value,
@@ -476,6 +507,10 @@ TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& 
             lines->EndUpdate();
             return TApplied::Done;
         }
+        if (value.Kind() == FormValueKind::Collection && target.Prop->Kind() == tkClass &&
+            !DeclaresComponent(target.Prop))
+            if (auto* items = dynamic_cast<TCollection*>(target.Prop->GetObj(target.Holder)))
+                return ApplyCollection(*items, value, flavour, codePage);
         if (target.Prop->Kind() != tkClass && !target.Prop->Writable())
             return TApplied::NotApplied;
         return ApplyLeaf(target.Holder, target.Prop, value, flavour, codePage);

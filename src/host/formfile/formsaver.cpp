@@ -7,6 +7,7 @@
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/actionlist.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/db/dataset.h"
@@ -18,8 +19,8 @@
 namespace {
 
 // The component whose object a component's object belongs in, by the links the components
-// have now: a control's parent, a field's dataset, a menu item's item or menu. None when the
-// component has no such link.
+// have now: a control's parent, a field's dataset, an action's list, a menu item's item or menu.
+// None when the component has no such link.
 TComponent* LiveParent(TComponent* component) {
     if (KeepsPropertiesAsRead(component))
         return nullptr;
@@ -27,6 +28,8 @@ TComponent* LiveParent(TComponent* component) {
         return control->Parent();
     if (auto* field = dynamic_cast<TField*>(component))
         return field->DataSet();
+    if (auto* action = dynamic_cast<TCustomAction*>(component))
+        return action->ActionList();
     if (auto* item = dynamic_cast<TMenuItem*>(component)) {
         TMenuItem* parent = item->Parent();
         if (!parent)
@@ -196,6 +199,7 @@ void TFormBinding::Sync() {
                     return true;
             return false;
         });
+        std::unordered_set<const FormObject*> emptied;
         for (FormObject* object : FDoomed) {
             FormObject* parent = object->Parent();
             for (size_t i = 0; i < parent->ChildCount(); ++i)
@@ -203,8 +207,16 @@ void TFormBinding::Sync() {
                     parent->RemoveChild(i);
                     break;
                 }
+            if (parent->ChildCount() == 0)
+                emptied.insert(parent);
         }
         FDoomed.clear();
+        // An ancestor's component whose entry held only what went (controls added into an
+        // inherited panel, then deleted) has no entry any more.
+        if (!emptied.empty())
+            for (uint32_t r = 1; r < FBound.size(); ++r)
+                if (FBound[r].Object && emptied.contains(FBound[r].Object))
+                    DropIfEmpty(r);
     }
 
     std::deque<TSnapEntry> next;

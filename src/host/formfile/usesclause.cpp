@@ -69,6 +69,8 @@ struct TClause {
     std::size_t Semicolon = 0;
     std::size_t LastNameEnd = 0;
     std::vector<std::string> Names;
+    // Where each name begins, and where it ends with its "in 'file'".
+    std::vector<std::pair<std::size_t, std::size_t>> Spans;
 };
 
 // The interface section's uses clause; none without an interface section.
@@ -102,10 +104,13 @@ std::optional<TClause> FindClause(std::string_view text) {
         if (SameText(Word(text, *t), "in")) {
             afterIn = true;
             clause.LastNameEnd = at; // past the file name's string, which Next skipped
+            if (!clause.Spans.empty())
+                clause.Spans.back().second = at;
             continue;
         }
         if (!afterIn) {
             clause.Names.push_back(LastPart(Word(text, *t)));
+            clause.Spans.emplace_back(t->Start, t->End);
             clause.LastNameEnd = t->End;
         }
     }
@@ -193,6 +198,37 @@ std::string AddUsedUnits(std::string_view unitText, std::span<const std::string>
         }
     }
     out.insert(clause->LastNameEnd, added);
+    return out;
+}
+
+std::string RemoveUsedUnits(std::string_view unitText, std::span<const std::string> units) {
+    std::string out(unitText);
+    for (const std::string& unit : units) {
+        const std::optional<TClause> clause = FindClause(out);
+        if (!clause || !clause->Found)
+            break;
+        const auto& names = clause->Names;
+        const auto it = std::find_if(names.begin(), names.end(),
+                                     [&unit](const std::string& u) { return SameText(u, unit); });
+        if (it == names.end())
+            continue;
+        const auto i = static_cast<std::size_t>(it - names.begin());
+        const auto& spans = clause->Spans;
+        if (names.size() == 1) {
+            // The clause the designer began: it goes whole, with what came before it.
+            const std::string_view between = std::string_view(out).substr(
+                clause->InterfaceEnd, clause->UsesStart - clause->InterfaceEnd);
+            if (std::all_of(between.begin(), between.end(),
+                            [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+                out.erase(clause->InterfaceEnd, clause->Semicolon + 1 - clause->InterfaceEnd);
+            break;
+        }
+        // The separator before it goes with it, as it came with it; the first takes the one after.
+        if (i > 0)
+            out.erase(spans[i - 1].second, spans[i].second - spans[i - 1].second);
+        else
+            out.erase(spans[0].first, spans[1].first - spans[0].first);
+    }
     return out;
 }
 

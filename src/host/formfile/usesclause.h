@@ -1,6 +1,7 @@
 #pragma once
 // The interface uses clause of a unit's Pascal source, as the form designer extends it: units
-// a new component needs are added at its end, as the original IDE adds them, nothing removed.
+// a new component needs are added at its end, as the original IDE adds them; the designer takes
+// back only what it added itself.
 //
 //   uses
 //     Windows, Messages, SysUtils, Classes, Graphics, Controls, Forms, Dialogs, StdCtrls,
@@ -25,5 +26,10 @@ std::vector<std::string> UsedUnits(std::string_view unitText);
 // characters). A unit without an interface uses clause gains one after "interface"; a text
 // without an interface section is returned as it is.
 std::string AddUsedUnits(std::string_view unitText, std::span<const std::string> units);
+
+// The unit's text without these units in its interface uses clause, each with the separator
+// that AddUsedUnits put before it, so that taking back what it added gives the text it had. A
+// clause left without names goes whole when only blanks lie between it and "interface".
+std::string RemoveUsedUnits(std::string_view unitText, std::span<const std::string> units);
 
 } // namespace usesclause

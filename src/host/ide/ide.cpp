@@ -3,6 +3,8 @@
 #include "host/designer/controlops.h"
 #include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
+#include "host/ide/alignpalette.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/editmenu.h"
 #include "host/ide/idecommands.h"
 #include "host/ide/mainwindow.h"
@@ -10,6 +12,7 @@
 #include "host/ide/package.h"
 #include "host/ide/toolservicesintf.h"
 #include "host/inspector/inspectorwindow.h"
+#include "host/palette/palettebar.h"
 
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
@@ -50,6 +53,8 @@ TIde::TIde(TIdeOptions options)
     FEditMenu = std::make_unique<TEditMenu>(*this, *FMainWindow);
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
     FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
+    FPaletteBar = std::make_unique<TPaletteBar>(FPalette, *FMainWindow);
+    FDesignerMenu = std::make_unique<TDesignerMenu>(*this, *FMainWindow, *FEditMenu);
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -76,6 +81,8 @@ TIde::TIde(TIdeOptions options)
         // What the menus offer follows what the last action changed.
         if (FEditMenu)
             FEditMenu->Update();
+        if (FAlignmentPalette)
+            FAlignmentPalette->Update();
         if (FChainedDispatch)
             FChainedDispatch(begin);
     };
@@ -112,6 +119,8 @@ TIde::~TIde() {
     FEditMenu.reset();
     FCommands.reset();
     FMenuLinks.reset();
+    FPaletteBar.reset();
+    FDesignerMenu.reset();
     FMainWindow.reset();
     TheIde = nullptr;
 }
@@ -132,8 +141,33 @@ fs::path TIde::ResolveFileName(const fs::path& fileName) const {
     return host::ResolveFileName(fileName, FProject ? FProject->Folder() : fs::current_path());
 }
 
+std::vector<std::string> TIde::WorkspaceProjects() const {
+    std::vector<std::string> found;
+    if (FWorkspace.empty())
+        return found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator
+             it(FWorkspace, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end && found.size() < kOfferedProjects; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (it->is_directory(ec)) {
+            // A work tree's metadata, an editor's backups: no projects of the user's.
+            if (path.filename().string().starts_with('.'))
+                it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = LowerCase(path.extension().string());
+        if ((ext == ".dpr" || ext == ".lpi" || ext == ".lpr") && it->is_regular_file(ec) &&
+            (!FFileFilter || FFileFilter(path)))
+            found.push_back(path.lexically_relative(FWorkspace).generic_string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 void TIde::CheckFile(const fs::path& file) const {
-    CheckFileAccess(FFileFilter, file);
+    CheckFileAccess(FFileFilter, file, FFileRefusal);
 }
 
 void TIde::SetFormStore(std::shared_ptr<TFormStore> store) {
@@ -161,6 +195,15 @@ void TIde::OpenProject(TProject project, bool openUnits) {
     FProject = std::move(project);
     // Databases that its forms name by a relative path are the project's.
     SetDatabaseFolder(FProject->Folder());
+    // Before any unit is read: a save that a kill cut off between a unit and its form is
+    // finished first, so that the two agree again.
+    std::vector<fs::path> folders{FProject->Folder()};
+    for (const TProjectUnit& unit : FProject->Units())
+        if (std::find(folders.begin(), folders.end(), unit.FileName.parent_path()) == folders.end())
+            folders.push_back(unit.FileName.parent_path());
+    for (const fs::path& folder : folders)
+        if (const std::optional<std::string> done = FinishInterruptedSaves(folder); done && OnNote)
+            OnNote(folder.filename().string() + ": " + *done);
     for (const std::string& note : FProject->Notes())
         if (OnNote)
             OnNote(note);
@@ -361,6 +404,8 @@ void TIde::SaveModule(TModule* module, const std::optional<fs::path>& newName) {
         FModuleIndex.emplace(target.string(), module);
     }
     module->SetModified(false);
+    if (OnSaved)
+        OnSaved(*module);
     module->Notify(ncAfterSave);
     // A change that went by the designer shows in the forms built on this one now.
     if (!renamed)
@@ -404,10 +449,13 @@ std::vector<TComponent*> TIde::OpenRoots() const {
 }
 
 TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
-    for (const auto& module : FModules)
-        if (TFormDesigner* designer = module->Designer(); designer && designer->Holds(component))
-            return designer;
-    return nullptr;
+    if (!component)
+        return nullptr;
+    TFormDesigner* designer = TFormDesigner::OfRoot(component);
+    if (!designer)
+        designer = TFormDesigner::OfRoot(component->Owner());
+    // Another IDE's designers are not this one's to hand out.
+    return designer && &designer->Module().Ide() == this ? designer : nullptr;
 }
 
 void TIde::ActivateDesigner(TFormDesigner* designer) {
@@ -496,6 +544,29 @@ bool TIde::RunShortCut(int shortCut) {
     return false;
 }
 
+void TIde::ShowAlignmentPalette() {
+    if (!FAlignmentPalette)
+        FAlignmentPalette = CreateForm<TAlignmentPalette>(FMainWindow.get(), *this);
+    FAlignmentPalette->Update();
+    FAlignmentPalette->Show();
+    FAlignmentPalette->BringToFront();
+}
+
+void TIde::DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) {
+    if (designer != FActiveDesigner)
+        ActivateDesigner(designer);
+    FDesignerMenu->Popup(at, screen);
+}
+
+std::string TIde::PaletteChoice() const {
+    return FPaletteBar ? FPaletteBar->Chosen() : std::string();
+}
+
+void TIde::PaletteUsed() {
+    if (FPaletteBar)
+        FPaletteBar->Used();
+}
+
 std::vector<TFormDesigner*> TIde::Designers() const {
     std::vector<TFormDesigner*> designers;
     for (const auto& module : FModules)
@@ -558,6 +629,7 @@ void TIde::InstallPackage(const fs::path& fileName) {
     FInstalling = nullptr;
     FMenuLinks->SetInstallingTag(nullptr);
     FPackages.push_back(std::move(package));
+    FPaletteBar->Rebuild();
     SendFileNotification(fnPackageInstalled, full.string());
 }
 
@@ -571,6 +643,7 @@ bool TIde::UninstallPackage(const fs::path& fileName) {
     std::unique_ptr<TPackage> package = std::move(*it);
     FPackages.erase(it);
     UnloadPackage(*package);
+    FPaletteBar->Rebuild();
     return true;
 }
 

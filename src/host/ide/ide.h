@@ -38,6 +38,9 @@ class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
 class TFieldsEditorWindow;
+class TPaletteBar;
+class TDesignerMenu;
+class TAlignmentPalette;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -120,13 +123,29 @@ public:
     const std::vector<std::unique_ptr<TModule>>& Modules() const { return FModules; }
     std::filesystem::path ResolveFileName(const std::filesystem::path& fileName) const;
 
+    // The folder a front end confines the IDE to: File > Open... counts a relative name from it
+    // and offers its project files. None (by default): names count from the project's folder,
+    // else the working folder, and nothing is offered.
+    void SetWorkspace(std::filesystem::path folder) { FWorkspace = std::move(folder); }
+    const std::filesystem::path& Workspace() const { return FWorkspace; }
+    // The project files (.dpr, .lpi, .lpr) in the workspace's folders, relative to it in generic
+    // form, sorted; folders whose names start with a dot are passed over, and at most
+    // kOfferedProjects are listed.
+    std::vector<std::string> WorkspaceProjects() const;
+    static constexpr std::size_t kOfferedProjects = 500;
+
     TFormStore& FormStore() const override { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
     // Which files the IDE may read and write from now on; none: every file. Opening a file it
     // refuses, or saving over one, raises EFileAccessError, and a project's unit it refuses
     // stays closed and is reported as the IDE reports errors.
-    void SetFileFilter(TFileFilter filter) { FFileFilter = std::move(filter); }
+    // why: what a refusal says after the file's name; else that it lies outside the folder the
+    // IDE may use.
+    void SetFileFilter(TFileFilter filter, std::string why = {}) {
+        FFileFilter = std::move(filter);
+        FFileRefusal = std::move(why);
+    }
     void CheckFile(const std::filesystem::path& file) const override;
     const TProject* OpenedProject() const override { return Project(); }
 
@@ -160,12 +179,23 @@ public:
     // Where the IDE's messages that are no errors go (a project's units taken for the library's,
     // a search path it cannot follow); none: they are only in TProject::Notes.
     std::function<void(const std::string&)> OnNote;
+    // Told after each module's save, once its files are written; can be none.
+    std::function<void(TModule&)> OnSaved;
     void HandleException(std::exception_ptr error) override;
 
     TIToolServices* ToolServicesIntf() const;
     IntfPtr<TIMainMenuIntf> MainMenuIntf() const;
     TIdeMainWindow* MainWindow() const { return FMainWindow.get(); }
     TComponentPalette& Palette() { return FPalette; }
+    // The palette's pages and buttons on the main window, and the class chosen there.
+    TPaletteBar& PaletteBar() const { return *FPaletteBar; }
+    std::string PaletteChoice() const override;
+    // The designer's context menu, which a right click on a designed form opens.
+    TDesignerMenu& DesignerMenu() const { return *FDesignerMenu; }
+    void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) override;
+    // View|Alignment Palette: shows it (made when first shown, owned by the main window).
+    void ShowAlignmentPalette();
+    void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
     TObjectInspectorWindow* InspectorWindow() const { return FInspectorWindow; }
@@ -173,6 +203,7 @@ public:
     // The designer whose form was activated last; none when its module has closed.
     TFormDesigner* ActiveDesigner() const override { return FActiveDesigner; }
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     TFormDesigner* DesignerHolding(const TComponent* component) const override;
     // Brings the designer's form to the front (a data module has no window), makes it the
     // active designer and tells its module's notifiers that its form was selected.
@@ -230,6 +261,8 @@ private:
 
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
+    std::filesystem::path FWorkspace;
+    std::string FFileRefusal;
     std::optional<TProject> FProject;
     // Before the modules, so that it outlives them: their designers forget their steps as
     // they close.
@@ -260,9 +293,12 @@ private:
     std::unique_ptr<TMenuLinks> FMenuLinks;
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
+    std::unique_ptr<TPaletteBar> FPaletteBar;
+    std::unique_ptr<TDesignerMenu> FDesignerMenu;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
     TFieldsEditorWindow* FFieldsEditor = nullptr;
+    TAlignmentPalette* FAlignmentPalette = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 

@@ -4,16 +4,21 @@
 #include "host/ide/ide.h"
 #include "host/ide/idedialogs.h"
 #include "host/ide/mainwindow.h"
+#include "host/palette/palette.h"
+#include "host/palette/palettebar.h"
 #include "host/project/newmodule.h"
 
 #include "platform/app/messagebox.h"
 #include "platform/classes/component.h"
+#include "platform/classes/object.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/pagecontrol.h"
 #include "platform/controls/screen.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 
@@ -34,10 +39,8 @@ constexpr const char* kDisabled[] = {
     "SearchAgainItem",
     "SearchGoToLineItem",
     "ViewProjectManagerItem",
-    "ViewAlignmentPaletteItem",
     "ViewBrowserItem",
     "ViewCodeExplorerItem",
-    "ViewComponentListItem",
     "ViewWindowListItem",
     "ViewDebugWindowsItem",
     "ViewToggleFormUnitItem",
@@ -53,8 +56,6 @@ constexpr const char* kDisabled[] = {
     "RunResetItem",
     "ComponentNewItem",
     "ComponentInstallItem",
-    "ComponentInstallPackagesItem",
-    "ComponentConfigurePaletteItem",
     "DatabaseExploreItem",
     "DatabaseSQLMonitorItem",
     "DatabaseFormWizardItem",
@@ -93,6 +94,10 @@ TIdeCommands::TIdeCommands(TIde& ide, TIdeMainWindow& window) : FIde(ide), FWind
     bind("ViewUnitsItem", [this] { ViewUnits(); });
     bind("ViewFormsItem", [this] { ViewForms(); });
     bind("HelpAboutItem", [this] { About(); });
+    bind("ViewComponentListItem", [this] { ComponentList(); });
+    bind("ViewAlignmentPaletteItem", [this] { FIde.ShowAlignmentPalette(); });
+    bind("ComponentInstallPackagesItem", [this] { InstallPackages(); });
+    bind("ComponentConfigurePaletteItem", [this] { ConfigurePalette(); });
 }
 
 TModule* TIdeCommands::CurrentModule() const {
@@ -186,10 +191,13 @@ void TIdeCommands::PlaceNewForm(TCustomForm& form) {
 }
 
 void TIdeCommands::Open() {
-    const std::optional<std::string> name = RunFileNameDialog(&FWindow, "Open", "");
+    const std::optional<std::string> name =
+        RunFileNameDialog(&FWindow, "Open", "", FIde.WorkspaceProjects());
     if (!name)
         return;
-    const fs::path full = FIde.ResolveFileName(*name);
+    // Never the working folder of whoever started the IDE: a name counts from the workspace.
+    const fs::path full = FIde.Workspace().empty() ? FIde.ResolveFileName(*name)
+                                                   : host::ResolveFileName(*name, FIde.Workspace());
     const std::string ext = LowerCase(full.extension().string());
     if (fs::is_directory(full) || ext == ".dpr" || ext == ".lpi" || ext == ".lpr")
         FIde.QueryOpenProject(full);
@@ -245,6 +253,58 @@ void TIdeCommands::ViewForms() {
         module = FIde.OpenFile(units[*chosen].FileName);
     if (module && module->Designer())
         module->Designer()->Activate();
+}
+
+void TIdeCommands::ComponentList() {
+    TFormDesigner* designer = FIde.ActiveDesigner();
+    if (!designer) {
+        ShowMessage("There is no form or data module to add a component to.");
+        return;
+    }
+    std::vector<std::string> names;
+    for (const TComponentPalette::TPage& page : FIde.Palette().Pages())
+        for (const TMetaClass* cls : page.Classes)
+            names.push_back(cls->ClassName());
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+    const std::optional<int> chosen =
+        RunListDialog(&FWindow, "dlgComponentList", "Components", names);
+    if (!chosen)
+        return;
+    // The dialog's closing may have closed the module meanwhile.
+    designer = FIde.ActiveDesigner();
+    if (!designer)
+        return;
+    // Where the selection says, at the container's top-left grid point, as the palette's
+    // click there would put it.
+    TComponent* made = designer->CreateComponent(names[*chosen], nullptr, 8, 8, -1, -1);
+    if (!made)
+        throw EComponentError("A " + names[*chosen] + " cannot be placed on " +
+                              designer->Root().Name());
+    designer->Select(made);
+}
+
+void TIdeCommands::InstallPackages() {
+    std::string installed;
+    for (const fs::path& package : FIde.InstalledPackages())
+        installed += (installed.empty() ? "" : ", ") + package.filename().string();
+    const std::optional<std::string> name = RunFileNameDialog(
+        &FWindow,
+        installed.empty() ? "Install Package" : "Install Package (installed: " + installed + ")",
+        "");
+    if (!name)
+        return;
+    FIde.InstallPackage(FIde.ResolveFileName(*name));
+}
+
+void TIdeCommands::ConfigurePalette() {
+    std::vector<std::string> pages;
+    for (const TComponentPalette::TPage& page : FIde.Palette().Pages())
+        pages.push_back(page.Name + " (" + std::to_string(page.Classes.size()) + ")");
+    const std::optional<int> chosen =
+        RunListDialog(&FWindow, "dlgPalettePages", "Palette Pages", pages);
+    if (chosen && *chosen < FIde.PaletteBar().Pages()->PageCount())
+        FIde.PaletteBar().Pages()->SetActivePageIndex(*chosen);
 }
 
 void TIdeCommands::About() {

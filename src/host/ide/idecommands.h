@@ -31,6 +31,12 @@ public:
     void ViewUnits();
     void ViewForms();
     void About();
+    // View|Component List: the palette's classes; the one chosen is made on the active designer.
+    void ComponentList();
+    // Component|Install Packages...: a package by its file name, installed at once.
+    void InstallPackages();
+    // Component|Configure Palette...: the palette's pages; the one chosen is shown.
+    void ConfigurePalette();
 
 private:
     void PlaceNewForm(TCustomForm& form);

@@ -126,6 +126,8 @@ TIdeMainWindow::TIdeMainWindow(TComponent* AOwner) : TForm(AOwner) {
     AddMenu(this, FMainMenu, "&Help", "HelpMenu",
             {{"&Contents", "HelpContentsItem"}, {"-", nullptr}, {"&About...", "HelpAboutItem"}});
     SetMenu(FMainMenu);
+    // The shortcuts also while one of its controls (the palette's tabs) has the focus.
+    SetKeyPreview(true);
 }
 
 void TIdeMainWindow::KeyDown(int& Key, TShiftState Shift) {

@@ -25,7 +25,7 @@ const std::vector<TPageLayout>& Layout() {
         {"Additional",
          {"TBitBtn", "TSpeedButton", "TMaskEdit", "TStringGrid", "TDrawGrid", "TImage", "TShape",
           "TBevel", "TScrollBox", "TCheckListBox", "TSplitter", "TStaticText", "TChart"}},
-        {"Win32",
+        {"Common Controls",
          {"TTabControl", "TPageControl", "TImageList", "TRichEdit", "TTrackBar", "TProgressBar",
           "TUpDown", "THotKey", "TAnimate", "TDateTimePicker", "TTreeView", "TListView",
           "THeaderControl", "TStatusBar", "TToolBar", "TCoolBar"}},

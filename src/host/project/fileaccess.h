@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace host {
 
@@ -15,7 +16,9 @@ ZV_DECLARE_EXCEPTION(EFileAccessError, EInOutError);
 // True when the IDE may read and write the (absolute) file; none lets every file through.
 using TFileFilter = std::function<bool(const std::filesystem::path& file)>;
 
-// Raises EFileAccessError, naming the file, when the filter refuses it.
-void CheckFileAccess(const TFileFilter& filter, const std::filesystem::path& file);
+// Raises EFileAccessError, naming the file, when the filter refuses it; why says why after the
+// name (else: that it lies outside the folder the IDE may use).
+void CheckFileAccess(const TFileFilter& filter, const std::filesystem::path& file,
+                     const std::string& why = {});
 
 } // namespace host

@@ -3,12 +3,16 @@
 // need of the IDE that holds them, and nothing more. TIde implements it; the lower parts never
 // include the IDE itself, so they can be read, and built on, without it.
 
+#include "platform/windows/wintypes.h"
+
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class TComponent;
+class TControl;
 
 namespace host {
 
@@ -27,6 +31,7 @@ public:
     // The module's form changed, through its designer or by a save.
     virtual void FormChanged(TModule& module) = 0;
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     virtual TFormDesigner* DesignerHolding(const TComponent* component) const = 0;
     // The designer whose form was activated last; can be none.
     virtual TFormDesigner* ActiveDesigner() const = 0;
@@ -54,9 +59,18 @@ public:
     virtual TFormStore& FormStore() const = 0;
     // The designer's selection, or a component of it, changed.
     virtual void SelectionChanged(TFormDesigner* designer) = 0;
+    // The class the component palette has chosen for the next creation on a designed form;
+    // empty for none (the pointer).
+    virtual std::string PaletteChoice() const = 0;
+    // A component of the chosen class was made: the palette goes back to the pointer, unless
+    // the user chose to keep the class.
+    virtual void PaletteUsed() = 0;
     // A double click on a designed component: its default editor runs (a handler for its
     // default event, made when it has none).
     virtual void EditComponent(TFormDesigner* designer, TComponent* component) = 0;
+    // A right click on a designed form (at: the control under it, the form itself for its own
+    // area): the designer's context menu opens at the screen point.
+    virtual void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) = 0;
 
 protected:
     ~TIdeSite() = default;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,14 +27,18 @@ std::string SideName(const fs::path& target, const char* suffix) {
            std::to_string(counter.fetch_add(1)) + suffix;
 }
 
+// The journal's first bytes; its end is an empty name, so that a journal cut short is known.
+constexpr std::string_view kJournalMagic{"zivuzed save journal 1\n", 23};
+
 // Closes and removes the temporary file unless it is handed on.
 class TTempFile {
 public:
-    explicit TTempFile(const fs::path& target) {
+    // Created with no more than `mode` (further narrowed by the umask): a temporary file of a
+    // file only its owner may read never lets anyone else read it meanwhile.
+    TTempFile(const fs::path& target, mode_t mode, const char* suffix = ".tmp") {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            FPath = SideName(target, ".tmp");
-            // The mode is filtered by the umask, as for any new file.
-            FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            FPath = SideName(target, suffix);
+            FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (FFd >= 0 || errno != EEXIST)
                 break;
         }
@@ -176,9 +182,9 @@ TFileSaveSet::~TFileSaveSet() {
 void TFileSaveSet::Add(const fs::path& path, const std::function<void(int fd)>& write) {
     const fs::path target = SaveTargetOf(path);
     CheckReplaceable(target);
-    TTempFile tmp(target);
     struct stat st;
     const bool existed = ::stat(target.c_str(), &st) == 0;
+    TTempFile tmp(target, existed ? (st.st_mode & 0777) : 0666);
     // A file system without Unix modes (a FAT stick) refuses this; the save goes on there.
     if (existed)
         ::fchmod(tmp.Fd(), st.st_mode & 07777);
@@ -231,6 +237,21 @@ void TFileSaveSet::Commit() {
             if (!b.empty())
                 ::unlink(b.c_str());
     };
+    std::string journal;
+    if (FFiles.size() > 1) {
+        try {
+            journal = WriteJournal();
+        } catch (...) {
+            dropBackups();
+            throw;
+        }
+    }
+    auto dropJournal = [&] {
+        if (journal.empty())
+            return;
+        ::unlink(journal.c_str());
+        SyncFolder(fs::path(journal).parent_path());
+    };
     for (size_t i = 0; i < FFiles.size(); ++i) {
         if (::rename(FFiles[i].Temp.c_str(), FFiles[i].Target.c_str()) == 0)
             continue;
@@ -258,6 +279,7 @@ void TFileSaveSet::Commit() {
         for (size_t j = i; j < FFiles.size(); ++j)
             ::unlink(FFiles[j].Temp.c_str());
         FFiles.clear();
+        dropJournal();
         throw EWriteError(message);
     }
     dropBackups();
@@ -268,6 +290,142 @@ void TFileSaveSet::Commit() {
     FFiles.clear();
     for (const fs::path& folder : folders)
         SyncFolder(folder);
+    // Only once the renames are durable: a journal gone before them would leave nothing to
+    // finish a half-done set by.
+    dropJournal();
+}
+
+std::string TFileSaveSet::WriteJournal() const {
+    std::string text(kJournalMagic);
+    for (const TStaged& f : FFiles) {
+        // Absolute: whoever finishes the set may run in another folder.
+        text.append(fs::absolute(f.Temp).string()).push_back('\0');
+        text.append(fs::absolute(f.Target).string()).push_back('\0');
+    }
+    text.push_back('\0');
+    const fs::path first = FFiles.front().Target;
+    TTempFile file(first, 0600, ".journal");
+    if (!WriteAll(file.Fd(), text) || ::fsync(file.Fd()) != 0)
+        throw EWriteError("Cannot write file \"" + file.Path() + "\". " + Reason(errno));
+    file.Close();
+    SyncFolder(first.parent_path());
+    return file.HandOn();
+}
+
+namespace {
+
+// The process that made a side file, from its name's `.~PID-N.SUFFIX`; none for any other name.
+std::optional<pid_t> SideFileOwner(const std::string& name, std::string_view suffix) {
+    if (!name.ends_with(suffix))
+        return std::nullopt;
+    const std::size_t mark = name.rfind(".~");
+    if (mark == std::string::npos)
+        return std::nullopt;
+    const std::string_view middle =
+        std::string_view(name).substr(mark + 2, name.size() - suffix.size() - mark - 2);
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size())
+        return std::nullopt;
+    pid_t pid = 0;
+    for (const char c : middle.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 100'000'000)
+            return std::nullopt;
+        pid = pid * 10 + (c - '0');
+    }
+    for (const char c : middle.substr(dash + 1))
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    return pid;
+}
+
+// A process of that number still runs (or may: one of another user's also counts); this
+// process's own files are its business.
+bool StillRuns(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+std::optional<std::string> FinishInterruptedSaves(const fs::path& folder) {
+    std::vector<std::string> done;
+    std::error_code ec;
+    std::vector<fs::path> journals, leftovers;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (const auto pid = SideFileOwner(name, ".journal"); pid && !StillRuns(*pid))
+            journals.push_back(it->path());
+        else if (const auto tmp = SideFileOwner(name, ".tmp"); tmp && !StillRuns(*tmp))
+            leftovers.push_back(it->path());
+        else if (const auto bak = SideFileOwner(name, ".bak"); bak && !StillRuns(*bak))
+            leftovers.push_back(it->path());
+    }
+    std::sort(journals.begin(), journals.end());
+    // The new text of a file whose rename still fails is all there is of it.
+    std::vector<fs::path> kept;
+    for (const fs::path& journal : journals) {
+        const std::optional<std::string> text = ReadFileText(journal);
+        if (!text)
+            continue;
+        std::vector<std::string> names;
+        bool whole = text->starts_with(kJournalMagic);
+        for (std::size_t at = kJournalMagic.size(); whole;) {
+            const std::size_t end = text->find('\0', at);
+            if (end == std::string::npos) {
+                whole = false;
+                break;
+            }
+            if (end == at)
+                break;
+            names.push_back(text->substr(at, end - at));
+            at = end + 1;
+        }
+        // A journal cut short was never synced, so no rename had begun: its temporary files go
+        // with the other leftovers.
+        if (!whole || names.size() % 2 != 0) {
+            ::unlink(journal.c_str());
+            done.push_back("removed the unfinished journal " + journal.filename().string() +
+                           " of a save that had not begun to replace files");
+            continue;
+        }
+        std::string finished;
+        bool failed = false;
+        for (std::size_t i = 0; i < names.size(); i += 2) {
+            const fs::path temp = names[i], target = names[i + 1];
+            std::error_code missing;
+            if (!fs::exists(temp, missing))
+                continue; // renamed before the process went
+            if (::rename(temp.c_str(), target.c_str()) != 0) {
+                failed = true;
+                kept.push_back(temp);
+                done.push_back("could not finish the interrupted save of " +
+                               target.filename().string() + ": " + Reason(errno) +
+                               "; its new text is in " + temp.filename().string());
+                continue;
+            }
+            finished += (finished.empty() ? "" : ", ") + target.filename().string();
+        }
+        SyncFolder(folder);
+        if (!failed)
+            ::unlink(journal.c_str());
+        if (!finished.empty())
+            done.push_back("finished a save that was interrupted between its files: " + finished +
+                           (finished.find(',') == std::string::npos ? " now holds" : " now hold") +
+                           " what was saved with the others");
+    }
+    std::size_t removed = 0;
+    for (const fs::path& file : leftovers)
+        if (std::find(kept.begin(), kept.end(), fs::absolute(file)) == kept.end() &&
+            fs::remove(file, ec))
+            ++removed;
+    if (removed)
+        done.push_back("removed " + std::to_string(removed) + " temporary file" +
+                       (removed == 1 ? "" : "s") + " left by saves that did not finish");
+    if (done.empty())
+        return std::nullopt;
+    std::string line = done.front();
+    for (std::size_t i = 1; i < done.size(); ++i)
+        line.append("; ").append(done[i]);
+    return line;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -27,8 +27,16 @@ void CheckReplaceable(const std::filesystem::path& file);
 // target and makes it durable, replacing nothing; Commit then renames every one over its target
 // and syncs the folders. Whatever fails on the way, the targets keep their old contents: an Add
 // that raises leaves the set as it was, and should a rename fail, the files already replaced get
-// their old contents back. A crash between two renames can still leave the one new and the other
-// old; each file on its own is always whole.
+// their old contents back. Each file on its own is always whole.
+//
+// A crash between two renames would leave the one new and the other old: a set of more than one
+// file first writes and syncs a journal beside its first target, naming every temporary file and
+// its target, and removes it after the last rename. FinishInterruptedSaves completes what such a
+// journal names.
+//
+// The temporary files are named `TARGET.~PID-N.tmp` (backups `.bak`, journals `.journal`), by the
+// process that made them, so that what a killed process left behind can be told from what a
+// running one is writing. They are created with no more permissions than the file they replace.
 //
 // Targets are taken through SaveTargetOf and must pass CheckReplaceable; an existing file's
 // permissions are kept. A second Add for the same target replaces the first.
@@ -53,8 +61,17 @@ private:
         std::string Temp;
         bool Existed = false;
     };
+    // The journal of the renames Commit is about to make, durable; its name.
+    std::string WriteJournal() const;
+
     std::vector<TStaged> FFiles;
 };
+
+// What saves of processes that are gone left in the folder: a journal's renames are completed
+// (every file it names was whole and synced before the first rename, so finishing is always
+// possible), then their temporary files and backups are removed. What was done, in one line for
+// the user; none when there was nothing to do. Files of running processes are left alone.
+std::optional<std::string> FinishInterruptedSaves(const std::filesystem::path& folder);
 
 // A set of one: writes `path` through a temporary file, so that the file is either the old one
 // or the new one whatever happens meanwhile.

@@ -293,6 +293,27 @@ TEST_F(Generation, EveryControlThatTakesChildControlsIsAContainer) {
     }
 }
 
+// The add selects each new control in turn; a container class chosen as the control type must
+// not take the next field's control and label inside it.
+TEST_F(Generation, EveryControlOfAnAddGoesIntoTheContainerChosenAtTheStart) {
+    for (TComponent* start : {static_cast<TComponent*>(Panel), static_cast<TComponent*>(Edit)}) {
+        SCOPED_TRACE(start->Name());
+        SelectInDesigner(start);
+        Window->CmbControl->SetText("TDBCtrlGrid");
+        const int before = ComponentCount();
+        AddFields({"ORDER NO", "CUSTNO", "NOTES"});
+        ASSERT_EQ(ComponentCount(), before + 6);
+        TWinControl* expected = start == Panel ? static_cast<TWinControl*>(Panel) : Form();
+        for (int i = before; i < ComponentCount(); ++i) {
+            auto* control = dynamic_cast<TControl*>(Form()->Components(i));
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->Parent(), expected) << control->Name();
+        }
+        for (int i = ComponentCount(); i-- > before;)
+            Designer()->DeleteComponent(Form()->Components(i));
+    }
+}
+
 TEST_F(Generation, ACheckBoxRowHasNoLabelAndCountsNothingTowardsTheWidest) {
     fieldDefaults[4].ControlClass = "TDBCheckBox"; // Boolean
     SelectInDesigner(Form());

@@ -6,6 +6,7 @@
 
 #include "addin/fieldlist/dropplanner.h"
 
+#include "platform/controls/frame.h"
 #include "platform/controls/groupbox.h"
 #include "platform/controls/pagecontrol.h"
 #include "toolsapi/dropplans.h"
@@ -16,8 +17,9 @@ namespace {
 
 using namespace fieldlist_test;
 
-// frmOrders with a panel, an edit, a group box and a page control of two pages; dmData with
-// an orders table whose CUSTNO looks customers up, and the customers' table.
+// frmOrders with a panel, an edit, a group box, a page control of two pages and a frame whose
+// own panel (the frame's component, which the designer cannot select) fills half of it; dmData
+// with an orders table whose CUSTNO looks customers up, and the customers' table.
 class Plan : public FieldListTest {
 protected:
     void SetUp() override {
@@ -47,6 +49,14 @@ protected:
             sheet->SetPageControl(pages);
         }
         Sheet = static_cast<TTabSheet*>(f->FindComponent("tsFirst"));
+        Frame = new TFrame(f);
+        Frame->SetName("fraAddress");
+        Frame->SetParent(f);
+        Frame->SetBounds(320, 10, 130, 120);
+        auto* inner = new TPanel(Frame);
+        inner->SetName("pnlIn");
+        inner->SetParent(Frame);
+        inner->SetBounds(0, 0, 130, 60);
         FormModule = Open(std::move(form), "Orders");
 
         auto dm = NewDataModule("dmData");
@@ -113,6 +123,7 @@ protected:
     host::TModule* FormModule = nullptr;
     host::TModule* DataModule = nullptr;
     TTabSheet* Sheet = nullptr;
+    TFrame* Frame = nullptr;
 };
 
 TEST_F(Plan, EveryPlannedComponentIsWhatTheDropThenCreates) {
@@ -126,7 +137,15 @@ TEST_F(Plan, EveryPlannedComponentIsWhatTheDropThenCreates) {
         std::string Parent;
     };
     const Case cases[] = {
-        {"the form", "frmOrders", {330, 20}, {"ORDER_NO", "ITEM"}, "Default", "frmOrders"},
+        {"the form", "frmOrders", {330, 200}, {"ORDER_NO", "ITEM"}, "Default", "frmOrders"},
+        {"a frame's own panel: the frame", "pnlIn", {20, 30}, {"ITEM"}, "Default", "fraAddress"},
+        {"a frame", "fraAddress", {10, 80}, {"ITEM"}, "Default", "fraAddress"},
+        {"a container class as the control type: each in the form",
+         "frmOrders",
+         {330, 240},
+         {"ORDER_NO", "ITEM"},
+         "TDBCtrlGrid",
+         "frmOrders"},
         {"a panel", "pnlTop", {160, 10}, {"ITEM"}, "Default", "pnlTop"},
         {"an edit: its parent", "edName", {5, 5}, {"ORDER_NO"}, "Default", "pnlTop"},
         {"a group box, a lookup with a new data source",
@@ -144,12 +163,12 @@ TEST_F(Plan, EveryPlannedComponentIsWhatTheDropThenCreates) {
          "tsFirst"},
         {"a check box carries its caption",
          "frmOrders",
-         {330, 200},
+         {330, 160},
          {"ITEM"},
          "TDBCheckBox",
          "frmOrders"},
         {"outside every designed form", "dmData", {20, 20}, {"ITEM"}, "Default", ""},
-        {"no field selected", "frmOrders", {330, 20}, {}, "Default", ""},
+        {"no field selected", "frmOrders", {330, 200}, {}, "Default", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -160,6 +179,8 @@ TEST_F(Plan, EveryPlannedComponentIsWhatTheDropThenCreates) {
                                                                : Form()->FindComponent(c.Target);
         if (std::string(c.Target) == "frmOrders")
             target = Form();
+        if (!target)
+            target = Frame->FindComponent(c.Target);
         if (target == Sheet)
             static_cast<TPageControl*>(Form()->FindComponent("pcMore"))->SetActivePage(Sheet);
         auto* targetControl = dynamic_cast<TControl*>(target);

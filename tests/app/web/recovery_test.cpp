@@ -81,4 +81,101 @@ TEST(ServeSave, AfterThePagesSaveNothingIsUnsavedAndAStopKeepsNothing) {
         EXPECT_NE(entry.path().extension(), ".recovery") << entry.path();
 }
 
+// The bounds of the designed control of that name, from the page's state.
+json BoundsOf(const json& state, const std::string& name) {
+    for (const json& window : state["windows"])
+        for (const json& control : window["controls"])
+            if (control.value("name", "") == name)
+                return control["bounds"];
+    throw std::runtime_error("no control " + name);
+}
+
+// The page's answer to the message box of the state: the button of that caption.
+json AnswerOf(const json& state, const std::string& caption) {
+    for (const json& button : state["messageBox"]["buttons"])
+        if (button["caption"] == caption)
+            return {{"op", "answer"}, {"id", button["id"]}};
+    throw std::runtime_error("no button " + caption);
+}
+
+// Three starts on one project: each stop keeps what was unsaved, no stop overwrites what an
+// earlier one kept, and the next start offers it.
+TEST(ServeRecovery, KeptChangesAreOfferedAtTheNextStartAndNeverOverwritten) {
+    std::optional<webtest::TServedIde> first(std::in_place);
+    const fs::path dir = first->ProjectDir();
+    auto served = [&] {
+        return webtest::TServedIde([dir](const fs::path&) {
+            return std::vector<std::string>{(dir / "Shop.dpr").string(), "--registry",
+                                            (dir / "zivuzed.reg").string()};
+        });
+    };
+    auto poster = [](webtest::TServedIde& ide) {
+        return [&ide](const char* what, const json& body) {
+            auto res = ide.Client().Post(what, ide.PageHeaders(), body.dump(), "application/json");
+            EXPECT_TRUE(res);
+            EXPECT_EQ(res->status, 200) << res->body;
+            return json::parse(res->body);
+        };
+    };
+    const std::string mainPas = formtest::ReadFile(dir / "Main.pas");
+    const std::string mainDfm = formtest::ReadFile(dir / "Main.dfm");
+    {
+        auto post = poster(*first);
+        post("/api/input", {{"op", "pick"}, {"form", "frmMain"}, {"names", {"edSearch"}}});
+        post("/api/input", {{"op", "key"}, {"key", "ArrowRight"}, {"shift", {"ctrl"}}});
+        EXPECT_EQ(first->Stop(), 0);
+    }
+    const std::string firstKept = formtest::ReadFile(dir / "Main.dfm.recovery");
+    EXPECT_NE(firstKept, mainDfm);
+
+    {
+        webtest::TServedIde second = served();
+        auto post = poster(second);
+        const json offered = post("/api/state", json::object());
+        ASSERT_TRUE(offered["messageBox"].is_object()) << offered["messageBox"];
+        EXPECT_NE(offered["messageBox"]["text"].get<std::string>().find("Main.pas.recovery"),
+                  std::string::npos);
+        EXPECT_EQ(BoundsOf(post("/api/input", AnswerOf(offered, "&No")), "edSearch")[0], 8);
+        post("/api/input", {{"op", "pick"}, {"form", "frmMain"}, {"names", {"edSearch"}}});
+        post("/api/input", {{"op", "key"}, {"key", "ArrowDown"}, {"shift", {"ctrl"}}});
+        EXPECT_EQ(second.Stop(), 0);
+    }
+    EXPECT_EQ(formtest::ReadFile(dir / "Main.dfm.recovery"), firstKept);
+    ASSERT_TRUE(fs::exists(dir / "Main.dfm.2.recovery"));
+    ASSERT_TRUE(fs::exists(dir / "Main.pas.2.recovery"));
+    EXPECT_EQ(formtest::ReadFile(dir / "Main.pas"), mainPas);
+    EXPECT_EQ(formtest::ReadFile(dir / "Main.dfm"), mainDfm);
+
+    {
+        webtest::TServedIde third = served();
+        auto post = poster(third);
+        const json offered = post("/api/state", json::object());
+        ASSERT_TRUE(offered["messageBox"].is_object());
+        EXPECT_NE(offered["messageBox"]["text"].get<std::string>().find("Main.pas.2.recovery"),
+                  std::string::npos);
+        const json restored = post("/api/input", AnswerOf(offered, "&Yes"));
+        EXPECT_EQ(restored["unsaved"], true);
+        EXPECT_EQ(BoundsOf(restored, "edSearch")[0], 8);
+        EXPECT_EQ(BoundsOf(restored, "edSearch")[1], 281);
+        EXPECT_EQ(post("/api/input", {{"op", "save"}})["unsaved"], false);
+        EXPECT_EQ(third.Stop(), 0);
+    }
+    // The restored copy has served; the first start's, never restored, stays.
+    EXPECT_FALSE(fs::exists(dir / "Main.dfm.2.recovery"));
+    EXPECT_FALSE(fs::exists(dir / "Main.pas.2.recovery"));
+    EXPECT_EQ(formtest::ReadFile(dir / "Main.dfm.recovery"), firstKept);
+    EXPECT_NE(formtest::ReadFile(dir / "Main.dfm").find("Top = 281"), std::string::npos);
+
+    {
+        webtest::TServedIde fourth = served();
+        auto post = poster(fourth);
+        const json discarded =
+            post("/api/input", AnswerOf(post("/api/state", json::object()), "&Ignore"));
+        EXPECT_EQ(discarded["unsaved"], false);
+        EXPECT_EQ(fourth.Stop(), 0);
+    }
+    EXPECT_FALSE(fs::exists(dir / "Main.dfm.recovery"));
+    EXPECT_FALSE(fs::exists(dir / "Main.pas.recovery"));
+}
+
 } // namespace

@@ -123,6 +123,78 @@ TEST_F(DesignerTest, ANewControlLandsInTheContainerOfTheSelection) {
     EXPECT_NE(Form->FindComponent("Edit5"), nullptr); // named like the original, first free
 }
 
+// The designer answers where a creation in a given container would go, and what it would be
+// called, by the rules the creation itself then follows, without creating or telling anything.
+TEST_F(DesignerTest, AskingWhereACreationWouldGoAnswersWhatTheCreationThenMakes) {
+    struct Case {
+        const char* Why;
+        TComponent* Container; // in frmOrders; none: the root
+        const char* ClassName;
+        std::vector<std::string> Taken;
+        const char* Parent; // empty: nothing would be made
+        const char* Name = "";
+    };
+    const Case cases[] = {
+        {"the root, whatever is selected", nullptr, "TEdit", {}, "frmOrders", "Edit1"},
+        {"a container, in the case registered", Panel, "tlabel", {}, "pnlTop", "Label1"},
+        {"names the caller plans to take first",
+         Box,
+         "TEdit",
+         {"edit1", "Edit2", "EDIT3"},
+         "bxAddress",
+         "Edit4"},
+        {"a component that is no control: the root", Panel, "TDataSource", {}, "", "DataSource1"},
+        {"a control that takes no controls", Edit, "TEdit", {}, ""},
+        {"a class that is not registered", nullptr, "TNoSuchClass", {}, ""},
+    };
+    IntfPtr<TIComponentInterface> root = OrdersForm->GetFormComponent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        // A selected container takes a plain creation; it must not take this one.
+        Intf(Box)->Select();
+        IntfPtr<TIComponentInterface> container = c.Container ? Intf(c.Container) : root;
+        const int before = Form->ComponentCount();
+        OrdersCodes.clear();
+        TCreationPlace place;
+        const bool would = OrdersForm->QueryCreateComponentIn(container.Get(), c.ClassName, 12, 14,
+                                                              -1, -1, c.Taken, place);
+        EXPECT_EQ(Form->ComponentCount(), before);
+        EXPECT_TRUE(OrdersCodes.empty());
+        EXPECT_EQ(Designer().Selection().front(), Box);
+        auto made = OrdersForm->CreateComponentIn(container.Get(), c.ClassName, 12, 14, -1, -1);
+        const bool isDataSource = std::string(c.ClassName) == "TDataSource";
+        if (std::string(c.Parent).empty() && !isDataSource) {
+            EXPECT_FALSE(would);
+            EXPECT_FALSE(made);
+            continue;
+        }
+        ASSERT_TRUE(would);
+        ASSERT_TRUE(made);
+        auto* component = dynamic_cast<TComponent*>(made->GetComponentObject());
+        EXPECT_EQ(place.ClassName, component->ClassName());
+        if (c.Taken.empty()) {
+            EXPECT_EQ(place.Name, component->Name());
+        }
+        EXPECT_EQ(place.Name, c.Name);
+        if (auto* control = dynamic_cast<TControl*>(component)) {
+            ASSERT_TRUE(place.Parent);
+            EXPECT_EQ(place.Parent->GetComponentObject(), control->Parent());
+            EXPECT_EQ(control->Parent()->Name(), c.Parent);
+            EXPECT_EQ(place.Bounds, control->BoundsRect());
+        } else {
+            EXPECT_FALSE(place.Parent);
+            EXPECT_EQ(place.Bounds, Bounds(12, 14, 0, 0));
+        }
+        made->Delete();
+    }
+    TCreationPlace none;
+    EXPECT_FALSE(DataForm->QueryCreateComponentIn(DataForm->GetFormComponent().Get(), "TEdit", 0, 0,
+                                                  -1, -1, {}, none));
+    EXPECT_TRUE(OrdersForm->IsNameFree("Edit1"));
+    EXPECT_FALSE(OrdersForm->IsNameFree("EDNAME"));
+    EXPECT_FALSE(OrdersForm->IsNameFree("no name"));
+}
+
 // A component class that cannot be made.
 class TAbstractGadget : public TComponent {
     ZV_CLASS(TAbstractGadget, TComponent)

@@ -7,7 +7,10 @@
 #include "host/ide/ide.h"
 #include "support/formtestutil.h"
 
+#include "host/designer/undohistory.h"
+
 #include "platform/app/application.h"
+#include "platform/app/userinput.h"
 #include "platform/classes/component.h"
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
@@ -206,6 +209,51 @@ TEST_F(AncestorChange, AChangeTakenBackLeavesNoEmptyEntry) {
                                  "    Left = 200\n"
                                  "  end\n"
                                  "end\n");
+}
+
+// Controls added into an ancestor's panel, saved, then undone and saved again: the form file and
+// the unit come back byte for byte, with no empty entry for the panel and none of the units the
+// add brought into the uses clause.
+TEST_F(AncestorChange, AnUndoneAddSavedGivesBackTheFormFileAndTheUnit) {
+    Write("Base.dfm", "object frmBase: TfrmBase\n"
+                      "  Left = 10\n"
+                      "  object pnlA: TPanel\n"
+                      "    Left = 8\n"
+                      "    Width = 300\n"
+                      "    Height = 200\n"
+                      "  end\n"
+                      "end\n");
+    const std::string orderPas = "unit Order;\ninterface\nuses\n  Windows, Forms;\ntype\n"
+                                 "  TfrmOrder = class(TfrmEdit)\n  end;\nimplementation\nend.\n";
+    Write("Order.pas", orderPas);
+    Write("Order.dfm", "inherited frmOrder: TfrmOrder\nend\n");
+    for (const bool newClause : {false, true}) {
+        SCOPED_TRACE(newClause ? "a unit without a uses clause" : "a unit with one");
+        if (newClause)
+            Write("Order.pas", UnitText("Order", "TfrmOrder", "TfrmEdit"));
+        const std::string pasBefore = Read("Order.pas"), dfmBefore = Read("Order.dfm");
+        Ide->OpenProject(Dir / "Shop.dpr");
+        ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+        host::TModule* order = Module("Order.pas");
+        host::TFormDesigner& designer = *order->Designer();
+        UserInput::Perform("add", [&] {
+            TComponent* panel = designer.FindComponent("pnlA");
+            ASSERT_TRUE(panel);
+            for (const char* cls : {"TDBEdit", "TDBGrid", "TLabel"})
+                ASSERT_TRUE(designer.CreateComponentIn(cls, panel, 16, 16, -1, -1)) << cls;
+        });
+        Application->ProcessMessages();
+        Ide->SaveModule(order);
+        ASSERT_NE(Read("Order.dfm").find("inherited pnlA: TPanel"), std::string::npos);
+        ASSERT_NE(Read("Order.pas").find("DBGrids"), std::string::npos);
+
+        Ide->UndoHistory().Undo();
+        Application->ProcessMessages();
+        Ide->SaveModule(order);
+        EXPECT_EQ(Read("Order.dfm"), dfmBefore);
+        EXPECT_EQ(Read("Order.pas"), pasBefore);
+        Ide->CloseProject();
+    }
 }
 
 TEST_F(AncestorChange, AnAncestorIsFoundInTheSearchPathBeforeTheProjectsFolder) {

@@ -51,3 +51,32 @@ TEST(UsesClause, AddsWhatIsMissingAtTheEndInTheClausesLayout) {
 }
 
 } // namespace
+
+namespace {
+
+// Taking back what an add put in, in any order, gives the text it had.
+TEST(UsesClause, RemovingTheAddedUnitsGivesBackTheText) {
+    const std::string wide = "unit A;\ninterface\nuses\n  Windows, Messages, SysUtils, Classes, "
+                             "Graphics, Controls, Forms, Dialogs,\n  StdCtrls;\ntype\nend.\n";
+    const std::string narrow =
+        "interface\nuses\n    "
+        "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+        "aaaaaaa;\n";
+    const std::string texts[] = {wide, narrow, "interface\r\nuses Forms;\r\n",
+                                 "unit A;\ninterface\ntype\nend.\n"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::vector<std::string> units = {"DBCtrls", "DB", "DBGrids"};
+        const std::string added = usesclause::AddUsedUnits(text, units);
+        ASSERT_NE(added, text);
+        EXPECT_EQ(usesclause::RemoveUsedUnits(added, units), text);
+        const std::vector<std::string> backwards(units.rbegin(), units.rend());
+        EXPECT_EQ(usesclause::RemoveUsedUnits(added, backwards), text);
+        // One of them only: the others stay as they were added.
+        EXPECT_EQ(usesclause::RemoveUsedUnits(added, std::vector<std::string>{"DBGrids"}),
+                  usesclause::AddUsedUnits(text, std::vector<std::string>{"DBCtrls", "DB"}));
+    }
+    EXPECT_EQ(usesclause::RemoveUsedUnits(wide, std::vector<std::string>{"DB"}), wide);
+}
+
+} // namespace

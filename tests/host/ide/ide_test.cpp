@@ -13,6 +13,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +121,26 @@ TEST_F(IdeTest, ModuleByFileNameAnswersForOpenModulesOnlyWithOneObjectEach) {
     EXPECT_GT(host::HandedOutReferences(), 0);
 }
 
+TEST_F(IdeTest, TheDesignerHoldingAComponentIsItsRootsWhileTheModuleIsOpen) {
+    Ide->OpenProject(Dir / "Orders.dpr");
+    host::TModule* main = Ide->FindModule("Main.pas");
+    host::TModule* data = Ide->FindModule("Data.pas");
+    ASSERT_TRUE(main && data);
+    TComponent* table = data->Root()->FindComponent("tblOrders");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(Ide->DesignerHolding(main->Root()), main->Designer());
+    EXPECT_EQ(Ide->DesignerHolding(data->Root()), data->Designer());
+    EXPECT_EQ(Ide->DesignerHolding(table), data->Designer());
+    EXPECT_EQ(Ide->DesignerHolding(nullptr), nullptr);
+    TComponent loose(nullptr);
+    EXPECT_EQ(Ide->DesignerHolding(&loose), nullptr);
+    // Held by the table, not by the root: no designer holds what its components own.
+    auto* inner = new TComponent(table);
+    EXPECT_EQ(Ide->DesignerHolding(inner), nullptr);
+    ASSERT_TRUE(Ide->CloseModule(data));
+    EXPECT_EQ(Ide->DesignerHolding(main->Root()), main->Designer());
+}
+
 TEST_F(IdeTest, ClosingTellsTheModuleAndLeavesHeldInterfacesAnsweringNone) {
     Ide->OpenProject(Dir / "Orders.dpr");
     auto module = ToolServices->GetModuleInterface("Data.pas");
@@ -202,6 +224,24 @@ TEST_F(IdeTest, SavingAUnitReplacesTheLinkedFileKeepingItsPermissions) {
     EXPECT_EQ(fs::status(Dir / "lib" / "Util.pas").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "lib"), fs::directory_iterator()), 1);
+}
+
+// What a killed save left in the project's folder is cleared when the project opens, and the
+// user is told so in one line.
+TEST_F(IdeTest, OpeningAProjectRemovesTheTemporaryFilesOfSavesThatWereKilled) {
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path left = Unit("Main.pas").string() + ".~" + std::to_string(gone) + "-7.tmp";
+    std::ofstream(left) << "unit Main;\n// half";
+    std::vector<std::string> notes;
+    Ide->OnNote = [&notes](const std::string& note) { notes.push_back(note); };
+    Ide->OpenProject(Dir / "Orders.dpr");
+    EXPECT_FALSE(fs::exists(left));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], Dir.Path().filename().string() +
+                            ": removed 1 temporary file left by saves that did not finish");
 }
 
 TEST_F(IdeTest, RefusalsAreAnsweredWithFalse) {

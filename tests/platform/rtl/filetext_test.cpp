@@ -8,11 +8,17 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -236,6 +242,110 @@ TEST_F(FileText, ReadingAFileThatIsNotARegularFileIsRefusedAtOnce) {
     // A missing file is no error here: the caller decides.
     EXPECT_EQ(ReadFileText(Dir / "Missing.pas"), std::nullopt);
     EXPECT_EQ(errno, ENOENT);
+}
+
+// A process number that no process has now: a child's that has ended.
+pid_t GonePid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A process that saves the pair, killed as it is about to make the second rename: the unit is
+// new and the form old, until the next open finishes the save.
+TEST_F(FileText, AKillBetweenTheRenamesOfAPairIsFinishedByTheNextOpen) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the kill is timed by the system calls of x86-64";
+#else
+    const fs::path unit = Dir / "Main.pas", form = Dir / "Main.dfm";
+    Write(unit, "unit old");
+    Write(form, "form old");
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        TFileSaveSet set;
+        set.Add(unit, "unit new");
+        set.Add(form, "form new");
+        set.Commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ::ptrace(PTRACE_SETOPTIONS, saver, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int renames = 0;
+    bool entering = true;
+    for (;;) {
+        ::ptrace(PTRACE_SYSCALL, saver, nullptr, nullptr);
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_FALSE(WIFEXITED(status)) << "the save ended without a second rename";
+        if (!WIFSTOPPED(status) || WSTOPSIG(status) != (SIGTRAP | 0x80))
+            continue;
+        if (entering) {
+            user_regs_struct regs{};
+            ::ptrace(PTRACE_GETREGS, saver, nullptr, &regs);
+            const long call = static_cast<long>(regs.orig_rax);
+            if ((call == SYS_rename || call == SYS_renameat || call == SYS_renameat2) &&
+                ++renames == 2)
+                break;
+        }
+        entering = !entering;
+    }
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, &status, 0);
+    ASSERT_EQ(Read(unit), "unit new");
+    ASSERT_EQ(Read(form), "form old");
+
+    const std::optional<std::string> done = FinishInterruptedSaves(Dir);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(*done, "finished a save that was interrupted between its files: Main.dfm now holds "
+                     "what was saved with the others; removed 1 temporary file left by saves "
+                     "that did not finish");
+    EXPECT_EQ(Read(unit), "unit new");
+    EXPECT_EQ(Read(form), "form new");
+    // Neither the journal nor a temporary file or backup is left.
+    EXPECT_EQ(Entries().size(), 2u);
+#endif
+}
+
+TEST_F(FileText, LeftoversOfGoneProcessesAreRemovedAndSaidSoThoseOfRunningOnesKept) {
+    const pid_t gone = GonePid();
+    const std::string mine = std::to_string(::getpid());
+    Write(Dir / ("Main.pas.~" + std::to_string(gone) + "-3.tmp"), "password=secret");
+    Write(Dir / ("Main.dfm.~" + std::to_string(gone) + "-4.bak"), "old form");
+    Write(Dir / ("Main.pas.~" + mine + "-1.tmp"), "being written");
+    Write(Dir / "Notes.~draft.tmp", "not ours");
+    // A journal cut short: the process went before any rename.
+    Write(Dir / ("Main.pas.~" + std::to_string(gone) + "-5.journal"), "zivuzed save jour");
+    const std::optional<std::string> done = FinishInterruptedSaves(Dir);
+    ASSERT_TRUE(done);
+    EXPECT_THAT(*done, HasSubstr("unfinished journal"));
+    EXPECT_THAT(*done, HasSubstr("; removed 2 temporary files left by saves that did not finish"));
+    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_TRUE(fs::exists(Dir / ("Main.pas.~" + mine + "-1.tmp")));
+    EXPECT_TRUE(fs::exists(Dir / "Notes.~draft.tmp"));
+    EXPECT_FALSE(FinishInterruptedSaves(Dir));
+}
+
+TEST_F(FileText, ATemporaryFileIsNeverReadableByMoreThanTheFileItReplaces) {
+    const fs::path secret = Dir / "Secret.dfm";
+    Write(secret, "Password = 'old'");
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t umask = ::umask(0);
+    TFileSaveSet set;
+    mode_t whileWritten = 0;
+    set.Add(secret, [&](int fd) {
+        struct stat st;
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        whileWritten = st.st_mode & 0777;
+        ASSERT_TRUE(WriteAll(fd, "Password = 'new'"));
+    });
+    ::umask(umask);
+    set.Commit();
+    EXPECT_EQ(whileWritten, 0600u);
+    EXPECT_EQ(ModeOf(secret) & 0777, 0600u);
 }
 
 } // namespace

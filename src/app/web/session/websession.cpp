@@ -1,6 +1,7 @@
 #include "app/web/session/websession.h"
 
 #include "app/web/session/webpreview.h"
+#include "app/web/session/workspace.h"
 
 #include "app/script/session.h"
 #include "app/script/targets.h"
@@ -10,6 +11,7 @@
 
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
 
 #include "platform/app/application.h"
@@ -178,8 +180,9 @@ struct TWebSession::TPresenters {
 
 TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ostream& err)
     : FOptions(std::move(options)),
-      FFolder(fs::is_directory(FOptions.Project) ? FOptions.Project
-                                                 : FOptions.Project.parent_path()),
+      FFolder(!FOptions.Root.empty()               ? FOptions.Root
+              : fs::is_directory(FOptions.Project) ? FOptions.Project
+                                                   : FOptions.Project.parent_path()),
       FWindows(FOptions.CheckPictures), FPrevious(std::make_unique<TPresenters>()) {
     TSessionOptions session;
     session.Packages = FOptions.Packages;
@@ -199,9 +202,13 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
         // What the page can name through the IDE (a project's units, their forms) passes the
         // same check as what it names itself.
         FSession->Ide().SetFileFilter(
-            [this](const fs::path& file) { return FFolder.Contains(file); });
+            [this](const fs::path& file) { return FFolder.Contains(file); },
+            OutsideWorkspace(FFolder.Folder()));
+        FSession->Ide().SetWorkspace(FFolder.Folder());
         FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
+        // Asked once the page can answer: in the loop that Serve runs.
+        UserInput::Perform("offer the kept changes", [this] { FSession->OfferRecoveredChanges(); });
     } catch (...) {
         application->ErrorPresenter = std::move(FPrevious->Error);
         application->MessagePresenter = std::move(FPrevious->Message);
@@ -325,10 +332,17 @@ void TWebSession::QueueInput(const json& body) {
                 UserInput::MouseDown(p, button, ShiftOf(body));
             return;
         }
+        // Whether the right click opens the designer's own menu shows in how often it opened.
+        host::TIde* ide = FSession->RunningIde();
+        const std::uint64_t openings = ide ? ide->DesignerMenu().Openings() : 0;
         UserInput::MouseUp(p, button, ShiftOf(body));
         if (button == mbRight)
-            UserInput::Perform("see the popup menu",
-                               [this, p] { NotePopup(ControlAtScreen(p), p.X, p.Y); });
+            UserInput::Perform("see the popup menu", [this, p, ide, openings] {
+                if (ide && ide->DesignerMenu().Openings() != openings)
+                    NoteDesignerPopup(p);
+                else
+                    NotePopup(ControlAtScreen(p), p.X, p.Y);
+            });
     } else if (op == "move") {
         UserInput::MouseMove(PointOf(body), ShiftOf(body));
     } else if (op == "click") {
@@ -354,6 +368,23 @@ void TWebSession::QueueInput(const json& body) {
         // IDE's windows.
         FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), CoordOf(body, "left"),
                              CoordOf(body, "top"));
+    } else if (op == "sizewin") {
+        unsigned edges = 0;
+        if (const auto it = body.find("edges"); it != body.end() && it->is_array())
+            for (const json& edge : *it) {
+                if (edge == "left")
+                    edges |= TSession::feLeft;
+                else if (edge == "top")
+                    edges |= TSession::feTop;
+                else if (edge == "right")
+                    edges |= TSession::feRight;
+                else if (edge == "bottom")
+                    edges |= TSession::feBottom;
+                else
+                    throw EWebRequestError("a frame's edges are left, top, right and bottom");
+            }
+        FSession->ResizeWindow(LiveOf<TCustomForm>(body, "window", "window"), edges,
+                               CoordOf(body, "dx"), CoordOf(body, "dy"));
     } else if (op == "screen") {
         // The room the page has for the screen becomes the desktop's size.
         const int width = IntOf(body, "width", MinScreenSide, MaxScreenSide);
@@ -433,6 +464,17 @@ void TWebSession::NotePopup(TComponent* at, int x, int y) {
                   {"items", MenuJson(*popup->Items())["items"]}};
 }
 
+void TWebSession::NoteDesignerPopup(TPoint at) {
+    TPopupMenu* menu = FSession->Ide().DesignerMenu().Menu();
+    auto* control = dynamic_cast<TControl*>(menu->PopupComponent());
+    if (!control)
+        return;
+    FPopup = json{{"control", control->LiveId()},
+                  {"x", at.X},
+                  {"y", at.Y},
+                  {"items", MenuJson(*menu->Items())["items"]}};
+}
+
 void TWebSession::ReplyPending() {
     std::vector<TJobPtr> pending = std::exchange(FPending, {});
     if (pending.empty())
@@ -470,10 +512,12 @@ json TWebSession::CurrentState(const json& known) {
         state["messageBox"] = nullptr;
     }
     state["popup"] = FPopup ? *FPopup : json();
-    // Addresses the add-in handed to the user's opener, as the session's log saw them.
+    // Addresses the add-in handed to the user's opener, and the IDE's notes, as the
+    // session's log saw them.
     for (const std::string& entry : FSession->Log().Take()) {
         json parsed = json::parse(entry, nullptr, false);
-        if (parsed.is_object() && parsed.value("kind", "") == "open")
+        if (parsed.is_object() &&
+            (parsed.value("kind", "") == "open" || parsed.value("kind", "") == "note"))
             FNotices.push_back(std::move(parsed));
     }
     state["notices"] = std::exchange(FNotices, {});
@@ -515,7 +559,7 @@ TWebReply TWebSession::Download(const json& body) {
 TWebReply TWebSession::ProjectFile(const json& body) {
     const std::optional<fs::path> file = FFolder.Resolve(TextOf(body, "path"));
     if (!file)
-        return TWebReply::Error(403, "files outside the project's folder cannot be named");
+        return TWebReply::Error(403, "files outside the workspace cannot be named");
     if (!fs::is_regular_file(*file))
         return TWebReply::Error(404, "no such file in the project's folder");
     return TWebReply{200, ContentTypeOf(*file), ReadWhole(*file), file->filename().string()};
@@ -528,12 +572,13 @@ std::vector<fs::path> TWebSession::WriteRecoveryFiles() {
 void TWebSession::OpenOther(const json& body) {
     const std::optional<fs::path> target = FFolder.Resolve(TextOf(body, "path"));
     if (!target)
-        throw EWebRequestError("projects outside the project's folder cannot be opened");
+        throw EWebRequestError("projects outside the workspace cannot be opened");
     if (!fs::exists(*target))
         throw EWebRequestError("no such project in the project's folder");
     if (FBox || ApplicationInstance()->ModalLevel() > 0)
         throw ECommandError("a project cannot be opened while a dialog is open");
     FSession->OpenProject(*target);
+    UserInput::Perform("offer the kept changes", [this] { FSession->OfferRecoveredChanges(); });
 }
 
 void TWebSession::ReportError(const TErrorReport& report) {

@@ -19,6 +19,8 @@
 #include "app/web/session/statedelta.h"
 #include "app/web/session/windowcache.h"
 
+#include "platform/windows/wintypes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -62,8 +64,10 @@ struct TWebReply {
 struct TWebSessionOptions {
     // The packages the IDE installs at start.
     std::vector<std::filesystem::path> Packages;
-    // The project to open, and the folder the page may name files in.
+    // The project to open.
     std::filesystem::path Project;
+    // The folder the page and the IDE may use (workspace.h); none: the project's own.
+    std::filesystem::path Root;
     // Each window's kept parts are made again and compared before they are reused; a
     // difference stops the program (windowcache.h).
     bool CheckPictures = false;
@@ -124,6 +128,7 @@ private:
     void ReportError(const TErrorReport& report);
     int AnswerMessage(const TMessageBoxRequest& request);
     void NotePopup(TComponent* at, int x, int y);
+    void NoteDesignerPopup(TPoint at);
 
     TWebSessionOptions FOptions;
     TPathGuard FFolder;

@@ -196,7 +196,8 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
         {"active", form.Active()},
         {"enabled", IsWindowEnabled(form.Handle())},
         {"modal", (form.FormState() & fsModal) != 0},
-        {"topMost", IsWindowTopMost(form.Handle())}};
+        {"topMost", IsWindowTopMost(form.Handle())},
+        {"sizeable", form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin}};
 
     TRenderOptions options;
     options.Identities = true;
