@@ -193,19 +193,30 @@ constexpr const char* kPages = "object Form1: TForm1\n"
                                "  end\n"
                                "end\n";
 
+// The page control of kPages without its tabs.
+std::string WithoutTabs() {
+    std::string text = kPages;
+    text.insert(text.find("    ActivePage = TabSheet1\n"), "    ShowTabs = False\n");
+    return text;
+}
+
 TEST(LclLayout, ATabSheetFillsWhatTheLibrarysTabsAndFrameLeave) {
     struct TCase {
+        std::string Text;
         const char* File;
         TRect Sheet;
     };
-    for (const TCase& c : {TCase{"Unit1.lfm", Bounds(2, 27, 396, 271)},
-                           TCase{"Unit1.dfm", Bounds(4, 24, 392, 272)}}) {
+    for (const TCase& c : {TCase{kPages, "Unit1.lfm", Bounds(2, 27, 396, 271)},
+                           TCase{kPages, "Unit1.dfm", Bounds(4, 24, 392, 272)},
+                           TCase{WithoutTabs(), "Unit1.lfm", Bounds(2, 2, 396, 296)}}) {
         SCOPED_TRACE(c.File);
-        TLoaded l = Load(kPages, c.File);
+        TLoaded l = Load(c.Text, c.File);
         auto* sheet = l.Find<TTabSheet>("TabSheet1");
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->BoundsRect(), c.Sheet);
         EXPECT_EQ(OnForm(l.Find("Button1")), Point(c.Sheet.Left + 10, c.Sheet.Top + 10));
+        auto* pages = l.Find<TPageControl>("PageControl1");
+        EXPECT_EQ(pages->TabRect(0).Width() > 0, pages->ShowTabs());
     }
 }
 

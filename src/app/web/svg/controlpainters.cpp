@@ -357,9 +357,12 @@ void GridLook(TPaintContext& p, TControl& control, int w, int h) {
 
 void PageControlLook(TPaintContext& p, TPageControl& pages, int w, int h) {
     const TFont& font = *pages.Font();
-    const int tabHeight = TextHeightOf(font) + 7;
+    // The frame runs round the sheets, just below the tabs (the Lazarus library's are taller);
+    // without tabs it is the whole control's.
+    const int tabHeight = pages.LclLayout() ? pages.DisplayRect().Top - 2 : TextHeightOf(font) + 7;
+    const int frameTop = pages.ShowTabs() ? tabHeight - 2 : 0;
     p.Svg.Rect(0, 0, w, h, kFace);
-    p.Svg.Raised(0, tabHeight - 2, w, h - tabHeight + 2);
+    p.Svg.Raised(0, frameTop, w, h - frameTop);
     for (int i = 0; i < pages.PageCount(); ++i) {
         // Where the page control takes a press for the page.
         const TRect tab = pages.TabRect(i);
