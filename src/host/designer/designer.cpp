@@ -41,6 +41,22 @@ private:
     TFormDesigner& FDesigner;
 };
 
+// A data module takes no input in its designer: its designer hook only names its components.
+class TNamingHook : public TDesignerHook {
+public:
+    explicit TNamingHook(TFormDesigner& designer) : FDesigner(designer) {}
+    bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+    void ValidateRename(TComponent* AComponent, const std::string&,
+                        const std::string& NewName) override {
+        // A component being read (a form file's, an undo's) is named before it is checked.
+        if (AComponent && !AComponent->HasState(csLoading))
+            FDesigner.ValidateName(AComponent, NewName);
+    }
+
+private:
+    TFormDesigner& FDesigner;
+};
+
 namespace {
 
 void FreeWindow(TDataModuleWindow* window) {
@@ -77,6 +93,8 @@ TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
         form->SetDesigner(FInput.get());
     } else if (auto* dataModule = dynamic_cast<TDataModule*>(&FRoot)) {
         FDataModuleWindow.reset(CreateForm<TDataModuleWindow>(nullptr, *this, *dataModule));
+        FNaming = std::make_unique<TNamingHook>(*this);
+        dataModule->SetDesigner(FNaming.get());
     }
 }
 
@@ -112,6 +130,9 @@ TFormDesigner::~TFormDesigner() {
     FModule.Ide().UndoHistory().Forget(this);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot); form && form->Designer() == FInput.get())
         form->SetDesigner(nullptr);
+    if (auto* dataModule = dynamic_cast<TDataModule*>(&FRoot);
+        dataModule && FNaming && dataModule->Designer() == FNaming.get())
+        dataModule->SetDesigner(nullptr);
     FModule.Ide().DesignerGone(this);
     FFormIntf->Detach();
     FFormIntf.Drop();
@@ -216,15 +237,14 @@ void TFormDesigner::ValidateName(const TComponent* component, const std::string&
         throw EComponentError("A component named " + newName + " already exists");
 }
 
-std::string TFormDesigner::UniqueName(const std::string& className,
-                                      const std::unordered_set<std::string>& taken) const {
+std::string TFormDesigner::UniqueName(const std::string& className, const TNameTest& taken) const {
     std::string base = className;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
     const std::vector<TComponent*> sharers = FModule.Ide().FormStore().NameSharers(FRoot);
     for (int n = 1;; ++n) {
         std::string name = base + IntToStr(n);
-        if (!TakenIn(name, nullptr, sharers) && !taken.contains(UpperCase(name)))
+        if (!TakenIn(name, nullptr, sharers) && !(taken && taken(name)))
             return name;
     }
 }
@@ -241,8 +261,7 @@ TComponent* TFormDesigner::PlacementContainer(TComponent* container) const {
 }
 
 bool TFormDesigner::Resolve(const std::string& className, TComponent* container, bool inside,
-                            const std::unordered_set<std::string>& taken,
-                            TCreation& creation) const {
+                            const TNameTest& taken, TCreation& creation) const {
     TClass cls = GetClass(className);
     if (!cls || !cls->CanCreate() || !cls->InheritsFrom(TComponent::ClassInfo()) ||
         controlops::IsRootClass(cls))
@@ -267,8 +286,7 @@ bool TFormDesigner::Resolve(const std::string& className, TComponent* container,
 }
 
 bool TFormDesigner::PlanCreation(const std::string& className, TComponent* container, bool inside,
-                                 int left, int top, int width, int height,
-                                 const std::unordered_set<std::string>& taken,
+                                 int left, int top, int width, int height, const TNameTest& taken,
                                  TCreation& creation) const {
     if (!Resolve(className, container, inside, taken, creation))
         return false;
@@ -278,10 +296,23 @@ bool TFormDesigner::PlanCreation(const std::string& className, TComponent* conta
     }
     // The class's default size, and what it takes from its parent (a label's autosize measures
     // in the parent's font), on a copy that no form hears of, made as Create makes the real one.
+    // A size that follows nothing but the class is kept, so that planning many is not making
+    // each twice.
+    const bool defaultSize = width < 0 && height < 0;
+    if (auto kept = FDefaultSizes.find(creation.Class);
+        defaultSize && kept != FDefaultSizes.end()) {
+        const TSize size = kept->second;
+        // Far out, the control's own clamping decides: a copy is asked.
+        if (InCoordRange(int64_t{left} + size.cx) && InCoordRange(int64_t{top} + size.cy)) {
+            creation.Bounds = Bounds(left, top, size.cx, size.cy);
+            return true;
+        }
+    }
     std::unique_ptr<TObject> probe(creation.Class->Create(nullptr));
     auto* control = dynamic_cast<TControl*>(probe.get());
     if (!control)
         return false;
+
     if (control->ParentFont())
         control->SetFont(creation.Parent->Font());
     control->SetBounds(left, top, width < 0 ? control->Width() : width,
@@ -289,6 +320,10 @@ bool TFormDesigner::PlanCreation(const std::string& className, TComponent* conta
     control->SetName(creation.Name);
     control->SetDesigning(true);
     creation.Bounds = control->BoundsRect();
+    // A published AutoSize that is on makes the size follow the caption and the font.
+    const TPropInfo* autoSize = GetPropInfo(control, "AutoSize");
+    if (defaultSize && !(autoSize && GetOrdProp(control, autoSize) != 0))
+        FDefaultSizes.emplace(creation.Class, TSize{control->Width(), control->Height()});
     return true;
 }
 
@@ -452,7 +487,7 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     if (oldName == newName)
         return;
     CheckChangeable();
-    // A form's components are checked by its own rename hook too; a data module's only here.
+    // The root's rename hook checks them again, as it checks every name given directly.
     if (component != &FRoot)
         ValidateName(component, newName);
     component->SetName(newName);

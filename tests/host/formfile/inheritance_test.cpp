@@ -447,3 +447,21 @@ TEST_F(Inheritance, AnInheritedEntryThatNoAncestorHasIsRefusedByName) {
 }
 
 } // namespace
+
+namespace {
+
+// A frame of the project built on a package's frame: the frame's own module opens read-only,
+// and the forms holding it hold a placeholder.
+TEST_F(Inheritance, AFrameOnAPackagesFrameIsAPlaceholderWhereItIsUsed) {
+    Write("Address.pas", UnitText("Address", "TfraAddress", "TfraPackaged"));
+    Write("Address.dfm", "inherited fraAddress: TfraAddress\n  Width = 200\nend\n");
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    TComponent* order = Root("Order.pas");
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(IsPlaceholder(order->FindComponent("fraAddress1")));
+    ASSERT_NE(Root("Address.pas"), nullptr);
+    EXPECT_NE(Store->ReadOnlyReason(*Root("Address.pas")).find("TfraPackaged"), std::string::npos);
+}
+
+} // namespace
