@@ -5,9 +5,8 @@
 //   a hover over a form of 50,000 components against one of 1,000 (target: at most 2x);
 //   a 1-pixel Ctrl+arrow move on a form of 50,000 components against 1,000 (target: at most 2x).
 // Each project is opened once, its gestures run, and the next one opened; a benchmark's time is
-// one round trip, the median of 5 repetitions.
+// one round trip from the request to the parsed reply, the median of 5 repetitions.
 
-#include "app/web/session/statedelta.h"
 #include "app/web/session/websession.h"
 #include "app/web/webserver.h"
 
@@ -21,6 +20,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -87,6 +87,8 @@ fs::path WriteProject(const fs::path& dir, int forms, int components) {
 int gPort = 0;
 std::string gToken;
 
+// The page's client: each request names the state the last reply brought, as the page does;
+// what a reply changed is not applied here, so that a round trip is the server's time alone.
 class TPage {
 public:
     TPage() : FClient("127.0.0.1", gPort) {
@@ -94,27 +96,36 @@ public:
                     {"Cookie", "zivuzed-" + std::to_string(gPort) + "=" + gToken}};
         FClient.set_read_timeout(600);
     }
-    json Send(const std::string& path, json body) {
+    // The whole state, as on load.
+    json State() {
+        json state = Post("/api/state", json::object());
+        FBase = state["rev"];
+        return state;
+    }
+    // A gesture; the reply's time goes to the benchmark.
+    json Input(json body, benchmark::State* timed = nullptr) {
         if (!FBase.empty())
             body["base"] = FBase;
+        const auto t0 = std::chrono::steady_clock::now();
+        json reply = Post("/api/input", body);
+        if (timed)
+            timed->SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        FBase = reply["rev"];
+        return reply;
+    }
+
+private:
+    json Post(const std::string& path, const json& body) {
         auto res = FClient.Post(path, FHeaders, body.dump(), "application/json");
         if (!res || res->status != 200)
             throw std::runtime_error("the server refused " + body.dump());
-        json state = json::parse(res->body);
-        FBase = state["rev"];
-        if (!state.contains("delta"))
-            FState = std::move(state);
-        else if (!state["delta"].is_null())
-            FState = app::web::ApplyStateDelta(FState, state["delta"]);
-        return FState;
+        return json::parse(res->body);
     }
-    json Input(json body) { return Send("/api/input", std::move(body)); }
 
-private:
     httplib::Client FClient;
     httplib::Headers FHeaders;
     std::string FBase;
-    json FState;
 };
 
 const json& Window(const json& state, const std::string& name) {
@@ -126,12 +137,13 @@ const json& Window(const json& state, const std::string& name) {
 
 // The first form, brought to the front with a click on its caption; its client origin.
 std::pair<int, int> FirstForm(TPage& page) {
-    json state = page.Send("/api/state", json::object());
+    json state = page.State();
     const json& form = Window(state, "Form1");
     const int cx = form["bounds"][0].get<int>() + 60;
     const int cy = form["bounds"][1].get<int>() + 10;
     page.Input({{"op", "down"}, {"x", cx}, {"y", cy}});
-    state = page.Input({{"op", "up"}, {"x", cx}, {"y", cy}});
+    page.Input({{"op", "up"}, {"x", cx}, {"y", cy}});
+    state = page.State();
     const json& shown = Window(state, "Form1");
     return {shown["client"][0].get<int>(), shown["client"][1].get<int>()};
 }
@@ -142,7 +154,7 @@ void BM_PointerMove(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         ++i;
-        page.Input({{"op", "move"}, {"x", x + 300 + i % 2}, {"y", y + 650}});
+        page.Input({{"op", "move"}, {"x", x + 300 + i % 2}, {"y", y + 650}}, &state);
     }
 }
 
@@ -153,7 +165,7 @@ void BM_Hover(benchmark::State& state) {
     for (auto _ : state) {
         // Over one edit and the next, a row apart.
         ++i;
-        page.Input({{"op", "move"}, {"x", x + 20 + (i % 2) * 80}, {"y", y + 12}});
+        page.Input({{"op", "move"}, {"x", x + 20 + (i % 2) * 80}, {"y", y + 12}}, &state);
     }
 }
 
@@ -164,7 +176,8 @@ void BM_KeyMove(benchmark::State& state) {
     int i = 0;
     for (auto _ : state)
         page.Input(
-            {{"op", "key"}, {"key", i++ % 2 ? "ArrowLeft" : "ArrowRight"}, {"shift", {"ctrl"}}});
+            {{"op", "key"}, {"key", i++ % 2 ? "ArrowLeft" : "ArrowRight"}, {"shift", {"ctrl"}}},
+            &state);
 }
 
 struct TProjectSize {
@@ -202,7 +215,7 @@ int main(int argc, char** argv) {
                 ->Iterations(40)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true)
-                ->UseRealTime()
+                ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         };
         if (size.Forms > 1) {
@@ -212,7 +225,8 @@ int main(int argc, char** argv) {
             add("BM_KeyMove", BM_KeyMove);
         }
         std::ostringstream out;
-        app::web::TWebSession session({{ZV_VEZI40_PACKAGE}, project}, out, std::cerr);
+        app::web::TWebSession session(
+            {.Packages = {ZV_VEZI40_PACKAGE}, .Project = project, .Root = {}}, out, std::cerr);
         app::web::TWebServer server(session, 0);
         gPort = server.Port();
         gToken = server.Token();
@@ -232,7 +246,7 @@ int main(int argc, char** argv) {
         server.Stop();
         benchmark::ClearRegisteredBenchmarks();
     }
-    const char* suffix = "/iterations:40/repeats:5/real_time";
+    const char* suffix = "/iterations:40/repeats:5/manual_time";
     auto name = [&](const char* base) { return std::string(base) + suffix; };
     reporter.Ratio("a pointer move with 2,000 forms open against 100",
                    name("BM_PointerMove/forms:2000"), name("BM_PointerMove/forms:100"), 2.0);

@@ -8,8 +8,8 @@
 #include "platform/windows/wintypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 class TObject;
 class TIComponentInterface;
@@ -123,11 +123,13 @@ public:
                                                             int Top, int Width, int Height) = 0;
     // Where CreateComponentIn with these arguments would put a component now, and its name, by
     // the designer's own placement and naming rules; nothing is created, named or selected.
-    // Taken are names to count as taken besides the designer's (those of components the caller
-    // means to create first). False when CreateComponentIn would create nothing.
+    // Taken tells of names to count as taken besides the designer's (those of components the
+    // caller means to create first); none: only the designer's. False when CreateComponentIn
+    // would create nothing.
     virtual bool QueryCreateComponentIn(TIComponentInterface* Container,
                                         const std::string& ClassName, int Left, int Top, int Width,
-                                        int Height, const std::vector<std::string>& Taken,
+                                        int Height,
+                                        const std::function<bool(const std::string&)>& Taken,
                                         TCreationPlace& Place) = 0;
     // Whether a component of the root could be named Name now: a valid identifier that no
     // component of the root, of an open form inherited from it or of an open form it inherits

@@ -137,6 +137,9 @@ CheckResult RunProgramWith(std::string program, std::vector<std::string> args) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    // Else a program the child leaves running (a virtual X server) holds the pipe open after
+    // the child is gone, and reading it never ends.
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
     pid_t pid;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -17,7 +17,9 @@
   parent's client area; ORIGINX/Y is the top-left corner of the control's client area relative
   to the form's client area (for the form itself 0 0); VISIBLE is the control's Visible, 0 or 1. A stand-in's CLASS is its file's class
   followed by "?". A form whose file does not load prints "error FILE: MESSAGE" instead, and
-  the exit status is 1. }
+  the exit status is 1. With LCLBOUNDS_HOLD=SECONDS in the environment each form stays shown
+  that long after its lines, for a picture of the screen to be taken; with LCLBOUNDS_READ=1 the
+  lines are printed once more before the form is shown, as reading left it. }
 program lclbounds;
 {$mode objfpc}{$H+}
 uses
@@ -32,6 +34,13 @@ type
   public
     FileClass: string;
     constructor Create(AOwner: TComponent); override;
+  published
+    { What places a control, which any real class publishes. }
+    property Align;
+    property Anchors;
+    property BorderSpacing;
+    property Constraints;
+    property Visible;
   end;
 
   { Datasets and fields of classes the LCL lacks, so that references to them find a dataset
@@ -264,6 +273,13 @@ begin
     for I := 1 to 5 do
       Application.ProcessMessages;
     PrintControl(Form, Form);
+    Flush(Output);
+    { Kept on the screen a while for a picture of it to be taken. }
+    for I := 1 to 10 * StrToIntDef(GetEnvironmentVariable('LCLBOUNDS_HOLD'), 0) do
+    begin
+      Application.ProcessMessages;
+      Sleep(100);
+    end;
   finally
     Form.Free;
   end;

@@ -8,8 +8,6 @@
 #include "platform/rtl/sysutils.h"
 #include "toolsapi/components.h"
 
-#include <vector>
-
 TAddScratch::TAddScratch() = default;
 
 TAddScratch::~TAddScratch() = default;
@@ -20,7 +18,9 @@ bool TAddScratch::Create(TAddStep& Step, int StepIndex, TIFormInterface* Form,
     if (!Form || !Root)
         return false;
     std::unordered_set<std::string>& names = Names(Root);
-    const std::vector<std::string> taken(names.begin(), names.end());
+    const auto taken = [&names](const std::string& name) {
+        return names.contains(UpperCase(name));
+    };
     TCreationPlace place;
     if (!Form->QueryCreateComponentIn(Container, ClassName, Left, Top, -1, -1, taken, place))
         return false;

@@ -22,7 +22,10 @@ void Palette(TSession& s, const TArgs& a) {
 void Place(TSession& s, const TArgs& a) {
     if (a.size() == 4)
         throw ECommandError("place takes a width and a height, or neither");
-    TControl& target = RequireControl(a[0]);
+    // A window by its name alone: a data module's stands for its designer window.
+    TControl& target = a[0].find('.') == std::string::npos
+                           ? static_cast<TControl&>(RequireForm(a[0]))
+                           : RequireControl(a[0]);
     const TPoint at = Point(CoordArg(a[1], "X"), CoordArg(a[2], "Y"));
     std::optional<TPoint> size;
     if (a.size() == 5)

@@ -230,11 +230,11 @@ private:
     void ReportError(const TErrorReport& report);
     int AnswerMessage(const TMessageBoxRequest& request);
     void ShutDown();
-    std::optional<TPoint> IconPoint(TComponent& component);
     // The unit and form file of a module, those that it has or a save would write.
     std::vector<std::filesystem::path> RecoverableFiles(const host::TModule& module) const;
     void RestoreRecovered(host::TModule& module, int number);
     void DiscardRecovered(const host::TModule& module);
+    std::optional<TPoint> IconPoint(TComponent& component);
 
     TSessionOptions FOptions;
     std::ostream& FOut;

@@ -216,15 +216,14 @@ void TFormDesigner::ValidateName(const TComponent* component, const std::string&
         throw EComponentError("A component named " + newName + " already exists");
 }
 
-std::string TFormDesigner::UniqueName(const std::string& className,
-                                      const std::unordered_set<std::string>& taken) const {
+std::string TFormDesigner::UniqueName(const std::string& className, const TNameTest& taken) const {
     std::string base = className;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
     const std::vector<TComponent*> sharers = FModule.Ide().FormStore().NameSharers(FRoot);
     for (int n = 1;; ++n) {
         std::string name = base + IntToStr(n);
-        if (!TakenIn(name, nullptr, sharers) && !taken.contains(UpperCase(name)))
+        if (!TakenIn(name, nullptr, sharers) && !(taken && taken(name)))
             return name;
     }
 }
@@ -241,8 +240,7 @@ TComponent* TFormDesigner::PlacementContainer(TComponent* container) const {
 }
 
 bool TFormDesigner::Resolve(const std::string& className, TComponent* container, bool inside,
-                            const std::unordered_set<std::string>& taken,
-                            TCreation& creation) const {
+                            const TNameTest& taken, TCreation& creation) const {
     TClass cls = GetClass(className);
     if (!cls || !cls->CanCreate() || !cls->InheritsFrom(TComponent::ClassInfo()) ||
         controlops::IsRootClass(cls))
@@ -267,8 +265,7 @@ bool TFormDesigner::Resolve(const std::string& className, TComponent* container,
 }
 
 bool TFormDesigner::PlanCreation(const std::string& className, TComponent* container, bool inside,
-                                 int left, int top, int width, int height,
-                                 const std::unordered_set<std::string>& taken,
+                                 int left, int top, int width, int height, const TNameTest& taken,
                                  TCreation& creation) const {
     if (!Resolve(className, container, inside, taken, creation))
         return false;
@@ -278,10 +275,23 @@ bool TFormDesigner::PlanCreation(const std::string& className, TComponent* conta
     }
     // The class's default size, and what it takes from its parent (a label's autosize measures
     // in the parent's font), on a copy that no form hears of, made as Create makes the real one.
+    // A size that follows nothing but the class is kept, so that planning many is not making
+    // each twice.
+    const bool defaultSize = width < 0 && height < 0;
+    if (auto kept = FDefaultSizes.find(creation.Class);
+        defaultSize && kept != FDefaultSizes.end()) {
+        const TSize size = kept->second;
+        // Far out, the control's own clamping decides: a copy is asked.
+        if (InCoordRange(int64_t{left} + size.cx) && InCoordRange(int64_t{top} + size.cy)) {
+            creation.Bounds = Bounds(left, top, size.cx, size.cy);
+            return true;
+        }
+    }
     std::unique_ptr<TObject> probe(creation.Class->Create(nullptr));
     auto* control = dynamic_cast<TControl*>(probe.get());
     if (!control)
         return false;
+
     if (control->ParentFont())
         control->SetFont(creation.Parent->Font());
     control->SetBounds(left, top, width < 0 ? control->Width() : width,
@@ -289,6 +299,10 @@ bool TFormDesigner::PlanCreation(const std::string& className, TComponent* conta
     control->SetName(creation.Name);
     control->SetDesigning(true);
     creation.Bounds = control->BoundsRect();
+    // A published AutoSize that is on makes the size follow the caption and the font.
+    const TPropInfo* autoSize = GetPropInfo(control, "AutoSize");
+    if (defaultSize && !(autoSize && GetOrdProp(control, autoSize) != 0))
+        FDefaultSizes.emplace(creation.Class, TSize{control->Width(), control->Height()});
     return true;
 }
 

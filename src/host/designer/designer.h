@@ -10,8 +10,10 @@
 #include "platform/classes/object.h"
 #include "platform/windows/wintypes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -82,9 +84,9 @@ public:
     // newName: an invalid identifier, or a name taken by that rule.
     void ValidateName(const TComponent* component, const std::string& newName) const;
     // The name a new component of the class gets: its name without the leading T, with the
-    // first number that makes it free; names in `taken` count as taken too (upper case).
-    std::string UniqueName(const std::string& className,
-                           const std::unordered_set<std::string>& taken = {}) const;
+    // first number that makes it free; names that `taken` (when given) tells of count too.
+    using TNameTest = std::function<bool(const std::string&)>;
+    std::string UniqueName(const std::string& className, const TNameTest& taken = {}) const;
 
     // Creates a component of the registered class; none for an unknown or abstract class, a
     // class that is itself a form or data module, or a control on a root that has no window.
@@ -107,9 +109,9 @@ public:
         TRect Bounds;
     };
     // What CreateComponentIn would make now (inside: true) or CreateComponent (false); names
-    // in `taken` (upper case) count as taken too. False when it would make nothing.
+    // that `taken` tells of count as taken too. False when it would make nothing.
     bool PlanCreation(const std::string& className, TComponent* container, bool inside, int left,
-                      int top, int width, int height, const std::unordered_set<std::string>& taken,
+                      int top, int width, int height, const TNameTest& taken,
                       TCreation& creation) const;
     // The root itself cannot be deleted.
     bool DeleteComponent(TComponent* component);
@@ -165,7 +167,7 @@ private:
                  const std::vector<TComponent*>& sharers) const;
     // The class, parent and name of a creation; false when it would make nothing.
     bool Resolve(const std::string& className, TComponent* container, bool inside,
-                 const std::unordered_set<std::string>& taken, TCreation& creation) const;
+                 const TNameTest& taken, TCreation& creation) const;
     TComponent* Create(const TCreation& creation, int left, int top, int width, int height);
     bool SetPropertyValue(TObject* object, const std::string& name, const TPropValue& value);
 
@@ -178,6 +180,9 @@ private:
     // Addresses of the components the watch hears of: alive while listed.
     std::unordered_set<const void*> FWatched;
     TKept<TFormIntf> FFormIntf;
+    // The default width and height of the classes PlanCreation made a copy of, when no autosize
+    // makes them follow the name and the font.
+    mutable std::unordered_map<TClass, TSize> FDefaultSizes;
     std::unique_ptr<TDataModuleWindow, void (*)(TDataModuleWindow*)> FDataModuleWindow;
 };
 

@@ -75,16 +75,14 @@ IntfPtr<TIComponentInterface> TFormIntf::CreateComponentIn(TIComponentInterface*
 
 bool TFormIntf::QueryCreateComponentIn(TIComponentInterface* Container,
                                        const std::string& ClassName, int Left, int Top, int Width,
-                                       int Height, const std::vector<std::string>& Taken,
+                                       int Height,
+                                       const std::function<bool(const std::string&)>& Taken,
                                        TCreationPlace& Place) {
     if (!FDesigner)
         return false;
-    std::unordered_set<std::string> taken;
-    for (const std::string& name : Taken)
-        taken.insert(UpperCase(name));
     TFormDesigner::TCreation creation;
     if (!FDesigner->PlanCreation(ClassName, ComponentOf(Container), true, Left, Top, Width, Height,
-                                 taken, creation))
+                                 Taken, creation))
         return false;
     Place.ClassName = creation.Class->ClassName();
     Place.Name = creation.Name;

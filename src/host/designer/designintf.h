@@ -30,7 +30,7 @@ public:
                                                     int Width, int Height) override;
     bool QueryCreateComponentIn(TIComponentInterface* Container, const std::string& ClassName,
                                 int Left, int Top, int Width, int Height,
-                                const std::vector<std::string>& Taken,
+                                const std::function<bool(const std::string&)>& Taken,
                                 TCreationPlace& Place) override;
     bool IsNameFree(const std::string& Name) override;
 

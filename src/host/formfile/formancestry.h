@@ -42,8 +42,9 @@ public:
     // loop.
     TFormAncestry::TDocuments Ancestors(std::string_view className, std::string ancestor,
                                         TClass& base);
-    // The files of a frame class, its own last; none when the class has no unit or its unit
-    // no form file. Raises EFormLoadError when its ancestors cannot be found.
+    // The files of a frame class, its own last; none when the class, or one of its ancestors,
+    // has no unit, or its unit no form file. Raises EFormLoadError when an ancestor's form file
+    // cannot be found or read.
     TFormAncestry::TDocuments FrameFiles(std::string_view frameClass);
 
 private:

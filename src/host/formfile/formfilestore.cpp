@@ -101,11 +101,13 @@ TProjectKind TFormFileStore::ProjectKind() const {
     return project ? ProjectKindOf(project->FileName()) : TProjectKind::Unknown;
 }
 
-std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile, bool* named) {
+std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile, bool* named,
+                                                     const std::string* unitText) {
     if (FProjectLoads == 0 || IsFormFileExtension(unitFile.extension().string()))
         return UnitFormFile(unitFile, ProjectKind(), named);
-    std::vector<std::string> names = NamedFormFiles(ReadFileText(unitFile).value_or(std::string()),
-                                                    unitFile.stem().string(), ProjectKind());
+    std::vector<std::string> names =
+        NamedFormFiles(unitText ? *unitText : ReadFileText(unitFile).value_or(std::string()),
+                       unitFile.stem().string(), ProjectKind());
     if (named)
         *named = !names.empty();
     if (names.empty())
@@ -277,7 +279,7 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     const std::string unitText =
         unitInstead ? std::move(*unitInstead) : ReadFileText(unit.FileName).value_or(std::string());
     bool named = false;
-    std::optional<fs::path> formFile = FindFormFile(unit.FileName, &named);
+    std::optional<fs::path> formFile = FindFormFile(unit.FileName, &named, &unitText);
     if (formFile)
         CheckFile(*formFile);
     if (!formFile && named) {

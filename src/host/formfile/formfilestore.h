@@ -95,9 +95,11 @@ private:
     void NoteReferring(TEntry& entry, bool always);
     TComponent* FindModuleRoot(std::string_view name) const;
     // The unit's form file for the open project's compiler (formresource.h), the folder listed
-    // once while a project loads. named tells whether the unit's directives name one.
+    // once while a project loads. named tells whether the unit's directives name one; unitText,
+    // when given, is the unit's text, read already.
     std::optional<std::filesystem::path> FindFormFile(const std::filesystem::path& unitFile,
-                                                      bool* named = nullptr);
+                                                      bool* named = nullptr,
+                                                      const std::string* unitText = nullptr);
     TProjectKind ProjectKind() const;
     // What finds the files an inherited form or frame of the unit is built from: one for the
     // whole of a project's load, which then reads each ancestor once.

@@ -222,6 +222,8 @@ void TIde::OpenProject(TProject project, bool openUnits) {
             TProjectLoad(const TProjectLoad&) = delete;
             TProjectLoad& operator=(const TProjectLoad&) = delete;
         } load(FFormStore);
+        // A database that does not answer is waited for once, not once for each dataset.
+        TDbOpenBatch databases;
         const std::vector<TProjectUnit> units = FProject->Units();
         for (const TProjectUnit& unit : units) {
             try {

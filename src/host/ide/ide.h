@@ -37,10 +37,10 @@ class TMenuLinks;
 class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
-class TFieldsEditorWindow;
 class TPaletteBar;
 class TDesignerMenu;
 class TAlignmentPalette;
+class TFieldsEditorWindow;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -297,8 +297,8 @@ private:
     std::unique_ptr<TDesignerMenu> FDesignerMenu;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
-    TFieldsEditorWindow* FFieldsEditor = nullptr;
     TAlignmentPalette* FAlignmentPalette = nullptr;
+    TFieldsEditorWindow* FFieldsEditor = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 

@@ -26,14 +26,12 @@ const TTypeInfo* ButtonOrder() {
 
 ZV_IMPLEMENT_CLASS(TPanelBitBtn, [](auto& b) {
     using T = TPanelBitBtn;
-    // The panel places, shows and hides its buttons and gives their kinds: none of that is
-    // the file's to say.
+    // The panel places its buttons and gives their kinds: neither is the file's to say.
     auto never = [](TObject*) { return false; };
     b.Int("Left", &T::Left, nullptr).NoDefault().Stored(never);
     b.Int("Top", &T::Top, nullptr).NoDefault().Stored(never);
     b.Int("Width", &T::Width, nullptr).NoDefault().Stored(never);
     b.Int("Height", &T::Height, nullptr).NoDefault().Stored(never);
-    b.Bool("Visible", &T::Visible, nullptr, true).Stored(never);
     b.Enum("Kind", zv_types::BitBtnKind(), &T::Kind, nullptr, bkCustom).Stored(never);
     b.Bool("DefaultCaption", &T::DefaultCaption, &T::SetDefaultCaption, false);
 })
@@ -74,7 +72,6 @@ TButtonPanel::TButtonPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
         auto* button = new TPanelBitBtn(this);
         button->SetKind(kKinds[i]);
         button->SetDefaultCaption(true);
-        button->SetParent(this);
         button->FreeNotification(this);
         FButtons[i] = button;
     }
@@ -125,24 +122,26 @@ void TButtonPanel::PlaceButtons() {
                                 : FButtonOrder == boCloseCancelOK ? kCancelOK
                                                                   : kDefault;
     const TRect client = ClientRect();
+    // A button that ShowButtons leaves out is not on the panel at all, not merely hidden, so
+    // that the designer, which shows hidden controls, shows none of it.
+    auto there = [this](TPanelButton which) {
+        TPanelBitBtn* button = FButtons[which];
+        const bool shown = (FShowButtons & (1u << which)) != 0;
+        if (button && button->Parent() != (shown ? this : nullptr))
+            button->SetParent(shown ? this : nullptr);
+        return shown ? button : nullptr;
+    };
     int right = client.Right - FSpacing;
     for (int i = 0; i < 3; ++i) {
-        TPanelBitBtn* button = FButtons[order[i]];
+        TPanelBitBtn* button = there(order[i]);
         if (!button)
-            continue;
-        const bool shown = (FShowButtons & (1u << order[i])) != 0;
-        button->SetVisible(shown);
-        if (!shown)
             continue;
         const int w = button->Width();
         const int h = button->Height();
         button->SetBounds(right - w, client.Top + (client.Height() - h) / 2, w, h);
         right -= w + FSpacing;
     }
-    if (TPanelBitBtn* help = FButtons[pbHelp]) {
-        const bool shown = (FShowButtons & (1u << pbHelp)) != 0;
-        help->SetVisible(shown);
+    if (TPanelBitBtn* help = there(pbHelp))
         help->SetBounds(client.Left + FSpacing, client.Top + (client.Height() - help->Height()) / 2,
                         help->Width(), help->Height());
-    }
 }

@@ -60,7 +60,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // Shows the buttons of ShowButtons in their row, hides the others.
+    // Puts the buttons of ShowButtons in their row, and takes the others off the panel.
     void PlaceButtons();
 
     std::array<TPanelBitBtn*, 4> FButtons{};

@@ -64,6 +64,9 @@ void TNotebook::ShowPages() {
         page->SetBounds(client.Left, client.Top, client.Width(), client.Height());
         page->SetVisible(i == FPageIndex);
     }
+    // The page shown lies above the others, which the designer draws all the same.
+    if (FPageIndex >= 0 && FPageIndex < PageCount())
+        FPages[static_cast<size_t>(FPageIndex)]->BringToFront();
 }
 
 ZV_IMPLEMENT_CLASS(TPage, [](auto& b) {

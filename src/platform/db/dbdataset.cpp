@@ -145,8 +145,17 @@ void TDBDataSet::InternalOpen() {
     FollowConnection();
     const TConnectParams params = ConnectionParams();
     std::string key = params.Key();
-    std::shared_ptr<TDbConnection> connection = SharedDbConnection(params, key);
-    std::vector<TColumnDesc> columns = Describe(*connection);
+    if (const std::string* failed = TDbOpenBatch::FailureOf(key))
+        throw EDbUnavailable(*failed + " (not asked again for this dataset)");
+    std::shared_ptr<TDbConnection> connection;
+    std::vector<TColumnDesc> columns;
+    try {
+        connection = SharedDbConnection(params, key);
+        columns = Describe(*connection);
+    } catch (const EDbUnavailable& e) {
+        TDbOpenBatch::NoteFailure(key, e.Message);
+        throw;
+    }
 
     // Persistent fields stay the dataset's fields; only a dataset without them gets fields
     // from its columns.

@@ -57,7 +57,7 @@ std::string DelphiForm() {
   Left = 0
   Top = 0
   Caption = 'Library classes'
-  ClientHeight = 420
+  ClientHeight = 520
   ClientWidth = 600
   object tbrMain: TToolBar
     Left = 0
@@ -260,7 +260,7 @@ std::string DelphiForm() {
   end
   object sbrMain: TStatusBar
     Left = 0
-    Top = 401
+    Top = 501
     Width = 600
     Height = 19
     Panels = <
@@ -277,16 +277,59 @@ std::string DelphiForm() {
         Text = 'Last'
       end>
   end
+  object calMonth: TMonthCalendar
+    Left = 8
+    Top = 332
+    Width = 191
+    Height = 154
+    Date = 45000.000000000000000000
+    TabOrder = 11
+  end
+  object gpnCells: TGridPanel
+    Left = 210
+    Top = 332
+    Width = 200
+    Height = 60
+    Caption = 'Grid panel'
+    ColumnCollection = <
+      item
+        Value = 50.000000000000000000
+      end
+      item
+        Value = 50.000000000000000000
+      end>
+    RowCollection = <
+      item
+        Value = 100.000000000000000000
+      end>
+    TabOrder = 12
+  end
+  object pgcTabs: TPageControl
+    Left = 420
+    Top = 332
+    Width = 170
+    Height = 60
+    ActivePage = tshFirst
+    Images = ilIcons
+    TabOrder = 13
+    object tshFirst: TTabSheet
+      Caption = 'Disc'
+      ImageIndex = 1
+    end
+    object tshSecond: TTabSheet
+      Caption = 'Plain'
+    end
+  end
   object ilIcons: TImageList
     Left = 460
-    Top = 340
+    Top = 420
     Bitmap = {)" +
            ImageListHex() + R"(}
   end
   object alMain: TActionList
     Images = ilIcons
     Left = 500
-    Top = 340
+    Top = 420
     object actSave: TAction
       Caption = '&Save'
       Hint = 'Save the orders'
@@ -319,16 +362,173 @@ TEST(LibraryClasses, ADelphiFormOfEachClassIsDrawnWithItsPartsAndState) {
     // The label above its edit, and left of the other: each in the form, not in its edit.
     EXPECT_NE(svg.find("translate(8,36)"), std::string::npos);
     EXPECT_NE(svg.find("translate(177,56)"), std::string::npos);
-    // The images: the tool bar's two from the list, and the bit button's glyph.
+    // The images: the tool bar's two from the list, the bit button's glyph, the tab's.
     size_t images = 0;
     for (size_t at = svg.find("<image "); at != std::string::npos; at = svg.find("<image ", at + 1))
         ++images;
-    EXPECT_EQ(images, 3u);
+    EXPECT_EQ(images, 4u);
     // Four navigator buttons of the ten.
     EXPECT_EQ(svg.find(">✓</text>"), std::string::npos);
     EXPECT_NE(svg.find(">▶|</text>"), std::string::npos);
     EXPECT_TRUE(apptest::MatchesGolden(svg, testsupport::SourceDir() /
                                                 "tests/app/goldens/libraryclasses.svg"));
+}
+
+constexpr const char* kLazarusForm = R"(object frmLazarus: TfrmLazarus
+  Left = 0
+  Height = 380
+  Top = 0
+  Width = 560
+  Caption = 'Lazarus classes'
+  ClientHeight = 380
+  ClientWidth = 560
+  object fseRate: TFloatSpinEdit
+    Left = 8
+    Height = 23
+    Top = 8
+    Width = 80
+    DecimalPlaces = 3
+    TabOrder = 0
+    Value = 2.5
+  end
+  object ebnCode: TEditButton
+    Left = 96
+    Height = 23
+    Top = 8
+    Width = 120
+    ButtonCaption = 'Go'
+    TabOrder = 1
+    Text = 'A-17'
+  end
+  object fneReport: TFileNameEdit
+    Left = 224
+    Height = 23
+    Top = 8
+    Width = 160
+    FileName = 'report.txt'
+    TabOrder = 2
+  end
+  object dedOutput: TDirectoryEdit
+    Left = 392
+    Height = 23
+    Top = 8
+    Width = 160
+    Directory = 'out'
+    TabOrder = 3
+  end
+  object clbTasks: TCheckListBox
+    Left = 8
+    Height = 64
+    Top = 40
+    Width = 120
+    Items.Strings = (
+      'Write'
+      'Test'
+      'Ship'
+    )
+    TabOrder = 4
+    Data = {
+      03000000010002
+    }
+  end
+  object calDue: TCalendar
+    Left = 136
+    Height = 160
+    Top = 40
+    Width = 200
+    DateTime = 45000
+    TabOrder = 5
+  end
+  object nbkSteps: TNotebook
+    Left = 344
+    Height = 100
+    Top = 40
+    Width = 208
+    PageIndex = 1
+    TabOrder = 6
+    object pgFirst: TPage
+      object lblFirst: TLabel
+        Left = 8
+        Height = 15
+        Top = 8
+        Width = 60
+        Caption = 'First page'
+      end
+    end
+    object pgSecond: TPage
+      Color = clWindow
+      object lblSecond: TLabel
+        Left = 8
+        Height = 15
+        Top = 8
+        Width = 80
+        Caption = 'Second page'
+      end
+    end
+  end
+  object vleSettings: TValueListEditor
+    Left = 8
+    Height = 100
+    Top = 208
+    Width = 250
+    DefaultColWidth = 100
+    Strings.Strings = (
+      'Host=localhost'
+      'Port=5432'
+    )
+    TabOrder = 7
+  end
+  object fpnFlow: TFlowPanel
+    Left = 344
+    Height = 60
+    Top = 148
+    Width = 208
+    Caption = 'Flow'
+    TabOrder = 8
+  end
+  object bplDialog: TButtonPanel
+    Left = 6
+    Height = 34
+    Top = 340
+    Width = 548
+    OKButton.Name = 'OKButton'
+    OKButton.DefaultCaption = True
+    HelpButton.Name = 'HelpButton'
+    HelpButton.DefaultCaption = True
+    CloseButton.Name = 'CloseButton'
+    CloseButton.DefaultCaption = True
+    CancelButton.Name = 'CancelButton'
+    CancelButton.DefaultCaption = True
+    TabOrder = 9
+    ShowButtons = [pbOK, pbCancel, pbHelp]
+  end
+end
+)";
+
+TEST(LibraryClasses, ALazarusFormOfEachClassIsDrawnWithItsPartsAndState) {
+    TProgramEnv env;
+    const std::filesystem::path folder = env / "lazarus";
+    std::filesystem::create_directories(folder);
+    apptest::WriteFile(folder / "Steps.pas",
+                       "unit Steps;\n\n{$mode objfpc}\n\ninterface\n\nimplementation\n\n{$R "
+                       "*.lfm}\n\nend.\n");
+    apptest::WriteFile(folder / "Steps.lfm", kLazarusForm);
+    const auto result =
+        env.Run({"render", folder.string(), "frmLazarus", "-o", (env / "lazarus.svg").string()});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const std::string svg = ReadFile(env / "lazarus.svg");
+    // The spin edit's value at its decimal places, the edits' texts and button, the month, the
+    // shown page alone, the lines' names and values, the panel's buttons of ShowButtons.
+    for (const char* shown :
+         {">2.500</text>", ">A-17</text>", ">Go</text>", ">report.txt</text>", ">out</text>",
+          ">March 2023</text>", ">15</text>", ">Second page</text>", ">Host</text>", ">5432</text>",
+          ">OK</text>", ">Cancel</text>", ">Help</text>"})
+        EXPECT_NE(svg.find(shown), std::string::npos) << shown;
+    EXPECT_LT(svg.find(">First page</text>"), svg.find(">Second page</text>"))
+        << "the page shown lies above the other";
+    EXPECT_EQ(svg.find(">Close</text>"), std::string::npos) << "not in ShowButtons";
+    EXPECT_TRUE(apptest::MatchesGolden(svg, testsupport::SourceDir() /
+                                                "tests/app/goldens/lazarusclasses.svg"));
 }
 
 } // namespace

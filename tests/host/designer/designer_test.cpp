@@ -15,9 +15,12 @@
 #include "platform/controls/screen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/rtl/sysutils.h"
 #include "toolsapi/toolservices.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -156,8 +159,12 @@ TEST_F(DesignerTest, AskingWhereACreationWouldGoAnswersWhatTheCreationThenMakes)
         const int before = Form->ComponentCount();
         OrdersCodes.clear();
         TCreationPlace place;
+        const auto taken = [&c](const std::string& name) {
+            return std::any_of(c.Taken.begin(), c.Taken.end(),
+                               [&name](const std::string& t) { return SameText(t, name); });
+        };
         const bool would = OrdersForm->QueryCreateComponentIn(container.Get(), c.ClassName, 12, 14,
-                                                              -1, -1, c.Taken, place);
+                                                              -1, -1, taken, place);
         EXPECT_EQ(Form->ComponentCount(), before);
         EXPECT_TRUE(OrdersCodes.empty());
         EXPECT_EQ(Designer().Selection().front(), Box);
@@ -189,7 +196,7 @@ TEST_F(DesignerTest, AskingWhereACreationWouldGoAnswersWhatTheCreationThenMakes)
     }
     TCreationPlace none;
     EXPECT_FALSE(DataForm->QueryCreateComponentIn(DataForm->GetFormComponent().Get(), "TEdit", 0, 0,
-                                                  -1, -1, {}, none));
+                                                  -1, -1, nullptr, none));
     EXPECT_TRUE(OrdersForm->IsNameFree("Edit1"));
     EXPECT_FALSE(OrdersForm->IsNameFree("EDNAME"));
     EXPECT_FALSE(OrdersForm->IsNameFree("no name"));

@@ -6,6 +6,7 @@
 
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
+#include "support/formtestutil.h"
 
 #include "platform/controls/actionlist.h"
 #include "platform/controls/button.h"
@@ -173,6 +174,13 @@ TEST(Actions, ANewActionIsWrittenInsideItsList) {
     ASSERT_NE(open, std::string::npos) << written;
     EXPECT_LT(list, open);
     EXPECT_LT(open, written.find("object mnuMain"));
+
+    if (formtest::CheckerProgram().empty())
+        GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
+    formtest::ScratchDir dir;
+    formtest::WriteFile(dir / "Editor.dfm", written);
+    const formtest::CheckResult check = formtest::RunChecker({dir / "Editor.dfm"});
+    EXPECT_EQ(check.ExitCode, 0) << check.Output;
 }
 
 } // namespace

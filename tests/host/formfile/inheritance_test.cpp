@@ -375,6 +375,10 @@ TEST_F(Inheritance, AnInlineEntryOfNoFrameTheProjectHasIsAPlaceholderKeptAsRead)
     ASSERT_NE(moved, nullptr) << Read("Order.dfm");
     ASSERT_NE(moved->FindChild("SynLeftGutterPartList1"), nullptr) << Read("Order.dfm");
     EXPECT_NE(moved->FindChild("SynLeftGutterPartList1")->FindChild("SynGutterMarks1"), nullptr);
+    if (formtest::CheckerProgram().empty())
+        GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
+    formtest::CheckResult r = formtest::RunChecker({Dir / "Order.dfm"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
 }
 
 } // namespace
@@ -440,6 +444,24 @@ TEST_F(Inheritance, AnInheritedEntryThatNoAncestorHasIsRefusedByName) {
     for (const std::string& error : Ide->Errors())
         named = named || error.find("Ancestor for 'Memo9' not found") != std::string::npos;
     EXPECT_TRUE(named) << testing::PrintToString(Ide->Errors());
+}
+
+} // namespace
+
+namespace {
+
+// A frame of the project built on a package's frame: the frame's own module opens read-only,
+// and the forms holding it hold a placeholder.
+TEST_F(Inheritance, AFrameOnAPackagesFrameIsAPlaceholderWhereItIsUsed) {
+    Write("Address.pas", UnitText("Address", "TfraAddress", "TfraPackaged"));
+    Write("Address.dfm", "inherited fraAddress: TfraAddress\n  Width = 200\nend\n");
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    TComponent* order = Root("Order.pas");
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(IsPlaceholder(order->FindComponent("fraAddress1")));
+    ASSERT_NE(Root("Address.pas"), nullptr);
+    EXPECT_NE(Store->ReadOnlyReason(*Root("Address.pas")).find("TfraPackaged"), std::string::npos);
 }
 
 } // namespace

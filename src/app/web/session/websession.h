@@ -67,7 +67,7 @@ struct TWebSessionOptions {
     // The project to open.
     std::filesystem::path Project;
     // The folder the page and the IDE may use (workspace.h); none: the project's own.
-    std::filesystem::path Root;
+    std::filesystem::path Root = {};
     // Each window's kept parts are made again and compared before they are reused; a
     // difference stops the program (windowcache.h).
     bool CheckPictures = false;
