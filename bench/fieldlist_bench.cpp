@@ -199,7 +199,10 @@ void RunAdds(benchmark::State& state, int Fields, int Others) {
         for (int i = 0; i < Fields; ++i)
             w->lsFieldList->SetSelected(i, true);
         state.ResumeTiming();
-        w->mnAddFieldsClick(nullptr);
+        // As the user runs it, from the list's popup menu: one action, so one undo step, in
+        // which setting a new control's properties records nothing of its own.
+        UserInput::RunPopupItem(w->lsFieldList, w->mnAddFields);
+        Application->ProcessMessages();
         state.PauseTiming();
         if (setup.Root()->ComponentCount() != Others + 2 * Fields)
             state.SkipWithError("the add did not make every control");

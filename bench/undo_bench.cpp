@@ -3,6 +3,9 @@
 //   undo and redo of an add of 200 fields (the field list's Add Fields command on a dataset of
 //     200 fields: 200 data-aware edits and 200 labels, made, named, bound and placed in one
 //     step), each against the add itself (target: at most 1x);
+//   the undo of an add of 1,600 fields against that of 200 (target: at most 10x, linear);
+//   closing a form of 50,000 components against one of 1,000 (target: at most 100x, twice
+//     linear: the larger form's tables no longer fit the caches);
 //   memory of one step: one control moved on a form of 10,000 components, reported as the
 //     counter step_bytes (bytes, not megabytes).
 
@@ -36,8 +39,6 @@
 
 namespace {
 
-constexpr int kFields = 200;
-
 // A private registry store for the whole run: the field list keeps its settings there.
 struct TStore {
     std::filesystem::path Dir;
@@ -64,7 +65,7 @@ TStore& TheStore() {
 // designed form active and a data module whose dataset of kFields fields is listed.
 class TAddSession {
 public:
-    TAddSession() {
+    explicit TAddSession(int fields) : FFields(fields) {
         TheStore();
         Ide.emplace();
         new TfrFieldList(nullptr);
@@ -81,7 +82,7 @@ public:
         dm->SetName("dmData");
         auto* table = new TTable(dm.get());
         table->SetName("tblData");
-        for (int i = 0; i < kFields; ++i) {
+        for (int i = 0; i < fields; ++i) {
             auto* field = new TStringField(dm.get());
             field->SetName("fld" + std::to_string(i));
             field->SetFieldName("FIELD" + std::to_string(i));
@@ -117,7 +118,7 @@ public:
         const std::size_t steps = History().UndoCount();
         UserInput::RunPopupItem(list, frFieldList->mnAddFields);
         Application->ProcessMessages();
-        return Components() == 2 * kFields && History().UndoCount() == steps + 1;
+        return Components() == 2 * FFields && History().UndoCount() == steps + 1;
     }
     int Components() const { return FForm->Root()->ComponentCount(); }
 
@@ -135,10 +136,11 @@ private:
     }
 
     host::TModule* FForm = nullptr;
+    int FFields;
 };
 
 void BM_AddFields(benchmark::State& state) {
-    TAddSession s;
+    TAddSession s(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (!s.Add())
             state.SkipWithError("the add did not make every control in one step");
@@ -148,10 +150,10 @@ void BM_AddFields(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AddFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddFields)->ArgName("fields")->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 void BM_UndoAddFields(benchmark::State& state) {
-    TAddSession s;
+    TAddSession s(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         if (!s.Add())
@@ -165,10 +167,11 @@ void BM_UndoAddFields(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UndoAddFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoAddFields)->ArgName("fields")->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 void BM_RedoAddFields(benchmark::State& state) {
-    TAddSession s;
+    const int fields = static_cast<int>(state.range(0));
+    TAddSession s(fields);
     for (auto _ : state) {
         state.PauseTiming();
         if (!s.Add())
@@ -177,14 +180,14 @@ void BM_RedoAddFields(benchmark::State& state) {
         state.ResumeTiming();
         s.History().Redo();
         state.PauseTiming();
-        if (s.Components() != 2 * kFields)
+        if (s.Components() != 2 * fields)
             state.SkipWithError("the redo did not bring back every control");
         s.History().Undo();
         s.History().Clear();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RedoAddFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoAddFields)->ArgName("fields")->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A form of components data-aware edits, open in the IDE without the package.
 struct TBigForm {
@@ -221,12 +224,37 @@ void BM_MoveStepMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveStepMemory);
 
+// Closing a designed form: every component goes, each telling what refers to it.
+void BM_CloseForm(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<TBigForm>(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        s->Ide->CloseModule(s->Ide->FindModule("Main.pas"));
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CloseForm)
+    ->ArgName("components")
+    ->Arg(1000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     return zvbench::RunWithRatios(
         argc, argv,
-        {{"undo of an add of 200 fields against the add", "BM_UndoAddFields", "BM_AddFields", 1.0},
-         {"redo of an add of 200 fields against the add", "BM_RedoAddFields", "BM_AddFields",
-          1.0}});
+        {{"undo of an add of 200 fields against the add", "BM_UndoAddFields/fields:200",
+          "BM_AddFields/fields:200", 1.0},
+         {"undo of an add of 1,600 fields against the add", "BM_UndoAddFields/fields:1600",
+          "BM_AddFields/fields:1600", 1.0},
+         {"undo of an add of 1,600 fields against one of 200", "BM_UndoAddFields/fields:1600",
+          "BM_UndoAddFields/fields:200", 10.0},
+         {"redo of an add of 200 fields against the add", "BM_RedoAddFields/fields:200",
+          "BM_AddFields/fields:200", 1.0},
+         {"closing a form of 50,000 components against one of 1,000",
+          "BM_CloseForm/components:50000", "BM_CloseForm/components:1000", 100.0}});
 }

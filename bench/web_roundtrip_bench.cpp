@@ -286,6 +286,43 @@ BENCHMARK(BM_DragMoveRoundTripAllPictures)
     ->Iterations(200)
     ->UseRealTime();
 
+// A 1-pixel Ctrl+arrow nudge of one edit among the 500 components, right and back, as the page
+// sends it: naming the state it has and getting what changed.
+void BM_NudgeRoundTripChanges(benchmark::State& state) {
+    TPage page(false, true);
+    page.SetToken(gToken);
+    // The form brought forward by its caption, where the keys then go.
+    const json whole = page.Send("/api/state", json::object());
+    const json& form = Window(whole, "frmMain");
+    const int cx = form["bounds"][0].get<int>() + 60;
+    const int cy = form["bounds"][1].get<int>() + 10;
+    page.Input({{"op", "down"}, {"x", cx}, {"y", cy}});
+    page.Input({{"op", "up"}, {"x", cx}, {"y", cy}});
+    page.Input({{"op", "pick"}, {"form", "frmMain"}, {"names", {"edBench0"}}});
+    const int left =
+        Control(page.Send("/api/state", json::object()), "frmMain", "edBench0")["rect"][0];
+    std::vector<double> ms;
+    std::size_t sent = 0;
+    std::size_t mostSent = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const json reply = page.Input(
+            {{"op", "key"}, {"key", i++ % 2 ? "ArrowLeft" : "ArrowRight"}, {"shift", {"ctrl"}}});
+        if (Control(reply, "frmMain", "edBench0")["rect"][0] != left + i % 2)
+            state.SkipWithError("the nudge did not move the edit");
+        ms.push_back(page.LastMs());
+        sent += page.LastBytes();
+        mostSent = std::max(mostSent, page.LastBytes());
+    }
+    const json after = page.Send("/api/state", json::object());
+    if (Control(after, "frmMain", "edBench0")["rect"][0] != left)
+        state.SkipWithError("the nudges did not come back to where they started");
+    Percentiles(state, ms);
+    state.counters["sent_kB"] = static_cast<double>(sent) / 1024.0 / std::max(1, i);
+    state.counters["most_sent_kB"] = static_cast<double>(mostSent) / 1024.0;
+}
+BENCHMARK(BM_NudgeRoundTripChanges)->Unit(benchmark::kMillisecond)->Iterations(400)->UseRealTime();
+
 // The state the page asks for when it has every picture, on one kept-alive connection as a
 // browser sends it, and on a fresh connection each time; the client sends a request's head and
 // body apart and leaves Nagle's algorithm on. Side by side they show what a kept-alive
@@ -337,7 +374,8 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         std::ostringstream out;
-        app::web::TWebSession session({{ZV_VEZI40_PACKAGE}, project}, out, std::cerr);
+        app::web::TWebSession session(
+            {.Packages = {ZV_VEZI40_PACKAGE}, .Project = project, .Root = {}}, out, std::cerr);
         gSession = &session;
         app::web::TWebServer server(session, 0);
         gPort = server.Port();

@@ -6,6 +6,8 @@
 #include "app/script/session.h"
 #include "app/web/serve.h"
 
+#include "platform/rtl/exceptions.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,7 +184,7 @@ int RunDemoCommand(std::span<char*> args, std::ostream& out, std::ostream& err) 
     try {
         return RunDemo(options, out, err);
     } catch (const std::exception& e) {
-        err << "zivuzed demo: " << e.what() << '\n';
+        err << "zivuzed demo: " << EscapeControlBytes(e.what()) << '\n';
         return 1;
     }
 }

@@ -116,9 +116,34 @@ public:
         layout->Bytes = std::move(bytes);
         FormBinaryReaderImpl reader(layout->Bytes, fileName, flavour);
         reader.ReadFile(*layout);
-        FormDocument doc = ReadFormText(std::move(reader.FText), std::move(fileName), flavour);
-        doc.FBinary = std::move(layout);
-        return doc;
+        try {
+            FormDocument doc = ReadFormText(std::move(reader.FText), fileName, flavour);
+            doc.FBinary = std::move(layout);
+            return doc;
+        } catch (const EFormReadError& e) {
+            // A fault the text of the stream shows (a value out of range, too many objects) is
+            // named by where it stands in the file, not by a line the user never saw.
+            if (e.Line <= 0)
+                throw;
+            FormBinaryReaderImpl again(layout->Bytes, fileName, flavour);
+            FormBinaryLayout spans;
+            again.ReadFile(spans);
+            const std::string_view text = again.FText;
+            size_t at = 0;
+            for (int line = 1; line < e.Line && at < text.size(); ++at)
+                if (text[at] == '\n')
+                    ++line;
+            at = std::min(text.size(), at + static_cast<size_t>(std::max(e.Column - 1, 0)));
+            size_t byte = spans.Prefix;
+            for (const auto* list : {&spans.Objects, &spans.Properties})
+                for (const FormBinaryLayout::Span& span : *list)
+                    if (span.Text <= at)
+                        byte = std::max<size_t>(byte, span.Begin);
+            const std::string message = e.what();
+            const size_t colon = message.find("): ");
+            throw EFormReadError(fileName, byte,
+                                 colon == std::string::npos ? message : message.substr(colon + 3));
+        }
     }
 
 private:

@@ -784,6 +784,25 @@ FormTextPosition FormDocument::PositionOf(const char* at) const {
     return FormPositionIn(s, static_cast<size_t>(at - s.data()));
 }
 
+std::string FormDocument::PlaceOf(const char* at) const {
+    std::string_view s = Source();
+    if (FBinary && at >= s.data() && at <= s.data() + s.size()) {
+        const auto text = static_cast<uint32_t>(at - s.data());
+        // The last object or property that starts at or before the view holds it.
+        uint32_t begin = FBinary->Prefix;
+        for (const auto* spans : {&FBinary->Objects, &FBinary->Properties}) {
+            auto it = std::upper_bound(
+                spans->begin(), spans->end(), text,
+                [](uint32_t t, const FormBinaryLayout::Span& span) { return t < span.Text; });
+            if (it != spans->begin() && std::prev(it)->Text <= text)
+                begin = std::max(begin, std::prev(it)->Begin);
+        }
+        return FFileName + "(byte " + std::to_string(begin) + ")";
+    }
+    const FormTextPosition pos = PositionOf(at);
+    return FFileName + "(" + std::to_string(pos.Line) + "," + std::to_string(pos.Column) + ")";
+}
+
 FormTextPosition FormPositionIn(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
     FormTextPosition pos{1, 1};

@@ -387,6 +387,10 @@ public:
     std::string_view Source() const;
     // Where a view into Source() starts.
     FormTextPosition PositionOf(const char* at) const;
+    // The file and the place in it of a view into Source(), for a message: "Main.dfm(3,5)" for
+    // a text file, "Main.dfm(byte 17)" for a binary one, where lines and columns would name a
+    // text the user never saw (the offset of the object or property that holds the view).
+    std::string PlaceOf(const char* at) const;
 
     // Text, or Binary for a document read from a binary file: its Source() is then the text
     // that the stream stands for, and SaveFormFile writes it back in binary (formbinary.h).

@@ -419,6 +419,16 @@ INSTANTIATE_TEST_SUITE_P(
             "BadPropertyName",
             Stream().Raw("TPF0").Object("TForm1", "Form1").Prop("1st", Int8(1)).End().End().Bytes(),
             "invalid property name '1st'", 17},
+        // A name that would clear the terminal of whoever reads the message is quoted escaped.
+        BadStreamCase{"ControlBytesInName",
+                      Stream()
+                          .Raw("TPF0")
+                          .Object("TForm1", "Form1")
+                          .Prop("\x1b[2J\x9b", Int8(1))
+                          .End()
+                          .End()
+                          .Bytes(),
+                      "invalid property name '#27[2J#155'", 17},
         BadStreamCase{"KeywordAsName",
                       Stream().Raw("TPF0").Object("TForm1", "end").End().End().Bytes(),
                       "invalid component name 'end'", 11},

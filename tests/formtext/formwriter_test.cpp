@@ -1,5 +1,6 @@
 #include "formtext/formwriter.h"
 
+#include "formtext/formbinary.h"
 #include "formtext/formreader.h"
 #include "support/formtestutil.h"
 
@@ -283,6 +284,58 @@ TEST(FormValues, BytesThatAreNotUtf8) {
         EXPECT_NE(out.find("'a'#255#195'('"), std::string::npos) << out;
         EXPECT_EQ(ReadFormText(out, "", f).Root().FindProperty("S")->Value().AsString(f),
                   f == FormFlavour::Lazarus ? bad : "a\xC3\xBF\xC3\x83(");
+    }
+}
+
+// A byte that is no UTF-8 next to a byte order mark: the mark is a character of its own, and
+// the bytes around it stay the bytes they were, also in a file of the other format.
+TEST(FormValues, BytesThatAreNotUtf8BesideAByteOrderMarkReadBackAsTheyWere) {
+    const std::string bad = "a\xC3"
+                            "b\xEF\xBB\xBF"
+                            "c";
+    for (const bool binary : {false, true}) {
+        FormDocument doc(FormObjectKind::Object, "F", "TF", FormFlavour::Lazarus, "\n");
+        doc.Root().SetProperty("S", FormValue::String(bad));
+        const std::string out = binary ? WriteFormBinary(doc) : WriteFormText(doc);
+        FormDocument back = ReadFormText(out, "F.lfm", FormFlavour::Lazarus);
+        EXPECT_EQ(back.Root().FindProperty("S")->Value().AsString(FormFlavour::Lazarus), bad)
+            << (binary ? "binary" : out);
+        // Written anew once more, the value still holds the same bytes.
+        back.Root().FindProperty("S")->SetValue(FormValue(back.Root().FindProperty("S")->Value()));
+        const std::string again = binary ? WriteFormBinary(back) : WriteFormText(back);
+        EXPECT_EQ(ReadFormText(again, "F.lfm", FormFlavour::Lazarus)
+                      .Root()
+                      .FindProperty("S")
+                      ->Value()
+                      .AsString(FormFlavour::Lazarus),
+                  bad);
+    }
+}
+
+TEST(FormValues, ReadBytesThatAreNotUtf8ComeBackAsTheyWereWhenWrittenAnew) {
+    const std::string bad = "a\xC3"
+                            "b\xEF\xBB\xBF"
+                            "c";
+    for (const FormFlavour f : {FormFlavour::Lazarus, FormFlavour::Delphi}) {
+        for (const std::string& text :
+             {"object A: T\n  S = '" + bad + "'\nend\n",
+              WriteFormBinary(ReadFormText("object A: T\n  S = 'x'\nend\n", "", f))}) {
+            std::string source = text;
+            if (source.starts_with("TPF0")) {
+                // The binary stream's string, swapped for the bytes in question.
+                const std::size_t at = source.find("\x01x");
+                ASSERT_NE(at, std::string::npos);
+                source.replace(at, 2, std::string(1, static_cast<char>(bad.size())) + bad);
+            }
+            FormDocument doc = ReadFormText(source, "", f);
+            const std::string read = doc.Root().FindProperty("S")->Value().AsString(f);
+            doc.Root().FindProperty("S")->SetValue(
+                FormValue(doc.Root().FindProperty("S")->Value()));
+            const std::string out =
+                doc.Format() == FormFileFormat::Binary ? WriteFormBinary(doc) : WriteFormText(doc);
+            EXPECT_EQ(ReadFormText(out, "", f).Root().FindProperty("S")->Value().AsString(f), read)
+                << (f == FormFlavour::Lazarus ? "Lazarus " : "Delphi ") << out;
+        }
     }
 }
 

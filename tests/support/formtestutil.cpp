@@ -122,8 +122,7 @@ std::filesystem::path CheckerProgram() {
 
 namespace {
 
-CheckResult RunCheckerWith(std::vector<std::string> args) {
-    std::string program = CheckerProgram().string();
+CheckResult RunProgramWith(std::string program, std::vector<std::string> args) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args)
@@ -138,6 +137,9 @@ CheckResult RunCheckerWith(std::vector<std::string> args) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    // Else a program the child leaves running (a virtual X server) holds the pipe open after
+    // the child is gone, and reading it never ends.
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
     pid_t pid;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -158,7 +160,23 @@ CheckResult RunCheckerWith(std::vector<std::string> args) {
     return result;
 }
 
+CheckResult RunCheckerWith(std::vector<std::string> args) {
+    return RunProgramWith(CheckerProgram().string(), std::move(args));
+}
+
 } // namespace
+
+CheckResult RunLclBounds(const std::vector<std::vector<std::filesystem::path>>& forms) {
+    std::vector<std::string> args{"--designing"};
+    for (const auto& files : forms) {
+        if (args.size() > 1)
+            args.push_back("--next");
+        for (const auto& f : files)
+            args.push_back(f.string());
+    }
+    return RunProgramWith((std::filesystem::path(ZV_SOURCE_DIR) / "scripts/lclbounds.sh").string(),
+                          std::move(args));
+}
 
 CheckResult RunChecker(const std::vector<std::filesystem::path>& files) {
     std::vector<std::string> args{"--print"};

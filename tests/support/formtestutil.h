@@ -52,6 +52,11 @@ CheckResult RunChecker(const std::vector<std::filesystem::path>& files);
 void MakeBinaryWithFreePascal(const std::filesystem::path& text,
                               const std::filesystem::path& binary);
 
+// Runs the Lazarus component library's layout reference (tools/lclbounds) on forms, each given
+// as its files, base form first, read as the form designer reads them: "form FILE" and a line
+// per control, or "error FILE: MESSAGE". Exit code 3 when the library is not installed.
+CheckResult RunLclBounds(const std::vector<std::vector<std::filesystem::path>>& forms);
+
 // The real form files (.dfm, .lfm) of the shared corpus, sorted; none when the corpus folder is
 // absent, as in a checkout without the shared material beside it.
 std::vector<std::filesystem::path> CorpusFiles();

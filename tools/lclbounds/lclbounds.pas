@@ -15,9 +15,11 @@
     PATH CLASS LEFT TOP WIDTH HEIGHT CLIENTWIDTH CLIENTHEIGHT ORIGINX ORIGINY VISIBLE
   PATH is the names from the form down, joined by "."; LEFT..HEIGHT are the bounds in the
   parent's client area; ORIGINX/Y is the top-left corner of the control's client area relative
-  to the form's client area (for the form itself 0 0). A stand-in's CLASS is its file's class
+  to the form's client area (for the form itself 0 0); VISIBLE is the control's Visible, 0 or 1. A stand-in's CLASS is its file's class
   followed by "?". A form whose file does not load prints "error FILE: MESSAGE" instead, and
-  the exit status is 1. }
+  the exit status is 1. With LCLBOUNDS_HOLD=SECONDS in the environment each form stays shown
+  that long after its lines, for a picture of the screen to be taken; with LCLBOUNDS_READ=1 the
+  lines are printed once more before the form is shown, as reading left it. }
 program lclbounds;
 {$mode objfpc}{$H+}
 uses
@@ -32,6 +34,13 @@ type
   public
     FileClass: string;
     constructor Create(AOwner: TComponent); override;
+  published
+    { What places a control, which any real class publishes. }
+    property Align;
+    property Anchors;
+    property BorderSpacing;
+    property Constraints;
+    property Visible;
   end;
 
   { Datasets and fields of classes the LCL lacks, so that references to them find a dataset
@@ -136,14 +145,35 @@ begin
     Result := PathOf(TControl(C).Parent, Root) + '.' + Result;
 end;
 
+{ The top-left corner of the control's client area in the form's, from the library's bounds and
+  client sizes: the frame is as wide on the left as on the right, and the bottom's as the
+  sides', the rest lies on top (a caption, tabs). Not through the system's screen positions: a
+  page whose tab is hidden is never shown, and the system's place of its window means nothing. }
+function OriginOf(C: TControl; Form: TCustomForm): TPoint;
+var
+  Side: Integer;
+begin
+  if C = Form then
+    Exit(Point(0, 0));
+  Result := OriginOf(C.Parent, Form);
+  Inc(Result.X, C.Left);
+  Inc(Result.Y, C.Top);
+  if C is TWinControl then
+  begin
+    Side := (C.Width - C.ClientWidth) div 2;
+    Inc(Result.X, Side);
+    Inc(Result.Y, C.Height - C.ClientHeight - Side);
+  end;
+end;
+
 procedure PrintControl(C: TControl; Form: TCustomForm);
 var
   Origin, FormOrigin: TPoint;
   Cls: string;
-  I: Integer;
+  I, J: Integer;
 begin
-  FormOrigin := Form.ClientToScreen(Point(0, 0));
-  Origin := C.ClientToScreen(Point(0, 0));
+  FormOrigin := Point(0, 0);
+  Origin := OriginOf(C, Form);
   if C is TStandIn then
     Cls := TStandIn(C).FileClass + '?'
   else
@@ -158,7 +188,16 @@ begin
     Writeln(PathOf(C, Form), ' ', Cls, ' ', C.Left, ' ', C.Top, ' ', C.Width, ' ', C.Height,
       ' ', C.ClientWidth, ' ', C.ClientHeight, ' ', Origin.X - FormOrigin.X, ' ',
       Origin.Y - FormOrigin.Y, ' ', Ord(C.Visible));
-  if C is TWinControl then
+  if C is TPageControl then
+    { A page is laid out while it is shown: each in turn. }
+    for I := 0 to TPageControl(C).PageCount - 1 do
+    begin
+      TPageControl(C).ActivePageIndex := I;
+      for J := 1 to 3 do
+        Application.ProcessMessages;
+      PrintControl(TPageControl(C).Pages[I], Form);
+    end
+  else if C is TWinControl then
     for I := 0 to TWinControl(C).ControlCount - 1 do
       PrintControl(TWinControl(C).Controls[I], Form);
 end;
@@ -191,6 +230,18 @@ begin
   end;
 end;
 
+{ The form designer shows every control, also one whose Visible is False; so must the
+  reference, as the library places only the controls it shows. }
+procedure ShowAll(C: TControl);
+var
+  I: Integer;
+begin
+  C.Visible := True;
+  if C is TWinControl then
+    for I := 0 to TWinControl(C).ControlCount - 1 do
+      ShowAll(TWinControl(C).Controls[I]);
+end;
+
 { Reads one form from Files (base first) and prints it; false when a file does not load. }
 function ShowForm(Files: TStrings; Designing, ReadBounds: Boolean; Loader: TLoader): Boolean;
 var
@@ -215,10 +266,20 @@ begin
     Writeln('form ', Files[Files.Count - 1]);
     if ReadBounds then
       PrintControl(Form, Form);
+    if Designing then
+      for I := 0 to Form.ControlCount - 1 do
+        ShowAll(Form.Controls[I]);
     Form.Show;
     for I := 1 to 5 do
       Application.ProcessMessages;
     PrintControl(Form, Form);
+    Flush(Output);
+    { Kept on the screen a while for a picture of it to be taken. }
+    for I := 1 to 10 * StrToIntDef(GetEnvironmentVariable('LCLBOUNDS_HOLD'), 0) do
+    begin
+      Application.ProcessMessages;
+      Sleep(100);
+    end;
   finally
     Form.Free;
   end;

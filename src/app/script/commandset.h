@@ -40,6 +40,7 @@ void Drop(TSession& s, const TArgs& a);
 // The designer's palette, context menu and dialogs (designercommands.cpp).
 void Palette(TSession& s, const TArgs& a);
 void Place(TSession& s, const TArgs& a);
+void SizeWindow(TSession& s, const TArgs& a);
 
 // What a drop would create (plancommand.cpp).
 void Plan(TSession& s, const TArgs& a);
@@ -53,7 +54,7 @@ void Registry(TSession& s, const TArgs& a);
 void Log(TSession& s, const TArgs& a);
 void Echo(TSession& s, const TArgs& a);
 
-// The Object Inspector (inspectorcommands.cpp).
+// The Object Inspector and the Fields Editor (inspectorcommands.cpp).
 void InspectorPage(TSession& s, const TArgs& a);
 void Inspect(TSession& s, const TArgs& a);
 void Expand(TSession& s, const TArgs& a);
@@ -63,6 +64,11 @@ void InspectorDoubleClick(TSession& s, const TArgs& a);
 void Handler(TSession& s, const TArgs& a);
 void Choices(TSession& s, const TArgs& a);
 void UnitSource(TSession& s, const TArgs& a);
+void Fields(TSession& s, const TArgs& a);
+void FieldsEditor(TSession& s, const TArgs& a);
+void AddFields(TSession& s, const TArgs& a);
+void NewField(TSession& s, const TArgs& a);
+void DeleteFields(TSession& s, const TArgs& a);
 
 // Shared helpers.
 // Whether a menu item's caption is the one a script names: as it is written, with or without

@@ -4,6 +4,9 @@
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
+#include "host/ide/designermenu.h"
+#include "host/ide/ide.h"
+
 #include "platform/controls/combobox.h"
 #include "platform/controls/control.h"
 #include "platform/controls/form.h"
@@ -113,6 +116,12 @@ void Click(TSession& s, const TArgs& a) {
 }
 
 void DoubleClick(TSession& s, const TArgs& a) {
+    // A component drawn as an icon on its designer is double-clicked there.
+    if (TComponent& component = RequireComponent(a[0]);
+        a.size() == 1 && !dynamic_cast<TControl*>(&component)) {
+        s.DoubleClickIcon(component);
+        return;
+    }
     TControl& control = RequireControl(a[0]);
     if (a.size() == 1) {
         s.DoubleClick(control);
@@ -143,6 +152,9 @@ void Select(TSession& s, const TArgs& a) {
 void Popup(TSession& s, const TArgs& a) {
     TControl& control = RequireControl(a[0]);
     TPopupMenu* menu = control.PopupMenu();
+    // On a designed form the right click opens the designer's own menu.
+    if (const TCustomForm* form = GetParentForm(&control); form && form->Designer())
+        menu = s.Ide().DesignerMenu().Menu();
     if (!menu)
         throw ECommandError(Describe(control) + " has no popup menu");
     TMenuItem* found = nullptr;

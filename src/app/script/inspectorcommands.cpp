@@ -1,12 +1,17 @@
-// The commands of the Object Inspector: its gestures, and what it shows.
+// The commands of the Object Inspector and of the Fields Editor: their gestures, and what they
+// show.
 
 #include "app/script/commandset.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
 
+#include "host/designer/fieldseditor.h"
 #include "host/ide/ide.h"
 #include "host/inspector/inspector.h"
 #include "host/project/module.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 
 #include <ostream>
 
@@ -72,6 +77,47 @@ void Choices(TSession& s, const TArgs& a) {
 
 void UnitSource(TSession& s, const TArgs& a) {
     s.Out() << PrintedText(s.RequireModule(a[0]).Source());
+}
+
+} // namespace app::cmd
+
+namespace app::cmd {
+
+namespace {
+
+TComponent& DesignedDataSet(TSession&, const std::string& path) {
+    return RequireComponent(path);
+}
+
+} // namespace
+
+void Fields(TSession& s, const TArgs& a) {
+    auto* dataset = dynamic_cast<TDataSet*>(&RequireComponent(a[0]));
+    if (!dataset)
+        throw ECommandError(a[0] + " is no dataset");
+    for (const TField* field : host::fieldseditor::PersistentFields(*dataset))
+        s.Out() << field->FieldName() << ": " << field->ClassName() << " (" << field->Name()
+                << ")\n";
+    std::string available;
+    for (const std::string& name : host::fieldseditor::AvailableFields(*dataset))
+        available += (available.empty() ? "" : ", ") + name;
+    s.Out() << "available: " << available << '\n';
+}
+
+void FieldsEditor(TSession& s, const TArgs& a) {
+    s.OpenFieldsEditor(DesignedDataSet(s, a[0]));
+}
+
+void AddFields(TSession& s, const TArgs& a) {
+    s.AddFields(DesignedDataSet(s, a[0]), TArgs(a.begin() + 1, a.end()));
+}
+
+void NewField(TSession& s, const TArgs& a) {
+    s.NewField(DesignedDataSet(s, a[0]), TArgs(a.begin() + 1, a.end()));
+}
+
+void DeleteFields(TSession& s, const TArgs& a) {
+    s.DeleteFields(DesignedDataSet(s, a[0]), TArgs(a.begin() + 1, a.end()));
 }
 
 } // namespace app::cmd

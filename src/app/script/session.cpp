@@ -12,6 +12,7 @@
 #include "platform/app/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/liveobjects.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/shell/shellapi.h"
 #include "platform/windows/messagequeue.h"
 
@@ -158,7 +159,8 @@ void TSession::Execute(const std::vector<std::string>& words, int line) {
 }
 
 void TSession::Fail(int line, const std::string& message) {
-    FErr << "error: " << line << ": " << message << '\n';
+    // Messages quote names from files, and this goes to a terminal.
+    FErr << "error: " << line << ": " << EscapeControlBytes(message) << '\n';
     FErr.flush();
     FFailed = true;
     if (!FOptions.KeepGoing)

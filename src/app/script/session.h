@@ -114,6 +114,13 @@ public:
     // Moves the window, keeping its size; or moves and sizes it.
     void MoveWindow(TCustomForm& form, int left, int top);
     void MoveWindow(TCustomForm& form, int left, int top, int width, int height);
+    // Drags the frame of a sizeable window by its edges (a corner is two) by dx, dy, as the
+    // system does: never smaller than kMinWindowWidth x kMinWindowHeight. A designed form's new
+    // size is a change of its designer, one undo step (designeractions.cpp).
+    enum TFrameEdge : unsigned { feLeft = 1, feTop = 2, feRight = 4, feBottom = 8 };
+    static constexpr int kMinWindowWidth = 112;
+    static constexpr int kMinWindowHeight = 27;
+    void ResizeWindow(TCustomForm& form, unsigned edges, int dx, int dy);
     // By its close box.
     void CloseWindow(TCustomForm& form);
     void RunMenuItem(TMenuItem& item);
@@ -123,6 +130,8 @@ public:
     // A control, or a menu bar's item.
     void Click(TComponent& component);
     void DoubleClick(TControl& control);
+    // A component that is no control, on its designer's icon.
+    void DoubleClickIcon(TComponent& component);
     void DoubleClickItem(TCustomListBox& list, int index);
     void ChooseItem(TControl& control, int index, TShiftState shift = 0);
     void ChooseItem(TControl& control, const std::string& text);
@@ -168,6 +177,21 @@ public:
     // A method chosen from an event's list, or a new one's name typed, then Enter; "" takes the
     // handler away.
     void InspectorHandler(const std::string& event, const std::string& method);
+    // A command of the designer's context menu, opened as a right click on the control opens it
+    // (the control comes into the selection unless it is in it).
+    void RunDesignerMenuItem(TControl& at, TMenuItem& item);
+
+    // The Fields Editor of a dataset (fieldsactions.cpp), each gesture queued, each change one
+    // undo step. Raise ECommandError for a component that is no dataset of an open designer.
+    // A double click on the dataset: its Fields Editor opens.
+    void OpenFieldsEditor(TComponent& dataset);
+    // Add Fields..., with these columns chosen.
+    void AddFields(TComponent& dataset, const std::vector<std::string>& names);
+    // New Field...: its name, class, kind (data, calculated, lookup) and, for a lookup, its key
+    // fields, lookup dataset, lookup keys and result field.
+    void NewField(TComponent& dataset, const std::vector<std::string>& words);
+    // Delete, with these fields (by field name) selected.
+    void DeleteFields(TComponent& dataset, const std::vector<std::string>& names);
 
     // What the session holds (sessionactions.cpp).
     // The open module whose form or data module has that name; none when there is none.
@@ -210,6 +234,7 @@ private:
     std::vector<std::filesystem::path> RecoverableFiles(const host::TModule& module) const;
     void RestoreRecovered(host::TModule& module, int number);
     void DiscardRecovered(const host::TModule& module);
+    std::optional<TPoint> IconPoint(TComponent& component);
 
     TSessionOptions FOptions;
     std::ostream& FOut;

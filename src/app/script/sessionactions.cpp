@@ -10,6 +10,7 @@
 #include "host/designer/designer.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
 
 #include "platform/app/userinput.h"
@@ -177,6 +178,10 @@ void TSession::RunMenuItem(TMenuItem& item) {
 }
 
 void TSession::RunPopupItem(TControl& control, TMenuItem& item) {
+    if (FIde && item.GetParentMenu() == FIde->DesignerMenu().Menu()) {
+        RunDesignerMenuItem(control, item);
+        return;
+    }
     UserInput::RunPopupItem(&control, &item);
 }
 

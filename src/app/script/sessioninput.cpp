@@ -29,6 +29,31 @@ TPoint ItemPoint(TCustomListBox& list, int index) {
 
 } // namespace
 
+// The middle of the component's icon on its designer, in screen coordinates; none for one that
+// shows no icon. Raises when the icon's window is not shown.
+std::optional<TPoint> TSession::IconPoint(TComponent& component) {
+    if (host::TIde* ide = RunningIde())
+        if (host::TFormDesigner* designer = ide->DesignerHolding(&component))
+            if (TWinControl* surface = designer->IconSurface())
+                for (const auto& icon : designer->Icons())
+                    if (icon.Component == &component) {
+                        if (!surface->Showing())
+                            throw ECommandError("the window of " + Describe(component) +
+                                                " is not shown");
+                        return surface->ClientToScreen(
+                            Point((icon.Icon.Left + icon.Icon.Right) / 2,
+                                  (icon.Icon.Top + icon.Icon.Bottom) / 2));
+                    }
+    return std::nullopt;
+}
+
+void TSession::DoubleClickIcon(TComponent& component) {
+    const std::optional<TPoint> at = IconPoint(component);
+    if (!at)
+        throw ECommandError(Describe(component) + " is neither a control nor shown as an icon");
+    UserInput::DoubleClick(*at);
+}
+
 void TSession::Click(TComponent& component) {
     if (auto* control = dynamic_cast<TControl*>(&component)) {
         UserInput::ClickControl(control);
@@ -42,19 +67,10 @@ void TSession::Click(TComponent& component) {
         return;
     }
     // A component drawn as an icon on its designer: a click on the icon, where it shows.
-    if (host::TIde* ide = RunningIde())
-        if (host::TFormDesigner* designer = ide->DesignerHolding(&component))
-            if (TWinControl* surface = designer->IconSurface())
-                for (const auto& icon : designer->Icons())
-                    if (icon.Component == &component) {
-                        if (!surface->Showing())
-                            throw ECommandError("the window of " + Describe(component) +
-                                                " is not shown");
-                        UserInput::Click(
-                            surface->ClientToScreen(Point((icon.Icon.Left + icon.Icon.Right) / 2,
-                                                          (icon.Icon.Top + icon.Icon.Bottom) / 2)));
-                        return;
-                    }
+    if (const std::optional<TPoint> at = IconPoint(component)) {
+        UserInput::Click(*at);
+        return;
+    }
     throw ECommandError(Describe(component) + " is neither a control nor a menu item");
 }
 

@@ -16,6 +16,7 @@
 #include "host/project/module.h"
 
 #include "platform/classes/component.h"
+#include "platform/db/dbengine.h"
 #include "platform/rtl/exceptions.h"
 
 #include <atomic>
@@ -87,6 +88,8 @@ public:
             const timespec tick{0, 200'000'000};
             while (!FDone)
                 if (sigtimedwait(&FSignals, nullptr, &tick) > 0) {
+                    // A database wait of the main thread (a project opening) ends now too.
+                    InterruptDbWaits();
                     std::lock_guard lock(FLock);
                     FSignalled = true;
                     if (FSession)
@@ -231,7 +234,7 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
         out << "Stopped.\n";
         return kSuccess;
     } catch (const std::exception& e) {
-        err << "zivuzed serve: " << e.what() << '\n';
+        err << "zivuzed serve: " << EscapeControlBytes(e.what()) << '\n';
         return kFailure;
     }
 }
@@ -295,7 +298,7 @@ int RunRender(std::span<char*> args, std::ostream& out, std::ostream& err) {
         RequireWholeProject(problems);
         return kSuccess;
     } catch (const std::exception& e) {
-        err << "zivuzed render: " << e.what() << '\n';
+        err << "zivuzed render: " << EscapeControlBytes(e.what()) << '\n';
         return kFailure;
     }
 }

@@ -118,8 +118,10 @@ std::string MakeToken() {
 TWebServer::TWebServer(TWebSession& session, int port) : FSession(session), FToken(MakeToken()) {
     if (port < 0 || port > 65535)
         throw ESocketError("the port must be 0 to 65535, not " + std::to_string(port));
+    // A connection that has shown the token is the user's: a flood of others cannot push it out.
     FServer = std::make_unique<THttpServer>(
-        kHost, port, [this](const THttpRequest& req, THttpResponse& res) { Handle(req, res); });
+        kHost, port, [this](const THttpRequest& req, THttpResponse& res) { Handle(req, res); },
+        THttpLimits{}, [this](const THttpRequest& req) { return Credentialed(req); });
     FPort = FServer->Port();
     // Cookies are kept per host, not per port: the port in the name keeps two servers apart.
     FCookieName = "zivuzed-" + std::to_string(FPort);
@@ -177,8 +179,7 @@ bool TWebServer::Admit(const THttpRequest& req, THttpResponse& res) const {
         return false;
     }
     const bool tokenInQuery = req.HasParam("token");
-    if (!(tokenInQuery ? SameSecret(req.Param("token"), FToken)
-                       : SameSecret(CookieValue(req.Header("Cookie"), FCookieName), FToken))) {
+    if (!Credentialed(req)) {
         Refuse(res, 403, "open the address that 'zivuzed serve' printed");
         return false;
     }
@@ -191,6 +192,12 @@ bool TWebServer::Admit(const THttpRequest& req, THttpResponse& res) const {
         return false;
     }
     return true;
+}
+
+bool TWebServer::Credentialed(const THttpRequest& req) const {
+    return req.HasParam("token")
+               ? SameSecret(req.Param("token"), FToken)
+               : SameSecret(CookieValue(req.Header("Cookie"), FCookieName), FToken);
 }
 
 void TWebServer::Submit(const std::string& kind, json body, THttpResponse& res) {

@@ -54,6 +54,8 @@ private:
     // False when res answers the request already, before it reaches a page or the IDE: a
     // refusal, or the redirect that turns the address's token into the cookie.
     bool Admit(const THttpRequest& req, THttpResponse& res) const;
+    // Whether the request brings the token, in its query or its cookie. Any thread.
+    bool Credentialed(const THttpRequest& req) const;
     void Route(const THttpRequest& req, THttpResponse& res);
     void Submit(const std::string& kind, nlohmann::json body, THttpResponse& res);
 

@@ -10,10 +10,13 @@
 #include "platform/controls/designerhook.h"
 #include "platform/controls/screen.h"
 #include "platform/controls/shortcut.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/windows/capture.h"
 #include "platform/windows/keystate.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace host {
 
@@ -58,8 +61,17 @@ public:
                     FDesigner.Activate();
                 SetCapture(FWindow.Handle());
                 FPressed = true;
+                // With a class chosen on the palette, the left button's click makes one there.
+                FCreating = msg == WM_LBUTTONDOWN ? FDesigner.Module().Ide().PaletteChoice() : "";
+                if (!FCreating.empty())
+                    break;
                 if (!FIcons.MouseDown(screen, shift) && !(shift & ssShift))
                     FDesigner.Select(&FDesigner.Root());
+                break;
+            case WM_LBUTTONDBLCLK:
+                // The press before it selected the icon: its component's editor runs.
+                if (TComponent* icon = FDesigner.IconAt(screen))
+                    FDesigner.Module().Ide().EditComponent(&FDesigner, icon);
                 break;
             case WM_MOUSEMOVE:
                 if (FPressed)
@@ -70,8 +82,13 @@ public:
                 if (FPressed) {
                     FPressed = false;
                     ReleaseCapture();
-                    FIcons.MouseUp(screen, shift);
+                    if (!FCreating.empty())
+                        Create(std::exchange(FCreating, {}), screen);
+                    else
+                        FIcons.MouseUp(screen, shift);
                 }
+                if (msg == WM_RBUTTONUP)
+                    FDesigner.Module().Ide().DesignerContextMenu(&FDesigner, &FWindow, screen);
                 break;
             default:
                 break;
@@ -85,6 +102,16 @@ public:
     }
 
 private:
+    void Create(const std::string& className, TPoint screen) {
+        const TPoint at = FWindow.ScreenToClient(screen);
+        TComponent* made = FDesigner.CreateComponent(className, nullptr, at.X, at.Y, -1, -1);
+        if (!made)
+            throw EComponentError("A " + className + " cannot be placed on " +
+                                  FDesigner.Root().Name() + ": a data module holds no controls");
+        FDesigner.Select(made);
+        FDesigner.Module().Ide().PaletteUsed();
+    }
+
     void KeyDown(int key, TShiftState shift) {
         const bool plain = !(shift & (ssCtrl | ssShift | ssAlt));
         if (key == VK_DELETE && plain) {
@@ -111,6 +138,7 @@ private:
     TFormDesigner& FDesigner;
     TIconDrag FIcons;
     bool FPressed = false;
+    std::string FCreating; // the palette's class while a press makes one
 };
 
 TDataModuleWindow::TDataModuleWindow(TComponent* AOwner, TFormDesigner& designer,

@@ -8,6 +8,8 @@
 
 #include "platform/classes/component.h"
 #include "platform/controls/wincontrol.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -44,7 +46,7 @@ TComponent* Need(TFormDesigner& designer, const std::string& name) {
 
 TPropertyChange::TPropertyChange(TFormDesigner& designer, TComponent* component)
     : FDesigner(&designer), FComponent(component), FName(NameIn(designer, component)),
-      FBefore(Take(component)) {}
+      FBefore((designer.CheckChangeable(), Take(component))) {}
 
 std::vector<TPropertyChange::TTaken> TPropertyChange::Take(TComponent* component) const {
     std::vector<TTaken> taken;
@@ -132,13 +134,13 @@ std::size_t TPropertyChange::Bytes() const {
 
 // --- bounds of the controls around ------------------------------------------------------------
 
-TBoundsChange::TBoundsChange(TFormDesigner& designer, const TControl* changed)
+TBoundsChange::TBoundsChange(TFormDesigner& designer, const TControl* changed, bool aligning)
     : FDesigner(&designer) {
     auto take = [this, &designer](TControl* c) {
         if (c->Owner() == &designer.Root())
             FControls.push_back({c, c->Name(), c->BoundsRect(), {}});
     };
-    const TWinControl* parent = changed->Parent();
+    const TWinControl* parent = aligning ? changed->Parent() : nullptr;
     if (parent)
         for (int i = 0; i < parent->ControlCount(); ++i)
             if (TControl* c = parent->Controls(i); c != changed)
@@ -283,6 +285,15 @@ void TPresenceChange::Remove() {
             continue; // goes with the one that holds it
         kept.Parent.clear();
         kept.ZIndex = -1;
+        kept.DataSet.clear();
+        kept.FieldIndex = -1;
+        // A field's dataset is no property of its own: the file says it by nesting, which a
+        // field taken away without its dataset loses.
+        if (auto* field = dynamic_cast<TField*>(components[i]);
+            field && field->DataSet() && field->DataSet()->Owner() == &root) {
+            kept.DataSet = field->DataSet()->Name();
+            kept.FieldIndex = field->Index();
+        }
         if (auto* control = dynamic_cast<TControl*>(components[i]); control && control->Parent()) {
             if (control->Parent() != &root)
                 kept.Parent = control->Parent()->Name();
@@ -312,6 +323,13 @@ void TPresenceChange::Restore() {
     for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
         if (auto* control = dynamic_cast<TControl*>(made[i]))
             MoveToZIndex(control, outer[i]->ZIndex);
+    // Fields back into their datasets, in their places, first to last.
+    for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
+        if (auto* field = dynamic_cast<TField*>(made[i]); field && !outer[i]->DataSet.empty())
+            if (auto* dataset = dynamic_cast<TDataSet*>(root.FindComponent(outer[i]->DataSet))) {
+                field->SetDataSet(dataset);
+                field->SetIndex(outer[i]->FieldIndex);
+            }
     for (TComponent* c : made)
         FDesigner->AddToSelection(c);
     // Written again from the components when they next go.

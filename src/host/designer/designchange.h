@@ -66,10 +66,12 @@ void RecordPropertyChanges(TFormDesigner& designer,
 
 // The bounds of the controls a change of one control moved without being told: its siblings,
 // which its parent lays out again with it (an alignment), and its own controls (anchors). Take
-// it before the change, Capture after.
+// it before the change, Capture after. Without aligning, the siblings are left out: a parent
+// lays them out again only for a control that is aligned or becomes so, and taking every
+// sibling of each new control of an add would make the add cost the square of its size.
 class TBoundsChange : public TUndoAction {
 public:
-    TBoundsChange(TFormDesigner& designer, const TControl* changed);
+    TBoundsChange(TFormDesigner& designer, const TControl* changed, bool aligning = true);
     // False when none of them moved.
     bool Capture();
     void Undo() override { Apply(false); }
@@ -147,6 +149,9 @@ private:
         bool Outer = true;
         std::string Parent; // empty: the root, or no parent (a non-visual component)
         int ZIndex = -1;    // among the parent's controls of its kind, as it went
+        // A field taken away alone: the dataset whose field list it was in, and its place there.
+        std::string DataSet;
+        int FieldIndex = -1;
     };
     void Restore();
 

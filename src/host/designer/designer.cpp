@@ -8,6 +8,7 @@
 #include "host/designer/designintf.h"
 #include "host/designer/undohistory.h"
 #include "host/formfile/formprops.h"
+#include "host/project/formstore.h"
 #include "host/project/idesite.h"
 #include "host/project/module.h"
 
@@ -18,6 +19,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace host {
@@ -63,9 +65,27 @@ void FreeWindow(TDataModuleWindow* window) {
 
 } // namespace
 
+namespace {
+
+// Every designer by its root: which designer holds a component is asked for every window of
+// every reply, and must not cost a walk over every open module.
+std::unordered_map<const TComponent*, TFormDesigner*>& DesignersByRoot() {
+    static std::unordered_map<const TComponent*, TFormDesigner*> designers;
+    return designers;
+}
+
+} // namespace
+
+TFormDesigner* TFormDesigner::OfRoot(const TComponent* root) {
+    const auto& designers = DesignersByRoot();
+    const auto it = designers.find(root);
+    return it == designers.end() ? nullptr : it->second;
+}
+
 TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
     : FModule(module), FRoot(root), FWatch(std::make_unique<TDesignerWatch>(*this)),
       FFormIntf(new TFormIntf(this)), FDataModuleWindow(nullptr, &FreeWindow) {
+    DesignersByRoot()[&FRoot] = this;
     FRoot.SetDesigning(true);
     Watch(&FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot)) {
@@ -104,6 +124,9 @@ void TFormDesigner::SelectionChanged() {
 }
 
 TFormDesigner::~TFormDesigner() {
+    if (const auto it = DesignersByRoot().find(&FRoot);
+        it != DesignersByRoot().end() && it->second == this)
+        DesignersByRoot().erase(it);
     FModule.Ide().UndoHistory().Forget(this);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot); form && form->Designer() == FInput.get())
         form->SetDesigner(nullptr);
@@ -322,6 +345,7 @@ TComponent* TFormDesigner::CreateComponentIn(const std::string& className, TComp
 
 TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, int width,
                                   int height) {
+    CheckChangeable();
     std::unique_ptr<TObject> made(creation.Class->Create(&FRoot));
     auto* component = dynamic_cast<TComponent*>(made.get());
     if (!component)
@@ -342,6 +366,17 @@ TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, 
     History().NoteCreated(component);
     Modified();
     return component;
+}
+
+TComponent* TFormDesigner::IconAt(TPoint screen) const {
+    TWinControl* surface = IconSurface();
+    if (!surface)
+        return nullptr;
+    const TPoint at = surface->ScreenToClient(screen);
+    for (const auto& icon : Icons())
+        if (PtInRect(icon.Icon, at))
+            return icon.Component;
+    return nullptr;
 }
 
 TUndoHistory& TFormDesigner::History() const {
@@ -381,6 +416,7 @@ void TFormDesigner::DestroyQuietly(TComponent* component) {
 }
 
 int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) {
+    CheckChangeable();
     std::vector<TComponent*> wanted;
     for (TComponent* c : components)
         if (c && c != &FRoot && Holds(c) &&
@@ -391,8 +427,8 @@ int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) 
     // What another wanted component holds goes with it.
     std::unordered_set<const TComponent*> doomed;
     std::vector<TComponent*> holders;
+    std::vector<TComponent*> all;
     {
-        std::vector<TComponent*> all;
         for (TComponent* c : wanted)
             CollectTree(c, FRoot, all);
         std::unordered_set<const TComponent*> inside;
@@ -414,17 +450,24 @@ int TFormDesigner::DeleteComponents(const std::vector<TComponent*>& components) 
 
     TUndoStep step(History());
     // References to the doomed components, in every open module, are cleared by the library
-    // as they go; each referring component's values come back with an undo.
+    // as they go; each referring component's values come back with an undo. Whatever refers to
+    // a component is linked to it (FreeNotification) or is a control it sits in (a page
+    // control's active page): those are all there is to look at, not every open component.
     std::vector<std::unique_ptr<TPropertyChange>> referrers;
-    for (TFormDesigner* designer : FModule.Ide().Designers()) {
-        TComponent& root = designer->Root();
-        auto consider = [&](TComponent* c) {
-            if (!doomed.contains(c) && RefersToAny(c, doomed))
-                referrers.push_back(std::make_unique<TPropertyChange>(*designer, c));
-        };
-        consider(&root);
-        for (int i = 0; i < root.ComponentCount(); ++i)
-            consider(root.Components(i));
+    std::unordered_set<const TComponent*> considered;
+    auto consider = [&](TComponent* c) {
+        if (!c || doomed.contains(c) || !considered.insert(c).second)
+            return;
+        TFormDesigner* designer = FModule.Ide().DesignerHolding(c);
+        if (designer && RefersToAny(c, doomed))
+            referrers.push_back(std::make_unique<TPropertyChange>(*designer, c));
+    };
+    for (TComponent* c : all) {
+        for (TComponent* linked : c->FreeNotifies())
+            consider(linked);
+        if (auto* control = dynamic_cast<TControl*>(c))
+            for (TWinControl* parent = control->Parent(); parent; parent = parent->Parent())
+                consider(parent);
     }
     auto deleted = std::make_unique<TPresenceChange>(*this, TPresenceChange::Deleted);
     for (TComponent* c : holders)
@@ -443,6 +486,7 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     const std::string oldName = component->Name();
     if (oldName == newName)
         return;
+    CheckChangeable();
     // The root's rename hook checks them again, as it checks every name given directly.
     if (component != &FRoot)
         ValidateName(component, newName);
@@ -462,6 +506,11 @@ void TFormDesigner::ShowAndSelect(TComponent* component) {
 
 void TFormDesigner::Activate() {
     FModule.Ide().ActivateDesigner(this);
+}
+
+void TFormDesigner::CheckChangeable() const {
+    if (std::string why = FModule.Ide().FormStore().ReadOnlyReason(FRoot); !why.empty())
+        throw EComponentError(why);
 }
 
 void TFormDesigner::Modified() {

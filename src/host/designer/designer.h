@@ -42,6 +42,8 @@ public:
 
     TModule& Module() const { return FModule; }
     TComponent& Root() const { return FRoot; }
+    // The designer of a root, in constant time; none when nothing designs it.
+    static TFormDesigner* OfRoot(const TComponent* root);
     TIFormInterface* FormInterface() const;
 
     // The selection in the order it was made. With nothing selected the root counts as the
@@ -63,6 +65,8 @@ public:
     // Those icons now, in the surface's client coordinates.
     std::vector<componenticons::TComponentIcon> Icons() const;
     std::vector<componenticons::TComponentIcon> Icons(int clientWidth) const;
+    // The component whose icon lies under the screen point; none when no icon does.
+    TComponent* IconAt(TPoint screen) const;
 
     // The root or a component the root owns; the object is compared, never touched.
     bool Holds(const TObject* object) const;
@@ -141,6 +145,9 @@ public:
 
     // Reports a change to the module's notifiers.
     void Modified();
+    // Raises EComponentError, with the form store's reason, when the form may not change (one
+    // built without an ancestor that is nowhere): every change checks first.
+    void CheckChangeable() const;
 
     // A new interface on object, kept valid until anchor (the component the object belongs to,
     // itself for a component) goes away.

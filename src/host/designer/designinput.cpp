@@ -167,15 +167,22 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
             break;
         case WM_RBUTTONDOWN:
             // A right click selects what is under it, as a left one without dragging.
-            if (TControl* hit = ControlAt(screen);
-                hit && std::find(FDesigner.Selection().begin(), FDesigner.Selection().end(), hit) ==
-                           FDesigner.Selection().end())
-                FDesigner.Select(hit);
+            // One copy of the selection: each call makes another.
+            if (TControl* hit = ControlAt(screen)) {
+                const std::vector<TComponent*> selection = FDesigner.Selection();
+                if (std::find(selection.begin(), selection.end(), hit) == selection.end())
+                    FDesigner.Select(hit);
+            }
             break;
         case WM_LBUTTONDBLCLK:
             // The press before it selected the control; the form itself has its own editor too.
-            if (TControl* hit = ControlAt(screen))
+            if (TComponent* icon = FDesigner.IconAt(screen))
+                FDesigner.Module().Ide().EditComponent(&FDesigner, icon);
+            else if (TControl* hit = ControlAt(screen))
                 FDesigner.Module().Ide().EditComponent(&FDesigner, hit);
+            break;
+        case WM_RBUTTONUP:
+            FDesigner.Module().Ide().DesignerContextMenu(&FDesigner, ControlAt(screen), screen);
             break;
         default:
             break; // the other buttons do nothing to designed controls
@@ -269,6 +276,14 @@ void TDesignerInput::MouseDown(TPoint screen, TShiftState shift) {
 }
 
 void TDesignerInput::BeginChanges() {
+    try {
+        FDesigner.CheckChangeable();
+    } catch (...) {
+        // Refused before anything moves, and the gesture is over.
+        FDrag = TDrag::None;
+        FPressed = nullptr;
+        throw;
+    }
     FMoved.clear();
     FStart.clear();
     FChanges.clear();

@@ -101,6 +101,8 @@ void TIconDrag::MouseMove(TPoint screen) {
             std::abs(screen.Y - FPress.Y) < kDragThreshold)
             return;
         FPending = false;
+        // Refused before anything moves, and the gesture is over.
+        FDesigner.CheckChangeable();
         FMoving = true;
         Begin();
     }
@@ -135,6 +137,7 @@ void TIconDrag::MouseUp(TPoint screen, TShiftState shift) {
 void TIconDrag::Nudge(int dx, int dy) {
     FPending = false;
     FMoving = true;
+    FDesigner.CheckChangeable();
     Begin();
     if (FMoved.empty()) {
         FMoving = false;

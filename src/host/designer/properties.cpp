@@ -95,8 +95,9 @@ bool TFormDesigner::SetProperty(TObject* object, const TComponent* anchor, const
     TUndoStep step(History());
     auto change = std::make_unique<TPropertyChange>(*this, component);
     auto* control = dynamic_cast<TControl*>(component);
+    const bool aligning = control && (control->Align() != alNone || SameText(name, "Align"));
     std::unique_ptr<TBoundsChange> around =
-        control ? std::make_unique<TBoundsChange>(*this, control) : nullptr;
+        control ? std::make_unique<TBoundsChange>(*this, control, aligning) : nullptr;
     const bool set = SetPropertyValue(object, name, value);
     // Recorded before the control's own values, so that an undo puts its alignment back first
     // and the others' bounds after it.

@@ -66,7 +66,8 @@ TFormAncestry::TDocuments TFormAncestryFinder::Ancestors(std::string_view classN
                                  " go round in a loop");
         std::optional<TClassUnit> unit = FUnits.Find(ancestor);
         if (!unit)
-            NotFound("unit of " + descendant + "'s ancestor", ancestor);
+            throw EAncestorNotFound("Cannot find the unit of " + descendant + "'s ancestor " +
+                                    ancestor);
         std::shared_ptr<const FormDocument> doc =
             FormOf(ancestor, *unit, "'s ancestor", descendant);
         files.insert(files.begin(), doc);
@@ -96,9 +97,14 @@ TFormAncestry::TDocuments TFormAncestryFinder::FrameFiles(std::string_view frame
         own = Read(*formFile);
     }
     TClass base;
-    TFormAncestry::TDocuments files = own->Root().Kind() == FormObjectKind::Inherited
-                                          ? Ancestors(frameClass, unit->Ancestor, base)
-                                          : TFormAncestry::TDocuments{};
+    TFormAncestry::TDocuments files;
+    if (own->Root().Kind() == FormObjectKind::Inherited) {
+        try {
+            files = Ancestors(frameClass, unit->Ancestor, base);
+        } catch (const EAncestorNotFound&) {
+            return {}; // a frame of a package's frame: not one the project can build
+        }
+    }
     files.push_back(own);
     return files;
 }

@@ -20,6 +20,10 @@
 
 namespace host {
 
+// An ancestor class that no unit of the project, its search path or its folders declares: one of
+// a package outside the project, most likely.
+ZV_DECLARE_EXCEPTION(EAncestorNotFound, EFormLoadError);
+
 class TFormAncestryFinder {
 public:
     using TFindFormFile =
@@ -33,12 +37,14 @@ public:
 
     // The files of className's ancestors, the base's first, when its unit says it derives from
     // ancestor; base is then the library's class at the bottom (none when the chain ends in a
-    // class of no known kind). Raises EFormLoadError, naming the ancestor, when one has no
-    // unit or form file, or when the ancestors go round in a loop.
+    // class of no known kind). Raises EAncestorNotFound, naming the ancestor, when one has no
+    // unit, and EFormLoadError when one has no form file, or when the ancestors go round in a
+    // loop.
     TFormAncestry::TDocuments Ancestors(std::string_view className, std::string ancestor,
                                         TClass& base);
-    // The files of a frame class, its own last; none when the class has no unit or its unit
-    // no form file. Raises EFormLoadError when its ancestors cannot be found.
+    // The files of a frame class, its own last; none when the class, or one of its ancestors,
+    // has no unit, or its unit no form file. Raises EFormLoadError when an ancestor's form file
+    // cannot be found or read.
     TFormAncestry::TDocuments FrameFiles(std::string_view frameClass);
 
 private:

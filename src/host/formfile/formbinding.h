@@ -100,6 +100,8 @@ public:
     std::vector<std::string> TakeNotes() { return std::exchange(FNotes, {}); }
     const FormDocument& Document() const { return FDoc; }
     FormDocument& Document() { return FDoc; }
+    // The ancestors' files the form was built from, the base form's first.
+    const TFormAncestry::TDocuments& Ancestry() const { return FAncestry; }
 
     // Brings the document up to date with the components.
     void Sync();

@@ -101,11 +101,13 @@ TProjectKind TFormFileStore::ProjectKind() const {
     return project ? ProjectKindOf(project->FileName()) : TProjectKind::Unknown;
 }
 
-std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile, bool* named) {
+std::optional<fs::path> TFormFileStore::FindFormFile(const fs::path& unitFile, bool* named,
+                                                     const std::string* unitText) {
     if (FProjectLoads == 0 || IsFormFileExtension(unitFile.extension().string()))
         return UnitFormFile(unitFile, ProjectKind(), named);
-    std::vector<std::string> names = NamedFormFiles(ReadFileText(unitFile).value_or(std::string()),
-                                                    unitFile.stem().string(), ProjectKind());
+    std::vector<std::string> names =
+        NamedFormFiles(unitText ? *unitText : ReadFileText(unitFile).value_or(std::string()),
+                       unitFile.stem().string(), ProjectKind());
     if (named)
         *named = !names.empty();
     if (names.empty())
@@ -277,7 +279,7 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
     const std::string unitText =
         unitInstead ? std::move(*unitInstead) : ReadFileText(unit.FileName).value_or(std::string());
     bool named = false;
-    std::optional<fs::path> formFile = FindFormFile(unit.FileName, &named);
+    std::optional<fs::path> formFile = FindFormFile(unit.FileName, &named, &unitText);
     if (formFile)
         CheckFile(*formFile);
     if (!formFile && named) {
@@ -313,24 +315,33 @@ std::unique_ptr<TComponent> TFormFileStore::LoadForm(const TProjectUnit& unit) {
         return root;
     }
     std::optional<std::string> formInstead = TakeInstead(*formFile);
+    std::string readOnly;
     std::unique_ptr<TFormBinding> binding =
         Build(formInstead ? ReadFormText(std::move(*formInstead), formFile->string())
                           : ReadFormFile(*formFile),
-              unit, unitText, *formFile);
+              unit, unitText, *formFile, &readOnly);
     std::unique_ptr<TComponent> root = binding->TakeRoot();
+    if (!readOnly.empty())
+        FNotes.push_back(readOnly);
     for (std::string& note : binding->TakeNotes())
         FNotes.push_back(std::move(note));
     for (TFormBinding* referring : FReferring)
         referring->ModuleOpened(*root);
-    FEntries.push_back(
-        {std::move(binding), formFile->extension().string(), false, formFile->stem().string()});
+    FEntries.push_back({std::move(binding),
+                        formFile->extension().string(),
+                        false,
+                        formFile->stem().string(),
+                        {},
+                        {},
+                        std::move(readOnly)});
     NoteReferring(FEntries.back(), false);
     return root;
 }
 
 std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TProjectUnit& unit,
                                                     const std::string& unitText,
-                                                    const fs::path& formFile) {
+                                                    const fs::path& formFile,
+                                                    std::string* readOnly) {
     auto find = [this](std::string_view name) { return FindModuleRoot(name); };
     TClass ancestor = AncestorOf(doc.Root().ClassName(), unitText, unit, &doc.Root());
     TFormAncestry ancestry;
@@ -346,8 +357,15 @@ std::unique_ptr<TFormBinding> TFormFileStore::Build(FormDocument doc, const TPro
             TClass base = nullptr;
             try {
                 ancestry.Ancestors = finder.Ancestors(doc.Root().ClassName(), decl->Ancestor, base);
+            } catch (const EAncestorNotFound& e) {
+                // Drawn from its own entries, which are not all it has: written back, it would
+                // lose what the ancestor gives it.
+                if (readOnly)
+                    *readOnly = formFile.filename().string() + ": " + e.what() +
+                                "; the form opens read-only, and changes to it are refused";
+                ancestry.Ancestors.clear();
             } catch (const EFormLoadError& e) {
-                throw EFormLoadError(formFile.string() + "(1,1): " + e.what());
+                throw EFormLoadError(doc.PlaceOf(doc.Root().SourceText().data()) + ": " + e.what());
             }
             if (TClass family = FamilyOf(base))
                 ancestor = family;
@@ -405,7 +423,10 @@ std::unique_ptr<TComponent> TFormFileStore::Rebuild(TComponent& root, const TPro
     FormDocument doc = CopyOf(old.Document());
     const fs::path formFile = FindFormFile(unit.FileName).value_or(SaveTarget(*entry, unit));
     const std::string unitText = ReadFileText(unit.FileName).value_or(std::string());
-    std::unique_ptr<TFormBinding> binding = Build(std::move(doc), unit, unitText, formFile);
+    std::string readOnly;
+    std::unique_ptr<TFormBinding> binding =
+        Build(std::move(doc), unit, unitText, formFile, &readOnly);
+    entry->ReadOnly = std::move(readOnly);
     // What the old one still had to write into the unit on save is the new one's to write.
     binding->KeepFieldChanges(old.TakeFieldChanges());
     std::unique_ptr<TComponent> rebuilt = binding->TakeRoot();
@@ -479,9 +500,18 @@ bool TFormFileStore::IsLazarusForm(const TComponent& root) const {
     return false;
 }
 
+std::string TFormFileStore::ReadOnlyReason(const TComponent& root) const {
+    for (const TEntry& e : FEntries)
+        if (e.Binding->Root() == &root)
+            return e.ReadOnly;
+    return {};
+}
+
 std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                              const std::string& source) {
     TEntry& entry = Bind(root, unit);
+    if (!entry.ReadOnly.empty())
+        throw EFileAccessError(entry.ReadOnly);
     TFormBinding& binding = *entry.Binding;
     binding.Sync();
     NoteReferring(entry, false);
@@ -534,6 +564,8 @@ std::string TFormFileStore::UnitSourceToSave(TComponent& root, const TProjectUni
 
 void TFormFileStore::SaveForm(TComponent& root, const TProjectUnit& unit, TFileSaveSet& files) {
     TEntry& entry = Bind(root, unit);
+    if (!entry.ReadOnly.empty())
+        throw EFileAccessError(entry.ReadOnly);
     const fs::path target = SaveTarget(entry, unit);
     CheckFile(target);
     entry.Binding->Sync();

@@ -39,6 +39,7 @@ public:
     std::string UnitSourceToSave(TComponent& root, const TProjectUnit& unit,
                                  const std::string& source) override;
     std::vector<std::string> TakeNotes() override { return std::exchange(FNotes, {}); }
+    std::string ReadOnlyReason(const TComponent& root) const override;
     void BeginProjectLoad() override;
     void EndProjectLoad() override;
     TFilePlace FilePlaceOf(const TComponent& component) const override;
@@ -77,6 +78,8 @@ private:
         // The units that saves added to the unit's uses clause for new components; one that no
         // component needs any more (the add was undone) is taken out again.
         std::vector<std::string> AddedUnits = {};
+        // Why the form may not change; empty for one that may.
+        std::string ReadOnly = {};
     };
     TEntry* EntryOf(const TComponent* root);
     TEntry& Bind(TComponent& root, const TProjectUnit& unit);
@@ -92,18 +95,23 @@ private:
     void NoteReferring(TEntry& entry, bool always);
     TComponent* FindModuleRoot(std::string_view name) const;
     // The unit's form file for the open project's compiler (formresource.h), the folder listed
-    // once while a project loads. named tells whether the unit's directives name one.
+    // once while a project loads. named tells whether the unit's directives name one; unitText,
+    // when given, is the unit's text, read already.
     std::optional<std::filesystem::path> FindFormFile(const std::filesystem::path& unitFile,
-                                                      bool* named = nullptr);
+                                                      bool* named = nullptr,
+                                                      const std::string* unitText = nullptr);
     TProjectKind ProjectKind() const;
     // What finds the files an inherited form or frame of the unit is built from: one for the
     // whole of a project's load, which then reads each ancestor once.
     TFormAncestryFinder& AncestryFinder(const TProjectUnit& unit);
     // The binding of the unit's form document, built on its ancestry; formFile names it in
     // messages.
+    // readOnly, when given, gets why the form may not change: an ancestor whose unit is
+    // nowhere, so that the form is built from its own file alone.
     std::unique_ptr<TFormBinding> Build(FormDocument doc, const TProjectUnit& unit,
                                         const std::string& unitText,
-                                        const std::filesystem::path& formFile);
+                                        const std::filesystem::path& formFile,
+                                        std::string* readOnly = nullptr);
     // The form of the class as an open module has it now; none when none has it.
     std::shared_ptr<const FormDocument> OpenDocument(std::string_view className);
 

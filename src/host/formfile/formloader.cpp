@@ -9,6 +9,7 @@
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/actionlist.h"
 #include "platform/controls/menu.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/sysutils.h"
@@ -41,17 +42,30 @@ bool IsRootClass(TClass cls) {
 }
 
 // Where an object read inside another one goes, as each class's own reading puts it: a control
-// into the windowed control around it, a menu item into its menu or item.
+// into the windowed control around it, an action into its list, a menu item into its menu or
+// item.
 void SetParentComponent(TComponent* component, TComponent* parent) {
     if (auto* control = dynamic_cast<TControl*>(component)) {
         if (auto* container = dynamic_cast<TWinControl*>(parent))
             control->SetParent(container);
+    } else if (auto* action = dynamic_cast<TCustomAction*>(component)) {
+        if (auto* list = dynamic_cast<TCustomActionList*>(parent))
+            action->SetActionList(list);
     } else if (auto* item = dynamic_cast<TMenuItem*>(component)) {
         if (auto* menu = dynamic_cast<TMenu*>(parent))
             menu->Items()->Add(item);
         else if (auto* parentItem = dynamic_cast<TMenuItem*>(parent))
             parentItem->Add(item);
     }
+}
+
+// A control of a Lazarus file is laid out as the Lazarus component library lays it out; it
+// must know before its properties are read, which that decides.
+void MarkLclLayout(TComponent* component, FormFlavour flavour) {
+    if (flavour != FormFlavour::Lazarus)
+        return;
+    if (auto* control = dynamic_cast<TControl*>(component))
+        control->SetLclLayout(true);
 }
 
 // What the records of a load come to, to allocate them once.
@@ -89,6 +103,7 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     }
     b.FRoot = b.FOwnedRoot.get();
     designedRoot->SetBinding(&b);
+    MarkLclLayout(b.FRoot, b.FDoc.Flavour());
     size_t objects = ObjectCount(rootObject);
     for (const auto& doc : b.FAncestry)
         objects += ObjectCount(doc->Root());
@@ -195,8 +210,9 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         if (keepsInside)
             NoteInlinePlaceholder(*level.Doc, object);
     }
-    TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object)
+    TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object, false)
                                         : Create(object, level.Owner, !frameFiles.empty());
+    MarkLclLayout(component, level.Doc->Flavour());
     component->SetDesigning(true, false);
     component->SetLoading(true);
     try {
@@ -258,11 +274,10 @@ void TFormBinding::NoteInlinePlaceholder(const FormDocument& doc, const FormObje
         if (SameText(noted, className))
             return;
     FInlinePlaceholders.push_back(className);
-    const FormTextPosition at = doc.PositionOf(object.SourceText().data());
-    FNotes.push_back(
-        doc.FileName() + "(" + std::to_string(at.Line) + "," + std::to_string(at.Column) +
-        "): " + className + " is stored inline but is no frame of the project; '" +
-        std::string(object.Name()) + "' and what it holds are kept as a placeholder, as read");
+    FNotes.push_back(doc.PlaceOf(object.SourceText().data()) + ": " + className +
+                     " is stored inline but is no frame of the project; '" +
+                     std::string(object.Name()) +
+                     "' and what it holds are kept as a placeholder, as read");
 }
 
 namespace {
@@ -393,7 +408,5 @@ void TFormBinding::ResolveReferences() {
 
 void TFormBinding::LoadError(const FormDocument& doc, const FormObject& object,
                              const std::string& problem) const {
-    FormTextPosition at = doc.PositionOf(object.SourceText().data());
-    throw EFormLoadError(doc.FileName() + "(" + std::to_string(at.Line) + "," +
-                         std::to_string(at.Column) + "): " + problem);
+    throw EFormLoadError(doc.PlaceOf(object.SourceText().data()) + ": " + problem);
 }

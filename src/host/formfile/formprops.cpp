@@ -2,6 +2,7 @@
 
 #include "host/formfile/formidents.h"
 
+#include "platform/classes/collection.h"
 #include "platform/classes/component.h"
 #include "platform/classes/strings.h"
 #include "platform/rtl/exceptions.h"
@@ -459,6 +460,22 @@ TApplied ApplyDefinedData(TObject* instance, std::string_view dottedName, const 
                : TApplied::NotApplied;
 }
 
+// The items of a collection as the file lists them, each item's properties set on it as a
+// component's are. A reference inside an item (a band's Control) is not set: the file keeps it.
+// The collection is not written back (it has no leaves): the file keeps its text as read.
+TApplied ApplyCollection(TCollection& items, const FormValue& value, FormFlavour flavour,
+                         int codePage) {
+    items.Clear();
+    for (const FormCollectionItem& read : value.CollectionItems()) {
+        TCollectionItem* item = items.Add();
+        for (const FormProperty& p : read.Properties()) {
+            TTarget target;
+            Apply(item, p.Name(), p.Value(), flavour, target, codePage);
+        }
+    }
+    return TApplied::Done;
+}
+
 } // namespace
 
 TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& value,
@@ -490,6 +507,10 @@ TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& 
             lines->EndUpdate();
             return TApplied::Done;
         }
+        if (value.Kind() == FormValueKind::Collection && target.Prop->Kind() == tkClass &&
+            !DeclaresComponent(target.Prop))
+            if (auto* items = dynamic_cast<TCollection*>(target.Prop->GetObj(target.Holder)))
+                return ApplyCollection(*items, value, flavour, codePage);
         if (target.Prop->Kind() != tkClass && !target.Prop->Writable())
             return TApplied::NotApplied;
         return ApplyLeaf(target.Holder, target.Prop, value, flavour, codePage);

@@ -7,6 +7,7 @@
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/actionlist.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/db/dataset.h"
@@ -18,8 +19,8 @@
 namespace {
 
 // The component whose object a component's object belongs in, by the links the components
-// have now: a control's parent, a field's dataset, a menu item's item or menu. None when the
-// component has no such link.
+// have now: a control's parent, a field's dataset, an action's list, a menu item's item or menu.
+// None when the component has no such link.
 TComponent* LiveParent(TComponent* component) {
     if (KeepsPropertiesAsRead(component))
         return nullptr;
@@ -27,6 +28,8 @@ TComponent* LiveParent(TComponent* component) {
         return control->Parent();
     if (auto* field = dynamic_cast<TField*>(component))
         return field->DataSet();
+    if (auto* action = dynamic_cast<TCustomAction*>(component))
+        return action->ActionList();
     if (auto* item = dynamic_cast<TMenuItem*>(component)) {
         TMenuItem* parent = item->Parent();
         if (!parent)

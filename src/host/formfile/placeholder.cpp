@@ -33,9 +33,12 @@ TClass TPlaceholderControl::ClassInfo() {
     return &meta;
 }
 
-TPlaceholderControl::TPlaceholderControl(TComponent* AOwner, TClass fileClass)
+TPlaceholderControl::TPlaceholderControl(TComponent* AOwner, TClass fileClass, bool acceptsControls)
     : TCustomControl(AOwner), FClass(fileClass) {
-    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
+    TControlStyle style = csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;
+    if (acceptsControls)
+        style |= csAcceptsControls;
+    SetControlStyle(style);
 }
 
 TClass TPlaceholderDataSet::ClassInfo() {
@@ -159,12 +162,33 @@ TPlaceholderKind PlaceholderKindOf(const FormObject& object) {
     return TPlaceholderKind::Component;
 }
 
-TComponent* CreatePlaceholder(TComponent* AOwner, const FormObject& object) {
+bool IsContainerClassName(std::string_view className) {
+    // The endings of the container classes of both libraries and of their usual third-party
+    // kin: TPanel, TFlowPanel, TGridPanel, TJvPanel; TGroupBox, TcxGroupBox; TScrollBox,
+    // TVertScrollBox; TFrame; TTabSheet, TcxTabSheet; TPage; TPageControl; TTabControl,
+    // TTabItem; TNotebook; TLayout, TGridPanelLayout, TFlowLayout; TExpander; TToolBar, TCoolBar.
+    static constexpr std::array kEndings = {
+        "Panel",      "GroupBox", "ScrollBox", "Frame",  "TabSheet", "Page",    "PageControl",
+        "TabControl", "TabItem",  "Notebook",  "Layout", "Expander", "ToolBar", "CoolBar"};
+    for (const char* ending : kEndings)
+        if (EndsWithText(className, ending))
+            return true;
+    return false;
+}
+
+TComponent* CreatePlaceholder(TComponent* AOwner, const FormObject& object, bool childrenBuilt) {
     const TPlaceholderKind kind = PlaceholderKindOf(object);
     TClass cls = PlaceholderClass(object.ClassName(), kind);
     switch (kind) {
-    case TPlaceholderKind::Control:
-        return new TPlaceholderControl(AOwner, cls);
+    case TPlaceholderKind::Control: {
+        // Only what is known to hold controls takes new ones: a drop on an unknown grid or edit
+        // goes beside it, into its parent.
+        bool holds = IsContainerClassName(object.ClassName());
+        if (childrenBuilt)
+            for (const FormObject& child : object.Children())
+                holds = holds || IsControlObject(child);
+        return new TPlaceholderControl(AOwner, cls, holds);
+    }
     case TPlaceholderKind::DataSet:
         return new TPlaceholderDataSet(AOwner, cls);
     case TPlaceholderKind::Field:

@@ -36,12 +36,18 @@ private:
     TClass FClass;
 };
 
-// A windowed box: a third-party control may hold others, and the designer drops into it.
+// A windowed box. It takes new controls (csAcceptsControls) only when it holds controls in its
+// file or its class is one of the usual containers (IsContainerClassName).
 class TPlaceholderControl : public TCustomControl {
 public:
     static TClass ClassInfo();
-    TPlaceholderControl(TComponent* AOwner, TClass fileClass);
+    TPlaceholderControl(TComponent* AOwner, TClass fileClass, bool acceptsControls);
     TClass ClassType() const override { return FClass; }
+
+protected:
+    // Where the real class puts its children is its own affair, which the stand-in does not
+    // know: they stay where the file has them, whatever their Align says.
+    void AlignControls(TRect& Rect) override { (void)Rect; }
 
 private:
     TClass FClass;
@@ -78,8 +84,15 @@ enum class TPlaceholderKind { Component, Control, DataSet, Field };
 
 // What stands in for an object of a class the stand-in lacks (see the top of this file).
 TPlaceholderKind PlaceholderKindOf(const FormObject& object);
-// A new placeholder of that kind for the object, owned by AOwner.
-TComponent* CreatePlaceholder(TComponent* AOwner, const FormObject& object);
+// A new placeholder of that kind for the object, owned by AOwner. childrenBuilt: whether the
+// object's children become components of their own, so that the controls among them are the
+// placeholder's (not so for the parts kept inside an inline entry).
+TComponent* CreatePlaceholder(TComponent* AOwner, const FormObject& object,
+                              bool childrenBuilt = true);
+// Whether a class of that name is one of the usual containers of the two component libraries
+// or of their third-party kin (panels, group boxes, scroll boxes, frames, pages, layouts, tab
+// controls, flow and grid panels), by its name's ending.
+bool IsContainerClassName(std::string_view className);
 
 // The metaclass standing for an unknown class of that name and kind, derived from the kind's
 // class above: without published properties of its own and without factory. One per name and

@@ -136,6 +136,7 @@ void TEditMenu::Paste() {
     TFormDesigner* d = Target();
     if (!d || !Clipboard()->HasText())
         return;
+    d->CheckChangeable();
     // Into the selected container, else the container of the selected control.
     componenttext::TBuildPlace place;
     place.Root = &d->Root();

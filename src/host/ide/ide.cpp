@@ -3,6 +3,8 @@
 #include "host/designer/controlops.h"
 #include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
+#include "host/ide/alignpalette.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/editmenu.h"
 #include "host/ide/idecommands.h"
 #include "host/ide/mainwindow.h"
@@ -52,6 +54,7 @@ TIde::TIde(TIdeOptions options)
     FCommands = std::make_unique<TIdeCommands>(*this, *FMainWindow);
     FMainWindow->OnShortCut = [this](int shortCut) { return RunShortCut(shortCut); };
     FPaletteBar = std::make_unique<TPaletteBar>(FPalette, *FMainWindow);
+    FDesignerMenu = std::make_unique<TDesignerMenu>(*this, *FMainWindow, *FEditMenu);
     WatchFormChanges();
     if (options.ShowMainWindow)
         FMainWindow->Show();
@@ -78,6 +81,8 @@ TIde::TIde(TIdeOptions options)
         // What the menus offer follows what the last action changed.
         if (FEditMenu)
             FEditMenu->Update();
+        if (FAlignmentPalette)
+            FAlignmentPalette->Update();
         if (FChainedDispatch)
             FChainedDispatch(begin);
     };
@@ -115,6 +120,7 @@ TIde::~TIde() {
     FCommands.reset();
     FMenuLinks.reset();
     FPaletteBar.reset();
+    FDesignerMenu.reset();
     FMainWindow.reset();
     TheIde = nullptr;
 }
@@ -133,6 +139,31 @@ IntfPtr<TIMainMenuIntf> TIde::MainMenuIntf() const {
 
 fs::path TIde::ResolveFileName(const fs::path& fileName) const {
     return host::ResolveFileName(fileName, FProject ? FProject->Folder() : fs::current_path());
+}
+
+std::vector<std::string> TIde::WorkspaceProjects() const {
+    std::vector<std::string> found;
+    if (FWorkspace.empty())
+        return found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator
+             it(FWorkspace, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end && found.size() < kOfferedProjects; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (it->is_directory(ec)) {
+            // A work tree's metadata, an editor's backups: no projects of the user's.
+            if (path.filename().string().starts_with('.'))
+                it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = LowerCase(path.extension().string());
+        if ((ext == ".dpr" || ext == ".lpi" || ext == ".lpr") && it->is_regular_file(ec) &&
+            (!FFileFilter || FFileFilter(path)))
+            found.push_back(path.lexically_relative(FWorkspace).generic_string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void TIde::CheckFile(const fs::path& file) const {
@@ -191,6 +222,8 @@ void TIde::OpenProject(TProject project, bool openUnits) {
             TProjectLoad(const TProjectLoad&) = delete;
             TProjectLoad& operator=(const TProjectLoad&) = delete;
         } load(FFormStore);
+        // A database that does not answer is waited for once, not once for each dataset.
+        TDbOpenBatch databases;
         const std::vector<TProjectUnit> units = FProject->Units();
         for (const TProjectUnit& unit : units) {
             try {
@@ -418,10 +451,13 @@ std::vector<TComponent*> TIde::OpenRoots() const {
 }
 
 TFormDesigner* TIde::DesignerHolding(const TComponent* component) const {
-    for (const auto& module : FModules)
-        if (TFormDesigner* designer = module->Designer(); designer && designer->Holds(component))
-            return designer;
-    return nullptr;
+    if (!component)
+        return nullptr;
+    TFormDesigner* designer = TFormDesigner::OfRoot(component);
+    if (!designer)
+        designer = TFormDesigner::OfRoot(component->Owner());
+    // Another IDE's designers are not this one's to hand out.
+    return designer && &designer->Module().Ide() == this ? designer : nullptr;
 }
 
 void TIde::ActivateDesigner(TFormDesigner* designer) {
@@ -508,6 +544,20 @@ bool TIde::RunShortCut(int shortCut) {
         return true;
     }
     return false;
+}
+
+void TIde::ShowAlignmentPalette() {
+    if (!FAlignmentPalette)
+        FAlignmentPalette = CreateForm<TAlignmentPalette>(FMainWindow.get(), *this);
+    FAlignmentPalette->Update();
+    FAlignmentPalette->Show();
+    FAlignmentPalette->BringToFront();
+}
+
+void TIde::DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) {
+    if (designer != FActiveDesigner)
+        ActivateDesigner(designer);
+    FDesignerMenu->Popup(at, screen);
 }
 
 std::string TIde::PaletteChoice() const {

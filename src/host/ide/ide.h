@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+class TDataSet;
+
 namespace host {
 
 class TToolServicesIntf;
@@ -36,6 +38,9 @@ class TEditMenu;
 class TIdeCommands;
 class TObjectInspectorWindow;
 class TPaletteBar;
+class TDesignerMenu;
+class TAlignmentPalette;
+class TFieldsEditorWindow;
 
 struct TIdeOptions {
     // Whether the main window is shown at start.
@@ -118,6 +123,17 @@ public:
     const std::vector<std::unique_ptr<TModule>>& Modules() const { return FModules; }
     std::filesystem::path ResolveFileName(const std::filesystem::path& fileName) const;
 
+    // The folder a front end confines the IDE to: File > Open... counts a relative name from it
+    // and offers its project files. None (by default): names count from the project's folder,
+    // else the working folder, and nothing is offered.
+    void SetWorkspace(std::filesystem::path folder) { FWorkspace = std::move(folder); }
+    const std::filesystem::path& Workspace() const { return FWorkspace; }
+    // The project files (.dpr, .lpi, .lpr) in the workspace's folders, relative to it in generic
+    // form, sorted; folders whose names start with a dot are passed over, and at most
+    // kOfferedProjects are listed.
+    std::vector<std::string> WorkspaceProjects() const;
+    static constexpr std::size_t kOfferedProjects = 500;
+
     TFormStore& FormStore() const override { return *FFormStore; }
     void SetFormStore(std::shared_ptr<TFormStore> store);
 
@@ -174,6 +190,11 @@ public:
     // The palette's pages and buttons on the main window, and the class chosen there.
     TPaletteBar& PaletteBar() const { return *FPaletteBar; }
     std::string PaletteChoice() const override;
+    // The designer's context menu, which a right click on a designed form opens.
+    TDesignerMenu& DesignerMenu() const { return *FDesignerMenu; }
+    void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) override;
+    // View|Alignment Palette: shows it (made when first shown, owned by the main window).
+    void ShowAlignmentPalette();
     void PaletteUsed() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
@@ -182,6 +203,7 @@ public:
     // The designer whose form was activated last; none when its module has closed.
     TFormDesigner* ActiveDesigner() const override { return FActiveDesigner; }
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     TFormDesigner* DesignerHolding(const TComponent* component) const override;
     // Brings the designer's form to the front (a data module has no window), makes it the
     // active designer and tells its module's notifiers that its form was selected.
@@ -208,7 +230,13 @@ public:
     void ShowObjectInspector();
     // The component selected alone, the inspector on its Events page with the default event's
     // handler, made when the component has none.
+    // A double click on a dataset opens its Fields Editor instead.
     void EditComponent(TFormDesigner* designer, TComponent* component) override;
+    // The Fields Editor's window for the dataset, shown and brought to the front; the one
+    // window there is, for another dataset, goes first.
+    void ShowFieldsEditor(TFormDesigner& designer, TDataSet& dataset);
+    // None while no Fields Editor is shown; gone with its dataset.
+    TFieldsEditorWindow* FieldsEditorWindow() const { return FFieldsEditor; }
 
 private:
     void RefreshInspector();
@@ -233,6 +261,7 @@ private:
 
     std::shared_ptr<TFormStore> FFormStore;
     TFileFilter FFileFilter;
+    std::filesystem::path FWorkspace;
     std::string FFileRefusal;
     std::optional<TProject> FProject;
     // Before the modules, so that it outlives them: their designers forget their steps as
@@ -265,8 +294,11 @@ private:
     std::unique_ptr<TEditMenu> FEditMenu;
     std::unique_ptr<TIdeCommands> FCommands;
     std::unique_ptr<TPaletteBar> FPaletteBar;
+    std::unique_ptr<TDesignerMenu> FDesignerMenu;
     // Made when first shown; owned by the main window, which frees it.
     TObjectInspectorWindow* FInspectorWindow = nullptr;
+    TAlignmentPalette* FAlignmentPalette = nullptr;
+    TFieldsEditorWindow* FFieldsEditor = nullptr;
     TKept<TToolServicesIntf> FToolServices;
 };
 

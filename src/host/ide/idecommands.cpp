@@ -39,7 +39,6 @@ constexpr const char* kDisabled[] = {
     "SearchAgainItem",
     "SearchGoToLineItem",
     "ViewProjectManagerItem",
-    "ViewAlignmentPaletteItem",
     "ViewBrowserItem",
     "ViewCodeExplorerItem",
     "ViewWindowListItem",
@@ -96,6 +95,7 @@ TIdeCommands::TIdeCommands(TIde& ide, TIdeMainWindow& window) : FIde(ide), FWind
     bind("ViewFormsItem", [this] { ViewForms(); });
     bind("HelpAboutItem", [this] { About(); });
     bind("ViewComponentListItem", [this] { ComponentList(); });
+    bind("ViewAlignmentPaletteItem", [this] { FIde.ShowAlignmentPalette(); });
     bind("ComponentInstallPackagesItem", [this] { InstallPackages(); });
     bind("ComponentConfigurePaletteItem", [this] { ConfigurePalette(); });
 }
@@ -191,10 +191,13 @@ void TIdeCommands::PlaceNewForm(TCustomForm& form) {
 }
 
 void TIdeCommands::Open() {
-    const std::optional<std::string> name = RunFileNameDialog(&FWindow, "Open", "");
+    const std::optional<std::string> name =
+        RunFileNameDialog(&FWindow, "Open", "", FIde.WorkspaceProjects());
     if (!name)
         return;
-    const fs::path full = FIde.ResolveFileName(*name);
+    // Never the working folder of whoever started the IDE: a name counts from the workspace.
+    const fs::path full = FIde.Workspace().empty() ? FIde.ResolveFileName(*name)
+                                                   : host::ResolveFileName(*name, FIde.Workspace());
     const std::string ext = LowerCase(full.extension().string());
     if (fs::is_directory(full) || ext == ".dpr" || ext == ".lpi" || ext == ".lpr")
         FIde.QueryOpenProject(full);

@@ -3,12 +3,14 @@
 #include "host/ide/ide.h"
 
 #include "host/designer/designer.h"
+#include "host/designer/fieldseditorwindow.h"
 #include "host/ide/mainwindow.h"
 #include "host/inspector/inspectorwindow.h"
 
 #include "platform/app/application.h"
 #include "platform/app/messagebox.h"
 #include "platform/controls/form.h"
+#include "platform/db/dataset.h"
 
 namespace host {
 
@@ -80,6 +82,11 @@ void TIde::ShowObjectInspector() {
 void TIde::EditComponent(TFormDesigner* designer, TComponent* component) {
     if (!designer || !component || !designer->Holds(component))
         return;
+    if (auto* dataset = dynamic_cast<TDataSet*>(component)) {
+        designer->Select(component);
+        ShowFieldsEditor(*designer, *dataset);
+        return;
+    }
     const std::string event = TObjectInspector::DefaultEvent(component);
     if (event.empty())
         throw EPropertyError(component->Name() + " has no events to handle");
@@ -87,6 +94,19 @@ void TIde::EditComponent(TFormDesigner* designer, TComponent* component) {
     FInspector.SetPage(TInspectorPage::Events);
     FInspector.CreateHandler(event);
     ShowObjectInspector();
+}
+
+void TIde::ShowFieldsEditor(TFormDesigner& designer, TDataSet& dataset) {
+    // One editor at a time, for the dataset asked for.
+    if (FFieldsEditor && (&FFieldsEditor->DataSet() != &dataset)) {
+        delete FFieldsEditor;
+        FFieldsEditor = nullptr;
+    }
+    if (!FFieldsEditor)
+        FFieldsEditor = CreateForm<TFieldsEditorWindow>(FMainWindow.get(), designer, dataset);
+    FFieldsEditor->Refresh();
+    FFieldsEditor->Show();
+    FFieldsEditor->BringToFront();
 }
 
 bool TIde::AnyModified() const {

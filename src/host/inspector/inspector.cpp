@@ -487,6 +487,8 @@ std::vector<TInspectorRow> TObjectInspector::Rows() const {
             row.Kind = KindOf(holder, prop);
             row.Expanded = (row.Kind == TInspectorRow::Set || row.Kind == TInspectorRow::Object) &&
                            FExpanded.contains(Upper(row.Path));
+            row.FreeText = row.Kind == TInspectorRow::List && prop->Kind() != tkEnumeration &&
+                           prop->Kind() != tkClass;
             rows.push_back(row);
             if (!row.Expanded)
                 continue;

@@ -36,6 +36,8 @@ struct TInspectorRow {
     std::string Value;
     TKind Kind = Text;
     bool Expanded = false;
+    // A List whose value may also be typed: a colour or a cursor by number, a field's name.
+    bool FreeText = false;
 };
 
 class TObjectInspector {

@@ -117,8 +117,9 @@ struct TBranch {
 };
 
 // The file a resource directive's argument names: 'quoted' or bare, the first word.
-std::string ResourceName(std::string_view argument) {
-    argument = Trim(argument);
+std::string ResourceName(std::string_view written) {
+    const std::string trimmed = Trim(written);
+    const std::string_view argument = trimmed;
     if (!argument.empty() && argument.front() == '\'') {
         const size_t close = argument.find('\'', 1);
         return std::string(argument.substr(1, close == std::string_view::npos ? close : close - 1));

@@ -66,6 +66,12 @@ public:
         (void)component;
         return {};
     }
+    // Why the form of the root may not change (its file cannot be written back whole); empty,
+    // by default, when it may.
+    virtual std::string ReadOnlyReason(const TComponent& root) const {
+        (void)root;
+        return {};
+    }
     // What loading forms found that the user should hear but is not wrong, since the last
     // call; each is told once. None by default.
     virtual std::vector<std::string> TakeNotes() { return {}; }

@@ -3,6 +3,8 @@
 // need of the IDE that holds them, and nothing more. TIde implements it; the lower parts never
 // include the IDE itself, so they can be read, and built on, without it.
 
+#include "platform/windows/wintypes.h"
+
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 class TComponent;
+class TControl;
 
 namespace host {
 
@@ -28,6 +31,7 @@ public:
     // The module's form changed, through its designer or by a save.
     virtual void FormChanged(TModule& module) = 0;
     // The designer whose root is the component or owns it; none when no open module holds it.
+    // Constant time; the component must be alive.
     virtual TFormDesigner* DesignerHolding(const TComponent* component) const = 0;
     // The designer whose form was activated last; can be none.
     virtual TFormDesigner* ActiveDesigner() const = 0;
@@ -64,6 +68,9 @@ public:
     // A double click on a designed component: its default editor runs (a handler for its
     // default event, made when it has none).
     virtual void EditComponent(TFormDesigner* designer, TComponent* component) = 0;
+    // A right click on a designed form (at: the control under it, the form itself for its own
+    // area): the designer's context menu opens at the screen point.
+    virtual void DesignerContextMenu(TFormDesigner* designer, TControl* at, TPoint screen) = 0;
 
 protected:
     ~TIdeSite() = default;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <unordered_set>
 
 namespace host {
 
@@ -115,17 +116,29 @@ private:
         }
     }
     void SkipDocType() {
-        // An internal subset in brackets may hold '>' of its own.
+        // An internal subset in brackets may hold '>' of its own, and its quoted literals and
+        // comments may hold any bracket.
         int depth = 0;
         while (!AtEnd()) {
+            if (LooksAt("<!--")) {
+                SkipPast("-->", "comment");
+                continue;
+            }
+            const TMark at = Mark();
             const char c = Peek();
             Advance();
-            if (c == '[')
+            if (c == '"' || c == '\'') {
+                const std::size_t close = FText.find(c, FPos);
+                if (close == std::string_view::npos)
+                    FailAt(at, "unterminated literal in the document type");
+                Advance(close + 1 - FPos);
+            } else if (c == '[') {
                 ++depth;
-            else if (c == ']')
+            } else if (c == ']') {
                 --depth;
-            else if (c == '>' && depth <= 0)
+            } else if (c == '>' && depth <= 0) {
                 return;
+            }
         }
         Fail("unterminated document type");
     }
@@ -215,6 +228,7 @@ private:
         element->FLine = FLine;
         Advance(); // '<'
         element->FName = Name();
+        std::unordered_set<std::string> seen;
         for (;;) {
             const bool spaced = !AtEnd() && IsXmlSpace(Peek());
             SkipSpaces();
@@ -238,7 +252,9 @@ private:
                 Fail("'=' is expected after the attribute " + name);
             Advance();
             SkipSpaces();
-            if (element->Attribute(name))
+            // A set of the names so far: a scan of the attributes for each would grow with the
+            // square of their number.
+            if (!seen.insert(name).second)
                 FailAt(at, "the attribute " + name + " is given twice");
             element->FAttributes.emplace_back(std::move(name), AttributeValue());
         }

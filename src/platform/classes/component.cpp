@@ -6,6 +6,9 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 ZV_IMPLEMENT_CLASS(TComponent, [](auto& b) {
     b.Str("Name", &TComponent::Name, &TComponent::SetName);
@@ -53,21 +56,68 @@ std::size_t BlockCount(const std::uintptr_t* Block) {
 std::size_t BlockRoom(const std::uintptr_t* Block) {
     return Block[0] / HalfWord;
 }
+// A block that would grow beyond this becomes a long list.
+constexpr std::size_t LongFrom = 16;
 } // namespace
+
+// The entries in the order they came, a removed one left as 0 until they are packed; the index
+// gives each listed component its place.
+struct TComponent::TLinkList::TLong {
+    std::vector<std::uintptr_t> Items;
+    std::unordered_map<std::uintptr_t, std::size_t> Index;
+
+    void Add(std::uintptr_t Bits) {
+        Index.emplace(Bits, Items.size());
+        Items.push_back(Bits);
+    }
+    void Remove(std::uintptr_t Bits) {
+        const auto it = Index.find(Bits);
+        if (it == Index.end())
+            return;
+        Items[it->second] = 0;
+        Index.erase(it);
+        // Packed when half are holes: each removal's share of the packing stays constant.
+        if (Index.size() * 2 < Items.size())
+            Pack();
+    }
+    std::uintptr_t TakeLast() {
+        while (!Items.empty() && Items.back() == 0)
+            Items.pop_back();
+        const std::uintptr_t last = Items.back();
+        Items.pop_back();
+        Index.erase(last);
+        return last;
+    }
+    void Pack() {
+        std::size_t kept = 0;
+        for (const std::uintptr_t bits : Items)
+            if (bits) {
+                Index[bits] = kept;
+                Items[kept++] = bits;
+            }
+        Items.resize(kept);
+    }
+};
 
 TComponent::TLinkList::~TLinkList() {
     if (OnHeap())
         delete[] Block();
+    else if (IsLong())
+        delete Long();
 }
 
 std::size_t TComponent::TLinkList::Count() const {
     if (OnHeap())
         return BlockCount(Block());
+    if (IsLong())
+        return Long()->Index.size();
     return FBits ? 1 : 0;
 }
 
 bool TComponent::TLinkList::Contains(const TComponent* C) const {
     const auto bits = reinterpret_cast<std::uintptr_t>(C);
+    if (IsLong())
+        return Long()->Index.contains(bits);
     if (!OnHeap())
         return FBits && FBits == bits;
     const std::uintptr_t* block = Block();
@@ -81,8 +131,22 @@ void TComponent::TLinkList::Add(TComponent* C) {
         FBits = bits;
         return;
     }
+    if (IsLong()) {
+        Long()->Add(bits);
+        return;
+    }
     std::uintptr_t* block = OnHeap() ? Block() : nullptr;
     const std::size_t count = block ? BlockCount(block) : 1;
+    if (block && count == LongFrom) {
+        auto list = std::make_unique<TLong>();
+        list->Items.reserve(count * 2);
+        for (std::size_t i = 0; i < count; ++i)
+            list->Add(block[1 + i]);
+        list->Add(bits);
+        delete[] block;
+        FBits = reinterpret_cast<std::uintptr_t>(list.release()) | 2u;
+        return;
+    }
     if (!block || count == BlockRoom(block)) {
         // Two, then doubling: the first sizes fill the heap's smallest blocks.
         const std::size_t room = block ? count * 2 : 2;
@@ -103,6 +167,10 @@ void TComponent::TLinkList::Add(TComponent* C) {
 
 void TComponent::TLinkList::Remove(const TComponent* C) {
     const auto bits = reinterpret_cast<std::uintptr_t>(C);
+    if (IsLong()) {
+        Long()->Remove(bits);
+        return;
+    }
     if (!OnHeap()) {
         if (FBits == bits)
             FBits = 0;
@@ -112,8 +180,6 @@ void TComponent::TLinkList::Remove(const TComponent* C) {
     std::uintptr_t* items = block + 1;
     const std::size_t count = BlockCount(block);
     // Add is only ever called for a component not listed yet, so there is one entry at most.
-    // It is looked for from the newest: components tend to go in the reverse of the order they
-    // came (an undone add, a form's teardown), which keeps a long list's removals cheap.
     for (std::size_t i = count; i-- > 0;)
         if (items[i] == bits) {
             std::copy(items + i + 1, items + count, items + i);
@@ -122,7 +188,29 @@ void TComponent::TLinkList::Remove(const TComponent* C) {
         }
 }
 
+void TComponent::TLinkList::AppendTo(std::vector<TComponent*>& Out) const {
+    if (IsLong()) {
+        for (const std::uintptr_t bits : Long()->Items)
+            if (bits)
+                Out.push_back(reinterpret_cast<TComponent*>(bits));
+    } else if (OnHeap()) {
+        const std::uintptr_t* block = Block();
+        for (std::size_t i = 0; i < BlockCount(block); ++i)
+            Out.push_back(reinterpret_cast<TComponent*>(block[1 + i]));
+    } else if (FBits) {
+        Out.push_back(reinterpret_cast<TComponent*>(FBits));
+    }
+}
+
+std::vector<TComponent*> TComponent::FreeNotifies() const {
+    std::vector<TComponent*> linked;
+    FFreeNotifies.AppendTo(linked);
+    return linked;
+}
+
 TComponent* TComponent::TLinkList::TakeLast() {
+    if (IsLong())
+        return reinterpret_cast<TComponent*>(Long()->TakeLast());
     if (!OnHeap()) {
         auto* last = reinterpret_cast<TComponent*>(FBits);
         FBits = 0;
@@ -140,6 +228,22 @@ int TComponent::ComponentIndex() const {
     const auto& list = FOwner->FOwned->Components;
     auto it = std::find(list.rbegin(), list.rend(), this);
     return it == list.rend() ? -1 : static_cast<int>(list.rend() - it - 1);
+}
+
+void TComponent::SetComponentIndex(int Value) {
+    const int from = ComponentIndex();
+    if (from < 0)
+        return;
+    std::vector<TComponent*>& list = FOwner->FOwned->Components;
+    const int to = std::clamp(Value, 0, static_cast<int>(list.size()) - 1);
+    if (to == from)
+        return;
+    const auto at = list.begin();
+    if (to < from)
+        std::rotate(at + to, at + from, at + from + 1);
+    else
+        std::rotate(at + from, at + from + 1, at + to + 1);
+    NoteSharedChange();
 }
 
 // The index holds components and is searched by name: both hash and compare the name, with
@@ -219,10 +323,11 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
-    // While this owner is being destroyed its other components go too: nobody needs telling,
-    // and telling each of n components about each of n others would cost n squared.
+    // Only the owner hears of a removal, as of an insertion. Whatever refers to a component is
+    // linked to it (FreeNotification) and hears of its end that way; telling every other
+    // component of the owner too would make an undone add or a closed form cost n squared.
     if (!(FState & csDestroying))
-        NotifyAll(AComponent, opRemove);
+        Notification(AComponent, opRemove);
     Remove(AComponent);
 }
 
@@ -269,17 +374,6 @@ void TComponent::UnindexName(TComponent* AComponent) {
     auto it = index.find(std::string_view(AComponent->FName));
     if (it != index.end() && *it == AComponent)
         index.erase(it);
-}
-
-void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
-    Notification(AComponent, Operation);
-    // A handler may destroy components: walk a copy and skip the ones that left.
-    if (!FOwned)
-        return;
-    std::vector<TComponent*> snapshot = FOwned->Components;
-    for (TComponent* c : snapshot)
-        if (c != AComponent && c->FOwner == this)
-            c->Notification(AComponent, Operation);
 }
 
 void TComponent::DestroyComponents() {

@@ -64,6 +64,10 @@ class TComponent : public TPersistent {
     int ComponentCount() const { return FOwned ? static_cast<int>(FOwned->Components.size()) : 0; }
     TComponent* Components(int Index) const;
     int ComponentIndex() const;
+    // Moves the component to that place among its owner's components (the creation order a
+    // form file is written in), the others keeping their order; nobody is told, as nothing
+    // comes or goes.
+    void SetComponentIndex(int Value);
     // Among the owned components, without regard to case; none when absent. O(1).
     TComponent* FindComponent(const std::string& AName) const;
 
@@ -84,6 +88,9 @@ class TComponent : public TPersistent {
     // references across owners. Both sides drop the link when either is destroyed.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
+    // The components linked to this one either way round: whatever asked to hear of its end (a
+    // component that refers to it) and whatever it asked to hear of, in the order they came.
+    std::vector<TComponent*> FreeNotifies() const;
 
     // Names the object for error messages and the Object Inspector: "Owner.Name".
     std::string GetNamePath() const override;
@@ -128,7 +135,6 @@ protected:
 private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
-    void NotifyAll(TComponent* AComponent, TOperation Operation);
 
     TComponent* FOwner = nullptr;
     std::string FName;
@@ -167,15 +173,21 @@ private:
         // The entry of C, if listed (never more than once).
         void Remove(const TComponent* C);
         TComponent* TakeLast();
+        void AppendTo(std::vector<TComponent*>& Out) const;
 
     private:
-        // Zero; one component held in place; or, tagged by the low bit, a block on the heap:
-        // a word of count and room, then the components.
+        // Zero; one component held in place; tagged 1 in the low bits, a block on the heap: a
+        // word of count and room, then the components; tagged 2, a long list (a data source
+        // that thousands of controls show, the designer's watch of a whole form) kept in order
+        // with an index, so that finding and removing one entry costs no walk over the others.
+        struct TLong;
         std::uintptr_t FBits = 0;
-        bool OnHeap() const { return FBits & 1u; }
+        bool OnHeap() const { return (FBits & 3u) == 1u; }
+        bool IsLong() const { return (FBits & 3u) == 2u; }
         std::uintptr_t* Block() const {
-            return reinterpret_cast<std::uintptr_t*>(FBits & ~std::uintptr_t{1});
+            return reinterpret_cast<std::uintptr_t*>(FBits & ~std::uintptr_t{3});
         }
+        TLong* Long() const { return reinterpret_cast<TLong*>(FBits & ~std::uintptr_t{3}); }
         std::size_t Count() const;
     };
     TLinkList FFreeNotifies;

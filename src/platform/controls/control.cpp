@@ -2,6 +2,7 @@
 
 #include "platform/classes/changegeneration.h"
 #include "platform/classes/published.h"
+#include "platform/controls/actionlist.h"
 #include "platform/controls/form.h"
 #include "platform/controls/liveobjects.h"
 #include "platform/controls/menu.h"
@@ -363,6 +364,33 @@ void TControl::SetAlign(TAlign Value) {
     Invalidate();
     if (FParent)
         FParent->Realign();
+}
+
+TCustomAction* TControl::Action() const {
+    return FActionLink ? FActionLink->Action() : nullptr;
+}
+
+void TControl::SetAction(TCustomAction* Value) {
+    if (Action() == Value)
+        return;
+    if (!FActionLink)
+        FActionLink =
+            std::make_unique<TActionLink>([this](const TCustomAction& action, bool checkDefaults) {
+                ActionChange(action, checkDefaults);
+            });
+    FActionLink->SetAction(Value);
+    ShownChanged();
+}
+
+void TControl::ActionChange(const TCustomAction& Action, bool CheckDefaults) {
+    if (!CheckDefaults || Caption().empty() || Caption() == Name())
+        SetCaption(Action.Caption());
+    if (!CheckDefaults || Enabled())
+        SetEnabled(Action.Enabled());
+    if (!CheckDefaults || Hint().empty())
+        SetHint(Action.Hint());
+    if (!CheckDefaults || Visible())
+        SetVisible(Action.Visible());
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {

@@ -27,6 +27,8 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TCustomAction;
+class TActionLink;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
 
@@ -143,11 +145,20 @@ class TControl : public TComponent {
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
     // The popup menu shown on a right click; cleared when the menu goes.
+    // The action whose caption, hint, enabled and visible state the control takes; none when
+    // it names none (or the action has gone).
+    TCustomAction* Action() const;
+    void SetAction(TCustomAction* Value);
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
     TControlState ControlState() const { return FControlState; }
+    // Laid out by the rules of the Lazarus component library rather than Delphi's: the control
+    // was read from a Lazarus form file, or placed into a control that was. A child takes it
+    // from the parent it is put into.
+    bool LclLayout() const { return FLclLayout; }
+    void SetLclLayout(bool Value) { FLclLayout = Value; }
 
     // Z-order among the parent's controls of the same kind (windowed or not).
     void BringToFront();
@@ -235,6 +246,9 @@ protected:
 
     void NameChanged(const std::string& OldName, const std::string& NewName) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Takes what the control shows from its action; with CheckDefaults (while loading) only
+    // into what is still at its default, as the library's action links do.
+    virtual void ActionChange(const TCustomAction& Action, bool CheckDefaults);
 
     // The parent's font, colour or hint setting changed.
     void ParentFontChanged();
@@ -274,9 +288,11 @@ private:
     TAnchors FAnchors = DefaultAnchors;
     TCursor FCursor = crDefault;
     TPopupMenu* FPopupMenu = nullptr;
+    std::unique_ptr<TActionLink> FActionLink; // none until an action is named
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState FControlState = 0;
     bool FAutoSize = false;
+    bool FLclLayout = false;
     // Given the first time it is asked for: most controls of a form never are.
     mutable std::uint64_t FLiveId = 0;
 };

@@ -15,12 +15,35 @@ const TTypeInfo* ButtonSetType() {
 
 } // namespace
 
+ZV_IMPLEMENT_CLASS(TColumnTitle, [](auto& b) {
+    using T = TColumnTitle;
+    b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taLeftJustify);
+    b.Str("Caption", &T::Caption, &T::SetCaption);
+})
+
+ZV_IMPLEMENT_CLASS(TColumn, [](auto& b) {
+    using T = TColumn;
+    b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taLeftJustify);
+    b.Str("FieldName", &T::FieldName, &T::SetFieldName);
+    b.Bool("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false);
+    b.template Object<TColumnTitle>("Title", &T::Title, nullptr);
+    b.Bool("Visible", &T::Visible, &T::SetVisible, true);
+    b.Int("Width", &T::Width, &T::SetWidth, 64);
+})
+
+TColumn::TColumn() : FTitle(std::make_unique<TColumnTitle>()) {
+    FTitle->OnChange = [this] { Changed(); };
+}
+
+TColumn::~TColumn() = default;
+
 ZV_IMPLEMENT_CLASS(TDBGrid, [](auto& b) {
     using T = TDBGrid;
     PublishAlign(b);
     PublishAnchors(b);
     b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsSingle);
     PublishColor(b, clWindow);
+    b.template Object<TCollection>("Columns", &T::Columns, nullptr);
     ZV_PUBLISH_DATA_SOURCE(b, T);
     PublishEnabled(b);
     PublishFont(b);
@@ -52,7 +75,9 @@ ZV_IMPLEMENT_CLASS(TDBNavigator, [](auto& b) {
     PublishClickEvents(b);
 })
 
-TDBGrid::TDBGrid(TComponent* AOwner) : inherited(AOwner) {
+TDBGrid::TDBGrid(TComponent* AOwner)
+    : inherited(AOwner), FColumns(std::make_unique<TCollection>(TColumn::ClassInfo())) {
+    FColumns->OnChanged = [this] { Invalidate(); };
     SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     constexpr TDefaultSize size = DefaultSizeOf("TDBGrid");
     SetBounds(0, 0, size.Width, size.Height);

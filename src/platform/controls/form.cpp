@@ -81,6 +81,8 @@ ZV_IMPLEMENT_CLASS(TCustomForm)
 ZV_IMPLEMENT_CLASS(TForm, [](auto& b) {
     using T = TForm;
     b.template Object<TWinControl>("ActiveControl", &T::ActiveControl, &T::SetActiveControl);
+    b.Int("Width", &T::FileWidth, &T::SetFileWidth).NoDefault();
+    b.Int("Height", &T::FileHeight, &T::SetFileHeight).NoDefault();
     PublishAlign(b);
     PublishAnchors(b);
     b.Bool("AutoScroll", &T::AutoScroll, &T::SetAutoScroll, true);
@@ -88,8 +90,8 @@ ZV_IMPLEMENT_CLASS(TForm, [](auto& b) {
           kDefaultBorderIcons);
     b.Enum("BorderStyle", FormBorderStyleType(), &T::BorderStyle, &T::SetBorderStyle, bsSizeable);
     PublishCaption(b);
-    b.Int("ClientHeight", &T::ClientHeight, &T::SetClientHeight).NoDefault();
-    b.Int("ClientWidth", &T::ClientWidth, &T::SetClientWidth).NoDefault();
+    b.Int("ClientHeight", &T::ClientHeight, &T::SetFileClientHeight).NoDefault();
+    b.Int("ClientWidth", &T::ClientWidth, &T::SetFileClientWidth).NoDefault();
     PublishColor(b, clBtnFace);
     PublishEnabled(b);
     PublishFont(b);
@@ -533,6 +535,38 @@ TRect TCustomForm::NonClientInsets() const {
     return Rect(f.Border, top, f.Border, f.Border);
 }
 
+int TCustomForm::FileWidth() const {
+    return LclLayout() ? ClientWidth() : Width();
+}
+
+void TCustomForm::SetFileWidth(int Value) {
+    if (LclLayout())
+        SetClientWidth(Value);
+    else
+        SetWidth(Value);
+}
+
+int TCustomForm::FileHeight() const {
+    return LclLayout() ? ClientHeight() + MenuBarRect(*this).Height() : Height();
+}
+
+void TCustomForm::SetFileHeight(int Value) {
+    if (LclLayout())
+        SetClientHeight(Value - MenuBarRect(*this).Height());
+    else
+        SetHeight(Value);
+}
+
+void TCustomForm::SetFileClientWidth(int Value) {
+    if (!(LclLayout() && HasState(csLoading)))
+        SetClientWidth(Value);
+}
+
+void TCustomForm::SetFileClientHeight(int Value) {
+    if (!(LclLayout() && HasState(csLoading)))
+        SetClientHeight(Value);
+}
+
 int TCustomForm::TextHeight() const {
     return TextHeightOf(*Font());
 }
@@ -554,8 +588,9 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
     if (Value)
         Value->FreeNotification(this);
     // A form file's ClientHeight is the height below the menu bar, read before the menu is
-    // known: the bar adds to the form's height instead of taking from its client area.
-    if (HasState(csLoading) && ClientRect().Height() != client.Height())
+    // known: the bar adds to the form's height instead of taking from its client area. A
+    // Lazarus file's Height holds the bar already.
+    if (HasState(csLoading) && !LclLayout() && ClientRect().Height() != client.Height())
         SetClientHeight(client.Height());
 }
 

@@ -134,6 +134,18 @@ class TCustomForm : public TScrollingWinControl {
     bool Scaled() const { return FScaled; }
     void SetScaled(bool Value) { ChangeShown(FScaled, Value); }
 
+    // Width and Height as the form's file and the Object Inspector have them: a Delphi form's
+    // are its window's; a Lazarus form's are its client area's, with the menu bar in the height,
+    // as the Lazarus component library counts them.
+    int FileWidth() const;
+    void SetFileWidth(int Value);
+    int FileHeight() const;
+    void SetFileHeight(int Value);
+    // ClientWidth and ClientHeight as the file sets them: a Lazarus file's are only a record of
+    // the client size its Width and Height already give, and read as such they change nothing.
+    void SetFileClientWidth(int Value);
+    void SetFileClientHeight(int Value);
+
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
     TCanvas* Canvas() const { return FCanvas.get(); }

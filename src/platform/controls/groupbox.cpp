@@ -33,7 +33,18 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
     SetParentColor(true);
 }
 
+TRect TCustomGroupBox::CaptionInsets() const {
+    return Rect(2, TextHeightOf(*Font()) + 2, 2, 2);
+}
+
+TRect TCustomGroupBox::NonClientInsets() const {
+    return LclLayout() ? CaptionInsets() : TRect{};
+}
+
 void TCustomGroupBox::AdjustClientRect(TRect& R) const {
-    R.Top += TextHeightOf(*Font());
-    R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
+    if (LclLayout())
+        return;
+    const TRect insets = CaptionInsets();
+    R = Rect(R.Left + insets.Left, R.Top + insets.Top, R.Right - insets.Right,
+             R.Bottom - insets.Bottom);
 }

@@ -82,7 +82,14 @@ void TCustomLabel::SetFocusControl(TWinControl* Value) {
 
 void TCustomLabel::Loaded() {
     TGraphicControl::Loaded();
-    AdjustSize();
+    if (!FSizeRead)
+        AdjustSize();
+}
+
+void TCustomLabel::BoundsChanged(const TRect& Old) {
+    if (HasState(csLoading) && (Old.Width() != Width() || Old.Height() != Height()))
+        FSizeRead = true;
+    TGraphicControl::BoundsChanged(Old);
 }
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {

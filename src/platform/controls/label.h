@@ -1,7 +1,9 @@
 #pragma once
 // Labels: text drawn on the parent. With AutoSize (the default) a label takes the size of its
 // caption in its font, as the text-measuring tables give it; a right-justified label keeps its
-// right edge. FocusControl names the control that the label's accelerator focuses.
+// right edge. A label read with its size keeps that size until its caption or font changes: the
+// file holds what the real library measured, which the tables only come near. FocusControl names
+// the control that the label's accelerator focuses.
 
 #include "platform/controls/graphiccontrol.h"
 
@@ -31,6 +33,7 @@ protected:
     void TextChanged() override { AdjustSize(); }
     void FontChanged() override { AdjustSize(); }
     void Loaded() override;
+    void BoundsChanged(const TRect& Old) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
@@ -39,6 +42,7 @@ private:
     bool FWordWrap = false;
     bool FShowAccelChar = true;
     bool FTransparent = false;
+    bool FSizeRead = false;
     TWinControl* FFocusControl = nullptr;
 };
 

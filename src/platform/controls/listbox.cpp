@@ -156,8 +156,7 @@ int TCustomListBox::VisibleRows() const {
 }
 
 void TCustomListBox::SetTopIndex(int Value) {
-    Invalidate();
-    FTopIndex = std::clamp(Value, 0, std::max(0, FItems->Count() - 1));
+    ChangeShown(FTopIndex, std::clamp(Value, 0, std::max(0, FItems->Count() - 1)));
 }
 
 void TCustomListBox::MakeVisible(int Index) {

@@ -16,6 +16,9 @@
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 
+// TListBoxStyle, for the list boxes that publish it.
+const TTypeInfo* ListBoxStyleType();
+
 class TCustomListBox : public TWinControl {
     ZV_CLASS(TCustomListBox, TWinControl)
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 ZV_IMPLEMENT_CLASS(TMenuItem, [](auto& b) {
+    b.template Object<TCustomAction>("Action", &TMenuItem::Action, &TMenuItem::SetAction);
     b.Str("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
     b.Bool("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false);
     b.Bool("Default", &TMenuItem::Default, &TMenuItem::SetDefault, false);
@@ -24,6 +25,21 @@ ZV_IMPLEMENT_CLASS(TMenuItem, [](auto& b) {
 })
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TMenuItem::ActionChange(const TCustomAction& Action, bool CheckDefaults) {
+    if (!CheckDefaults || FCaption.empty() || FCaption == Name())
+        SetCaption(Action.Caption());
+    if (!CheckDefaults || !FChecked)
+        SetChecked(Action.Checked());
+    if (!CheckDefaults || FEnabled)
+        SetEnabled(Action.Enabled());
+    if (!CheckDefaults || FHint.empty())
+        SetHint(Action.Hint());
+    if (!CheckDefaults || FShortCut == 0)
+        SetShortCut(Action.ShortCut());
+    if (!CheckDefaults || FVisible)
+        SetVisible(Action.Visible());
+}
 
 std::uint64_t TMenuItem::LiveId() const {
     if (!FLiveId)

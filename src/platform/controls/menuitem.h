@@ -5,6 +5,7 @@
 
 #include "platform/classes/changegeneration.h"
 #include "platform/classes/component.h"
+#include "platform/controls/actionlist.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,15 @@ class TMenuItem : public TComponent {
 
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& Value) { ChangeShown(FCaption, Value); }
+    // The action whose caption, state, hint and shortcut the item takes; none when it names
+    // none.
+    TCustomAction* Action() const { return FActionLink.Action(); }
+    void SetAction(TCustomAction* Value) {
+        if (Value != Action()) {
+            FActionLink.SetAction(Value);
+            ShownChanged();
+        }
+    }
     bool Checked() const { return FChecked; }
     // A radio item that becomes checked unchecks the radio items of its group.
     void SetChecked(bool Value);
@@ -76,6 +86,11 @@ class TMenuItem : public TComponent {
 
 private:
     friend class TMenu;
+    void ActionChange(const TCustomAction& Action, bool CheckDefaults);
+
+    TActionLink FActionLink{[this](const TCustomAction& action, bool checkDefaults) {
+        ActionChange(action, checkDefaults);
+    }};
     std::string FCaption;
     bool FChecked = false;
     bool FEnabled = true;

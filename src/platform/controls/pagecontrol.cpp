@@ -60,8 +60,10 @@ TTabSheet* TPageControl::Pages(int Index) const {
 }
 
 TRect TPageControl::DisplayRect() const {
-    // The tabs take the top; the frame 4 pixels on each side.
-    return Rect(4, 24, std::max(4, Width() - 4), std::max(24, Height() - 4));
+    // The tabs take the top; the frame 4 pixels on each side. The Lazarus component library
+    // gives its taller tabs 27 pixels and its frame 2.
+    const int frame = LclLayout() ? 2 : 4, tabs = LclLayout() ? LclTabsHeight + 2 : 24;
+    return Rect(frame, tabs, std::max(frame, Width() - frame), std::max(tabs, Height() - frame));
 }
 
 void TPageControl::AlignControls(TRect& R) {
@@ -118,7 +120,7 @@ TRect TPageControl::TabRect(int Index) const {
     if (Index < 0 || Index >= PageCount() || !FPages[static_cast<std::size_t>(Index)]->TabVisible())
         return {};
     const TFont& font = *Font();
-    const int height = TextHeightOf(font) + 7;
+    const int height = LclLayout() ? LclTabsHeight : TextHeightOf(font) + 7;
     int x = 2;
     for (int i = 0;; ++i) {
         const TTabSheet* page = FPages[static_cast<std::size_t>(i)];

@@ -40,6 +40,7 @@ class TPageControl : public TWinControl {
     TTabChangingEvent OnChanging;
 
 protected:
+    static constexpr int LclTabsHeight = 25;
     bool FocusOnClick() const override { return true; }
     void AlignControls(TRect& Rect) override;
     void DefaultHandler(TMessage& Message) override;

@@ -4,32 +4,7 @@
 #include "platform/controls/publishing.h"
 
 ZV_IMPLEMENT_CLASS(TCustomPanel)
-ZV_IMPLEMENT_CLASS(TPanel, [](auto& b) {
-    using T = TPanel;
-    PublishAlign(b);
-    b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taCenter);
-    PublishAnchors(b);
-    b.Enum("BevelInner", zv_types::BevelCut(), &T::BevelInner, &T::SetBevelInner, bvNone);
-    b.Enum("BevelOuter", zv_types::BevelCut(), &T::BevelOuter, &T::SetBevelOuter, bvRaised);
-    b.Int("BevelWidth", &T::BevelWidth, &T::SetBevelWidth, 1);
-    b.Int("BorderWidth", &T::BorderWidth, &T::SetBorderWidth, 0);
-    b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsNone);
-    PublishCaption(b);
-    PublishColor(b, clBtnFace);
-    PublishEnabled(b);
-    PublishFont(b);
-    PublishParentColor(b, false);
-    PublishParentFont(b);
-    PublishHints(b);
-    PublishPopupMenu(b);
-    PublishTabs(b, false);
-    PublishVisible(b);
-    PublishClickEvents(b);
-    b.template Event<TNotifyEvent>("OnEnter", "TNotifyEvent", &T::OnEnter);
-    b.template Event<TNotifyEvent>("OnExit", "TNotifyEvent", &T::OnExit);
-    PublishMouseEvents(b);
-    b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
-})
+ZV_IMPLEMENT_CLASS(TPanel, [](auto& b) { PublishPanelCommon(b); })
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
     SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque |

@@ -4,6 +4,7 @@
 // no Caption) simply does not call its helper.
 
 #include "platform/classes/published.h"
+#include "platform/controls/actionlist.h"
 #include "platform/controls/control.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/wincontrol.h"
@@ -25,6 +26,10 @@ template <class T> void PublishCaption(TClassBuilder<T>& b) {
     b.Str(
         "Caption", [](T& c) { return c.Caption(); },
         [](T& c, const std::string& v) { c.SetCaption(v); });
+}
+
+template <class T> void PublishAction(TClassBuilder<T>& b) {
+    b.template Object<TCustomAction>("Action", &T::Action, &T::SetAction);
 }
 
 template <class T> void PublishText(TClassBuilder<T>& b) {
@@ -140,4 +145,31 @@ template <class T> void PublishEditCommon(TClassBuilder<T>& b) {
     PublishClickEvents(b);
     PublishKeyEvents(b);
     PublishMouseEvents(b);
+}
+
+// What every panel publishes (TPanel, and the panels that lay out or hold more).
+template <class T> void PublishPanelCommon(TClassBuilder<T>& b) {
+    PublishAlign(b);
+    b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taCenter);
+    PublishAnchors(b);
+    b.Enum("BevelInner", zv_types::BevelCut(), &T::BevelInner, &T::SetBevelInner, bvNone);
+    b.Enum("BevelOuter", zv_types::BevelCut(), &T::BevelOuter, &T::SetBevelOuter, bvRaised);
+    b.Int("BevelWidth", &T::BevelWidth, &T::SetBevelWidth, 1);
+    b.Int("BorderWidth", &T::BorderWidth, &T::SetBorderWidth, 0);
+    b.Enum("BorderStyle", zv_types::BorderStyle(), &T::BorderStyle, &T::SetBorderStyle, bsNone);
+    PublishCaption(b);
+    PublishColor(b, clBtnFace);
+    PublishEnabled(b);
+    PublishFont(b);
+    PublishParentColor(b, false);
+    PublishParentFont(b);
+    PublishHints(b);
+    PublishPopupMenu(b);
+    PublishTabs(b, false);
+    PublishVisible(b);
+    PublishClickEvents(b);
+    b.template Event<TNotifyEvent>("OnEnter", "TNotifyEvent", &T::OnEnter);
+    b.template Event<TNotifyEvent>("OnExit", "TNotifyEvent", &T::OnExit);
+    PublishMouseEvents(b);
+    b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
 }

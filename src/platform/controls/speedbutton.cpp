@@ -45,6 +45,7 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {
 
 ZV_IMPLEMENT_CLASS(TSpeedButton, [](auto& b) {
     using T = TSpeedButton;
+    PublishAction(b);
     PublishAlign(b);
     b.Bool("AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp, false);
     PublishAnchors(b);

@@ -3,6 +3,41 @@
 #include "platform/controls/defaultsizes.h"
 #include "platform/controls/publishing.h"
 
+namespace zv_types {
+
+const TTypeInfo* StatusPanelBevel() {
+    static const TTypeInfo* t =
+        EnumTypeInfo("TStatusPanelBevel", {"pbNone", "pbLowered", "pbRaised"});
+    return t;
+}
+
+const TTypeInfo* StatusPanelStyle() {
+    static const TTypeInfo* t = EnumTypeInfo("TStatusPanelStyle", {"psText", "psOwnerDraw"});
+    return t;
+}
+
+} // namespace zv_types
+
+ZV_IMPLEMENT_CLASS(TStatusPanel, [](auto& b) {
+    using T = TStatusPanel;
+    b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taLeftJustify);
+    b.Enum("Bevel", zv_types::StatusPanelBevel(), &T::Bevel, &T::SetBevel, pbLowered);
+    b.Enum("Style", zv_types::StatusPanelStyle(), &T::Style, &T::SetStyle, psText);
+    b.Str("Text", &T::Text, &T::SetText);
+    b.Int("Width", &T::Width, &T::SetWidth, 50);
+})
+
+ZV_IMPLEMENT_CLASS(THeaderSection, [](auto& b) {
+    using T = THeaderSection;
+    b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taLeftJustify);
+    b.Bool("AllowClick", &T::AllowClick, &T::SetAllowClick, true);
+    b.Int("ImageIndex", &T::ImageIndex, &T::SetImageIndex, -1);
+    b.Int("MaxWidth", &T::MaxWidth, &T::SetMaxWidth, 10000);
+    b.Int("MinWidth", &T::MinWidth, &T::SetMinWidth, 0);
+    b.Str("Text", &T::Text, &T::SetText);
+    b.Int("Width", &T::Width, &T::SetWidth, 50);
+})
+
 ZV_IMPLEMENT_CLASS(TStatusBar, [](auto& b) {
     using T = TStatusBar;
     b.Enum("Align", zv_types::Align(), &T::Align, &T::SetAlign, alBottom);
@@ -11,6 +46,7 @@ ZV_IMPLEMENT_CLASS(TStatusBar, [](auto& b) {
     PublishEnabled(b);
     PublishFont(b);
     PublishParentColor(b, false);
+    b.template Object<TCollection>("Panels", &T::Panels, nullptr);
     PublishParentFont(b);
     PublishHints(b);
     PublishPopupMenu(b);
@@ -23,7 +59,9 @@ ZV_IMPLEMENT_CLASS(TStatusBar, [](auto& b) {
     b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
 })
 
-TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
+TStatusBar::TStatusBar(TComponent* AOwner)
+    : TWinControl(AOwner), FPanels(std::make_unique<TCollection>(TStatusPanel::ClassInfo())) {
+    FPanels->OnChanged = [this] { Invalidate(); };
     SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     constexpr TDefaultSize size = DefaultSizeOf("TStatusBar");
     SetBounds(0, 0, size.Width, size.Height);
@@ -43,12 +81,15 @@ ZV_IMPLEMENT_CLASS(THeaderControl, [](auto& b) {
     PublishParentFont(b);
     PublishHints(b);
     PublishPopupMenu(b);
+    b.template Object<TCollection>("Sections", &T::Sections, nullptr);
     PublishVisible(b);
     PublishMouseEvents(b);
     b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
 })
 
-THeaderControl::THeaderControl(TComponent* AOwner) : TWinControl(AOwner) {
+THeaderControl::THeaderControl(TComponent* AOwner)
+    : TWinControl(AOwner), FSections(std::make_unique<TCollection>(THeaderSection::ClassInfo())) {
+    FSections->OnChanged = [this] { Invalidate(); };
     SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     constexpr TDefaultSize size = DefaultSizeOf("THeaderControl");
     SetBounds(0, 0, size.Width, size.Height);

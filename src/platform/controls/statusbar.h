@@ -1,9 +1,76 @@
 #pragma once
 // TStatusBar: the bar along the bottom of a form, showing one simple text or its panels, and
-// THeaderControl: a row of column headings. Their panels and sections are collections, which
-// the form file keeps as it has them.
+// THeaderControl: a row of column headings. Their panels and sections are collections: read
+// from the form file, which keeps their text as it has it.
 
+#include "platform/classes/alignment.h"
+#include "platform/classes/collection.h"
 #include "platform/controls/wincontrol.h"
+
+#include <memory>
+#include <string>
+
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+enum TStatusPanelStyle { psText, psOwnerDraw };
+
+namespace zv_types {
+const TTypeInfo* StatusPanelBevel();
+const TTypeInfo* StatusPanelStyle();
+} // namespace zv_types
+
+// One part of a status bar: its text, Width pixels wide (the last one takes the rest).
+class TStatusPanel : public TCollectionItem {
+    ZV_CLASS(TStatusPanel, TCollectionItem)
+
+    TStatusPanel() = default;
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) { ChangeItem(FAlignment, Value); }
+    TStatusPanelBevel Bevel() const { return FBevel; }
+    void SetBevel(TStatusPanelBevel Value) { ChangeItem(FBevel, Value); }
+    TStatusPanelStyle Style() const { return FStyle; }
+    void SetStyle(TStatusPanelStyle Value) { ChangeItem(FStyle, Value); }
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& Value) { ChangeItem(FText, Value); }
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { ChangeItem(FWidth, Value); }
+
+private:
+    std::string FText;
+    int FWidth = 50;
+    TAlignment FAlignment = taLeftJustify;
+    TStatusPanelBevel FBevel = pbLowered;
+    TStatusPanelStyle FStyle = psText;
+};
+
+// One heading of a header control.
+class THeaderSection : public TCollectionItem {
+    ZV_CLASS(THeaderSection, TCollectionItem)
+
+    THeaderSection() = default;
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) { ChangeItem(FAlignment, Value); }
+    bool AllowClick() const { return FAllowClick; }
+    void SetAllowClick(bool Value) { ChangeItem(FAllowClick, Value); }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { ChangeItem(FImageIndex, Value); }
+    int MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(int Value) { ChangeItem(FMaxWidth, Value); }
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int Value) { ChangeItem(FMinWidth, Value); }
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& Value) { ChangeItem(FText, Value); }
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { ChangeItem(FWidth, Value); }
+
+private:
+    std::string FText;
+    int FWidth = 50;
+    int FMinWidth = 0;
+    int FMaxWidth = 10000;
+    int FImageIndex = -1;
+    TAlignment FAlignment = taLeftJustify;
+    bool FAllowClick = true;
+};
 
 class TStatusBar : public TWinControl {
     ZV_CLASS(TStatusBar, TWinControl)
@@ -15,8 +82,11 @@ class TStatusBar : public TWinControl {
     void SetSimpleText(const std::string& Value) { ChangeShown(FSimpleText, Value); }
     bool SizeGrip() const { return FSizeGrip; }
     void SetSizeGrip(bool Value) { ChangeShown(FSizeGrip, Value); }
+    // Of TStatusPanel items.
+    TCollection* Panels() const { return FPanels.get(); }
 
 private:
+    std::unique_ptr<TCollection> FPanels;
     std::string FSimpleText;
     bool FSimplePanel = false;
     bool FSizeGrip = true;
@@ -32,8 +102,11 @@ class THeaderControl : public TWinControl {
     void SetFullDrag(bool Value) { ChangeShown(FFullDrag, Value); }
     bool HotTrack() const { return FHotTrack; }
     void SetHotTrack(bool Value) { ChangeShown(FHotTrack, Value); }
+    // Of THeaderSection items.
+    TCollection* Sections() const { return FSections.get(); }
 
 private:
+    std::unique_ptr<TCollection> FSections;
     bool FDragReorder = false;
     bool FFullDrag = true;
     bool FHotTrack = false;

@@ -1,7 +1,11 @@
 #include "platform/controls/toolbar.h"
 
 #include "platform/controls/defaultsizes.h"
+#include "platform/controls/hotkey.h"
 #include "platform/controls/publishing.h"
+#include "platform/controls/textmetrics.h"
+
+#include <algorithm>
 
 namespace zv_types {
 
@@ -31,6 +35,7 @@ ZV_IMPLEMENT_CLASS(TToolBar, [](auto& b) {
     PublishEnabled(b);
     b.Bool("Flat", &T::Flat, &T::SetFlat, false);
     PublishFont(b);
+    b.template Object<TCustomImageList>("Images", &T::Images, &T::SetImages);
     PublishParentColor(b, true);
     PublishParentFont(b);
     PublishHints(b);
@@ -54,6 +59,7 @@ TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
 
 ZV_IMPLEMENT_CLASS(TToolButton, [](auto& b) {
     using T = TToolButton;
+    PublishAction(b);
     PublishCaption(b);
     b.Bool("Down", &T::Down, &T::SetDown, false);
     b.template Object<TPopupMenu>("DropdownMenu", &T::DropdownMenu, &T::SetDropdownMenu);
@@ -75,6 +81,31 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetBounds(0, 0, size.Width, size.Height);
 }
 
+void TToolBar::SetImages(TCustomImageList* Value) {
+    if (FImages == Value)
+        return;
+    if (FImages)
+        FImages->RemoveFreeNotification(this);
+    ChangeShown(FImages, Value);
+    if (Value)
+        Value->FreeNotification(this);
+    // Every button shows its image from the new list.
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->Invalidate();
+}
+
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages)
+        FImages = nullptr;
+}
+
+void TToolButton::ActionChange(const TCustomAction& Action, bool CheckDefaults) {
+    TGraphicControl::ActionChange(Action, CheckDefaults);
+    if (!CheckDefaults || ImageIndex() == -1)
+        SetImageIndex(Action.ImageIndex());
+}
+
 void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
     if (FDropdownMenu == Value)
         return;
@@ -86,17 +117,54 @@ void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
         Value->FreeNotification(this);
 }
 
+void TToolButton::Loaded() {
+    TGraphicControl::Loaded();
+    auto* bar = dynamic_cast<TToolBar*>(Parent());
+    if (!LclLayout() || !bar)
+        return;
+    int width = bar->ButtonWidth();
+    switch (FStyle) {
+    case tbsSeparator:
+        width = LclSeparatorWidth;
+        break;
+    case tbsDivider:
+        width = LclDividerWidth;
+        break;
+    case tbsDropDown:
+        width += LclDropDownWidth;
+        break;
+    default:
+        break;
+    }
+    if (bar->ShowCaptions() && FStyle != tbsSeparator && FStyle != tbsDivider)
+        width = std::max(width, TextWidthOf(*Font(), StripHotkey(Caption())) + 8);
+    SetBounds(Left(), Top(), width, bar->ButtonHeight());
+}
+
 void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {
     TGraphicControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FDropdownMenu)
         FDropdownMenu = nullptr;
 }
 
+ZV_IMPLEMENT_CLASS(TCoolBand, [](auto& b) {
+    using T = TCoolBand;
+    b.Bool("Break", &T::Break, &T::SetBreak, true);
+    b.Bool("FixedSize", &T::FixedSize, &T::SetFixedSize, false);
+    b.Int("ImageIndex", &T::ImageIndex, &T::SetImageIndex, -1);
+    b.Int("MinHeight", &T::MinHeight, &T::SetMinHeight, 25);
+    b.Int("MinWidth", &T::MinWidth, &T::SetMinWidth, 0);
+    b.Str("Text", &T::Text, &T::SetText);
+    b.Bool("Visible", &T::Visible, &T::SetVisible, true);
+    b.Int("Width", &T::Width, &T::SetWidth, 0);
+})
+
 ZV_IMPLEMENT_CLASS(TCoolBar, [](auto& b) {
     using T = TCoolBar;
     b.Enum("Align", zv_types::Align(), &T::Align, &T::SetAlign, alTop);
     PublishAnchors(b);
     b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, false);
+    b.template Object<TCollection>("Bands", &T::Bands, nullptr);
     PublishColor(b, clBtnFace);
     PublishEnabled(b);
     b.Bool("FixedSize", &T::FixedSize, &T::SetFixedSize, false);
@@ -112,7 +180,9 @@ ZV_IMPLEMENT_CLASS(TCoolBar, [](auto& b) {
     b.template Event<TNotifyEvent>("OnResize", "TNotifyEvent", &T::OnResize);
 })
 
-TCoolBar::TCoolBar(TComponent* AOwner) : TCustomControl(AOwner) {
+TCoolBar::TCoolBar(TComponent* AOwner)
+    : TCustomControl(AOwner), FBands(std::make_unique<TCollection>(TCoolBand::ClassInfo())) {
+    FBands->OnChanged = [this] { Invalidate(); };
     SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     constexpr TDefaultSize size = DefaultSizeOf("TCoolBar");
     SetBounds(0, 0, size.Width, size.Height);

@@ -1,10 +1,17 @@
 #pragma once
 // Tool bars: TToolBar holds TToolButtons (and any other control) in a row along the top of its
 // parent; TCoolBar holds bands of controls. The buttons stay where the form file puts them:
-// the original lays them out as the file has them already.
+// the original lays them out as the file has them already. A Lazarus file leaves their sizes
+// out: the Lazarus library gives them the bar's button size, a drop-down button its arrow
+// besides, a separator and a divider their own widths.
 
+#include "platform/classes/collection.h"
 #include "platform/controls/graphiccontrol.h"
+#include "platform/controls/imagelist.h"
 #include "platform/controls/menu.h"
+
+#include <memory>
+#include <string>
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 
@@ -30,12 +37,19 @@ class TToolBar : public TCustomControl {
     void SetEdgeBorders(TEdgeBorders Value) { ChangeShown(FEdgeBorders, Value); }
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value) { ChangeShown(FFlat, Value); }
+    // The images its buttons show by their ImageIndex; none when it has none.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool Value) { ChangeShown(FShowCaptions, Value); }
     bool Wrapable() const { return FWrapable; }
     void SetWrapable(bool Value) { ChangeShown(FWrapable, Value); }
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    TCustomImageList* FImages = nullptr;
     int FButtonHeight = 22;
     int FButtonWidth = 23;
     TEdgeBorders FEdgeBorders = 1u << ebTop;
@@ -63,8 +77,13 @@ class TToolButton : public TGraphicControl {
     bool Wrap() const { return FWrap; }
     void SetWrap(bool Value) { ChangeShown(FWrap, Value); }
 
+    // The Lazarus library's widths of a separator, a divider and a drop-down button's arrow.
+    static constexpr int LclSeparatorWidth = 8, LclDividerWidth = 5, LclDropDownWidth = 12;
+
 protected:
+    void ActionChange(const TCustomAction& Action, bool CheckDefaults) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
 
 private:
     TPopupMenu* FDropdownMenu = nullptr;
@@ -73,6 +92,39 @@ private:
     int FImageIndex = -1;
     TToolButtonStyle FStyle = tbsButton;
     bool FWrap = false;
+};
+
+// A band of a cool bar: its text and width, on a new row when Break says so.
+class TCoolBand : public TCollectionItem {
+    ZV_CLASS(TCoolBand, TCollectionItem)
+
+    TCoolBand() = default;
+    bool Break() const { return FBreak; }
+    void SetBreak(bool Value) { ChangeItem(FBreak, Value); }
+    bool FixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool Value) { ChangeItem(FFixedSize, Value); }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { ChangeItem(FImageIndex, Value); }
+    int MinHeight() const { return FMinHeight; }
+    void SetMinHeight(int Value) { ChangeItem(FMinHeight, Value); }
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int Value) { ChangeItem(FMinWidth, Value); }
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& Value) { ChangeItem(FText, Value); }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value) { ChangeItem(FVisible, Value); }
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { ChangeItem(FWidth, Value); }
+
+private:
+    std::string FText;
+    int FWidth = 0;
+    int FMinHeight = 25;
+    int FMinWidth = 0;
+    int FImageIndex = -1;
+    bool FBreak = true;
+    bool FFixedSize = false;
+    bool FVisible = true;
 };
 
 class TCoolBar : public TCustomControl {
@@ -87,8 +139,11 @@ class TCoolBar : public TCustomControl {
     void SetShowText(bool Value) { ChangeShown(FShowText, Value); }
     bool Vertical() const { return FVertical; }
     void SetVertical(bool Value) { ChangeShown(FVertical, Value); }
+    // Of TCoolBand items.
+    TCollection* Bands() const { return FBands.get(); }
 
 private:
+    std::unique_ptr<TCollection> FBands;
     bool FFixedSize = false;
     bool FShowText = true;
     bool FVertical = false;

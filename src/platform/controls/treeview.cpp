@@ -55,8 +55,18 @@ TRect TTreeView::NonClientInsets() const {
     return Rect(e, e, e, e);
 }
 
+ZV_IMPLEMENT_CLASS(TListColumn, [](auto& b) {
+    using T = TListColumn;
+    b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taLeftJustify);
+    b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, false);
+    b.Str("Caption", &T::Caption, &T::SetCaption);
+    b.Int("ImageIndex", &T::ImageIndex, &T::SetImageIndex, -1);
+    b.Int("Width", &T::Width, &T::SetWidth, 50);
+})
+
 ZV_IMPLEMENT_CLASS(TListView, [](auto& b) {
     using T = TListView;
+    b.template Object<TCollection>("Columns", &T::Columns, nullptr);
     PublishItemView(b);
     b.Bool("GridLines", &T::GridLines, &T::SetGridLines, false);
     b.Bool("MultiSelect", &T::MultiSelect, &T::SetMultiSelect, false);
@@ -65,7 +75,9 @@ ZV_IMPLEMENT_CLASS(TListView, [](auto& b) {
     b.Enum("ViewStyle", ViewStyleInfo(), &T::ViewStyle, &T::SetViewStyle, vsIcon);
 })
 
-TListView::TListView(TComponent* AOwner) : TWinControl(AOwner) {
+TListView::TListView(TComponent* AOwner)
+    : TWinControl(AOwner), FColumns(std::make_unique<TCollection>(TListColumn::ClassInfo())) {
+    FColumns->OnChanged = [this] { Invalidate(); };
     SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks);
     constexpr TDefaultSize size = DefaultSizeOf("TListView");
     SetBounds(0, 0, size.Width, size.Height);

@@ -1,9 +1,38 @@
 #pragma once
 // The item views of the common controls: TTreeView (nodes in a tree) and TListView (items as
-// icons, a list or a report with columns). Their items and columns are kept by the form file as
-// it has them.
+// icons, a list or a report with columns). Their items are kept by the form file as it has
+// them; the list view's columns are read from it.
 
+#include "platform/classes/alignment.h"
+#include "platform/classes/collection.h"
 #include "platform/controls/wincontrol.h"
+
+#include <memory>
+#include <string>
+
+// A column of a list view's report.
+class TListColumn : public TCollectionItem {
+    ZV_CLASS(TListColumn, TCollectionItem)
+
+    TListColumn() = default;
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) { ChangeItem(FAlignment, Value); }
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value) { ChangeItem(FAutoSize, Value); }
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& Value) { ChangeItem(FCaption, Value); }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { ChangeItem(FImageIndex, Value); }
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { ChangeItem(FWidth, Value); }
+
+private:
+    std::string FCaption;
+    int FWidth = 50;
+    int FImageIndex = -1;
+    TAlignment FAlignment = taLeftJustify;
+    bool FAutoSize = false;
+};
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
@@ -60,12 +89,15 @@ class TListView : public TWinControl {
     void SetShowColumnHeaders(bool Value) { ChangeShown(FShowColumnHeaders, Value); }
     TViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle Value) { ChangeShown(FViewStyle, Value); }
+    // Of TListColumn items.
+    TCollection* Columns() const { return FColumns.get(); }
 
 protected:
     TRect NonClientInsets() const override;
     bool FocusOnClick() const override { return true; }
 
 private:
+    std::unique_ptr<TCollection> FColumns;
     TBorderStyle FBorderStyle = bsSingle;
     bool FGridLines = false;
     bool FHideSelection = true;

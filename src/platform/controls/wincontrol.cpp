@@ -12,6 +12,8 @@
 #include "platform/windows/keystate.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 ZV_IMPLEMENT_CLASS(TWinControl)
 
@@ -80,6 +82,8 @@ void TWinControl::SetParent(TWinControl* AParent) {
 void TWinControl::InsertControl(TControl* Control) {
     Invalidate();
     Control->FParent = this;
+    if (LclLayout())
+        Control->SetLclLayout(true);
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         Children().WinControls.push_back(w);
         Children().TabList.push_back(w);
@@ -94,16 +98,28 @@ void TWinControl::InsertControl(TControl* Control) {
         Realign();
 }
 
+namespace {
+
+// Controls mostly go in the reverse of the order they came (a form closing, an add undone):
+// looked for from the newest, each leaves in constant time.
+template <class T> void EraseNewest(std::vector<T*>& list, const TControl* control) {
+    const auto it = std::find(list.rbegin(), list.rend(), control);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
+}
+
+} // namespace
+
 void TWinControl::RemoveControl(TControl* Control) {
     Invalidate();
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         w->LoseFocusIfContained(true);
-        std::erase(Children().WinControls, w);
-        std::erase(Children().TabList, w);
+        EraseNewest(Children().WinControls, w);
+        EraseNewest(Children().TabList, w);
         Control->FParent = nullptr;
         w->RelinkWindow();
     } else {
-        std::erase(Children().Controls, Control);
+        EraseNewest(Children().Controls, Control);
         Control->FParent = nullptr;
     }
     if (Control->Align() != alNone && !HasState(csDestroying))
@@ -288,6 +304,15 @@ void TWinControl::AlignNow() {
     FControlState &= ~csAligning;
 }
 
+namespace {
+
+// A hidden control takes no room, except in the form designer, which shows it all the same.
+bool TakesRoom(const TControl* c) {
+    return c->Visible() || (c->HasState(csDesigning) && !(c->ControlStyle() & csNoDesignVisible));
+}
+
+} // namespace
+
 void TWinControl::AlignControls(TRect& Rect) {
     // As the library: top-aligned controls first (in the order of their tops), then bottom,
     // left, right, and what is left to the client-aligned ones.
@@ -297,7 +322,7 @@ void TWinControl::AlignControls(TRect& Rect) {
     auto pass = [&](TAlign align) {
         std::vector<TControl*> list;
         for (TControl* c : all)
-            if (c->Align() == align && c->Visible())
+            if (c->Align() == align && TakesRoom(c))
                 list.push_back(c);
         std::stable_sort(list.begin(), list.end(), [align](TControl* a, TControl* b) {
             switch (align) {

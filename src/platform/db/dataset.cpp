@@ -84,6 +84,13 @@ void TDataSet::DesignChanged() {
         OpenNow();
 }
 
+bool TDataSet::HasColumnFields() const {
+    for (const TField* field : FFields)
+        if (field->Owner() == this)
+            return true;
+    return false;
+}
+
 void TDataSet::SourceGone() {
     CloseNow();
 }

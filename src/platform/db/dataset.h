@@ -95,12 +95,18 @@ private:
     friend class TField;
     void OpenNow();
     void CloseNow();
+    // Whether it lists fields it made from its columns, which a persistent field replaces.
+    bool HasColumnFields() const;
 
     TFields FFields{this};
     std::string FOpenError;
     bool FActive = false;
     bool FOpen = false;
 };
+
+// The field a column is read into, of the class its type asks for, with its size; owned by
+// owner, in no dataset yet.
+TField* MakeColumnField(TComponent* owner, const TColumnDesc& column);
 
 class TCustomConnection;
 class TSQLConnection;
@@ -116,6 +122,9 @@ class TDBDataSet : public TDataSet {
 
     explicit TDBDataSet(TComponent* AOwner);
     ~TDBDataSet() override;
+
+    // The columns its statement or table had when it last opened; none while it is closed.
+    const std::vector<TColumnDesc>& Columns() const { return FColumns; }
 
 protected:
     // Where the columns come from; EDatabaseError when the dataset names no database.
@@ -151,6 +160,7 @@ private:
     std::shared_ptr<TDbConnection> FConnection;
     std::string FConnectionKey;
     std::vector<TOrigin> FOrigins;
+    std::vector<TColumnDesc> FColumns;
     TCustomConnection* FFollowed = nullptr;
 };
 

@@ -17,7 +17,9 @@ std::vector<TDBDataSet*>& OpenDataSets() {
 }
 
 // A field of the column's type, as the library makes fields from field definitions.
-TField* MakeField(TDataSet* owner, const TColumnDesc& column) {
+} // namespace
+
+TField* MakeColumnField(TComponent* owner, const TColumnDesc& column) {
     TField* field;
     switch (column.DataType) {
     case ftString:
@@ -71,6 +73,18 @@ TField* MakeField(TDataSet* owner, const TColumnDesc& column) {
             field->SetSize(column.Size);
         else if (column.DataType == ftBCD && column.Scale > 0 && column.Scale <= 32)
             field->SetSize(column.Scale);
+    } catch (...) {
+        delete field;
+        throw;
+    }
+    return field;
+}
+
+namespace {
+
+TField* MakeField(TDataSet* owner, const TColumnDesc& column) {
+    TField* field = MakeColumnField(owner, column);
+    try {
         // Two columns of one name ("select a.Id, b.Id"): the second is Id_1, as the library
         // names the fields it makes.
         std::string name = column.Name;
@@ -131,8 +145,17 @@ void TDBDataSet::InternalOpen() {
     FollowConnection();
     const TConnectParams params = ConnectionParams();
     std::string key = params.Key();
-    std::shared_ptr<TDbConnection> connection = SharedDbConnection(params, key);
-    std::vector<TColumnDesc> columns = Describe(*connection);
+    if (const std::string* failed = TDbOpenBatch::FailureOf(key))
+        throw EDbUnavailable(*failed + " (not asked again for this dataset)");
+    std::shared_ptr<TDbConnection> connection;
+    std::vector<TColumnDesc> columns;
+    try {
+        connection = SharedDbConnection(params, key);
+        columns = Describe(*connection);
+    } catch (const EDbUnavailable& e) {
+        TDbOpenBatch::NoteFailure(key, e.Message);
+        throw;
+    }
 
     // Persistent fields stay the dataset's fields; only a dataset without them gets fields
     // from its columns.
@@ -167,6 +190,7 @@ void TDBDataSet::InternalOpen() {
     FConnection = std::move(connection);
     FConnectionKey = std::move(key);
     FOrigins = std::move(origins);
+    FColumns = std::move(columns);
     OpenDataSets().push_back(this);
     ResolveLookups();
 }
@@ -182,6 +206,7 @@ void TDBDataSet::InternalClose() {
     // The fields it made go with it; the fields of the form file stay.
     std::vector<TOrigin> origins = std::move(FOrigins);
     FOrigins.clear();
+    FColumns.clear();
     for (TOrigin& origin : origins)
         delete origin.Field;
     FConnection.reset();

@@ -4,6 +4,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <mutex>
@@ -79,6 +80,47 @@ std::string TConnectParams::Key() const {
                 key += '\n' + name + '=' + value;
     }
     return key;
+}
+
+namespace {
+
+std::atomic<bool> Interrupted{false};
+int BatchDepth = 0;
+
+std::map<std::string, std::string>& BatchFailures() {
+    static std::map<std::string, std::string> failures;
+    return failures;
+}
+
+} // namespace
+
+void InterruptDbWaits() {
+    Interrupted = true;
+}
+
+bool DbWaitsInterrupted() {
+    return Interrupted;
+}
+
+TDbOpenBatch::TDbOpenBatch() {
+    ++BatchDepth;
+}
+
+TDbOpenBatch::~TDbOpenBatch() {
+    if (--BatchDepth == 0)
+        BatchFailures().clear();
+}
+
+const std::string* TDbOpenBatch::FailureOf(const std::string& Key) {
+    if (BatchDepth == 0)
+        return nullptr;
+    const auto it = BatchFailures().find(Key);
+    return it == BatchFailures().end() ? nullptr : &it->second;
+}
+
+void TDbOpenBatch::NoteFailure(const std::string& Key, const std::string& Reason) {
+    if (BatchDepth > 0)
+        BatchFailures().emplace(Key, Reason);
 }
 
 void RegisterDbEngine(const std::string& Name, TDbEngineFactory Factory) {

@@ -5,9 +5,12 @@
 // is one source file that registers itself by name (RegisterDbEngine); nothing else names it.
 //
 // Errors are EDatabaseError with the engine's own message. A password is used to connect and
-// nothing else: never in a message, a key or a log.
+// nothing else: never in a message, a key or a log. A database that cannot be reached at all
+// (it cannot be opened, it is locked, it did not answer in time) is EDbUnavailable: whatever
+// else would ask it now would only wait as long again.
 
 #include "platform/db/field.h"
+#include "platform/rtl/exceptions.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +18,37 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Shown as the library's EDatabaseError: the difference is this program's, not the user's.
+class EDbUnavailable : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// How long an engine waits for its database: to connect, for a lock, for each answer.
+constexpr int DbTimeOutSeconds = 5;
+
+// From now on, every wait of an engine ends at once with EDbUnavailable, those under way too:
+// the program is stopping. Any thread; for a signal's watcher.
+void InterruptDbWaits();
+bool DbWaitsInterrupted();
+
+// While one lives (on the main thread), a database that turned out unavailable is not asked
+// again: the datasets that follow fail at once with the first one's reason, so that opening a
+// project waits at most one time-out for each database.
+class TDbOpenBatch {
+public:
+    TDbOpenBatch();
+    ~TDbOpenBatch();
+    TDbOpenBatch(const TDbOpenBatch&) = delete;
+    TDbOpenBatch& operator=(const TDbOpenBatch&) = delete;
+
+    // The reason the database of that key was found unavailable in the batch running now;
+    // none when it was not, or when no batch runs.
+    static const std::string* FailureOf(const std::string& Key);
+    // Notes it, when a batch runs.
+    static void NoteFailure(const std::string& Key, const std::string& Reason);
+};
 
 // A result column as the engine describes it.
 struct TColumnDesc {

@@ -60,20 +60,34 @@ ZV_IMPLEMENT_CLASS(TField, [](auto& b) {
 TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
 
 TField::~TField() {
-    if (FDataSet)
+    if (FDataSet) {
         std::erase(FDataSet->FFields.FList, this);
+        // The last persistent field left an open dataset: it lists its columns' fields again.
+        if (Owner() != FDataSet && FDataSet->FieldCount() == 0)
+            FDataSet->DesignChanged();
+    }
 }
 
 void TField::SetDataSet(TDataSet* ADataSet) {
     if (ADataSet == FDataSet)
         return;
+    // A persistent field joining an open dataset takes the place of the fields it made from its
+    // columns, as the designer's Fields Editor makes it.
+    const bool replaces = ADataSet && Owner() != ADataSet && ADataSet->HasColumnFields();
+    if (replaces)
+        ADataSet->CloseNow();
     if (ADataSet && !FFieldName.empty() && ADataSet->FindField(FFieldName))
         DatabaseError("Duplicate field name '" + FFieldName + "'", ADataSet);
+    TDataSet* old = FDataSet;
     if (FDataSet)
         std::erase(FDataSet->FFields.FList, this);
     FDataSet = ADataSet;
     if (FDataSet)
         FDataSet->FFields.FList.push_back(this);
+    if (old && Owner() != old && old->FieldCount() == 0)
+        old->DesignChanged();
+    if (replaces)
+        ADataSet->DesignChanged();
 }
 
 int TField::Index() const {

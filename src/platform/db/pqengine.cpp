@@ -9,13 +9,17 @@
 
 #include <libpq-fe.h>
 
+#include <cerrno>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <poll.h>
 #include <utility>
 
 namespace {
 
-constexpr const char* kTimeOutSeconds = "5";
+const std::string kTimeOutSeconds = std::to_string(DbTimeOutSeconds);
 
 struct TFinishConn {
     void operator()(PGconn* conn) const { PQfinish(conn); }
@@ -135,18 +139,37 @@ public:
         }
         keywords.push_back(nullptr);
         values.push_back(nullptr);
-        FConn.reset(PQconnectdbParams(keywords.data(), values.data(), 0));
+        // Not blocking: every wait below has a deadline of its own and ends when the program
+        // stops, so that a server that finishes the handshake and then goes silent holds
+        // nothing for long.
+        FConn.reset(PQconnectStartParams(keywords.data(), values.data(), 0));
         if (!FConn)
-            throw EDatabaseError("Cannot connect to the database server: out of memory");
-        if (PQstatus(FConn.get()) != CONNECTION_OK)
-            throw EDatabaseError("Cannot connect to the database server: " +
+            throw EDbUnavailable("Cannot connect to the database server: out of memory");
+        if (PQstatus(FConn.get()) == CONNECTION_BAD)
+            throw EDbUnavailable("Cannot connect to the database server: " +
+                                 Trimmed(PQerrorMessage(FConn.get())));
+        const auto deadline = Deadline();
+        for (PostgresPollingStatusType state = PGRES_POLLING_WRITING;;) {
+            if (state == PGRES_POLLING_OK)
+                break;
+            if (state == PGRES_POLLING_FAILED)
+                throw EDbUnavailable("Cannot connect to the database server: " +
+                                     Trimmed(PQerrorMessage(FConn.get())));
+            if (!WaitSocket(state == PGRES_POLLING_WRITING, deadline))
+                throw EDbUnavailable("Cannot connect to the database server: " + Late());
+            state = PQconnectPoll(FConn.get());
+        }
+        if (PQsetnonblocking(FConn.get(), 1) != 0)
+            throw EDbUnavailable("Cannot connect to the database server: " +
                                  Trimmed(PQerrorMessage(FConn.get())));
     }
 
     std::vector<TColumnDesc> DescribeQuery(const std::string& sql) override {
         TReadOnly transaction(*this);
-        Check(TResult(PQprepare(FConn.get(), "", sql.c_str(), 0, nullptr)), PGRES_COMMAND_OK);
-        TResult described = Check(TResult(PQdescribePrepared(FConn.get(), "")), PGRES_COMMAND_OK);
+        Run([&] { return PQsendPrepare(FConn.get(), "", sql.c_str(), 0, nullptr); },
+            PGRES_COMMAND_OK);
+        TResult described =
+            Run([&] { return PQsendDescribePrepared(FConn.get(), ""); }, PGRES_COMMAND_OK);
         std::vector<TColumnDesc> columns;
         std::map<std::pair<Oid, int>, std::pair<std::string, std::string>> origins;
         const int count = PQnfields(described.get());
@@ -203,16 +226,90 @@ private:
     class TReadOnly {
     public:
         explicit TReadOnly(TPqConnection& c) : FC(c) {
-            FC.Check(TResult(PQexec(FC.FConn.get(), "begin transaction read only")),
-                     PGRES_COMMAND_OK);
+            FC.Run([&] { return PQsendQuery(FC.FConn.get(), "begin transaction read only"); },
+                   PGRES_COMMAND_OK);
         }
-        ~TReadOnly() { PQclear(PQexec(FC.FConn.get(), "rollback")); }
+        ~TReadOnly() {
+            // A connection given up on has nothing left to roll back.
+            if (FC.FBroken)
+                return;
+            try {
+                FC.Run([&] { return PQsendQuery(FC.FConn.get(), "rollback"); }, PGRES_COMMAND_OK);
+            } catch (const Exception&) {
+            }
+        }
         TReadOnly(const TReadOnly&) = delete;
         TReadOnly& operator=(const TReadOnly&) = delete;
 
     private:
         TPqConnection& FC;
     };
+
+    static std::chrono::steady_clock::time_point Deadline() {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(DbTimeOutSeconds);
+    }
+
+    static std::string Late() {
+        return DbWaitsInterrupted() ? "the program is stopping"
+                                    : "the server did not answer within " +
+                                          std::to_string(DbTimeOutSeconds) + " seconds";
+    }
+
+    // Until the connection's socket can be read (or written), in short slices so that a stop
+    // is seen at once; false once the deadline has passed or the program stops.
+    bool WaitSocket(bool write, std::chrono::steady_clock::time_point deadline) const {
+        for (;;) {
+            if (DbWaitsInterrupted())
+                return false;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0)
+                return false;
+            pollfd p{PQsocket(FConn.get()), static_cast<short>(write ? POLLOUT : POLLIN), 0};
+            const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
+            if (ready > 0)
+                return true;
+            if (ready < 0 && errno != EINTR)
+                return false;
+        }
+    }
+
+    // Sends a statement and takes its answer, waiting with a deadline: a server that does not
+    // answer in time leaves the connection given up on, and so does a stop.
+    TResult Run(const std::function<int()>& send, ExecStatusType wanted) {
+        if (FBroken)
+            throw EDbUnavailable("The database server did not answer before; not asked again");
+        if (!send())
+            throw EDatabaseError(Trimmed(PQerrorMessage(FConn.get())));
+        const auto deadline = Deadline();
+        auto giveUp = [&] {
+            FBroken = true;
+            throw EDbUnavailable("The database server did not answer: " + Late());
+        };
+        for (int flushed; (flushed = PQflush(FConn.get())) != 0;) {
+            if (flushed < 0)
+                throw EDbUnavailable(Trimmed(PQerrorMessage(FConn.get())));
+            if (!WaitSocket(true, deadline))
+                giveUp();
+        }
+        TResult first;
+        for (;;) {
+            while (PQisBusy(FConn.get())) {
+                if (!WaitSocket(false, deadline))
+                    giveUp();
+                if (!PQconsumeInput(FConn.get()))
+                    throw EDbUnavailable(Trimmed(PQerrorMessage(FConn.get())));
+            }
+            TResult next(PQgetResult(FConn.get()));
+            if (!next)
+                break;
+            // The first answer says it; an error after it (there is none for these) is kept.
+            if (!first || PQresultStatus(next.get()) == PGRES_FATAL_ERROR)
+                first = std::move(next);
+        }
+        return Check(std::move(first), wanted);
+    }
 
     TResult Check(TResult result, ExecStatusType wanted) const {
         if (!result)
@@ -225,16 +322,19 @@ private:
     }
 
     // A statement of our own, its values bound apart from its text.
-    TResult Query(const char* sql, const std::vector<std::string>& values) const {
+    TResult Query(const char* sql, const std::vector<std::string>& values) {
         std::vector<const char*> texts;
         for (const std::string& v : values)
             texts.push_back(v.c_str());
-        return Check(TResult(PQexecParams(FConn.get(), sql, static_cast<int>(texts.size()), nullptr,
-                                          texts.data(), nullptr, nullptr, 0)),
-                     PGRES_TUPLES_OK);
+        return Run(
+            [&] {
+                return PQsendQueryParams(FConn.get(), sql, static_cast<int>(texts.size()), nullptr,
+                                         texts.data(), nullptr, nullptr, 0);
+            },
+            PGRES_TUPLES_OK);
     }
 
-    std::pair<std::string, std::string> OriginOf(Oid table, int column) const {
+    std::pair<std::string, std::string> OriginOf(Oid table, int column) {
         TResult result = Query("select c.relname, a.attname from pg_class c "
                                "join pg_attribute a on a.attrelid = c.oid "
                                "where c.oid = $1::oid and a.attnum = $2::int2",
@@ -245,6 +345,9 @@ private:
     }
 
     std::unique_ptr<PGconn, TFinishConn> FConn;
+    // A statement's answer did not come in time: what the server sends later would be taken
+    // for the next one's.
+    bool FBroken = false;
 };
 
 const bool Registered = [] {

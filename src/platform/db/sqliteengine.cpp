@@ -9,8 +9,10 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -24,14 +26,24 @@ public:
             throw EDatabaseError("No database file is given");
         FFile = params.Folder / params.Database;
         std::error_code ec;
-        if (!fs::is_regular_file(FFile, ec))
-            throw EDatabaseError("Database file '" + FFile.string() + "' does not exist");
+        const fs::file_status status = fs::status(FFile, ec);
+        if (!fs::exists(status))
+            throw EDbUnavailable("Database file '" + FFile.string() + "' does not exist");
+        // A FIFO or a device would hold the open, or never end.
+        if (!fs::is_regular_file(status))
+            throw EDbUnavailable("Database file '" + FFile.string() + "' is not a regular file");
+        // A database in write-ahead-log mode would gain its -shm and -wal files beside it even
+        // when only read: opened as immutable it gains nothing, and is read as its main file
+        // has it (what another program has in its log and not yet written back is not seen).
+        // Any other database is read with the usual locks, which create nothing.
+        const bool wal = WriteAheadLogged(FFile);
         sqlite3* db = nullptr;
-        const int rc = sqlite3_open_v2(FFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const int rc = sqlite3_open_v2(wal ? ImmutableUri(FFile).c_str() : FFile.c_str(), &db,
+                                       SQLITE_OPEN_READONLY | (wal ? SQLITE_OPEN_URI : 0), nullptr);
         FDb.reset(db);
         if (rc != SQLITE_OK)
             Fail("Cannot open database file '" + FFile.string() + "'");
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, DbTimeOutSeconds * 1000);
     }
 
     std::vector<TColumnDesc> DescribeQuery(const std::string& sql) override {
@@ -64,7 +76,11 @@ public:
     }
 
     std::vector<TForeignKeyDesc> ForeignKeys(const std::string& table) override {
-        return TableInfo(table).References;
+        // A column may come from what the schema lists as no table of its own: a table-valued
+        // function (pragma_table_info), the schema itself. Such a source refers to nothing.
+        LoadSchema();
+        const auto it = FSchema->Tables.find(Lower(table));
+        return it == FSchema->Tables.end() ? std::vector<TForeignKeyDesc>{} : it->second.References;
     }
 
 private:
@@ -79,7 +95,49 @@ private:
     static std::string Text(const char* text) { return text ? text : ""; }
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw EDatabaseError(what + ": " + (FDb ? sqlite3_errmsg(FDb.get()) : "out of memory"));
+        const std::string message =
+            what + ": " + (FDb ? sqlite3_errmsg(FDb.get()) : "out of memory");
+        if (!FDb || Unavailable(sqlite3_errcode(FDb.get())))
+            throw EDbUnavailable(message);
+        throw EDatabaseError(message);
+    }
+
+    // Locked by another program for longer than the time-out, or not to be opened at all.
+    static bool Unavailable(int code) {
+        code &= 0xFF;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_CANTOPEN ||
+               code == SQLITE_NOTADB || code == SQLITE_IOERR;
+    }
+
+    // The file's header says write-ahead log (its read and write versions are 2).
+    static bool WriteAheadLogged(const fs::path& file) {
+        unsigned char header[20] = {};
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f)
+            return false;
+        const size_t got = std::fread(header, 1, sizeof header, f);
+        std::fclose(f);
+        return got == sizeof header &&
+               std::string_view(reinterpret_cast<const char*>(header), 16) ==
+                   std::string_view("SQLite format 3\0", 16) &&
+               header[18] == 2 && header[19] == 2;
+    }
+
+    // A URI of the file that SQLite takes for a database nobody changes, its path escaped.
+    static std::string ImmutableUri(const fs::path& file) {
+        std::string uri = "file:";
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        for (const char c : fs::absolute(file).string()) {
+            const auto b = static_cast<unsigned char>(c);
+            if (std::isalnum(b) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+                uri += c;
+            } else {
+                uri += '%';
+                uri += kHex[b >> 4];
+                uri += kHex[b & 15];
+            }
+        }
+        return uri + "?immutable=1";
     }
 
     TStatement Prepare(const std::string& sql) {
@@ -88,6 +146,9 @@ private:
         const int rc =
             sqlite3_prepare_v2(FDb.get(), sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
         TStatement held(stmt);
+        if (rc != SQLITE_OK && Unavailable(rc))
+            throw EDbUnavailable("Database file '" + FFile.string() +
+                                 "': " + sqlite3_errmsg(FDb.get()));
         if (rc != SQLITE_OK)
             throw EDatabaseError(sqlite3_errmsg(FDb.get()));
         if (!held)
@@ -157,7 +218,7 @@ private:
             FSchemaVersion = Prepare("pragma schema_version");
         sqlite3_reset(FSchemaVersion.get());
         if (sqlite3_step(FSchemaVersion.get()) != SQLITE_ROW)
-            Fail("Cannot read the database's schema");
+            Fail("Cannot read the schema of '" + FFile.string() + "'");
         const sqlite3_int64 version = sqlite3_column_int64(FSchemaVersion.get(), 0);
         const std::string identity = FileIdentity();
         if (FSchema && FSchema->Version == version && FSchema->Identity == identity)
@@ -190,7 +251,7 @@ private:
                 tables[table].Columns.push_back(std::move(column));
             }
             if (rc != SQLITE_DONE)
-                Fail("Cannot read the database's tables");
+                Fail("Cannot read the tables of '" + FFile.string() + "'");
         }
         struct TPart {
             std::string Table;
@@ -210,7 +271,7 @@ private:
                                  {ColumnText(references.get(), 3), ColumnText(references.get(), 2),
                                   ColumnText(references.get(), 4)}});
             if (rc != SQLITE_DONE)
-                Fail("Cannot read the database's references");
+                Fail("Cannot read the references of '" + FFile.string() + "'");
         }
         // Only references of one column each; one without a column names the other table's
         // primary key.

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class Exception : public std::exception {
 public:
@@ -32,7 +33,17 @@ ZV_DECLARE_EXCEPTION(EVariantError, Exception);
 ZV_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 ZV_DECLARE_EXCEPTION(EInvalidPointer, Exception);
 ZV_DECLARE_EXCEPTION(EDatabaseError, Exception);
-ZV_DECLARE_EXCEPTION(EReadError, Exception);
+// Text for a message that may reach a terminal: control bytes (C0, DEL, C1) and bytes that are
+// no UTF-8 written as the form syntax writes characters, `#27`, so that a name read from a file
+// cannot clear the screen or move the cursor of whoever reads the message (sysutils.cpp).
+std::string EscapeControlBytes(std::string_view text);
+
+// What a file said that cannot be read: the message quotes the file, so it is escaped.
+class EReadError : public Exception {
+public:
+    explicit EReadError(std::string_view message) : Exception(EscapeControlBytes(message)) {}
+    const char* ClassName() const noexcept override { return "EReadError"; }
+};
 ZV_DECLARE_EXCEPTION(EWriteError, Exception);
 ZV_DECLARE_EXCEPTION(EInOutError, Exception);
 ZV_DECLARE_EXCEPTION(ESocketError, Exception);

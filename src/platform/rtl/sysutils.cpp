@@ -1,6 +1,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/unicode.h"
 
 #include <cctype>
 #include <charconv>
@@ -257,4 +258,37 @@ std::string StringReplaceAll(std::string_view s, std::string_view from, std::str
     }
     r.append(s.substr(pos));
     return r;
+}
+
+std::string EscapeControlBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&out](unsigned code) { out.append("#").append(std::to_string(code)); };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const int length = DecodeUtf8(text, i, cp);
+        if (length == 0) {
+            // A lone byte of 0x80 to 0x9F is a control of an eight-bit terminal.
+            escape(c);
+            ++i;
+        } else if (cp < 0xA0) {
+            escape(static_cast<unsigned>(cp));
+            i += static_cast<std::size_t>(length);
+        } else {
+            out.append(text.substr(i, static_cast<std::size_t>(length)));
+            i += static_cast<std::size_t>(length);
+        }
+    }
+    return out;
 }

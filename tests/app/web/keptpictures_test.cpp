@@ -68,13 +68,19 @@ json At(const json& control, int dx, int dy) {
 // this adds up to the whole state a fresh request gets.
 class TPage {
 public:
-    explicit TPage(TServedIde& ide) : FIde(ide) {
+    // With knowing, each request names the pictures the page has, as the browser's page does,
+    // and a reply carries only those that changed.
+    explicit TPage(TServedIde& ide, bool knowing = false) : FIde(ide), FKnowing(knowing) {
         const json whole = Post("/api/state", json::object());
         FRev = whole["rev"];
         FHave = Bare(whole);
         for (const json& w : whole["windows"])
             FPictures[w["id"].dump()] = w["svg"];
     }
+
+    // The bytes of the last gesture's reply, and the windows whose pictures it carried.
+    std::size_t LastBytes() const { return FLastBytes; }
+    const std::vector<std::string>& LastPictures() const { return FLastPictures; }
 
     const json& Have() const { return FHave; }
     // The picture of a window as the page has it now.
@@ -85,12 +91,24 @@ public:
     void Input(json body) {
         const std::string what = body.dump();
         body["base"] = FRev;
+        if (FKnowing) {
+            json known = json::object();
+            for (const json& w : FHave["windows"])
+                known[w["id"].dump()] = w["svgKey"];
+            body["known"] = known;
+        }
         const json reply = Post("/api/input", body);
+        FLastBytes = FPostBytes;
         ASSERT_TRUE(reply.contains("delta")) << what;
         if (!reply["delta"].is_null())
             FHave = app::web::ApplyStateDelta(FHave, reply["delta"]);
-        for (const auto& [id, svg] : reply["pictures"].items())
+        FLastPictures.clear();
+        for (const auto& [id, svg] : reply["pictures"].items()) {
             FPictures[id] = svg;
+            for (const json& w : FHave["windows"])
+                if (w["id"].dump() == id)
+                    FLastPictures.push_back(w["name"]);
+        }
         FRev = reply["rev"];
         EXPECT_EQ(FHave, Bare(Post("/api/state", json::object()))) << "after " << what;
     }
@@ -113,6 +131,7 @@ private:
             return json::object();
         }
         EXPECT_EQ(res->status, 200) << res->body;
+        FPostBytes = res->body.size();
         return json::parse(res->body);
     }
     static json Bare(json state) {
@@ -123,6 +142,10 @@ private:
     }
 
     TServedIde& FIde;
+    bool FKnowing;
+    std::size_t FLastBytes = 0;
+    std::size_t FPostBytes = 0;
+    std::vector<std::string> FLastPictures;
     std::string FRev;
     json FHave;
     json FPictures = json::object();
@@ -188,6 +211,44 @@ TEST(KeptPictures, AChangeByEachWayShowsInTheNextReply) {
     EXPECT_NE(Window(page.Have(), "frmMain")["svgKey"], dropKey);
     EXPECT_NE(page.Picture("frmMain").find("data-name=\"" + added + "\""), std::string::npos)
         << added;
+
+    EXPECT_EQ(ide.Stop(), 0) << "the server found no stale picture";
+}
+
+// What a reply sends follows what the gesture changed: a drag move of the field list's fields
+// over a form changes the cursor alone, and a character typed into the Object Inspector shows in
+// the inspector, not in the form it edits.
+TEST(KeptPictures, AReplySendsWhatTheGestureChanged) {
+    TServedIde ide;
+    TPage page(ide, true);
+    ASSERT_FALSE(testing::Test::HasFailure());
+
+    page.Menu("AppBuilder", "&Object Inspector");
+    page.Choose("ObjectInspector", "lbProperties", "Caption");
+    page.Click(At(Control(page.Have(), "ObjectInspector", "cbValue"), 20, 5));
+    page.Input({{"op", "text"}, {"text", "S"}});
+    EXPECT_EQ(page.LastPictures(), std::vector<std::string>{"ObjectInspector"});
+
+    page.Menu("AppBuilder", "&Field list");
+    page.Click(At(json{{"rect", Window(page.Have(), "frmMain")["client"]}}, 60, 10));
+    page.Choose("frFieldList", "CmbModule", "dmShop");
+    page.Choose("frFieldList", "CmbDataset", "dsOrders");
+    const json& list = Control(page.Have(), "frFieldList", "lsFieldList");
+    const json from = At(list, 20, 2 + list["itemHeight"].get<int>() / 2);
+    const json over = At(json{{"rect", Window(page.Have(), "frmMain")["client"]}}, 200, 200);
+    page.Click(from);
+    page.Input({{"op", "down"}, {"x", from["x"]}, {"y", from["y"]}});
+    // Past the moves the drag ignores after a press, onto the form.
+    for (int i = 1; i <= 4; ++i)
+        page.Input({{"op", "move"}, {"x", from["x"].get<int>() + i}, {"y", from["y"]}});
+    page.Input({{"op", "move"}, {"x", over["x"]}, {"y", over["y"]}});
+    for (int i = 1; i <= 10; ++i) {
+        page.Input({{"op", "move"}, {"x", over["x"].get<int>() + i * 7}, {"y", over["y"]}});
+        EXPECT_EQ(page.Have()["cursor"]["name"], "crDrag");
+        EXPECT_LE(page.LastBytes(), 1024u) << "move " << i;
+        EXPECT_TRUE(page.LastPictures().empty()) << "move " << i;
+    }
+    page.Input({{"op", "up"}, {"x", from["x"]}, {"y", from["y"]}});
 
     EXPECT_EQ(ide.Stop(), 0) << "the server found no stale picture";
 }

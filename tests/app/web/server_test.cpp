@@ -3,13 +3,19 @@
 // which files a client can name, itself or through a project file.
 
 #include "app/web/served.h"
+#include "support/silentpostgres.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <map>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -423,6 +429,83 @@ TEST(ServeProjectTest, UnitsAndFormsOutsideTheServedFolderAreNeitherReadNorWritt
     EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()),
               static_cast<std::ptrdiff_t>(before.size()));
     EXPECT_TRUE(fs::is_symlink(served / "Linked.dfm"));
+}
+
+// A data module whose two queries read a PostgreSQL server at the port.
+void WritePostgresProject(const fs::path& folder, std::uint16_t port) {
+    std::ofstream(folder / "Shop.dpr") << "program Shop;\nuses\n  Forms,\n"
+                                          "  Data in 'Data.pas' {dmData: TDataModule};\n"
+                                          "begin\nend.\n";
+    std::ofstream(folder / "Data.pas")
+        << "unit Data;\n\ninterface\n\nuses Classes, PQConnection, SQLDB;\n\ntype\n"
+           "  TdmData = class(TDataModule)\n    conShop: TPQConnection;\n"
+           "    qryOrders: TSQLQuery;\n    qryCustomers: TSQLQuery;\n  end;\n\nvar\n"
+           "  dmData: TdmData;\n\nimplementation\n\n{$R *.dfm}\n\nend.\n";
+    std::ofstream(folder / "Data.dfm")
+        << "object dmData: TdmData\n  Height = 200\n  Width = 300\n"
+           "  object conShop: TPQConnection\n    HostName = '127.0.0.1'\n"
+           "    DatabaseName = 'shop'\n    UserName = 'designer'\n    Params.Strings = (\n"
+           "      'port="
+        << port
+        << "'\n      'sslmode=disable')\n  end\n"
+           "  object qryOrders: TSQLQuery\n    Active = True\n    Database = conShop\n"
+           "    SQL.Strings = (\n      'select * from orders')\n  end\n"
+           "  object qryCustomers: TSQLQuery\n    Active = True\n    Database = conShop\n"
+           "    SQL.Strings = (\n      'select * from customers')\n  end\nend\n";
+}
+
+// A server that lets the IDE in and then says nothing: the page is served after one time-out
+// (not one for each query), and a stop signal during the wait ends the program at once.
+TEST(ServeSilentDatabase, TheAddressComesAfterOneTimeOutAndAStopEndsTheWait) {
+    testsupport::SilentAfterHandshake silent;
+    {
+        const auto began = std::chrono::steady_clock::now();
+        TServedIde ide([&](const fs::path& dir) {
+            WritePostgresProject(dir, silent.Port());
+            return std::vector<std::string>{(dir / "Shop.dpr").string()};
+        });
+        const auto waited = std::chrono::steady_clock::now() - began;
+        EXPECT_LT(waited, std::chrono::seconds(9));
+        auto state = ide.Client().Post("/api/state", ide.PageHeaders(), "{}", "application/json");
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->status, 200);
+        EXPECT_EQ(ide.Stop(), 0);
+    }
+
+    testsupport::TempDir dir;
+    WritePostgresProject(dir.Path(), silent.Port());
+    std::vector<std::string> args = {ZV_ZIVUZED_EXE, "serve", (dir.Path() / "Shop.dpr").string(),
+                                     "--port", "0"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {
+        "HOME=" + dir.Path().string(), "XDG_CONFIG_HOME=" + (dir.Path() / "config").string(),
+        "TMPDIR=" + dir.Path().string(), "ZIVUZED_NEWS_URL=http://127.0.0.1:9/", "BROWSER=true"};
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Inside the wait for the silent server.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (silent.Handshakes() < 2 && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(silent.Handshakes(), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(3));
+    EXPECT_TRUE(WIFEXITED(status)) << status;
 }
 
 } // namespace

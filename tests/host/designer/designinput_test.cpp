@@ -5,6 +5,7 @@
 #include "host/designer/designinput.h"
 #include "host/designer/undohistory.h"
 #include "host/formfile/formfilestore.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
 
 #include "platform/app/application.h"
@@ -12,6 +13,8 @@
 #include "platform/classes/changegeneration.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/menu.h"
+#include "platform/controls/menuitem.h"
 #include "platform/controls/pagecontrol.h"
 #include "support/formtestutil.h"
 
@@ -266,6 +269,30 @@ TEST_F(DesignInputTest, HiddenControlsAndWhatTheyHoldAreClickedButNoInactivePage
     EXPECT_EQ(Selection(), std::vector<std::string>{onTwo->Name()});
     // The edit on the page now out of sight is not found where it lies.
     EXPECT_EQ(Designer().Input()->ControlAt(onOne->ClientToScreen(Point(110, 4))), Find("tsTwo"));
+}
+
+} // namespace
+
+namespace {
+
+// A right click selects what lies under it, unless it is in the selection already, and opens
+// the designer's context menu there with its commands enabled for that selection.
+TEST_F(DesignInputTest, ARightClickSelectsAndOpensTheDesignersMenu) {
+    host::TDesignerMenu& menu = Ide->DesignerMenu();
+    const auto openings = menu.Openings();
+    UserInput::Click(At("chkActive", 4, 4), mbRight);
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), std::vector<std::string>{"chkActive"});
+    EXPECT_EQ(menu.Openings(), openings + 1);
+    EXPECT_EQ(menu.Menu()->PopupComponent(), Find("chkActive"));
+    EXPECT_TRUE(menu.Menu()->Items()->Find("Bring to &Front")->Enabled());
+    EXPECT_FALSE(menu.Menu()->Items()->Find("Creation &Order...")->Enabled());
+    // Within a selection of two, the selection stays.
+    UserInput::ClickControl(Find("edName"), ssShift);
+    UserInput::Click(At("edName", 4, 4), mbRight);
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), (std::vector<std::string>{"chkActive", "edName"}));
+    EXPECT_EQ(menu.Openings(), openings + 2);
 }
 
 } // namespace

@@ -376,3 +376,37 @@ TEST_F(FormStoreProject, AFifoAsProjectUnitOrFormIsRefusedWithAMessage) {
 }
 
 } // namespace
+
+namespace {
+
+// A new control goes into the selected placeholder only when that is a container; beside an
+// unknown grid it lands in the grid's parent.
+TEST_F(FormStoreProject, ANewControlGoesIntoAPlaceholderOnlyWhenItIsAContainer) {
+    Write("Main.dfm", "object frmMain: TfrmMain\n"
+                      "  object pnlBack: TPanel\n    Left = 0\n    Top = 0\n    Width = 300\n"
+                      "    Height = 200\n"
+                      "    object grdOrders: TDBGridEh\n      Left = 8\n      Top = 8\n"
+                      "      Width = 200\n      Height = 100\n    end\n"
+                      "    object grpSide: TJvGroupBox\n      Left = 8\n      Top = 120\n"
+                      "      Width = 200\n      Height = 60\n    end\n"
+                      "  end\nend\n");
+    Ide->OpenProject(Dir / "Orders.dpr");
+    host::TModule* main = Module("Main.pas");
+    ASSERT_NE(main, nullptr);
+    host::TFormDesigner& designer = *main->Designer();
+    TComponent* form = main->Root();
+    const struct {
+        const char* Selected;
+        const char* Parent;
+    } cases[] = {{"grdOrders", "pnlBack"}, {"grpSide", "grpSide"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Selected);
+        designer.Select(form->FindComponent(c.Selected));
+        auto* added =
+            dynamic_cast<TControl*>(designer.CreateComponent("TEdit", nullptr, 4, 4, -1, -1));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->Parent(), form->FindComponent(c.Parent));
+    }
+}
+
+} // namespace

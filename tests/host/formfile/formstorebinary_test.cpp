@@ -145,4 +145,26 @@ TEST_F(FormStoreBinary, ABrokenBinaryFileIsReportedWithItsPlace) {
     EXPECT_TRUE(Read("Main.dfm") == binary);
 }
 
+// Faults that only building the form finds name the byte where the object stands, as the
+// reader's own do: a file of bytes has no lines to count.
+TEST_F(FormStoreBinary, ANameTwiceInABinaryFileIsReportedByItsByteOffset) {
+    std::string text(kMainDfm);
+    text.replace(text.find("dbeName: TDBEdit"), 7, "lblName");
+    const std::string binary = WriteFormBinary(ReadFormText(text, "Main.dfm"));
+    Write("Main.dfm", binary);
+    Ide->OpenProject(Dir / "Orders.dpr");
+    EXPECT_EQ(Module("Main.pas"), nullptr);
+    ASSERT_EQ(Ide->Errors().size(), 1u);
+    const std::string& error = Ide->Errors()[0];
+    const std::size_t second = binary.rfind("lblName");
+    ASSERT_NE(second, std::string::npos);
+    // The object's header starts a few bytes before its name: flags, class name.
+    const std::size_t at = error.find("Main.dfm(byte ");
+    ASSERT_NE(at, std::string::npos) << error;
+    const std::size_t offset = std::stoul(error.substr(at + 14));
+    EXPECT_LT(offset, second) << error;
+    EXPECT_GT(offset + 16, second) << error;
+    EXPECT_EQ(error.find("Main.dfm(1"), std::string::npos) << error;
+}
+
 } // namespace

@@ -294,7 +294,7 @@ TEST_F(Inheritance, AnAncestorThatCannotBeFoundIsReportedByName) {
     const struct {
         const char* File;
         const char* Missing;
-    } cases[] = {{"Base.dfm", "TfrmBase"}, {"Base.pas", "TfrmBase"}};
+    } cases[] = {{"Base.dfm", "TfrmBase"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         const std::string kept = Read(c.File);
@@ -375,6 +375,93 @@ TEST_F(Inheritance, AnInlineEntryOfNoFrameTheProjectHasIsAPlaceholderKeptAsRead)
     ASSERT_NE(moved, nullptr) << Read("Order.dfm");
     ASSERT_NE(moved->FindChild("SynLeftGutterPartList1"), nullptr) << Read("Order.dfm");
     EXPECT_NE(moved->FindChild("SynLeftGutterPartList1")->FindChild("SynGutterMarks1"), nullptr);
+    if (formtest::CheckerProgram().empty())
+        GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
+    formtest::CheckResult r = formtest::RunChecker({Dir / "Order.dfm"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+}
+
+} // namespace
+
+namespace {
+
+// The ancestor's unit in a package outside the project: the descendants open, drawn from their
+// own entries, and refuse every change with the note's words; the rest of the project opens.
+TEST_F(Inheritance, ADescendantOfAnAncestorThatIsNowhereOpensReadOnly) {
+    fs::remove(Dir / "Base.pas");
+    std::vector<std::string> notes;
+    Ide->OnNote = [&notes](const std::string& note) { notes.push_back(note); };
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    EXPECT_NE(Module("Address.pas"), nullptr);
+    for (const char* form : {"Edit", "Order"}) {
+        SCOPED_TRACE(form);
+        const std::string unit = std::string(form) + ".pas";
+        const std::string formFile = std::string(form) + ".dfm";
+        host::TModule* module = Module(unit.c_str());
+        ASSERT_NE(module, nullptr);
+        ASSERT_NE(module->Root(), nullptr);
+        // Its own entries only: the ancestor's Edit1 is not there.
+        EXPECT_EQ(module->Root()->FindComponent("Edit1"), nullptr);
+        TComponent* panel = module->Root()->FindComponent("Panel1");
+        ASSERT_NE(panel, nullptr);
+        std::string note;
+        for (const std::string& n : notes)
+            if (n.starts_with(formFile))
+                note = n;
+        EXPECT_NE(note.find("TfrmBase"), std::string::npos) << testing::PrintToString(notes);
+        EXPECT_NE(note.find("read-only"), std::string::npos) << note;
+
+        host::TFormDesigner& designer = *module->Designer();
+        auto refused = [&note](const char* what, const std::function<void()>& change) {
+            try {
+                change();
+                ADD_FAILURE() << what << " was not refused";
+            } catch (const EComponentError& e) {
+                EXPECT_EQ(std::string(e.what()), note) << what;
+            }
+        };
+        const int left = dynamic_cast<TControl*>(panel)->Left();
+        refused("create", [&] { designer.CreateComponent("TButton", nullptr, 8, 8, -1, -1); });
+        refused("delete", [&] { designer.DeleteComponents({panel}); });
+        refused("rename", [&] { designer.RenameComponent(panel, "pnlMain"); });
+        refused("set", [&] { designer.SetProperty(panel, "Left", TPropValue::Ord(99)); });
+        EXPECT_EQ(dynamic_cast<TControl*>(panel)->Left(), left);
+        EXPECT_EQ(panel->Name(), "Panel1");
+        const std::string before = Read(formFile.c_str());
+        EXPECT_THROW(Ide->SaveModule(module), host::EFileAccessError);
+        EXPECT_EQ(Read(formFile.c_str()), before);
+    }
+}
+
+TEST_F(Inheritance, AnInheritedEntryThatNoAncestorHasIsRefusedByName) {
+    std::string edit(kEditDfm);
+    edit.insert(edit.size() - 4, "  inherited Memo9: TMemo\n    Left = 1\n  end\n");
+    Write("Edit.dfm", edit);
+    Ide->OpenProject(Dir / "Shop.dpr");
+    EXPECT_EQ(Module("Edit.pas"), nullptr);
+    bool named = false;
+    for (const std::string& error : Ide->Errors())
+        named = named || error.find("Ancestor for 'Memo9' not found") != std::string::npos;
+    EXPECT_TRUE(named) << testing::PrintToString(Ide->Errors());
+}
+
+} // namespace
+
+namespace {
+
+// A frame of the project built on a package's frame: the frame's own module opens read-only,
+// and the forms holding it hold a placeholder.
+TEST_F(Inheritance, AFrameOnAPackagesFrameIsAPlaceholderWhereItIsUsed) {
+    Write("Address.pas", UnitText("Address", "TfraAddress", "TfraPackaged"));
+    Write("Address.dfm", "inherited fraAddress: TfraAddress\n  Width = 200\nend\n");
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    TComponent* order = Root("Order.pas");
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(IsPlaceholder(order->FindComponent("fraAddress1")));
+    ASSERT_NE(Root("Address.pas"), nullptr);
+    EXPECT_NE(Store->ReadOnlyReason(*Root("Address.pas")).find("TfraPackaged"), std::string::npos);
 }
 
 } // namespace

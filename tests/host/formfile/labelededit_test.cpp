@@ -5,6 +5,7 @@
 
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
+#include "support/formtestutil.h"
 
 #include "platform/controls/form.h"
 #include "platform/controls/labelededit.h"
@@ -116,6 +117,13 @@ TEST(LabeledEdit, TheLabelMovesWithTheEditAndIsWrittenAsItsPart) {
     const int before = form->ControlCount();
     delete added;
     EXPECT_EQ(form->ControlCount(), before - 2);
+
+    if (formtest::CheckerProgram().empty())
+        GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
+    formtest::ScratchDir dir;
+    formtest::WriteFile(dir / "Person.lfm", more);
+    const formtest::CheckResult check = formtest::RunChecker({dir / "Person.lfm"});
+    EXPECT_EQ(check.ExitCode, 0) << check.Output;
 }
 
 } // namespace

@@ -293,3 +293,40 @@ TEST(FormReading, AlignsAndAnchorsOnceTheFormIsRead) {
 }
 
 } // namespace
+
+namespace {
+
+// What a placeholder takes new controls into: only what holds controls in its file, or what is
+// known to be a container by its class; an unknown grid or edit takes none.
+TEST(Placeholders, OnlyContainersTakeNewControls) {
+    const struct {
+        const char* Object;
+        bool Takes;
+    } cases[] = {
+        {"object g: TDBGridEh\n  Width = 200\n  Height = 100\nend\n", false},
+        {"object e: TDBEditEh\n  Width = 121\n  Height = 21\nend\n", false},
+        {"object g: TIBDynamicGrid\n  Width = 200\nend\n", false},
+        {"object t: TCheckTreeView\n  Width = 200\nend\n", false},
+        // Its file gives it a control.
+        {"object t: TDBGridEh\n  Width = 200\n  object b: TButton\n    Left = 8\n  end\nend\n",
+         true},
+        {"object p: TJvPanel\n  Width = 200\nend\n", true},
+        {"object p: TcxGroupBox\n  Width = 200\nend\n", true},
+        {"object p: TcxScrollBox\n  Width = 200\nend\n", true},
+        {"object p: TRzPageControl\n  Width = 200\nend\n", true},
+        {"object p: TcxTabSheet\n  Width = 200\nend\n", true},
+        {"object p: TLayout\n  Size.Width = 200.000000000000000000\nend\n", true},
+        {"object p: TTabItem\n  Size.Width = 200.000000000000000000\nend\n", true},
+        {"object p: TAdvFlowPanel\n  Width = 200\nend\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Object);
+        TLoaded l = Load("object frmCustomers: TfrmCustomers\n  ClientWidth = 400\n" +
+                         std::string(c.Object) + "end\n");
+        const auto* box = dynamic_cast<TPlaceholderControl*>(l.Root->Components(0));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ((box->ControlStyle() & csAcceptsControls) != 0, c.Takes);
+    }
+}
+
+} // namespace

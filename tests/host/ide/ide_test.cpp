@@ -121,6 +121,26 @@ TEST_F(IdeTest, ModuleByFileNameAnswersForOpenModulesOnlyWithOneObjectEach) {
     EXPECT_GT(host::HandedOutReferences(), 0);
 }
 
+TEST_F(IdeTest, TheDesignerHoldingAComponentIsItsRootsWhileTheModuleIsOpen) {
+    Ide->OpenProject(Dir / "Orders.dpr");
+    host::TModule* main = Ide->FindModule("Main.pas");
+    host::TModule* data = Ide->FindModule("Data.pas");
+    ASSERT_TRUE(main && data);
+    TComponent* table = data->Root()->FindComponent("tblOrders");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(Ide->DesignerHolding(main->Root()), main->Designer());
+    EXPECT_EQ(Ide->DesignerHolding(data->Root()), data->Designer());
+    EXPECT_EQ(Ide->DesignerHolding(table), data->Designer());
+    EXPECT_EQ(Ide->DesignerHolding(nullptr), nullptr);
+    TComponent loose(nullptr);
+    EXPECT_EQ(Ide->DesignerHolding(&loose), nullptr);
+    // Held by the table, not by the root: no designer holds what its components own.
+    auto* inner = new TComponent(table);
+    EXPECT_EQ(Ide->DesignerHolding(inner), nullptr);
+    ASSERT_TRUE(Ide->CloseModule(data));
+    EXPECT_EQ(Ide->DesignerHolding(main->Root()), main->Designer());
+}
+
 TEST_F(IdeTest, ClosingTellsTheModuleAndLeavesHeldInterfacesAnsweringNone) {
     Ide->OpenProject(Dir / "Orders.dpr");
     auto module = ToolServices->GetModuleInterface("Data.pas");

@@ -310,3 +310,37 @@ TEST_F(IdeShellTest, TheInspectorWindowSetsAReferenceChosenFromItsList) {
 }
 
 } // namespace
+
+namespace {
+
+// File > Open... with a workspace: its project files offered, and a name counting from it,
+// whatever folder the IDE was started in.
+TEST_F(IdeShellTest, FileOpenOffersTheWorkspacesProjectsAndCountsNamesFromIt) {
+    formtest::ScratchDir workspace;
+    for (const char* folder : {"sub", "tools", ".git"})
+        fs::create_directories(workspace / folder);
+    formtest::WriteFile(workspace / "sub" / "Main.pas", kMainPas);
+    formtest::WriteFile(workspace / "sub" / "Main.dfm", kMainDfm);
+    formtest::WriteFile(workspace / "sub" / "shop.dpr",
+                        "program shop;\nuses\n  Main in 'Main.pas' {frmMain};\nbegin\nend.\n");
+    formtest::WriteFile(workspace / "tools" / "tool.lpr", "program tool;\nbegin\nend.\n");
+    formtest::WriteFile(workspace / ".git" / "stale.dpr", "program stale;\nbegin\nend.\n");
+    Ide->SetWorkspace(workspace.Path());
+    std::vector<std::string> offered;
+    ApplicationInstance()->OnModalLoopEntered = [&offered](TCustomForm* dialog) {
+        auto* list = dynamic_cast<TListBox*>(dialog->FindComponent("lbFiles"));
+        ASSERT_TRUE(list);
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            offered.push_back(list->Items()->Strings(i));
+        UserInput::ChooseItem(list, "sub/shop.dpr");
+        UserInput::ClickControl(dynamic_cast<TControl*>(dialog->FindComponent("btnOK")));
+    };
+    RunMenu("FileOpenItem");
+    ApplicationInstance()->OnModalLoopEntered = nullptr;
+    EXPECT_EQ(offered, (std::vector<std::string>{"sub/shop.dpr", "tools/tool.lpr"}));
+    ASSERT_NE(Ide->Project(), nullptr);
+    EXPECT_EQ(Ide->Project()->FileName(), workspace / "sub" / "shop.dpr");
+    EXPECT_NE(Ide->FindModule(workspace / "sub" / "Main.pas"), nullptr);
+}
+
+} // namespace

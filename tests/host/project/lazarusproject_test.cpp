@@ -239,6 +239,18 @@ TEST_F(LazarusProject, FilesOutsideWhatTheIdeMayReadAreNeitherReadNorSearched) {
     EXPECT_EQ(TProject::LoadFromFile(App / "other.lpr").Units().size(), 1u);
 }
 
+// A NUL in a unit's name or file ends no message early: the problem says what it is.
+TEST_F(LazarusProject, AUnitNameWithANulIsReportedWithItsReason) {
+    std::string lpi = OldLpi;
+    lpi.replace(lpi.find("gone\\Lost.pas"), 13, std::string("gone\\Lo\0st.pas", 14));
+    lpi.replace(lpi.find("\"Lost\""), 6, std::string("\"Lo\0st\"", 7));
+    WriteFile(App / "shop.lpi", lpi);
+    const TProject p = TProject::LoadFromFile(App / "shop.lpi");
+    ASSERT_EQ(p.Problems().size(), 1u);
+    EXPECT_EQ(host::EProjectError(p.Problems()[0]).what(),
+              std::string("shop.lpi: unit 'Lo#0st' not found: gone\\Lo#0st.pas"));
+}
+
 TEST_F(LazarusProject, BrokenProjectInformationIsAnErrorWithItsPlace) {
     struct Case {
         const char* Text;

@@ -64,6 +64,23 @@ TEST(XmlReader, MalformedTextNamesLineAndColumn) {
     }
 }
 
+// Brackets and '>' inside the document type's quoted literals and comments are text.
+TEST(XmlReader, ADocumentTypeWhoseLiteralsHoldBracketsIsSkippedWhole) {
+    for (const char* doctype : {"<!DOCTYPE CONFIG [<!ENTITY a \"]>\">]>",
+                                "<!DOCTYPE CONFIG [<!ENTITY a ']>'> <!-- ]> --> ]>",
+                                "<!DOCTYPE CONFIG SYSTEM \"x>y\">"}) {
+        SCOPED_TRACE(doctype);
+        const std::string text = std::string(doctype) + "\n<CONFIG><A V=\"1\"/></CONFIG>\n";
+        EXPECT_EQ(*ParseXml(text, "p.lpi")->Child("A")->Attribute("V"), "1");
+    }
+    try {
+        ParseXml("<!DOCTYPE CONFIG [<!ENTITY a \"]>\n<CONFIG/>", "p.lpi");
+        ADD_FAILURE() << "no error";
+    } catch (const host::EXmlError& e) {
+        EXPECT_STREQ(e.what(), "p.lpi(1,30): unterminated literal in the document type");
+    }
+}
+
 TEST(XmlReader, NestingWithoutEndIsRefusedNotOverflowed) {
     std::string text;
     for (int i = 0; i < 100000; ++i)

@@ -74,7 +74,7 @@ TEST(ComponentOwnership, ReferencesAreClearedWhenTheTargetGoes) {
     auto* sibling = new TComponent(&formA);
     auto* remote = new TComponent(&formB);
     holder->SetRef(sibling);
-    delete sibling; // same owner: the owner's removal broadcast reaches the holder
+    delete sibling; // same owner: reached through the free notification too
     EXPECT_EQ(holder->Ref(), nullptr);
     holder->SetRef(remote);
     delete remote; // another owner: reached through the free notification
@@ -101,7 +101,7 @@ protected:
 
 TEST(ComponentFreeNotification, EveryLinkIsToldOnceAndUnlinkedOnesNot) {
     // Counts around the sizes a component's list of links changes its form at.
-    for (int links : {1, 2, 3, 4, 5, 9, 40}) {
+    for (int links : {1, 2, 3, 4, 5, 9, 16, 17, 40, 1000}) {
         SCOPED_TRACE(links);
         auto* target = new TComponent(nullptr);
         std::vector<TGoneRecorder*> watchers;
@@ -139,7 +139,7 @@ TEST(ComponentFreeNotification, EveryLinkIsToldOnceAndUnlinkedOnesNot) {
 }
 
 TEST(ComponentFreeNotification, AComponentGoingTellsItsLinksNewestFirst) {
-    for (int links : {1, 2, 3, 6}) {
+    for (int links : {1, 2, 3, 6, 17, 100}) {
         SCOPED_TRACE(links);
         std::vector<TComponent*> order;
         struct TListener : TComponent {
@@ -165,6 +165,43 @@ TEST(ComponentFreeNotification, AComponentGoingTellsItsLinksNewestFirst) {
         for (TComponent* l : listeners)
             delete l;
     }
+}
+
+// A long list of links (a data source under thousands of controls) loses entries in any order,
+// each in constant time, and still tells the rest newest first.
+TEST(ComponentFreeNotification, ALongListLosesEntriesInAnyOrderAndKeepsItsOrder) {
+    std::vector<TComponent*> order;
+    struct TListener : TComponent {
+        explicit TListener(std::vector<TComponent*>& Order) : TComponent(nullptr), FOrder(Order) {}
+        std::vector<TComponent*>& FOrder;
+
+    protected:
+        void Notification(TComponent* AComponent, TOperation Operation) override {
+            TComponent::Notification(AComponent, Operation);
+            if (Operation == opRemove)
+                FOrder.push_back(this);
+        }
+    };
+    auto* target = new TComponent(nullptr);
+    std::vector<TComponent*> listeners;
+    for (int i = 0; i < 300; ++i) {
+        listeners.push_back(new TListener(order));
+        target->FreeNotification(listeners.back());
+    }
+    // The oldest first, as an add is undone in the order it was made, then the newest, and
+    // some again after they left.
+    std::vector<TComponent*> kept;
+    for (int i = 0; i < 300; ++i)
+        if (i < 200 || i % 3 == 0)
+            target->RemoveFreeNotification(listeners[static_cast<std::size_t>(i)]);
+        else
+            kept.push_back(listeners[static_cast<std::size_t>(i)]);
+    target->FreeNotification(listeners[5]);
+    kept.push_back(listeners[5]);
+    delete target;
+    EXPECT_EQ(order, std::vector<TComponent*>(kept.rbegin(), kept.rend()));
+    for (TComponent* l : listeners)
+        delete l;
 }
 
 TEST(PublishedProperties, LookupIsCaseInsensitiveAndIncludesInherited) {

@@ -7,9 +7,15 @@
 #include "support/paths.h"
 #include "support/sqlitefile.h"
 
-#include <gtest/gtest.h>
+#include "platform/db/dbengine.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -240,6 +246,70 @@ TEST_F(SqliteDataSets, ChangingWhereTheColumnsComeFromOpensAgain) {
     delete database; // the alias is gone: the name is a file name now
     table->SetDatabaseName("shop.sqlite");
     EXPECT_TRUE(table->IsOpen()) << table->OpenError();
+}
+
+// The names in the folder, to see that opening leaves it as it was.
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(SqliteDataSets, ADatabaseInWriteAheadLogModeGainsNoFilesBesideIt) {
+    testsupport::MakeSqliteFile(Dir / "wal.sqlite",
+                                std::string("pragma journal_mode = wal;") + kShop);
+    ASSERT_EQ(Names(Dir.Path()), (std::set<std::string>{"shop.sqlite", "wal.sqlite"}));
+    TTable* table = Table("tblOrders", "orders", "wal.sqlite");
+    table->SetActive(true);
+    ASSERT_TRUE(table->IsOpen()) << table->OpenError();
+    EXPECT_EQ(table->FieldCount(), 4);
+    EXPECT_EQ(Names(Dir.Path()), (std::set<std::string>{"shop.sqlite", "wal.sqlite"}));
+}
+
+TEST_F(SqliteDataSets, SmallMessagesSayWhatIsTheMatter) {
+    // A table-valued function in a query is no missing table.
+    auto* query = Add<TQuery>("qryColumns");
+    query->SetDatabaseName("shop.sqlite");
+    query->SQL()->SetText("select name, type from pragma_table_info('customers')");
+    query->SetActive(true);
+    EXPECT_TRUE(query->IsOpen()) << query->OpenError();
+    EXPECT_EQ(query->FieldCount(), 2);
+
+    // A FIFO is there, but no database file.
+    ASSERT_EQ(::mkfifo((Dir / "pipe.sqlite").c_str(), 0600), 0);
+    TTable* piped = Table("tblPiped", "orders", "pipe.sqlite");
+    piped->SetActive(true);
+    EXPECT_FALSE(piped->IsOpen());
+    EXPECT_NE(piped->OpenError().find("pipe.sqlite' is not a regular file"), std::string::npos)
+        << piped->OpenError();
+}
+
+// Another program holds the file locked: the first dataset waits the time-out and says which
+// file is locked; the others of the same open are not made to wait again, and each says so.
+TEST_F(SqliteDataSets, ALockedFileIsWaitedForOnceInAnOpenAndNamed) {
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open((Dir / "shop.sqlite").c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto began = std::chrono::steady_clock::now();
+    {
+        TDbOpenBatch batch;
+        for (const char* name : {"tblA", "tblB", "tblC"}) {
+            TTable* table = Table(name, "orders");
+            table->SetActive(true);
+            EXPECT_FALSE(table->IsOpen());
+            EXPECT_NE(table->OpenError().find("shop.sqlite"), std::string::npos)
+                << table->OpenError();
+            EXPECT_NE(table->OpenError().find("locked"), std::string::npos) << table->OpenError();
+        }
+    }
+    const auto waited = std::chrono::steady_clock::now() - began;
+    EXPECT_LT(waited, std::chrono::seconds(2 * DbTimeOutSeconds));
+    ASSERT_EQ(Errors.size(), 3u);
+    EXPECT_NE(Errors[2].Message.find("not asked again"), std::string::npos) << Errors[2].Message;
+    EXPECT_EQ(Errors[2].Sender, "tblC");
+    sqlite3_exec(writer, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 #include "platform/db/dataset.h"
 #include "support/pgserver.h"
 #include "support/ports.h"
+#include "support/silentpostgres.h"
 
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
+
+#include "platform/db/dbengine.h"
 
 #include <chrono>
 #include <memory>
@@ -199,6 +202,44 @@ TEST_F(PostgresDataSets, AServerThatRefusesOrNeverAnswersIsGivenUpOn) {
         EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
         delete q;
     }
+}
+
+// The server lets the client in and then says nothing: the first dataset waits the engine's
+// time-out, not for ever, and in the same open the next ones on that server wait for nothing.
+TEST(PostgresSilentServer, AServerSilentAfterTheHandshakeIsWaitedForOnceAndGivenUpOn) {
+    testsupport::SilentAfterHandshake silent;
+    std::vector<TErrorReport> errors;
+    Application->ErrorPresenter = [&errors](const TErrorReport& r) { errors.push_back(r); };
+    {
+        auto module = std::make_unique<TComponent>(nullptr);
+        auto* connection = new TPQConnection(module.get());
+        connection->SetName("conSilent");
+        connection->SetHostName("127.0.0.1");
+        connection->SetDatabaseName("shop");
+        connection->SetUserName("designer");
+        connection->Params()->SetText("port=" + std::to_string(silent.Port()) +
+                                      "\nsslmode=disable");
+        const auto began = std::chrono::steady_clock::now();
+        TDbOpenBatch batch;
+        for (const char* name : {"qryFirst", "qrySecond", "qryThird"}) {
+            auto* q = new TSQLQuery(module.get());
+            q->SetName(name);
+            q->SetDatabase(connection);
+            q->SQL()->SetText("select * from orders");
+            q->SetActive(true);
+            EXPECT_FALSE(q->IsOpen());
+        }
+        const auto waited = std::chrono::steady_clock::now() - began;
+        EXPECT_GE(waited, std::chrono::seconds(DbTimeOutSeconds) - std::chrono::milliseconds(200));
+        EXPECT_LT(waited, std::chrono::seconds(2 * DbTimeOutSeconds));
+    }
+    Application->ErrorPresenter = nullptr;
+    EXPECT_EQ(silent.Handshakes(), 1);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].Message.find("did not answer within 5 seconds"), std::string::npos)
+        << errors[0].Message;
+    EXPECT_NE(errors[2].Message.find("not asked again"), std::string::npos) << errors[2].Message;
+    EXPECT_EQ(errors[2].Sender, "qryThird");
 }
 
 } // namespace

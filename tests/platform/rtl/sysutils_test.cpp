@@ -92,4 +92,27 @@ TEST(VariantValue, ConvertsAsTheLibraryDoes) {
     EXPECT_THROW(Variant::Null().AsString(), EVariantError);
 }
 
+TEST(EscapeControlBytes, WritesControlsAndBytesThatAreNoUtf8AsTheFormSyntaxDoes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain 'text' #1", "plain 'text' #1"},
+        {"\x1b[2J", "#27[2J"},
+        {"a\tb\r\nc\x7f", "a#9b#13#10c#127"},
+        {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac"}, // UTF-8 stays
+        {"\xc2\x9b"
+         "1m",
+         "#155"
+         "1m"}, // C1 control as UTF-8
+        {"\x9b"
+         "1m \xff",
+         "#155"
+         "1m #255"},        // bytes that are no UTF-8
+        {"a\xc3", "a#195"}, // a sequence cut short
+    };
+    for (const auto& [text, escaped] : cases)
+        EXPECT_EQ(EscapeControlBytes(text), escaped) << text;
+    // Every message about what a file says is escaped.
+    EXPECT_STREQ(EReadError("Unit1.dfm(3,4): unknown property 'X\x1b[2J'").what(),
+                 "Unit1.dfm(3,4): unknown property 'X#27[2J'");
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 import { DeltaError, applyDelta } from './delta.js';
 import { PendingPress, isDesigned, shortcutKey } from './designer.js';
 import { drawDropPreview } from './preview.js';
+import { drawInspector } from './inspector.js';
 
 const screenEl = document.getElementById('screen');
 const windowsEl = document.getElementById('windows');
@@ -145,7 +146,7 @@ function apply(next) {
   drawWindows(next.windows);
   screenEl.style.cursor = cssCursor(next.cursor.name);
   screenEl.dataset.cursor = next.cursor.name;
-  drawInspector(next.inspector);
+  drawInspector(next.inspector, next.windows, input, pick);
   drawProject(next.project);
   drawBox(next.messageBox);
   drawDropPreview(screenEl, next.dropPreview);
@@ -200,27 +201,9 @@ function cssCursor(name) {
   return cursors[name] || 'default';
 }
 
-function drawInspector(oi) {
-  const select = document.getElementById('oi-component');
-  const names = oi.components;
-  if (select.dataset.names !== names.join(',')) {
-    select.replaceChildren(...names.map((n) => new Option(n, n)));
-    select.dataset.names = names.join(',');
-  }
-  select.value = oi.selected && oi.selected.length ? oi.selected[0] : (oi.root || '');
-  select.disabled = !oi.root;
-  document.getElementById('oi-selection').textContent = oi.selection;
-  const rows = oi.properties.map(([name, value]) => {
-    const tr = document.createElement('tr');
-    const a = document.createElement('td');
-    const b = document.createElement('td');
-    a.textContent = name;
-    b.textContent = value;
-    b.title = value;
-    tr.append(a, b);
-    return tr;
-  });
-  document.querySelector('#oi-properties tbody').replaceChildren(...rows);
+// The inspector's component box picks as a click in the designer would.
+function pick(name) {
+  if (state && state.inspector.root) input({ op: 'pick', form: state.inspector.root, names: [name] });
 }
 
 function drawProject(project) {
@@ -438,6 +421,12 @@ screenEl.addEventListener('pointerdown', (event) => {
   const win = windowOf(event.target);
   const role = event.target.closest('[data-role]');
   const button = buttonNames[event.button] || 'left';
+  const edges = button === 'left' && win && win.enabled ? frameEdges(win, p) : null;
+  if (edges) {
+    press = { kind: 'frame', win, edges, from: p, outline: frameOutline(win) };
+    screenEl.setPointerCapture(event.pointerId);
+    return;
+  }
   if (win && role && button === 'left') {
     if (role.dataset.role === 'menubar') {
       const entry = win.menuBar.find((m) => String(m.id) === role.dataset.menu);
@@ -497,6 +486,12 @@ screenEl.addEventListener('pointermove', (event) => {
     press.el.style.top = `${press.to.top}px`;
     return;
   }
+  if (press.kind === 'frame') {
+    press.dx = p.x - press.from.x;
+    press.dy = p.y - press.from.y;
+    placeOutline(press);
+    return;
+  }
   if (press.kind === 'ide') {
     pendingPress.flush();
     input({ op: 'move', x: p.x, y: p.y, shift: shiftOf(event) });
@@ -511,6 +506,13 @@ screenEl.addEventListener('pointerup', (event) => {
   if (done.kind === 'close') {
     if (windowOf(event.target) === done.win && event.target.closest('[data-role="close"]')) {
       input({ op: 'close', window: done.win.id });
+    }
+    return;
+  }
+  if (done.kind === 'frame') {
+    done.outline.remove();
+    if (done.dx || done.dy) {
+      input({ op: 'sizewin', window: done.win.id, edges: done.edges, dx: done.dx, dy: done.dy });
     }
     return;
   }
@@ -589,8 +591,67 @@ function showHint(control, p) {
 }
 
 // The pointer resting over the screen without a button down.
+// --- A sizeable window's frame: its edges and corners size it, as the system's do -------------
+
+const FRAME = 4;
+const CORNER = 12;
+
+// The edges of the window's frame under a screen point: none inside the frame.
+function frameEdges(win, p) {
+  if (!win.sizeable) return null;
+  const [left, top, width, height] = win.bounds;
+  const x = p.x - left;
+  const y = p.y - top;
+  if (x < 0 || y < 0 || x >= width || y >= height) return null;
+  const onLeft = x < FRAME;
+  const onRight = x >= width - FRAME;
+  const onTop = y < FRAME;
+  const onBottom = y >= height - FRAME;
+  if (!(onLeft || onRight || onTop || onBottom)) return null;
+  // Near a corner, along either edge, the corner: both edges.
+  const across = onTop || onBottom;
+  const along = onLeft || onRight;
+  const edges = [];
+  if (onLeft || (across && x < CORNER)) edges.push('left');
+  else if (onRight || (across && x >= width - CORNER)) edges.push('right');
+  if (onTop || (along && y < CORNER)) edges.push('top');
+  else if (onBottom || (along && y >= height - CORNER)) edges.push('bottom');
+  return edges;
+}
+
+function frameCursor(edges) {
+  const e = new Set(edges);
+  if ((e.has('left') && e.has('top')) || (e.has('right') && e.has('bottom'))) return 'nwse-resize';
+  if ((e.has('right') && e.has('top')) || (e.has('left') && e.has('bottom'))) return 'nesw-resize';
+  return e.has('left') || e.has('right') ? 'ew-resize' : 'ns-resize';
+}
+
+// The outline that follows the frame while it is dragged, as the system draws one.
+function frameOutline(win) {
+  const el = document.createElement('div');
+  el.className = 'frame-outline';
+  const [left, top, width, height] = win.bounds;
+  Object.assign(el.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+  menusEl.append(el);
+  return el;
+}
+
+function placeOutline(drag) {
+  let [left, top, width, height] = drag.win.bounds;
+  const e = new Set(drag.edges);
+  if (e.has('left')) { left += drag.dx; width -= drag.dx; }
+  if (e.has('right')) width += drag.dx;
+  if (e.has('top')) { top += drag.dy; height -= drag.dy; }
+  if (e.has('bottom')) height += drag.dy;
+  Object.assign(drag.outline.style, {
+    left: `${left}px`, top: `${top}px`, width: `${Math.max(width, 0)}px`, height: `${Math.max(height, 0)}px`,
+  });
+}
+
 function hover(event) {
   const win = windowOf(event.target);
+  const edges = win && win.enabled && !openMenu ? frameEdges(win, screenPoint(event)) : null;
+  screenEl.style.cursor = edges ? frameCursor(edges) : cssCursor(state ? state.cursor.name : '');
   const control = win && win.enabled && !openMenu && boxEl.hidden ? controlOf(win, event.target) : null;
   const key = control && control.hint ? control.id : null;
   if (key === hintFor) return;
@@ -653,12 +714,6 @@ function download(format) {
 
 document.getElementById('download-dfm').addEventListener('click', () => download('dfm'));
 document.getElementById('download-svg').addEventListener('click', () => download('svg'));
-
-document.getElementById('oi-component').addEventListener('change', (event) => {
-  if (state && state.inspector.root) {
-    input({ op: 'pick', form: state.inspector.root, names: [event.target.value] });
-  }
-});
 
 // For tests and the console: the state drawn last, and a wait for the requests sent so far.
 // fullState() asks for the whole state rather than what changed.

@@ -61,6 +61,9 @@ struct THttpServer::TConnection {
     std::size_t Sent = 0;
     bool CloseAfter = false;
     bool Dead = false;
+    // Has shown the session's credentials.
+    bool Trusted = false;
+    std::uint64_t AcceptedTurn = 0;
 
     std::optional<TClock::time_point> Deadline(const THttpLimits& limits) const {
         switch (State) {
@@ -80,8 +83,8 @@ struct THttpServer::TConnection {
 };
 
 THttpServer::THttpServer(const std::string& host, int port, THttpHandler handler,
-                         THttpLimits limits)
-    : FHandler(std::move(handler)), FLimits(limits) {
+                         THttpLimits limits, THttpTrust trust)
+    : FHandler(std::move(handler)), FLimits(limits), FTrust(std::move(trust)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -176,6 +179,7 @@ void THttpServer::Loop() {
     std::vector<pollfd> polled;
     std::vector<std::uint64_t> ids;
     for (;;) {
+        ++FTurn;
         polled.clear();
         ids.clear();
         polled.push_back({FWakeRead, POLLIN, 0});
@@ -237,20 +241,32 @@ int THttpServer::PollTimeout() const {
 }
 
 void THttpServer::AcceptAll() {
-    for (;;) {
+    for (std::size_t accepted = 0; accepted < std::max<std::size_t>(FLimits.AcceptsPerTurn, 1);
+         ++accepted) {
+        // A new connection has shown nothing yet: it takes an untrusted place.
+        const bool full = OpenConnections() >= FLimits.MaxConnections ||
+                          UntrustedConnections() >= FLimits.MaxUntrusted;
+        bool refuse = false;
+        if (full && !MakeRoom()) {
+            // What this turn accepted may make room at the next; till then the system keeps
+            // the newcomer waiting, in its order.
+            if (std::any_of(FConnections.begin(), FConnections.end(), [this](const auto& e) {
+                    return !e.second->Dead && !e.second->Trusted && e.second->AcceptedTurn == FTurn;
+                }))
+                return;
+            refuse = true;
+        }
         const int fd = ::accept4(FListen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            // Out of descriptors: the oldest waiting connection makes way, at the next turn.
+            // Out of descriptors: a waiting connection makes way, at the next turn.
             if (errno == EMFILE || errno == ENFILE)
                 MakeRoom();
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             return;
         }
-        if (OpenConnections() >= FLimits.MaxConnections)
-            MakeRoom();
-        if (OpenConnections() >= FLimits.MaxConnections) {
-            // Every connection has a request in hand: this one waits for none of them.
+        if (refuse) {
+            // Every place is the user's or has a request in hand: this one waits for none.
             ::close(fd);
             continue;
         }
@@ -260,7 +276,12 @@ void THttpServer::AcceptAll() {
         c->Id = FNextId++;
         c->Fd = fd;
         c->Since = TClock::now();
+        c->AcceptedTurn = FTurn;
+        TConnection& added = *c;
         FConnections.emplace(c->Id, std::move(c));
+        // A browser sends its request as soon as it has connected: read now what has come, so
+        // that the head (and the credentials in it) is seen before anything else can happen.
+        ReadFrom(added);
     }
 }
 
@@ -269,18 +290,41 @@ std::size_t THttpServer::OpenConnections() const {
                                                   [](const auto& e) { return !e.second->Dead; }));
 }
 
-void THttpServer::MakeRoom() {
-    // The connection waiting the longest for a request to come whole, or idle the longest.
-    TConnection* oldest = nullptr;
-    for (auto& [id, c] : FConnections)
-        if (!c->Dead &&
-            (c->State == TConnection::csReading || c->State == TConnection::csClosing) &&
-            (!oldest || c->Since < oldest->Since))
-            oldest = c.get();
-    if (!oldest)
-        return;
-    ::close(oldest->Fd);
-    oldest->Dead = true;
+std::size_t THttpServer::UntrustedConnections() const {
+    return static_cast<std::size_t>(
+        std::count_if(FConnections.begin(), FConnections.end(),
+                      [](const auto& e) { return !e.second->Dead && !e.second->Trusted; }));
+}
+
+bool THttpServer::MakeRoom() {
+    // Of the untrusted connections not accepted in this turn: one closing, else the one idle
+    // the longest, else the one whose request has been coming the longest.
+    auto rank = [](const TConnection& c) {
+        return c.State == TConnection::csClosing ? 0 : c.UnderWay ? 2 : 1;
+    };
+    for (;;) {
+        TConnection* victim = nullptr;
+        for (auto& [id, c] : FConnections) {
+            if (c->Dead || c->Trusted || c->AcceptedTurn == FTurn ||
+                (c->State != TConnection::csReading && c->State != TConnection::csClosing))
+                continue;
+            if (!victim || rank(*c) < rank(*victim) ||
+                (rank(*c) == rank(*victim) && c->Since < victim->Since))
+                victim = c.get();
+        }
+        if (!victim)
+            return false;
+        // Idle only as far as this loop has read: a request that has come meanwhile makes it
+        // a connection under way since it was last seen idle.
+        char byte;
+        if (rank(*victim) == 1 && ::recv(victim->Fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) {
+            victim->UnderWay = true;
+            continue;
+        }
+        ::close(victim->Fd);
+        victim->Dead = true;
+        return true;
+    }
 }
 
 void THttpServer::ReadFrom(TConnection& c) {
@@ -339,6 +383,8 @@ void THttpServer::TakeRequest(TConnection& c) {
             ParseHttpHead(std::string_view(c.In).substr(0, *end), FLimits.MaxBodyBytes);
         if (head.Refusal)
             return Refuse(c, head.Refusal, head.Reason);
+        if (!c.Trusted && FTrust && FTrust(head.Request))
+            c.Trusted = true;
         c.Head = std::move(head);
     }
     const std::size_t whole = c.Head->HeadLength + c.Head->BodyLength;

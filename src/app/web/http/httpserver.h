@@ -8,9 +8,14 @@
 //   opening, for the first), the body within RequestTime; else 408 and the connection ends;
 // - a kept-alive connection with no request under way ends after IdleTime;
 // - a reply must be taken within WriteTime;
-// - at most MaxConnections are open: a new one makes room by ending the connection idle the
-//   longest, else the one whose request has been coming the longest (a browser sends its
-//   requests whole at once, so the user's own are never the ones waiting);
+// - at most MaxConnections are open, and of them at most MaxUntrusted that have not shown the
+//   session's credentials (Trust, below): a new connection makes room by ending an untrusted
+//   one, the one idle the longest, else the one whose request has been coming the longest (a
+//   browser sends its requests whole at once, so the user's own are never the ones waiting).
+//   A trusted connection is never ended for a new one, nor is a connection accepted in the same
+//   turn; when nothing can make room, the new connection is closed at once. A turn accepts at
+//   most AcceptsPerTurn connections and reads each at once, so that a flood of connections
+//   cannot push out one whose request has already come;
 // - a connection whose last reply has gone is given LingerTime to close its end.
 //
 // Replies go out in one piece with TCP_NODELAY, so that a kept-alive connection does not wait
@@ -40,6 +45,10 @@ struct THttpLimits {
     // After a connection's last reply, for the peer to close its end.
     std::chrono::milliseconds LingerTime{2'000};
     std::size_t MaxConnections = 64;
+    // The connections that have not shown the session's credentials: the share a peer without
+    // them can take, leaving room for the user's own.
+    std::size_t MaxUntrusted = 48;
+    std::size_t AcceptsPerTurn = 16;
     // Requests handled at once; the others wait, whole, for a worker.
     std::size_t Workers = 8;
     std::size_t MaxHeadBytes = 16 * 1024;
@@ -48,12 +57,16 @@ struct THttpLimits {
 
 // Called on a worker thread, for a request that came whole; what it raises is answered 500.
 using THttpHandler = std::function<void(const THttpRequest&, THttpResponse&)>;
+// Called on the server's own thread with each request's head: whether it carries the session's
+// credentials. Its connection is trusted from then on. Must be quick and must not raise.
+using THttpTrust = std::function<bool(const THttpRequest&)>;
 
 class THttpServer {
 public:
     // Binds host (an IPv4 address) at port (0: one the system picks); raises ESocketError
     // when it cannot.
-    THttpServer(const std::string& host, int port, THttpHandler handler, THttpLimits limits = {});
+    THttpServer(const std::string& host, int port, THttpHandler handler, THttpLimits limits = {},
+                THttpTrust trust = {});
     ~THttpServer();
     THttpServer(const THttpServer&) = delete;
     THttpServer& operator=(const THttpServer&) = delete;
@@ -82,7 +95,9 @@ private:
     void Work();
     void Wake();
     void AcceptAll();
-    void MakeRoom();
+    // Ends an untrusted connection to make room for a new one; false when none may end.
+    bool MakeRoom();
+    std::size_t UntrustedConnections() const;
     void ReadFrom(TConnection& c);
     // Takes the next request out of what came in, once it is whole.
     void TakeRequest(TConnection& c);
@@ -98,6 +113,7 @@ private:
 
     THttpHandler FHandler;
     THttpLimits FLimits;
+    THttpTrust FTrust;
     int FListen = -1;
     int FWakeRead = -1;
     int FWakeWrite = -1;
@@ -108,6 +124,8 @@ private:
     // The loop thread's alone.
     std::map<std::uint64_t, std::unique_ptr<TConnection>> FConnections;
     std::uint64_t FNextId = 1;
+    // The loop's turns, counted: what was accepted in this turn is not ended to make room.
+    std::uint64_t FTurn = 0;
 
     // Shared with the workers.
     std::mutex FLock;

@@ -11,6 +11,7 @@
 
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
+#include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
 
 #include "platform/app/application.h"
@@ -203,6 +204,7 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
         FSession->Ide().SetFileFilter(
             [this](const fs::path& file) { return FFolder.Contains(file); },
             OutsideWorkspace(FFolder.Folder()));
+        FSession->Ide().SetWorkspace(FFolder.Folder());
         FSession->OpenProject(FOptions.Project);
         application->ProcessMessages();
         // Asked once the page can answer: in the loop that Serve runs.
@@ -330,10 +332,17 @@ void TWebSession::QueueInput(const json& body) {
                 UserInput::MouseDown(p, button, ShiftOf(body));
             return;
         }
+        // Whether the right click opens the designer's own menu shows in how often it opened.
+        host::TIde* ide = FSession->RunningIde();
+        const std::uint64_t openings = ide ? ide->DesignerMenu().Openings() : 0;
         UserInput::MouseUp(p, button, ShiftOf(body));
         if (button == mbRight)
-            UserInput::Perform("see the popup menu",
-                               [this, p] { NotePopup(ControlAtScreen(p), p.X, p.Y); });
+            UserInput::Perform("see the popup menu", [this, p, ide, openings] {
+                if (ide && ide->DesignerMenu().Openings() != openings)
+                    NoteDesignerPopup(p);
+                else
+                    NotePopup(ControlAtScreen(p), p.X, p.Y);
+            });
     } else if (op == "move") {
         UserInput::MouseMove(PointOf(body), ShiftOf(body));
     } else if (op == "click") {
@@ -359,12 +368,31 @@ void TWebSession::QueueInput(const json& body) {
         // IDE's windows.
         FSession->MoveWindow(LiveOf<TCustomForm>(body, "window", "window"), CoordOf(body, "left"),
                              CoordOf(body, "top"));
+    } else if (op == "sizewin") {
+        unsigned edges = 0;
+        if (const auto it = body.find("edges"); it != body.end() && it->is_array())
+            for (const json& edge : *it) {
+                if (edge == "left")
+                    edges |= TSession::feLeft;
+                else if (edge == "top")
+                    edges |= TSession::feTop;
+                else if (edge == "right")
+                    edges |= TSession::feRight;
+                else if (edge == "bottom")
+                    edges |= TSession::feBottom;
+                else
+                    throw EWebRequestError("a frame's edges are left, top, right and bottom");
+            }
+        FSession->ResizeWindow(LiveOf<TCustomForm>(body, "window", "window"), edges,
+                               CoordOf(body, "dx"), CoordOf(body, "dy"));
     } else if (op == "screen") {
         // The room the page has for the screen becomes the desktop's size.
         const int width = IntOf(body, "width", MinScreenSide, MaxScreenSide);
         const int height = IntOf(body, "height", MinScreenSide, MaxScreenSide);
         UserInput::Perform("resize the screen",
                            [width, height] { ScreenInstance()->SetSize(width, height); });
+    } else if (op == "inspector") {
+        Inspector(body);
     } else if (op == "pick") {
         Pick(body);
     } else if (op == "save") {
@@ -399,6 +427,25 @@ void TWebSession::Pick(const json& body) {
     FSession->Pick(designer, picked);
 }
 
+void TWebSession::Inspector(const json& body) {
+    // The inspector's gestures, each a session action on what its window shows.
+    const std::string gesture = TextOf(body, "gesture");
+    if (gesture == "page") {
+        FSession->InspectorPage(TextOf(body, "page") == "events");
+    } else if (gesture == "expand") {
+        const auto it = body.find("expanded");
+        FSession->InspectorExpand(TextOf(body, "path"), it == body.end() || *it != false);
+    } else if (gesture == "set") {
+        FSession->InspectorSet(TextOf(body, "path"), TextOf(body, "text"));
+    } else if (gesture == "dblclick") {
+        FSession->InspectorDoubleClick(TextOf(body, "path"));
+    } else if (gesture == "handler") {
+        FSession->InspectorHandler(TextOf(body, "path"), TextOf(body, "text"));
+    } else {
+        throw EWebRequestError("no such gesture of the Object Inspector: " + gesture);
+    }
+}
+
 void TWebSession::NotePopup(TComponent* at, int x, int y) {
     auto* control = dynamic_cast<TControl*>(at);
     TControl* owner = control;
@@ -415,6 +462,17 @@ void TWebSession::NotePopup(TComponent* at, int x, int y) {
                   {"x", x},
                   {"y", y},
                   {"items", MenuJson(*popup->Items())["items"]}};
+}
+
+void TWebSession::NoteDesignerPopup(TPoint at) {
+    TPopupMenu* menu = FSession->Ide().DesignerMenu().Menu();
+    auto* control = dynamic_cast<TControl*>(menu->PopupComponent());
+    if (!control)
+        return;
+    FPopup = json{{"control", control->LiveId()},
+                  {"x", at.X},
+                  {"y", at.Y},
+                  {"items", MenuJson(*menu->Items())["items"]}};
 }
 
 void TWebSession::ReplyPending() {
@@ -487,8 +545,11 @@ TWebReply TWebSession::Download(const json& body) {
         return TWebReply{200, "image/svg+xml", RenderRootSvg(*root, options),
                          root->Name() + ".svg"};
     }
+    if (format == "pas")
+        return TWebReply{200, "text/plain; charset=utf-8", module->Source(),
+                         module->FileName().filename().string()};
     if (format != "dfm")
-        return TWebReply::Error(400, "a form downloads as dfm or svg");
+        return TWebReply::Error(400, "a form downloads as dfm, pas (its unit as it is now) or svg");
     const std::optional<fs::path> file = host::TFormFileStore::FormFileOf(module->FileName());
     const std::string fileName =
         file ? file->filename().string() : module->FileName().stem().string() + ".dfm";

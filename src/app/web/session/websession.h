@@ -19,6 +19,8 @@
 #include "app/web/session/statedelta.h"
 #include "app/web/session/windowcache.h"
 
+#include "platform/windows/wintypes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -65,7 +67,7 @@ struct TWebSessionOptions {
     // The project to open.
     std::filesystem::path Project;
     // The folder the page and the IDE may use (workspace.h); none: the project's own.
-    std::filesystem::path Root;
+    std::filesystem::path Root = {};
     // Each window's kept parts are made again and compared before they are reused; a
     // difference stops the program (windowcache.h).
     bool CheckPictures = false;
@@ -112,6 +114,7 @@ private:
     // Queues a gesture's input; raises EWebRequestError for a request that names nothing.
     void QueueInput(const nlohmann::json& body);
     void Pick(const nlohmann::json& body);
+    void Inspector(const nlohmann::json& body);
     void ReplyPending();
     TWebReply StateReply(const nlohmann::json& body);
     // The state with the pictures the page has ("known") left out.
@@ -125,6 +128,7 @@ private:
     void ReportError(const TErrorReport& report);
     int AnswerMessage(const TMessageBoxRequest& request);
     void NotePopup(TComponent* at, int x, int y);
+    void NoteDesignerPopup(TPoint at);
 
     TWebSessionOptions FOptions;
     TPathGuard FFolder;

@@ -1,6 +1,7 @@
 #include "app/web/session/webstate.h"
 
 #include "app/script/eventlog.h"
+#include "app/web/session/inspectorstate.h"
 #include "app/web/session/pathguard.h"
 
 #include "host/designer/datamodulewindow.h"
@@ -195,7 +196,8 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
         {"active", form.Active()},
         {"enabled", IsWindowEnabled(form.Handle())},
         {"modal", (form.FormState() & fsModal) != 0},
-        {"topMost", IsWindowTopMost(form.Handle())}};
+        {"topMost", IsWindowTopMost(form.Handle())},
+        {"sizeable", form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin}};
 
     TRenderOptions options;
     options.Identities = true;
@@ -275,6 +277,7 @@ json InspectorJson(host::TIde* ide) {
     if (!ide)
         return inspector;
     host::TObjectInspector& oi = ide->Inspector();
+    inspector["grid"] = InspectorGridJson(*ide);
     host::TFormDesigner* designer = oi.Designer();
     if (!designer)
         return inspector;

@@ -180,21 +180,103 @@ void ToolButtonLook(TPaintContext& p, TToolButton& button, int w, int h) {
         right = w - 12;
         p.Svg.Raw("<path").Attr("d", MoveTo(w - 9, h / 2 - 1) + "h5l-2.5 3z").Raw("/>");
     }
-    if (button.ImageIndex() >= 0)
-        p.Svg.Rect((right - 16) / 2, 3, 16, 16, "none", kShadow);
     auto* bar = dynamic_cast<TToolBar*>(button.Parent());
+    if (button.ImageIndex() >= 0) {
+        // The image of the bar's list, greyed out with the button; its place when the bar has
+        // no such image.
+        const TShownImageRef image =
+            bar && bar->Images() ? ShownListImage(bar->Images()->ImageData(), button.ImageIndex())
+                                 : nullptr;
+        if (image) {
+            if (!button.EnabledInChain())
+                p.Svg.Raw("<g opacity=\"0.4\">");
+            DrawImage(p.Svg, *image, (right - image->Width) / 2, 3, image->Width, image->Height);
+            if (!button.EnabledInChain())
+                p.Svg.Raw("</g>");
+        } else {
+            p.Svg.Rect((right - 16) / 2, 3, 16, 16, "none", kShadow);
+        }
+    }
     if (!bar || bar->ShowCaptions() || button.ImageIndex() < 0)
         p.Svg.Text(right / 2, h - TextHeightOf(font) - 2, caption, font, TextColor(button),
                    "middle");
 }
 
+// The bands in rows, a band that breaks starting the next one; each band etched, with its
+// grip and its text, as wide as it says or to the row's end.
 void CoolBarLook(TPaintContext& p, TCoolBar& bar, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(bar.Color()));
     p.Svg.Etched(0, 0, w, h);
+    const TFont& font = *bar.Font();
+    const int count = bar.Bands()->Count();
+    int x = 0, y = 0, row = 0;
+    for (int i = 0; i < count; ++i) {
+        const TCoolBand* band = bar.Bands()->ItemAs<TCoolBand>(i);
+        if (!band->Visible())
+            continue;
+        if (i > 0 && band->Break()) {
+            x = 0;
+            y += row + 2;
+            row = 0;
+        }
+        const bool last = i + 1 == count || bar.Bands()->ItemAs<TCoolBand>(i + 1)->Break();
+        const int bw = last || band->Width() <= 0 ? w - x : band->Width();
+        const int bh = std::max(band->MinHeight(), 2);
+        p.Svg.Etched(x, y, bw, bh);
+        p.Svg.VLine(x + 3, y + 2, std::max(0, bh - 4), kLight);
+        p.Svg.VLine(x + 4, y + 2, std::max(0, bh - 4), kShadow);
+        if (bar.ShowText() && !band->Text().empty())
+            p.Svg.Text(x + 9, y + (bh - TextHeightOf(font)) / 2, StripHotkey(band->Text()), font,
+                       TextColor(bar));
+        row = std::max(row, bh);
+        x += bw;
+    }
+}
+
+// The panels side by side, each Width wide and the last to the end, sunk or raised by its
+// bevel, with its text as its alignment puts it.
+void StatusPanelsLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
+    const TFont& font = *bar.Font();
+    const int right = bar.SizeGrip() ? w - 14 : w;
+    const int count = bar.Panels()->Count();
+    int x = 0;
+    for (int i = 0; i < count && x < right; ++i) {
+        const TStatusPanel* panel = bar.Panels()->ItemAs<TStatusPanel>(i);
+        const int pw = i == count - 1 ? right - x : std::min(panel->Width(), right - x);
+        if (panel->Bevel() == pbLowered)
+            p.Svg.Edge(x, 2, pw - 2, h - 2, kShadow, kLight);
+        else if (panel->Bevel() == pbRaised)
+            p.Svg.Edge(x, 2, pw - 2, h - 2, kLight, kShadow);
+        p.Svg.Viewport(x + 1, 3, std::max(0, pw - 4), std::max(0, h - 4));
+        const int y = (h - 4 - TextHeightOf(font)) / 2;
+        switch (panel->Alignment()) {
+        case taLeftJustify:
+            p.Svg.Text(2, y, panel->Text(), font, TextColor(bar));
+            break;
+        case taRightJustify:
+            p.Svg.Text(pw - 6, y, panel->Text(), font, TextColor(bar), "end");
+            break;
+        case taCenter:
+            p.Svg.Text((pw - 4) / 2, y, panel->Text(), font, TextColor(bar), "middle");
+            break;
+        }
+        p.Svg.EndViewport();
+        x += pw;
+    }
 }
 
 void StatusBarLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(bar.Color()));
+    if (!bar.SimplePanel() && bar.Panels()->Count() > 0) {
+        StatusPanelsLook(p, bar, w, h);
+        if (bar.SizeGrip())
+            for (int i = 0; i < 3; ++i)
+                p.Svg.Raw("<path")
+                    .Attr("d", MoveTo(w - 2, h - 10 + 4 * i) + "l" + std::to_string(-8 + 4 * i) +
+                                   " " + std::to_string(8 - 4 * i))
+                    .Raw(" stroke=\"#808080\"/>");
+        return;
+    }
     p.Svg.Edge(0, 2, bar.SizeGrip() ? w - 14 : w, h - 2, kShadow, kLight);
     const TFont& font = *bar.Font();
     if (bar.SimplePanel() || !bar.SimpleText().empty())
@@ -207,10 +289,32 @@ void StatusBarLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
                 .Raw(" stroke=\"#808080\"/>");
 }
 
+// A heading of Width pixels with its text, raised as a button is.
+void HeadingLook(TPaintContext& p, const TControl& control, int x, int y, int w, int h,
+                 const std::string& text, TAlignment alignment) {
+    const TFont& font = *control.Font();
+    p.Svg.Rect(x, y, w, h, kFace);
+    p.Svg.Raised(x, y, w, h);
+    p.Svg.Viewport(x + 2, y + 1, std::max(0, w - 4), std::max(0, h - 2));
+    const int ty = (h - 2 - TextHeightOf(font)) / 2;
+    if (alignment == taCenter)
+        p.Svg.Text((w - 4) / 2, ty, text, font, TextColor(control), "middle");
+    else if (alignment == taRightJustify)
+        p.Svg.Text(w - 6, ty, text, font, TextColor(control), "end");
+    else
+        p.Svg.Text(2, ty, text, font, TextColor(control));
+    p.Svg.EndViewport();
+}
+
 void HeaderLook(TPaintContext& p, THeaderControl& header, int w, int h) {
     p.Svg.Rect(0, 0, w, h, kFace);
     p.Svg.Raised(0, 0, w, h);
-    (void)header;
+    int x = 0;
+    for (int i = 0; i < header.Sections()->Count() && x < w; ++i) {
+        const THeaderSection* section = header.Sections()->ItemAs<THeaderSection>(i);
+        HeadingLook(p, header, x, 0, section->Width(), h, section->Text(), section->Alignment());
+        x += section->Width();
+    }
 }
 
 void GridLook(TPaintContext& p, TCustomGrid& grid, int w, int h) {
@@ -326,6 +430,13 @@ void ListViewLook(TPaintContext& p, TListView& list, int w, int h) {
         const int header = TextHeightOf(*list.Font()) + 6;
         p.Svg.Rect(client.Left, top, client.Width(), header, kFace);
         p.Svg.Raised(client.Left, top, client.Width(), header);
+        int x = client.Left;
+        for (int i = 0; i < list.Columns()->Count() && x < client.Right; ++i) {
+            const TListColumn* column = list.Columns()->ItemAs<TListColumn>(i);
+            const int cw = std::min(column->Width(), client.Right - x);
+            HeadingLook(p, list, x, top, cw, header, column->Caption(), column->Alignment());
+            x += column->Width();
+        }
         top += header;
     }
     if (Designing(list))

@@ -112,7 +112,7 @@ void ButtonLook(TPaintContext& p, TButton& button, int w, int h) {
 }
 
 void CheckLook(TPaintContext& p, TControl& control, const std::string& caption, bool checked,
-               bool round, TAlignment alignment, int w, int h) {
+               bool round, TAlignment alignment, int w, int h, bool grayed = false) {
     const TFont& font = *control.Font();
     const int box = 13;
     const int top = (h - box) / 2;
@@ -123,12 +123,14 @@ void CheckLook(TPaintContext& p, TControl& control, const std::string& caption, 
         if (checked)
             p.Svg.Raw("<circle").Attr("cx", boxLeft + 6).Attr("cy", top + 6).Raw(" r=\"2\"/>");
     } else {
-        p.Svg.Rect(boxLeft, top, box, box, "#ffffff");
+        // A grayed box, neither checked nor unchecked, shows a grey tick on the face colour.
+        p.Svg.Rect(boxLeft, top, box, box, grayed ? kFace : "#ffffff");
         p.Svg.Sunken(boxLeft, top, box, box);
-        if (checked)
+        if (checked || grayed)
             p.Svg.Raw("<path")
                 .Attr("d", MoveTo(boxLeft + 3, top + 6) + "l2 3l5 -6")
-                .Raw(" fill=\"none\" stroke=\"#000\" stroke-width=\"1.6\"/>");
+                .Raw(grayed ? " fill=\"none\" stroke=\"#808080\" stroke-width=\"1.6\"/>"
+                            : " fill=\"none\" stroke=\"#000\" stroke-width=\"1.6\"/>");
     }
     const std::string color = CssColor(control.EnabledInChain() ? font.Color() : clGray);
     const int textTop = (h - TextHeightOf(font)) / 2;
@@ -197,17 +199,22 @@ void PanelLook(TPaintContext& p, TCustomPanel& panel, int w, int h) {
     }
 }
 
-void NavigatorLook(TPaintContext& p, int w, int h) {
+// The buttons of VisibleButtons alone, sharing the width.
+void NavigatorLook(TPaintContext& p, TButtonSet visible, int w, int h) {
     static constexpr std::array<const char*, 10> kGlyphs = {"|◀", "◀", "▶", "▶|", "+",
                                                             "−",  "▲", "✓", "✗",  "↻"};
-    const int count = static_cast<int>(kGlyphs.size());
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < kGlyphs.size(); ++i)
+        if (visible & (1u << i))
+            shown.push_back(i);
+    const int count = static_cast<int>(shown.size());
     const TFont font;
     for (int i = 0; i < count; ++i) {
         const int x = i * w / count;
         const int bw = (i + 1) * w / count - x;
         p.Svg.Rect(x, 0, bw, h, kFace);
         p.Svg.Raised(x, 0, bw, h);
-        p.Svg.Text(x + bw / 2, (h - 13) / 2, kGlyphs[static_cast<std::size_t>(i)], font,
+        p.Svg.Text(x + bw / 2, (h - 13) / 2, kGlyphs[shown[static_cast<std::size_t>(i)]], font,
                    kDarkShadow, "middle");
     }
 }
@@ -303,12 +310,42 @@ void EditLook(TPaintContext& p, TControl& control, const std::vector<std::string
     p.Svg.EndViewport();
 }
 
+// The grid's titles: the indicator's corner, then each visible column Width wide with its
+// title, lines between the columns down the grid.
+void ColumnsLook(TPaintContext& p, TDBGrid& grid, int w, int h, int row) {
+    const TFont& font = *grid.Font();
+    p.Svg.Rect(0, 0, 11, h, kFace);
+    p.Svg.Raised(0, 0, 11, row);
+    int x = 11;
+    for (int i = 0; i < grid.Columns()->Count() && x < w; ++i) {
+        const TColumn* column = grid.Columns()->ItemAs<TColumn>(i);
+        if (!column->Visible())
+            continue;
+        const int cw = std::max(0, column->Width());
+        p.Svg.Rect(x, 0, cw, row, kFace);
+        p.Svg.Raised(x, 0, cw, row);
+        p.Svg.Viewport(x + 2, 0, std::max(0, cw - 4), row);
+        p.Svg.Text(0, (row - TextHeightOf(font)) / 2, column->ShownTitle(), font,
+                   CssColor(font.Color()));
+        p.Svg.EndViewport();
+        x += cw + 1;
+        p.Svg.VLine(x - 1, row, h, "#c0c0c0");
+    }
+    for (int y = row; y < h; y += row)
+        p.Svg.HLine(0, y, std::min(w, x), "#c0c0c0");
+}
+
 void GridLook(TPaintContext& p, TControl& control, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(control.Color()));
     ClientEdge(p, control, w, h);
     const TRect client = ClientArea(control, w, h);
     const int row = 18;
     p.Svg.Viewport(client.Left, client.Top, client.Width(), client.Height());
+    if (auto* grid = dynamic_cast<TDBGrid*>(&control); grid && grid->Columns()->Count() > 0) {
+        ColumnsLook(p, *grid, w, h, row);
+        p.Svg.EndViewport();
+        return;
+    }
     p.Svg.Rect(0, 0, w, row, kFace);
     p.Svg.Rect(0, 0, 11, h, kFace);
     for (int y = row; y < h; y += row)
@@ -412,8 +449,8 @@ void As(TPaintContext& p, TControl& control, int w, int h) {
 }
 
 void CheckBoxLook(TPaintContext& p, TCustomCheckBox& check, int w, int h) {
-    CheckLook(p, check, StripHotkey(TextOf(check)), check.Checked(), false, check.Alignment(), w,
-              h);
+    CheckLook(p, check, StripHotkey(TextOf(check)), check.Checked(), false, check.Alignment(), w, h,
+              check.State() == cbGrayed);
 }
 
 void RadioButtonLook(TPaintContext& p, TRadioButton& radio, int w, int h) {
@@ -481,8 +518,8 @@ void TabSheetLook(TPaintContext& p, TControl& sheet, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(sheet.Color()));
 }
 
-void NavigatorButtonsLook(TPaintContext& p, TControl&, int w, int h) {
-    NavigatorLook(p, w, h);
+void NavigatorButtonsLook(TPaintContext& p, TDBNavigator& navigator, int w, int h) {
+    NavigatorLook(p, navigator.VisibleButtons(), w, h);
 }
 
 TPainterRegistry MakeControlPainters() {
@@ -497,7 +534,7 @@ TPainterRegistry MakeControlPainters() {
     r.Add(TCustomGroupBox::ClassInfo(), GroupLook);
     r.Add(TCustomRadioGroup::ClassInfo(), As<TCustomRadioGroup, RadioGroupLook>);
     r.Add(TCustomPanel::ClassInfo(), As<TCustomPanel, PanelLook>);
-    r.Add(TDBNavigator::ClassInfo(), NavigatorButtonsLook);
+    r.Add(TDBNavigator::ClassInfo(), As<TDBNavigator, NavigatorButtonsLook>);
     r.Add(TCustomComboBox::ClassInfo(), As<TCustomComboBox, ComboBoxLook>);
     r.Add(TDBLookupComboBox::ClassInfo(), LookupComboLook);
     r.Add(TDBLookupCombo::ClassInfo(), LookupComboLook);
@@ -511,6 +548,7 @@ TPainterRegistry MakeControlPainters() {
     r.Add(TTabSheet::ClassInfo(), TabSheetLook);
     r.Add(TDBImage::ClassInfo(), DBImageLook);
     AddCommonControlPainters(r);
+    AddLibraryControlPainters(r);
     return r;
 }
 

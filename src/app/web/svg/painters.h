@@ -53,5 +53,7 @@ private:
 const TPainterRegistry& ControlPainters();
 // Adds those of the common controls and of placeholder controls (commonpainters.cpp).
 void AddCommonControlPainters(TPainterRegistry& Registry);
+// Adds those of the further classes of both libraries (librarypainters.cpp).
+void AddLibraryControlPainters(TPainterRegistry& Registry);
 
 } // namespace app::web

@@ -46,7 +46,8 @@ function startServer(folder, project) {
     // A picture kept while what it shows changed stops the server: the test sees it go.
     ZIVUZED_CHECK_PICTURES: '1',
   };
-  const served = project ? [project(folder)] : ['demo', '--into', join(folder, 'shop')];
+  // A project's path, or its path and more of serve's options.
+  const served = project ? [].concat(project(folder)) : ['demo', '--into', join(folder, 'shop')];
   const child = spawn(programFile(), ['serve', ...served, '--port', '0'],
     { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';

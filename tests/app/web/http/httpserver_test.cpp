@@ -42,6 +42,7 @@ public:
             throw std::runtime_error("cannot connect to 127.0.0.1:" + std::to_string(port));
     }
     ~TSocket() { ::close(FFd); }
+    int Fd() const { return FFd; }
     TSocket(const TSocket&) = delete;
     TSocket& operator=(const TSocket&) = delete;
 
@@ -161,6 +162,51 @@ private:
     std::atomic<bool> FDone = false;
     std::atomic<int> FReopened = 0;
     std::thread FThread;
+};
+
+// Connections that never send a byte, each opened again the moment the server ends it: as many
+// threads as a flood of processes would be, each holding its share, until the object goes.
+class TReconnectors {
+public:
+    TReconnectors(int port, int threads, int each) {
+        for (int t = 0; t < threads; ++t)
+            FThreads.emplace_back([this, port, each] {
+                std::vector<std::unique_ptr<TSocket>> held;
+                std::vector<pollfd> polled;
+                while (!FDone) {
+                    while (static_cast<int>(held.size()) < each) {
+                        try {
+                            held.push_back(std::make_unique<TSocket>(port));
+                            ++FOpened;
+                        } catch (const std::exception&) {
+                            break;
+                        }
+                    }
+                    polled.clear();
+                    for (const auto& socket : held)
+                        polled.push_back({socket->Fd(), POLLIN, 0});
+                    ::poll(polled.data(), polled.size(), 5);
+                    // Whatever the server ended is opened again at once.
+                    for (std::size_t i = polled.size(); i-- > 0;)
+                        if (polled[i].revents)
+                            held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+            });
+    }
+    ~TReconnectors() {
+        FDone = true;
+        for (std::thread& t : FThreads)
+            t.join();
+    }
+    TReconnectors(const TReconnectors&) = delete;
+    TReconnectors& operator=(const TReconnectors&) = delete;
+
+    int Opened() const { return FOpened; }
+
+private:
+    std::atomic<bool> FDone = false;
+    std::atomic<int> FOpened = 0;
+    std::vector<std::thread> FThreads;
 };
 
 // A server of the test's with short limits, answering each request with its method, path and
@@ -332,6 +378,57 @@ TEST(ServeUnderSlowClientsTest, TricklingConnectionsDoNotShutTheUserOut) {
         fresh.set_read_timeout(kPatience);
         answered(fresh, "a fresh connection");
         answered(kept, "the kept-alive connection");
+    }
+}
+
+// The user's page under a flood of connections from processes without the token: its page and
+// its requests are answered, each within a second, on fresh connections and on a kept-alive
+// one; the figures go to the log.
+TEST(ServeUnderFloodTest, ConnectionsWithoutTheTokenDoNotLockTheUserOut) {
+    webtest::TServedIde ide;
+    auto measure = [&](const char* attack) {
+        httplib::Client kept("127.0.0.1", ide.Port());
+        kept.set_keep_alive(true);
+        int answered = 0, asked = 0;
+        std::chrono::milliseconds slowest{0};
+        auto ask = [&](httplib::Client& client, bool page) {
+            client.set_connection_timeout(kPatience);
+            client.set_read_timeout(kPatience);
+            const auto start = std::chrono::steady_clock::now();
+            auto res = page
+                           ? client.Get("/", ide.PageHeaders())
+                           : client.Post("/api/state", ide.PageHeaders(), "{}", "application/json");
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            ++asked;
+            slowest = std::max(slowest, took);
+            if (res && res->status == 200 && took <= 1s)
+                ++answered;
+            EXPECT_TRUE(res) << attack << ": " << httplib::to_string(res.error());
+            if (res) {
+                EXPECT_EQ(res->status, 200) << attack;
+            }
+            EXPECT_LE(took, 1s) << attack;
+        };
+        for (int i = 0; i < 10; ++i) {
+            httplib::Client fresh("127.0.0.1", ide.Port());
+            ask(fresh, i % 2 == 0);
+            ask(kept, false);
+        }
+        std::printf("%s: %d of %d answered within 1 s, the slowest in %lld ms\n", attack, answered,
+                    asked, static_cast<long long>(slowest.count()));
+    };
+    {
+        TReconnectors flood(ide.Port(), 16, 40);
+        std::this_thread::sleep_for(500ms);
+        measure("16 x 40 reconnecting idle connections");
+        std::printf("  (%d connections opened by the flood)\n", flood.Opened());
+    }
+    {
+        TTricklers slow(ide.Port(), 500, ide.HostHeader());
+        std::this_thread::sleep_for(500ms);
+        measure("500 slowloris connections");
+        std::printf("  (%d reopened by the trickle)\n", slow.Reopened());
     }
 }
 

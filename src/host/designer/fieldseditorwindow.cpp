@@ -1,0 +1,190 @@
+#include "host/designer/fieldseditorwindow.h"
+
+#include "host/designer/fieldseditor.h"
+
+#include "platform/classes/object.h"
+#include "platform/classes/published.h"
+#include "platform/controls/button.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/label.h"
+#include "platform/controls/listbox.h"
+#include "platform/controls/radiogroup.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace host {
+
+ZV_IMPLEMENT_CLASS(TFieldsEditorWindow)
+
+namespace {
+
+template <class T>
+T* Place(TCustomForm* form, const char* name, int left, int top, int width, int height) {
+    T* control = new T(form);
+    // Named as a form file names it: the text does not take the name.
+    const TControlStyle style = control->ControlStyle();
+    control->SetControlStyle(style & ~csSetCaption);
+    control->SetName(name);
+    control->SetControlStyle(style);
+    control->SetParent(form);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+TButton* DialogButton(TCustomForm* form, const char* name, const char* caption, int left, int top,
+                      TModalResult result) {
+    TButton* b = Place<TButton>(form, name, left, top, 75, 25);
+    b->SetCaption(caption);
+    b->SetModalResult(result);
+    b->SetDefault(result == mrOk);
+    b->SetCancel(result == mrCancel);
+    return b;
+}
+
+// A dialog of its own, freed when it closes.
+std::unique_ptr<TForm> Dialog(const char* name, const char* caption, int width, int height) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName(name);
+    form->SetCaption(caption);
+    form->SetBorderStyle(bsDialog);
+    form->SetPosition(poScreenCenter);
+    form->SetBounds(0, 0, width, height);
+    return form;
+}
+
+} // namespace
+
+std::vector<std::string> FieldClassNames() {
+    std::vector<std::string> names;
+    for (TClass cls : RegisteredClasses())
+        if (cls->InheritsFrom(TField::ClassInfo()) && cls != TField::ClassInfo() &&
+            cls->CanCreate())
+            names.push_back(cls->ClassName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TFieldsEditorWindow::TFieldsEditorWindow(TComponent* AOwner, TFormDesigner& designer,
+                                         TDataSet& dataset)
+    : TForm(AOwner), FDesigner(designer), FDataSet(dataset) {
+    SetName("FieldsEditor");
+    SetCaption(dataset.Owner() ? dataset.Owner()->Name() + "." + dataset.Name() : dataset.Name());
+    SetBorderStyle(bsSizeToolWin);
+    SetBounds(300, 200, 220, 300);
+    lbFields = Place<TListBox>(this, "lbFields", 4, 4, 124, 262);
+    lbFields->SetMultiSelect(true);
+    lbFields->SetExtendedSelect(true);
+    btnAdd = Place<TButton>(this, "btnAdd", 132, 4, 80, 25);
+    btnAdd->SetCaption("&Add Fields...");
+    btnNew = Place<TButton>(this, "btnNew", 132, 34, 80, 25);
+    btnNew->SetCaption("&New Field...");
+    btnDelete = Place<TButton>(this, "btnDelete", 132, 64, 80, 25);
+    btnDelete->SetCaption("&Delete");
+    btnAdd->OnClick = [this](TObject*) { AddClick(); };
+    btnNew->OnClick = [this](TObject*) { NewClick(); };
+    btnDelete->OnClick = [this](TObject*) { DeleteClick(); };
+    OnActivate = [this](TObject*) { Refresh(); };
+    dataset.FreeNotification(this);
+    Refresh();
+}
+
+void TFieldsEditorWindow::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == &FDataSet) {
+        FGone = true;
+        lbFields->Items()->Clear();
+        Hide();
+    }
+}
+
+void TFieldsEditorWindow::Refresh() {
+    if (FGone)
+        return;
+    lbFields->Items()->Clear();
+    for (const TField* field : fieldseditor::PersistentFields(FDataSet))
+        lbFields->Items()->Add(field->FieldName());
+    btnAdd->SetEnabled(!fieldseditor::AvailableFields(FDataSet).empty());
+    btnDelete->SetEnabled(lbFields->Items()->Count() > 0);
+}
+
+void TFieldsEditorWindow::AddClick() {
+    if (FGone)
+        return;
+    const std::vector<std::string> available = fieldseditor::AvailableFields(FDataSet);
+    std::unique_ptr<TForm> dialog = Dialog("AddFieldsDialog", "Add Fields", 200, 260);
+    auto* list = Place<TListBox>(dialog.get(), "lbAvailable", 8, 8, 178, 180);
+    list->SetMultiSelect(true);
+    list->SetExtendedSelect(true);
+    for (const std::string& name : available)
+        list->Items()->Add(name);
+    // All of them chosen, as both IDEs offer them.
+    for (int i = 0; i < list->Items()->Count(); ++i)
+        list->SetSelected(i, true);
+    DialogButton(dialog.get(), "btnOK", "OK", 30, 196, mrOk);
+    DialogButton(dialog.get(), "btnCancel", "Cancel", 110, 196, mrCancel);
+    if (dialog->ShowModal() != mrOk)
+        return;
+    std::vector<std::string> chosen;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+        if (list->Selected(i))
+            chosen.push_back(list->Items()->Strings(i));
+    if (!chosen.empty())
+        fieldseditor::AddFields(FDesigner, FDataSet, chosen);
+    Refresh();
+}
+
+void TFieldsEditorWindow::NewClick() {
+    if (FGone)
+        return;
+    std::unique_ptr<TForm> dialog = Dialog("NewFieldDialog", "New Field", 260, 220);
+    TLabel* lbName = Place<TLabel>(dialog.get(), "lbName", 8, 12, 60, 13);
+    lbName->SetCaption("&Name:");
+    auto* edName = Place<TEdit>(dialog.get(), "edName", 80, 8, 164, 21);
+    TLabel* lbClass = Place<TLabel>(dialog.get(), "lbClass", 8, 40, 60, 13);
+    lbClass->SetCaption("&Type:");
+    auto* cbClass = Place<TComboBox>(dialog.get(), "cbClass", 80, 36, 164, 21);
+    cbClass->SetStyle(csDropDownList);
+    for (const std::string& name : FieldClassNames())
+        cbClass->Items()->Add(name);
+    cbClass->SetItemIndex(cbClass->Items()->IndexOf("TStringField"));
+    TLabel* lbSize = Place<TLabel>(dialog.get(), "lbSize", 8, 68, 60, 13);
+    lbSize->SetCaption("&Size:");
+    auto* edSize = Place<TEdit>(dialog.get(), "edSize", 80, 64, 60, 21);
+    auto* rgKind = Place<TRadioGroup>(dialog.get(), "rgKind", 8, 92, 236, 60);
+    rgKind->SetCaption("Field type");
+    rgKind->Items()->Add("&Data");
+    rgKind->Items()->Add("&Calculated");
+    rgKind->SetItemIndex(0);
+    DialogButton(dialog.get(), "btnOK", "OK", 88, 160, mrOk);
+    DialogButton(dialog.get(), "btnCancel", "Cancel", 168, 160, mrCancel);
+    if (dialog->ShowModal() != mrOk)
+        return;
+    int size = 0;
+    if (!Trim(edSize->Text()).empty() && !TryStrToInt(Trim(edSize->Text()), size))
+        throw EConvertError("'" + edSize->Text() + "' is not a valid size");
+    fieldseditor::NewField(FDesigner, FDataSet, edName->Text(), cbClass->Text(),
+                           rgKind->ItemIndex() == 1 ? fieldseditor::TNewFieldKind::Calculated
+                                                    : fieldseditor::TNewFieldKind::Data,
+                           size);
+    Refresh();
+}
+
+void TFieldsEditorWindow::DeleteClick() {
+    if (FGone)
+        return;
+    std::vector<TField*> doomed;
+    const std::vector<TField*> fields = fieldseditor::PersistentFields(FDataSet);
+    for (int i = 0; i < lbFields->Items()->Count() && i < static_cast<int>(fields.size()); ++i)
+        if (lbFields->Selected(i))
+            doomed.push_back(fields[i]);
+    if (!doomed.empty())
+        fieldseditor::DeleteFields(FDesigner, doomed);
+    Refresh();
+}
+
+} // namespace host

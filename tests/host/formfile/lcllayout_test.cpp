@@ -1,0 +1,343 @@
+// The layout a form gets from the library its file comes from: a Lazarus file (.lfm) is laid out
+// by the Lazarus component library's rules, a Delphi file by Delphi's. Small forms read by the
+// real loader, each showing one rule.
+
+#include "formtext/formreader.h"
+#include "formtext/formwriter.h"
+#include "host/formfile/formbinding.h"
+#include "host/formfile/placeholder.h"
+
+#include "platform/classes/typinfo.h"
+#include "platform/controls/form.h"
+#include "platform/controls/groupbox.h"
+#include "platform/controls/label.h"
+#include "platform/controls/pagecontrol.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct TLoaded {
+    std::unique_ptr<TFormBinding> Binding;
+    std::unique_ptr<TComponent> Root;
+    template <class T = TControl> T* Find(const char* name) const {
+        return dynamic_cast<T*>(Root->FindComponent(name));
+    }
+    TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
+    std::string Written() {
+        Binding->Sync();
+        return WriteFormText(Binding->Document());
+    }
+};
+
+TLoaded Load(std::string_view text, const char* fileName) {
+    TLoaded l;
+    l.Binding =
+        TFormBinding::Load(ReadFormText(std::string(text), fileName), TForm::ClassInfo(), nullptr);
+    l.Root = l.Binding->TakeRoot();
+    return l;
+}
+
+// Where a control's top-left corner lies in its form's client area.
+TPoint OnForm(const TControl* c) {
+    const TPoint parent = c->Parent()->ClientOrigin();
+    const TPoint form = GetParentForm(c)->ClientOrigin();
+    return Point(parent.X - form.X + c->Left(), parent.Y - form.Y + c->Top());
+}
+
+constexpr const char* kLabels = "object Form1: TForm1\n"
+                                "  Left = 10\n"
+                                "  Height = 200\n"
+                                "  Top = 10\n"
+                                "  Width = 300\n"
+                                "  object Label1: TLabel\n"
+                                "    Left = 8\n"
+                                "    Height = 17\n"
+                                "    Top = 8\n"
+                                "    Width = 120\n"
+                                "    Caption = 'Started Before'\n"
+                                "  end\n"
+                                "  object Label2: TLabel\n"
+                                "    Left = 8\n"
+                                "    Top = 40\n"
+                                "    Caption = 'Measured'\n"
+                                "  end\n"
+                                "end\n";
+
+TEST(LclLayout, AnAutoSizedLabelKeepsItsFilesSizeUntilItsCaptionChanges) {
+    for (const char* file : {"Unit1.lfm", "Unit1.dfm"}) {
+        SCOPED_TRACE(file);
+        TLoaded l = Load(kLabels, file);
+        auto* label = l.Find<TLabel>("Label1");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->AutoSize());
+        EXPECT_EQ(label->BoundsRect(), Bounds(8, 8, 120, 17));
+        // One read without a size still takes its caption's.
+        auto* measured = l.Find<TLabel>("Label2");
+        const int measuredWidth = measured->Width();
+        EXPECT_GT(measuredWidth, 0);
+        EXPECT_NE(measuredWidth, 65) << "the default width stayed";
+        label->SetCaption("Started");
+        EXPECT_LT(label->Width(), 120);
+        EXPECT_NE(label->Height(), 0);
+    }
+}
+
+constexpr const char* kGroupBox = "object Form1: TForm1\n"
+                                  "  Left = 10\n"
+                                  "  Height = 200\n"
+                                  "  Top = 10\n"
+                                  "  Width = 300\n"
+                                  "  object GroupBox1: TGroupBox\n"
+                                  "    Left = 8\n"
+                                  "    Height = 105\n"
+                                  "    Top = 8\n"
+                                  "    Width = 185\n"
+                                  "    Caption = 'Totals'\n"
+                                  "    ClientHeight = 87\n"
+                                  "    ClientWidth = 181\n"
+                                  "    object Edit1: TEdit\n"
+                                  "      Left = 6\n"
+                                  "      Height = 23\n"
+                                  "      Top = 4\n"
+                                  "      Width = 80\n"
+                                  "    end\n"
+                                  "  end\n"
+                                  "end\n";
+
+TEST(LclLayout, AGroupBoxsChildrenStartBelowItsCaptionInALazarusFileOnly) {
+    struct TCase {
+        const char* File;
+        TPoint Edit;
+        int ClientWidth, ClientHeight;
+    };
+    // The Lazarus library's client area lies inside the frame and below the caption; Delphi's
+    // is the whole box, which only alignment keeps the caption out of.
+    for (const TCase& c : {TCase{"Unit1.lfm", Point(16, 27), 181, 88},
+                           TCase{"Unit1.dfm", Point(14, 12), 185, 105}}) {
+        SCOPED_TRACE(c.File);
+        TLoaded l = Load(kGroupBox, c.File);
+        auto* edit = l.Find("Edit1");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->BoundsRect(), Bounds(6, 4, 80, 23));
+        EXPECT_EQ(OnForm(edit), c.Edit);
+        auto* box = l.Find<TGroupBox>("GroupBox1");
+        EXPECT_EQ(box->ClientWidth(), c.ClientWidth);
+        EXPECT_EQ(box->ClientHeight(), c.ClientHeight);
+    }
+}
+
+constexpr const char* kMenuForm = "object Form1: TForm1\n"
+                                  "  Left = 10\n"
+                                  "  Height = 482\n"
+                                  "  Top = 10\n"
+                                  "  Width = 879\n"
+                                  "  Caption = 'Orders'\n"
+                                  "  ClientHeight = 463\n"
+                                  "  ClientWidth = 879\n"
+                                  "  Menu = MainMenu1\n"
+                                  "  object MainMenu1: TMainMenu\n"
+                                  "    object MenuFile: TMenuItem\n"
+                                  "      Caption = 'File'\n"
+                                  "    end\n"
+                                  "  end\n"
+                                  "end\n";
+
+TEST(LclLayout, ALazarusFormsWidthAndHeightAreItsClientsWithTheMenuBar) {
+    TLoaded l = Load(kMenuForm, "Unit1.lfm");
+    TForm* form = l.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ClientWidth(), 879);
+    EXPECT_EQ(form->ClientHeight(), 482 - MenuBarHeight);
+    // As the Object Inspector shows them.
+    EXPECT_EQ(GetOrdProp(form, GetPropInfo(form, "Width")), 879);
+    EXPECT_EQ(GetOrdProp(form, GetPropInfo(form, "Height")), 482);
+    SetOrdProp(form, GetPropInfo(form, "Width"), 800);
+    EXPECT_EQ(form->ClientWidth(), 800);
+    const std::string written = l.Written();
+    EXPECT_NE(written.find("  Width = 800\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("  ClientWidth = 800\n"), std::string::npos) << written;
+
+    // A Delphi form's are its window's.
+    TLoaded d = Load(kMenuForm, "Unit1.dfm");
+    EXPECT_EQ(GetOrdProp(d.Form(), GetPropInfo(d.Form(), "Width")), d.Form()->Width());
+    EXPECT_EQ(d.Form()->ClientWidth(), 879);
+}
+
+constexpr const char* kPages = "object Form1: TForm1\n"
+                               "  Left = 10\n"
+                               "  Height = 300\n"
+                               "  Top = 10\n"
+                               "  Width = 400\n"
+                               "  object PageControl1: TPageControl\n"
+                               "    Left = 0\n"
+                               "    Height = 300\n"
+                               "    Top = 0\n"
+                               "    Width = 400\n"
+                               "    ActivePage = TabSheet1\n"
+                               "    TabIndex = 0\n"
+                               "    object TabSheet1: TTabSheet\n"
+                               "      Caption = 'First'\n"
+                               "      ClientHeight = 272\n"
+                               "      ClientWidth = 392\n"
+                               "      object Button1: TButton\n"
+                               "        Left = 10\n"
+                               "        Height = 25\n"
+                               "        Top = 10\n"
+                               "        Width = 75\n"
+                               "      end\n"
+                               "    end\n"
+                               "  end\n"
+                               "end\n";
+
+TEST(LclLayout, ATabSheetFillsWhatTheLibrarysTabsAndFrameLeave) {
+    struct TCase {
+        const char* File;
+        TRect Sheet;
+    };
+    for (const TCase& c : {TCase{"Unit1.lfm", Bounds(2, 27, 396, 271)},
+                           TCase{"Unit1.dfm", Bounds(4, 24, 392, 272)}}) {
+        SCOPED_TRACE(c.File);
+        TLoaded l = Load(kPages, c.File);
+        auto* sheet = l.Find<TTabSheet>("TabSheet1");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->BoundsRect(), c.Sheet);
+        EXPECT_EQ(OnForm(l.Find("Button1")), Point(c.Sheet.Left + 10, c.Sheet.Top + 10));
+    }
+}
+
+constexpr const char* kToolBar = "object Form1: TForm1\n"
+                                 "  Left = 10\n"
+                                 "  Height = 300\n"
+                                 "  Top = 10\n"
+                                 "  Width = 400\n"
+                                 "  object ToolBar1: TToolBar\n"
+                                 "    Left = 0\n"
+                                 "    Height = 34\n"
+                                 "    Top = 0\n"
+                                 "    Width = 400\n"
+                                 "    ButtonHeight = 30\n"
+                                 "    ButtonWidth = 32\n"
+                                 "    object Open: TToolButton\n"
+                                 "      Left = 1\n"
+                                 "      Top = 2\n"
+                                 "    end\n"
+                                 "    object Gap: TToolButton\n"
+                                 "      Left = 33\n"
+                                 "      Top = 2\n"
+                                 "      Style = tbsSeparator\n"
+                                 "    end\n"
+                                 "    object Line: TToolButton\n"
+                                 "      Left = 41\n"
+                                 "      Top = 2\n"
+                                 "      Style = tbsDivider\n"
+                                 "    end\n"
+                                 "    object Recent: TToolButton\n"
+                                 "      Left = 46\n"
+                                 "      Top = 2\n"
+                                 "      Style = tbsDropDown\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n";
+
+TEST(LclLayout, ALazarusToolButtonTakesItsBarsButtonSizeOrItsStylesWidth) {
+    struct TCase {
+        const char* Name;
+        TRect Lazarus;
+    };
+    TLoaded l = Load(kToolBar, "Unit1.lfm");
+    TLoaded d = Load(kToolBar, "Unit1.dfm");
+    for (const TCase& c :
+         {TCase{"Open", Bounds(1, 2, 32, 30)}, TCase{"Gap", Bounds(33, 2, 8, 30)},
+          TCase{"Line", Bounds(41, 2, 5, 30)}, TCase{"Recent", Bounds(46, 2, 32 + 12, 30)}}) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(l.Find(c.Name)->BoundsRect(), c.Lazarus);
+        // A Delphi file gives each button its size; without one it keeps the default.
+        EXPECT_EQ(d.Find(c.Name)->Width(), 23);
+    }
+}
+
+constexpr const char* kHidden = "object Form1: TForm1\n"
+                                "  Left = 10\n"
+                                "  Top = 10\n"
+                                "  Height = 300\n"
+                                "  Width = 400\n"
+                                "  object Top1: TPanel\n"
+                                "    Left = 0\n"
+                                "    Height = 40\n"
+                                "    Top = 0\n"
+                                "    Width = 400\n"
+                                "    Align = alTop\n"
+                                "    Visible = False\n"
+                                "  end\n"
+                                "  object Rest: TPanel\n"
+                                "    Left = 0\n"
+                                "    Height = 200\n"
+                                "    Top = 0\n"
+                                "    Width = 300\n"
+                                "    Align = alClient\n"
+                                "  end\n"
+                                "end\n";
+
+TEST(LclLayout, AHiddenAlignedControlTakesItsRoomInTheDesigner) {
+    for (const char* file : {"Unit1.lfm", "Unit1.dfm"}) {
+        SCOPED_TRACE(file);
+        TLoaded l = Load(kHidden, file);
+        EXPECT_FALSE(l.Find("Top1")->Visible());
+        const TForm* form = l.Form();
+        EXPECT_EQ(l.Find("Rest")->BoundsRect(),
+                  Bounds(0, 40, form->ClientWidth(), form->ClientHeight() - 40));
+    }
+}
+
+constexpr const char* kRibbon = "object Form1: TForm1\n"
+                                "  Left = 10\n"
+                                "  Top = 10\n"
+                                "  ClientHeight = 300\n"
+                                "  ClientWidth = 400\n"
+                                "  object Ribbon1: TdxRibbon\n"
+                                "    Left = 0\n"
+                                "    Top = 0\n"
+                                "    Width = 400\n"
+                                "    Height = 160\n"
+                                "    Align = alTop\n"
+                                "    object Tab1: TdxRibbonTab\n"
+                                "      Left = 0\n"
+                                "      Top = 24\n"
+                                "      Width = 300\n"
+                                "      Height = 100\n"
+                                "      Align = alClient\n"
+                                "    end\n"
+                                "    object Bar1: TToolBar\n"
+                                "      Left = 300\n"
+                                "      Top = 24\n"
+                                "      Width = 100\n"
+                                "      Height = 29\n"
+                                "    end\n"
+                                "  end\n"
+                                "end\n";
+
+TEST(LclLayout, APlaceholderContainerLeavesItsChildrenWhereTheFileHasThem) {
+    TLoaded l = Load(kRibbon, "Unit1.dfm");
+    auto* ribbon = l.Find("Ribbon1");
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_TRUE(IsPlaceholder(ribbon));
+    EXPECT_EQ(ribbon->BoundsRect(), Bounds(0, 0, 400, 160));
+    EXPECT_EQ(l.Find("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
+    // A tool bar is aligned to the top unless its file says otherwise.
+    EXPECT_EQ(l.Find("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
+}
+
+TEST(LclLayout, AControlBarsBandsStandWhereTheFileHasThem) {
+    std::string text = kRibbon;
+    text.replace(text.find("TdxRibbon\n"), 10, "TControlBar\n");
+    TLoaded l = Load(text, "Unit1.dfm");
+    ASSERT_FALSE(IsPlaceholder(l.Find("Ribbon1")));
+    EXPECT_EQ(l.Find("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
+    EXPECT_EQ(l.Find("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
+}
+
+} // namespace
