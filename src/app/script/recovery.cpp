@@ -63,10 +63,10 @@ std::vector<fs::path> TSession::RecoverableFiles(const host::TModule& module) co
     return files;
 }
 
-std::vector<fs::path> TSession::WriteRecoveryFiles() {
-    std::vector<fs::path> written;
+std::vector<TSession::TRecoveryCopy> TSession::RecoveryCopies() {
+    std::vector<TRecoveryCopy> copies;
     if (!FIde)
-        return written;
+        return copies;
     for (const auto& module : FIde->Modules()) {
         if (!module->Modified())
             continue;
@@ -80,25 +80,43 @@ std::vector<fs::path> TSession::WriteRecoveryFiles() {
             else
                 while (AnyExists(files, number))
                     ++number;
-            TFileSaveSet set;
-            std::vector<fs::path> names;
             std::string source = module->Source();
             if (TComponent* root = module->Root()) {
                 // The unit as a save would write it now: declaring the new components.
                 source = FFormStore->UnitSourceToSave(*root, module->Unit(), source);
-                names.push_back(RecoveryFileOf(files[1], number));
-                set.Add(names.back(), FormFileText(*root));
+                copies.push_back(
+                    {module->FileName(), RecoveryFileOf(files[1], number), FormFileText(*root)});
             }
-            if (!source.empty()) {
-                names.push_back(RecoveryFileOf(files[0], number));
-                set.Add(names.back(), source);
-            }
-            set.Commit();
-            written.insert(written.end(), names.begin(), names.end());
+            if (!source.empty())
+                copies.push_back({module->FileName(), RecoveryFileOf(files[0], number), source});
         } catch (const std::exception& e) {
             FErr << "the changes to " << module->FileName().string()
                  << " could not be kept: " << e.what() << '\n';
         }
+    }
+    return copies;
+}
+
+std::vector<fs::path> TSession::WriteRecoveryFiles() {
+    std::vector<fs::path> written;
+    const std::vector<TRecoveryCopy> copies = RecoveryCopies();
+    // A module's copies are written together, as its save writes its files.
+    for (std::size_t i = 0; i < copies.size();) {
+        std::size_t end = i;
+        while (end < copies.size() && copies[end].Module == copies[i].Module)
+            ++end;
+        try {
+            TFileSaveSet set;
+            for (std::size_t j = i; j < end; ++j)
+                set.Add(copies[j].File, copies[j].Text);
+            set.Commit();
+            for (std::size_t j = i; j < end; ++j)
+                written.push_back(copies[j].File);
+        } catch (const std::exception& e) {
+            FErr << "the changes to " << copies[i].Module.string()
+                 << " could not be kept: " << e.what() << '\n';
+        }
+        i = end;
     }
     return written;
 }

@@ -213,6 +213,14 @@ public:
     // new ones take the next free number (Main.pas.2.recovery). The files written; a module
     // that cannot be written is reported on the error stream and the others are still written.
     std::vector<std::filesystem::path> WriteRecoveryFiles();
+    // What WriteRecoveryFiles would write now, written nowhere: each copy's module, file and
+    // text.
+    struct TRecoveryCopy {
+        std::filesystem::path Module;
+        std::filesystem::path File;
+        std::string Text;
+    };
+    std::vector<TRecoveryCopy> RecoveryCopies();
     // The name of a file's recovery copy of that number (1: Main.pas.recovery, 2:
     // Main.pas.2.recovery, ...).
     static std::filesystem::path RecoveryFileOf(const std::filesystem::path& file, int number = 1);

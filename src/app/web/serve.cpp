@@ -4,6 +4,7 @@
 #include "app/demo/demofolder.h"
 #include "app/demo/demoproject.h"
 #include "app/demo/demosession.h"
+#include "app/script/crashkeeper.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
 #include "app/web/session/websession.h"
@@ -178,6 +179,8 @@ int RunServe(std::span<char*> args, std::ostream& out, std::ostream& err,
     // A server outlives whoever reads its output: a closed terminal or pipe makes the last
     // lines fail to print, never the server die halfway through its shutdown.
     std::signal(SIGPIPE, SIG_IGN);
+    // A crash keeps what a stop would have kept, as far as it was made ready.
+    InstallCrashKeeper("zivuzed serve");
     TStopOnSignal signals;
     try {
         TWebSessionOptions options;

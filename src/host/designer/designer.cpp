@@ -41,6 +41,22 @@ private:
     TFormDesigner& FDesigner;
 };
 
+// A data module takes no input in its designer: its designer hook only names its components.
+class TNamingHook : public TDesignerHook {
+public:
+    explicit TNamingHook(TFormDesigner& designer) : FDesigner(designer) {}
+    bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+    void ValidateRename(TComponent* AComponent, const std::string&,
+                        const std::string& NewName) override {
+        // A component being read (a form file's, an undo's) is named before it is checked.
+        if (AComponent && !AComponent->HasState(csLoading))
+            FDesigner.ValidateName(AComponent, NewName);
+    }
+
+private:
+    TFormDesigner& FDesigner;
+};
+
 namespace {
 
 void FreeWindow(TDataModuleWindow* window) {
@@ -77,6 +93,8 @@ TFormDesigner::TFormDesigner(TModule& module, TComponent& root)
         form->SetDesigner(FInput.get());
     } else if (auto* dataModule = dynamic_cast<TDataModule*>(&FRoot)) {
         FDataModuleWindow.reset(CreateForm<TDataModuleWindow>(nullptr, *this, *dataModule));
+        FNaming = std::make_unique<TNamingHook>(*this);
+        dataModule->SetDesigner(FNaming.get());
     }
 }
 
@@ -112,6 +130,9 @@ TFormDesigner::~TFormDesigner() {
     FModule.Ide().UndoHistory().Forget(this);
     if (auto* form = dynamic_cast<TCustomForm*>(&FRoot); form && form->Designer() == FInput.get())
         form->SetDesigner(nullptr);
+    if (auto* dataModule = dynamic_cast<TDataModule*>(&FRoot);
+        dataModule && FNaming && dataModule->Designer() == FNaming.get())
+        dataModule->SetDesigner(nullptr);
     FModule.Ide().DesignerGone(this);
     FFormIntf->Detach();
     FFormIntf.Drop();
@@ -466,7 +487,7 @@ void TFormDesigner::RenameComponent(TComponent* component, const std::string& ne
     if (oldName == newName)
         return;
     CheckChangeable();
-    // A form's components are checked by its own rename hook too; a data module's only here.
+    // The root's rename hook checks them again, as it checks every name given directly.
     if (component != &FRoot)
         ValidateName(component, newName);
     component->SetName(newName);

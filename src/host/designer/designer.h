@@ -31,6 +31,7 @@ class TDesignerWatch;
 class TUndoHistory;
 class TDesignerInput;
 class TDataModuleWindow;
+class TNamingHook;
 
 class TFormDesigner {
 public:
@@ -184,6 +185,8 @@ private:
     // makes them follow the name and the font.
     mutable std::unordered_map<TClass, TSize> FDefaultSizes;
     std::unique_ptr<TDataModuleWindow, void (*)(TDataModuleWindow*)> FDataModuleWindow;
+    // A data module's: it asks this designer about every name given to a component of it.
+    std::unique_ptr<TNamingHook> FNaming;
 };
 
 } // namespace host

@@ -2,6 +2,7 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/designerhook.h"
 #include "platform/controls/screen.h"
 
 ZV_IMPLEMENT_CLASS(TDataModule, [](auto& b) {
@@ -12,6 +13,13 @@ ZV_IMPLEMENT_CLASS(TDataModule, [](auto& b) {
 
 TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {
     ScreenInstance()->AddDataModule(this);
+}
+
+void TDataModule::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                 const std::string& NewName) {
+    TComponent::ValidateRename(AComponent, CurName, NewName);
+    if (FDesigner)
+        FDesigner->ValidateRename(AComponent, CurName, NewName);
 }
 
 TDataModule::~TDataModule() {

@@ -6,6 +6,8 @@
 #include "platform/classes/component.h"
 #include "platform/windows/wintypes.h"
 
+class TDesignerHook;
+
 class TDataModule : public TComponent {
     ZV_CLASS(TDataModule, TComponent)
 
@@ -27,7 +29,17 @@ class TDataModule : public TComponent {
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
 
+    // The designer of a designed data module, which checks the names of its components as a
+    // form's designer does; none outside design.
+    TDesignerHook* Designer() const { return FDesigner; }
+    void SetDesigner(TDesignerHook* Value) { FDesigner = Value; }
+
+protected:
+    void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                        const std::string& NewName) override;
+
 private:
+    TDesignerHook* FDesigner = nullptr;
     TPoint FDesignOffset{};
     TPoint FDesignSize{215, 150};
     bool FOldCreateOrder = false;

@@ -15,6 +15,7 @@ ZV_IMPLEMENT_CLASS(TPageControl, [](auto& b) {
     using T = TPageControl;
     b.template Object<TTabSheet>("ActivePage", &T::ActivePage, &T::SetActivePage);
     PublishCommon(b);
+    b.template Object<TCustomImageList>("Images", &T::Images, &T::SetImages);
     PublishTabs(b, true);
     b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
     b.template Event<TTabChangingEvent>("OnChanging", "TTabChangingEvent", &T::OnChanging);
@@ -29,6 +30,7 @@ ZV_IMPLEMENT_CLASS(TTabSheet, [](auto& b) {
     PublishFont(b);
     PublishParentFont(b);
     PublishHints(b);
+    b.Int("ImageIndex", &T::ImageIndex, &T::SetImageIndex, -1);
     b.Int("PageIndex", &T::PageIndex, &T::SetPageIndex, 0).Stored([](TObject*) { return false; });
     b.Bool("TabVisible", &T::TabVisible, &T::SetTabVisible, true);
     b.template Event<TNotifyEvent>("OnEnter", "TNotifyEvent", &T::OnEnter);
@@ -126,13 +128,36 @@ TRect TPageControl::TabRect(int Index) const {
         const TTabSheet* page = FPages[static_cast<std::size_t>(i)];
         if (!page->TabVisible())
             continue;
-        const int width = TextWidthOf(font, StripHotkey(page->Caption())) + 12;
+        int width = TextWidthOf(font, StripHotkey(page->Caption())) + 12;
+        if (FImages && page->ImageIndex() >= 0)
+            width += FImages->Width() + 3;
         if (i == Index) {
             const int top = page == FActivePage ? 0 : 2;
             return Rect(x, top, x + width, height);
         }
         x += width;
     }
+}
+
+void TPageControl::SetImages(TCustomImageList* Value) {
+    if (FImages == Value)
+        return;
+    if (FImages)
+        FImages->RemoveFreeNotification(this);
+    ChangeShown(FImages, Value);
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages)
+        FImages = nullptr;
+}
+
+void TTabSheet::SetImageIndex(int Value) {
+    if (ChangeShown(FImageIndex, Value) && FPageControl)
+        FPageControl->Invalidate();
 }
 
 int TPageControl::TabAtPos(TPoint Pos) const {

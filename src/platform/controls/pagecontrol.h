@@ -4,6 +4,7 @@
 // Setting ActivePage from code fires nothing; a user's choice of a tab runs OnChanging (which
 // may refuse) and OnChange.
 
+#include "platform/controls/imagelist.h"
 #include "platform/controls/wincontrol.h"
 
 #include <functional>
@@ -29,9 +30,12 @@ class TPageControl : public TWinControl {
     TRect DisplayRect() const;
     // What a user's click on the tab of a page does.
     void UserSelect(int Index);
+    // The images the tabs show by their sheets' ImageIndex; none when it has none.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
     // Where the tab of a page lies, in client coordinates: the tabs run along the top, each as
-    // wide as its caption and a margin; empty for a page whose tab is hidden. The active tab
-    // stands 2 pixels taller than the others.
+    // wide as its image, its caption and a margin; empty for a page whose tab is hidden. The active
+    // tab stands 2 pixels taller than the others.
     TRect TabRect(int Index) const;
     // The page whose tab lies under a client point; -1 for none.
     int TabAtPos(TPoint Pos) const;
@@ -44,9 +48,11 @@ protected:
     bool FocusOnClick() const override { return true; }
     void AlignControls(TRect& Rect) override;
     void DefaultHandler(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TTabSheet;
+    TCustomImageList* FImages = nullptr;
     void InsertPage(TTabSheet* Page);
     void RemovePage(TTabSheet* Page);
     void ShowActive();
@@ -73,6 +79,9 @@ class TTabSheet : public TWinControl {
     void SetPageIndex(int Value);
     bool TabVisible() const { return FTabVisible; }
     void SetTabVisible(bool Value) { ChangeShown(FTabVisible, Value); }
+    // Of its page control's Images; -1 for none.
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
 
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
@@ -83,5 +92,6 @@ protected:
 private:
     friend class TPageControl;
     TPageControl* FPageControl = nullptr;
+    int FImageIndex = -1;
     bool FTabVisible = true;
 };

@@ -304,16 +304,32 @@ std::string DelphiForm() {
       end>
     TabOrder = 12
   end
+  object pgcTabs: TPageControl
+    Left = 420
+    Top = 332
+    Width = 170
+    Height = 60
+    ActivePage = tshFirst
+    Images = ilIcons
+    TabOrder = 13
+    object tshFirst: TTabSheet
+      Caption = 'Disc'
+      ImageIndex = 1
+    end
+    object tshSecond: TTabSheet
+      Caption = 'Plain'
+    end
+  end
   object ilIcons: TImageList
     Left = 460
-    Top = 340
+    Top = 420
     Bitmap = {)" +
            ImageListHex() + R"(}
   end
   object alMain: TActionList
     Images = ilIcons
     Left = 500
-    Top = 340
+    Top = 420
     object actSave: TAction
       Caption = '&Save'
       Hint = 'Save the orders'
@@ -346,11 +362,11 @@ TEST(LibraryClasses, ADelphiFormOfEachClassIsDrawnWithItsPartsAndState) {
     // The label above its edit, and left of the other: each in the form, not in its edit.
     EXPECT_NE(svg.find("translate(8,36)"), std::string::npos);
     EXPECT_NE(svg.find("translate(177,56)"), std::string::npos);
-    // The images: the tool bar's two from the list, and the bit button's glyph.
+    // The images: the tool bar's two from the list, the bit button's glyph, the tab's.
     size_t images = 0;
     for (size_t at = svg.find("<image "); at != std::string::npos; at = svg.find("<image ", at + 1))
         ++images;
-    EXPECT_EQ(images, 3u);
+    EXPECT_EQ(images, 4u);
     // Four navigator buttons of the ten.
     EXPECT_EQ(svg.find(">✓</text>"), std::string::npos);
     EXPECT_NE(svg.find(">▶|</text>"), std::string::npos);

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -176,6 +179,28 @@ TEST(ServeRecovery, KeptChangesAreOfferedAtTheNextStartAndNeverOverwritten) {
     }
     EXPECT_FALSE(fs::exists(dir / "Main.dfm.recovery"));
     EXPECT_FALSE(fs::exists(dir / "Main.pas.recovery"));
+}
+
+// The program fails (a fatal signal, as a stack overflow raises): what it had made ready while
+// the page was idle is kept beside the files, as a stop would have kept it.
+TEST(ServeRecovery, AFatalSignalKeepsTheUnsavedWorkMadeReadyWhileIdle) {
+    webtest::TServedIde ide;
+    httplib::Client client = ide.Client();
+    for (const json& body : {json{{"op", "pick"}, {"form", "frmMain"}, {"names", {"edSearch"}}},
+                             json{{"op", "key"}, {"key", "ArrowRight"}, {"shift", {"ctrl"}}}}) {
+        auto res = client.Post("/api/input", ide.PageHeaders(), body.dump(), "application/json");
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const fs::path dir = ide.ProjectDir();
+    const std::string mainDfm = formtest::ReadFile(dir / "Main.dfm");
+    EXPECT_EQ(ide.Kill(SIGSEGV), SIGSEGV);
+    ASSERT_TRUE(fs::exists(dir / "Main.dfm.recovery"));
+    EXPECT_NE(formtest::ReadFile(dir / "Main.dfm.recovery"), mainDfm);
+    EXPECT_NE(formtest::ReadFile(dir / "Main.dfm.recovery").find("Left = 9"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "Main.pas.recovery"));
+    EXPECT_EQ(formtest::ReadFile(dir / "Main.dfm"), mainDfm);
 }
 
 } // namespace

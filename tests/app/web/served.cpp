@@ -124,6 +124,17 @@ int TServedIde::Stop() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int TServedIde::Kill(int signal) {
+    if (FPid <= 0)
+        return -1;
+    kill(FPid, signal);
+    int status = 0;
+    while (waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+    }
+    FPid = -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
 std::string TServedIde::HostHeader() const {
     return "127.0.0.1:" + std::to_string(FPort);
 }

@@ -46,6 +46,8 @@ public:
 
     // Sends SIGTERM and waits; the exit status (-1 when killed by a signal).
     int Stop();
+    // Sends the signal and waits; the signal that ended it (-1 when it exited).
+    int Kill(int signal);
 
 private:
     testsupport::TempDir FDir;

@@ -172,6 +172,27 @@ TEST_F(AncestorChange, ANameIsFreeOnlyWhenNoDescendantOrAncestorHasIt) {
     EXPECT_NE(Find<TEdit>("Order.pas", "Edit2"), nullptr);
 }
 
+// The same rule on an inherited data module, for names given directly too.
+TEST_F(AncestorChange, ADataModulesNamesAreFreeOnlyWhenItsDescendantsLackThem) {
+    Write("Shop.dpr", "program Shop;\nuses\n  Forms,\n  DataBase in 'DataBase.pas' {dmBase},\n"
+                      "  DataChild in 'DataChild.pas' {dmChild};\nbegin\nend.\n");
+    Write("DataBase.pas", UnitText("DataBase", "TdmBase", "TDataModule"));
+    Write("DataBase.dfm",
+          "object dmBase: TdmBase\n  object DataSource1: TDataSource\n  end\nend\n");
+    Write("DataChild.pas", UnitText("DataChild", "TdmChild", "TdmBase"));
+    Write("DataChild.dfm", "inherited dmChild: TdmChild\n"
+                           "  object DataSource2: TDataSource\n  end\n"
+                           "  object Src_tblA: TDataSource\n  end\nend\n");
+    Ide->OpenProject(Dir / "Shop.dpr");
+    ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();
+    host::TFormDesigner& base = *Module("DataBase.pas")->Designer();
+    TComponent* made = base.CreateComponent("TDataSource", nullptr, 8, 8, -1, -1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Name(), "DataSource3");
+    EXPECT_THROW(made->SetName("Src_tblA"), EComponentError);
+    made->SetName("Src_tblA1");
+}
+
 TEST_F(AncestorChange, ASavedChangeAndADeletionShowToo) {
     Ide->OpenProject(Dir / "Shop.dpr");
     ASSERT_TRUE(Ide->Errors().empty()) << Ide->Errors().front();

@@ -3,6 +3,7 @@
 #include "app/web/session/webpreview.h"
 #include "app/web/session/workspace.h"
 
+#include "app/script/crashkeeper.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
 #include "app/web/session/statereply.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 
@@ -265,7 +267,14 @@ void TWebSession::Stop() {
 
 TWebSession::TJobPtr TWebSession::WaitJob() {
     std::unique_lock lock(FLock);
-    FArrived.wait(lock, [this] { return FStopping || !FJobs.empty(); });
+    // While the page is idle, the unsaved work is made ready for a crash to keep.
+    while (!FArrived.wait_for(lock, std::chrono::milliseconds(300),
+                              [this] { return FStopping || !FJobs.empty(); }))
+        if (FCrashCopiesStale) {
+            lock.unlock();
+            KeepForCrash();
+            lock.lock();
+        }
     if (FStopping)
         return nullptr;
     TJobPtr job = std::move(FJobs.front());
@@ -281,7 +290,17 @@ bool TWebSession::Feed() {
     return true;
 }
 
+void TWebSession::KeepForCrash() {
+    FCrashCopiesStale = false;
+    std::vector<TKeptCopy> kept;
+    for (TSession::TRecoveryCopy& copy : FSession->RecoveryCopies())
+        kept.push_back({std::move(copy.File), std::move(copy.Text)});
+    KeepOnCrash(std::move(kept));
+}
+
 void TWebSession::Dispatch(TJobPtr job) {
+    if (job->Request.Kind == "input" || job->Request.Kind == "open")
+        FCrashCopiesStale = true;
     struct TTrim {
         TStateRevisions& Revisions;
         ~TTrim() { Revisions.Trim(); }

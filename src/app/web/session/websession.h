@@ -110,6 +110,8 @@ private:
     bool Feed();
     // None once stopping.
     TJobPtr WaitJob();
+    // Makes the copies of the unsaved work that a fatal signal writes.
+    void KeepForCrash();
     void Dispatch(TJobPtr job);
     // Queues a gesture's input; raises EWebRequestError for a request that names nothing.
     void QueueInput(const nlohmann::json& body);
@@ -149,6 +151,8 @@ private:
     // The windows' pictures and controls, kept while they show the same.
     TWindowCache FWindows;
     std::atomic<bool> FKeepWindows{true};
+    // A gesture has come since the copies a crash would keep were made (crashkeeper.h).
+    bool FCrashCopiesStale = false;
     std::vector<nlohmann::json> FNotices;
     const TMessageBoxRequest* FBox = nullptr;
     // The popup menu a right click opened, until the next gesture.

@@ -378,7 +378,16 @@ void PageControlLook(TPaintContext& p, TPageControl& pages, int w, int h) {
         p.Svg.HLine(x, y, tw - 1, kLight);
         p.Svg.VLine(x, y, tab.Height(), kLight);
         p.Svg.VLine(x + tw - 1, y, tab.Height(), kDarkShadow);
-        p.Svg.Text(x + 6, y + 3, StripHotkey(pages.Pages(i)->Caption()), font,
+        int textLeft = x + 6;
+        if (const TTabSheet* sheet = pages.Pages(i); pages.Images() && sheet->ImageIndex() >= 0) {
+            // The image before the caption, in the room the tab keeps for it.
+            if (const TShownImageRef image =
+                    ShownListImage(pages.Images()->ImageData(), sheet->ImageIndex()))
+                DrawImage(p.Svg, *image, x + 6, y + (tab.Height() - image->Height) / 2,
+                          image->Width, image->Height);
+            textLeft += pages.Images()->Width() + 3;
+        }
+        p.Svg.Text(textLeft, y + 3, StripHotkey(pages.Pages(i)->Caption()), font,
                    CssColor(font.Color()));
         p.Svg.Raw("</g>");
     }
