@@ -498,6 +498,11 @@ void TDesignerInput::KeyDown(int key, TShiftState shift) {
         }
         break;
     case VK_ESCAPE: {
+        // A class chosen on the palette is let go first, as both IDEs do.
+        if (!FDesigner.Module().Ide().PaletteChoice().empty()) {
+            FDesigner.Module().Ide().PaletteCancel();
+            return;
+        }
         // Up to the container of the selection.
         TComponent* first = FDesigner.Selection().front();
         if (auto* c = dynamic_cast<TControl*>(first);

@@ -564,6 +564,11 @@ std::string TIde::PaletteChoice() const {
     return FPaletteBar ? FPaletteBar->Chosen() : std::string();
 }
 
+void TIde::PaletteCancel() {
+    if (FPaletteBar)
+        FPaletteBar->Choose({}, false);
+}
+
 void TIde::PaletteUsed() {
     if (FPaletteBar)
         FPaletteBar->Used();

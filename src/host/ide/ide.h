@@ -196,6 +196,7 @@ public:
     // View|Alignment Palette: shows it (made when first shown, owned by the main window).
     void ShowAlignmentPalette();
     void PaletteUsed() override;
+    void PaletteCancel() override;
     TObjectInspector& Inspector() { return FInspector; }
     // None until View|Object Inspector first shows it.
     TObjectInspectorWindow* InspectorWindow() const { return FInspectorWindow; }

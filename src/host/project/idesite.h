@@ -65,6 +65,8 @@ public:
     // A component of the chosen class was made: the palette goes back to the pointer, unless
     // the user chose to keep the class.
     virtual void PaletteUsed() = 0;
+    // Escape over a designed form: the palette goes back to the pointer, kept class or not.
+    virtual void PaletteCancel() = 0;
     // A double click on a designed component: its default editor runs (a handler for its
     // default event, made when it has none).
     virtual void EditComponent(TFormDesigner* designer, TComponent* component) = 0;

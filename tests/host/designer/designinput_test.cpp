@@ -7,6 +7,7 @@
 #include "host/formfile/formfilestore.h"
 #include "host/ide/designermenu.h"
 #include "host/ide/ide.h"
+#include "host/palette/palettebar.h"
 
 #include "platform/app/application.h"
 #include "platform/app/userinput.h"
@@ -293,6 +294,27 @@ TEST_F(DesignInputTest, ARightClickSelectsAndOpensTheDesignersMenu) {
     Application->ProcessMessages();
     EXPECT_EQ(Selection(), (std::vector<std::string>{"chkActive", "edName"}));
     EXPECT_EQ(menu.Openings(), openings + 2);
+}
+
+} // namespace
+
+namespace {
+
+// With a class kept on the palette each click makes one; Escape lets it go, and the next click
+// selects again.
+TEST_F(DesignInputTest, EscapeLetsThePalettesClassGo) {
+    ASSERT_TRUE(Ide->PaletteBar().Choose("TButton", true));
+    UserInput::Click(At("frmMain", 20, 300));
+    UserInput::Click(At("frmMain", 120, 300));
+    Application->ProcessMessages();
+    ASSERT_TRUE(Find("Button1") && Find("Button2"));
+    EXPECT_EQ(Ide->PaletteChoice(), "TButton");
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Ide->PaletteChoice(), "");
+    UserInput::ClickControl(Find("edName"));
+    Application->ProcessMessages();
+    EXPECT_EQ(Selection(), std::vector<std::string>{"edName"});
+    EXPECT_FALSE(Find("Button3"));
 }
 
 } // namespace
