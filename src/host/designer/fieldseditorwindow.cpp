@@ -10,11 +10,16 @@
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/radiogroup.h"
+#include "platform/controls/screen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/windows/capture.h"
+#include "platform/windows/cursors.h"
+#include "toolsapi/dropplans.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace host {
@@ -88,6 +93,8 @@ TFieldsEditorWindow::TFieldsEditorWindow(TComponent* AOwner, TFormDesigner& desi
     btnAdd->OnClick = [this](TObject*) { AddClick(); };
     btnNew->OnClick = [this](TObject*) { NewClick(); };
     btnDelete->OnClick = [this](TObject*) { DeleteClick(); };
+    FOldListProc = lbFields->WindowProc;
+    lbFields->WindowProc = [this](TMessage& Message) { ListWndProc(Message); };
     OnActivate = [this](TObject*) { Refresh(); };
     dataset.FreeNotification(this);
     Refresh();
@@ -105,11 +112,111 @@ void TFieldsEditorWindow::Notification(TComponent* AComponent, TOperation Operat
 void TFieldsEditorWindow::Refresh() {
     if (FGone)
         return;
+    // The selection stays with its fields: activating the window (a press that starts a drag)
+    // refreshes it.
+    std::vector<std::string> selected;
+    for (int i = 0; i < lbFields->Items()->Count(); ++i)
+        if (lbFields->Selected(i))
+            selected.push_back(lbFields->Items()->Strings(i));
     lbFields->Items()->Clear();
     for (const TField* field : fieldseditor::PersistentFields(FDataSet))
         lbFields->Items()->Add(field->FieldName());
+    for (int i = 0; i < lbFields->Items()->Count(); ++i)
+        if (std::find(selected.begin(), selected.end(), lbFields->Items()->Strings(i)) !=
+            selected.end())
+            lbFields->SetSelected(i, true);
     btnAdd->SetEnabled(!fieldseditor::AvailableFields(FDataSet).empty());
     btnDelete->SetEnabled(lbFields->Items()->Count() > 0);
+}
+
+void TFieldsEditorWindow::ListWndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN: {
+        FDragMoved = false;
+        FPressHeld = false;
+        FDragFrom = lbFields->ItemAtPos(PointFromLParam(Message.LParam), true);
+        if (FDragFrom >= 0 && lbFields->Selected(FDragFrom) &&
+            !(Message.WParam & (MK_SHIFT | MK_CONTROL))) {
+            FPress = Message;
+            FPressHeld = true;
+            SetCapture(lbFields->Handle());
+            return;
+        }
+        break;
+    }
+    case WM_MOUSEMOVE:
+        if (FDragFrom >= 0 && !FDragMoved && (Message.WParam & MK_LBUTTON)) {
+            const TPoint at = PointFromLParam(Message.LParam);
+            const TPoint from = PointFromLParam(FPress.LParam);
+            // A press that wanders a few pixels is still a click.
+            if (!FPressHeld || std::abs(at.X - from.X) > 3 || std::abs(at.Y - from.Y) > 3)
+                FDragMoved = true;
+        }
+        if (FDragMoved && FDragFrom >= 0) {
+            const TCursor wanted = lbFields->SelCount() >= 2 ? crMultiDrag : crDrag;
+            if (Screen->Cursor() != wanted)
+                Screen->SetCursor(wanted);
+        }
+        break;
+    case WM_LBUTTONUP: {
+        if (FDragFrom < 0)
+            break;
+        FDragFrom = -1;
+        const bool moved = FDragMoved;
+        FDragMoved = false;
+        if (FPressHeld) {
+            FPressHeld = false;
+            if (GetCapture() == lbFields->Handle())
+                ReleaseCapture();
+            if (!moved) {
+                TMessage press = FPress;
+                FOldListProc(press);
+            } else {
+                Screen->SetCursor(crDefault);
+                EndDrag(lbFields->ClientToScreen(PointFromLParam(Message.LParam)));
+                return;
+            }
+        } else if (moved) {
+            FOldListProc(Message);
+            Screen->SetCursor(crDefault);
+            EndDrag(lbFields->ClientToScreen(PointFromLParam(Message.LParam)));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    FOldListProc(Message);
+}
+
+void TFieldsEditorWindow::EndDrag(TPoint screen) {
+    if (FGone)
+        return;
+    const std::vector<TField*> fields = fieldseditor::PersistentFields(FDataSet);
+    std::vector<TField*> dragged;
+    std::vector<std::string> names;
+    for (int i = 0; i < lbFields->Items()->Count() && i < static_cast<int>(fields.size()); ++i)
+        if (lbFields->Selected(i)) {
+            dragged.push_back(fields[i]);
+            names.push_back(fields[i]->FieldName());
+        }
+    if (dragged.empty())
+        return;
+    const TPoint at = lbFields->ScreenToClient(screen);
+    if (PtInRect(lbFields->ClientRect(), at)) {
+        // Let go on a field: the dragged ones take its place, after it when dragged down.
+        int onto = lbFields->ItemAtPos(at, false);
+        const int first =
+            static_cast<int>(std::find(fields.begin(), fields.end(), dragged[0]) - fields.begin());
+        const int before = onto < lbFields->Items()->Count() && onto > first ? onto + 1 : onto;
+        fieldseditor::MoveFields(FDesigner, FDataSet, dragged, before);
+        Refresh();
+        return;
+    }
+    // Elsewhere on the screen: onto a designed form, the add-in's add; nowhere else does a drop.
+    if (DropPlanner)
+        DropPlanner->DropFields(FDataSet, names, screen);
 }
 
 void TFieldsEditorWindow::AddClick() {
