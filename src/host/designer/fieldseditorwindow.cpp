@@ -1,5 +1,6 @@
 #include "host/designer/fieldseditorwindow.h"
 
+#include "host/designer/designer.h"
 #include "host/designer/fieldseditor.h"
 
 #include "platform/classes/object.h"
@@ -7,6 +8,7 @@
 #include "platform/controls/button.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/groupbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/radiogroup.h"
@@ -248,7 +250,7 @@ void TFieldsEditorWindow::AddClick() {
 void TFieldsEditorWindow::NewClick() {
     if (FGone)
         return;
-    std::unique_ptr<TForm> dialog = Dialog("NewFieldDialog", "New Field", 260, 220);
+    std::unique_ptr<TForm> dialog = Dialog("NewFieldDialog", "New Field", 260, 356);
     TLabel* lbName = Place<TLabel>(dialog.get(), "lbName", 8, 12, 60, 13);
     lbName->SetCaption("&Name:");
     auto* edName = Place<TEdit>(dialog.get(), "edName", 80, 8, 164, 21);
@@ -262,22 +264,70 @@ void TFieldsEditorWindow::NewClick() {
     TLabel* lbSize = Place<TLabel>(dialog.get(), "lbSize", 8, 68, 60, 13);
     lbSize->SetCaption("&Size:");
     auto* edSize = Place<TEdit>(dialog.get(), "edSize", 80, 64, 60, 21);
-    auto* rgKind = Place<TRadioGroup>(dialog.get(), "rgKind", 8, 92, 236, 60);
+    auto* rgKind = Place<TRadioGroup>(dialog.get(), "rgKind", 8, 92, 236, 76);
     rgKind->SetCaption("Field type");
     rgKind->Items()->Add("&Data");
     rgKind->Items()->Add("&Calculated");
+    rgKind->Items()->Add("&Lookup");
     rgKind->SetItemIndex(0);
-    DialogButton(dialog.get(), "btnOK", "OK", 88, 160, mrOk);
-    DialogButton(dialog.get(), "btnCancel", "Cancel", 168, 160, mrCancel);
+    // The lookup definition: the keys of this dataset, the dataset looked in, its keys and the
+    // field whose value the lookup gives.
+    auto* bxLookup = Place<TGroupBox>(dialog.get(), "bxLookup", 8, 174, 236, 136);
+    bxLookup->SetCaption("Lookup definition");
+    auto lookupBox = [&](const char* label, const char* caption, const char* name, int top) {
+        TLabel* l = Place<TLabel>(dialog.get(), label, 8, 4 + top, 80, 13);
+        l->SetParent(bxLookup);
+        l->SetCaption(caption);
+        auto* box = Place<TComboBox>(dialog.get(), name, 96, top, 130, 21);
+        box->SetParent(bxLookup);
+        return box;
+    };
+    TComboBox* cbKeyFields = lookupBox("lbKeyFields", "&Key Fields:", "cbKeyFields", 18);
+    TComboBox* cbLookupDataSet = lookupBox("lbLookupDataSet", "D&ataset:", "cbLookupDataSet", 46);
+    TComboBox* cbLookupKeys = lookupBox("lbLookupKeys", "Look&up Keys:", "cbLookupKeys", 74);
+    TComboBox* cbResultField = lookupBox("lbResultField", "&Result Field:", "cbResultField", 102);
+    cbLookupDataSet->SetStyle(csDropDownList);
+    for (const TField* field : FDataSet.Fields())
+        cbKeyFields->Items()->Add(field->FieldName());
+    TComponent& root = FDesigner.Root();
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        if (auto* other = dynamic_cast<TDataSet*>(root.Components(i)); other && other != &FDataSet)
+            cbLookupDataSet->Items()->Add(other->Name());
+    cbLookupDataSet->OnChange = [&](TObject*) {
+        cbLookupKeys->Items()->Clear();
+        cbResultField->Items()->Clear();
+        if (auto* other = dynamic_cast<TDataSet*>(root.FindComponent(cbLookupDataSet->Text())))
+            for (const TField* field : other->Fields()) {
+                cbLookupKeys->Items()->Add(field->FieldName());
+                cbResultField->Items()->Add(field->FieldName());
+            }
+    };
+    auto kindChosen = [=] {
+        const bool lookup = rgKind->ItemIndex() == 2;
+        for (TControl* c :
+             {static_cast<TControl*>(cbKeyFields), static_cast<TControl*>(cbLookupDataSet),
+              static_cast<TControl*>(cbLookupKeys), static_cast<TControl*>(cbResultField)})
+            c->SetEnabled(lookup);
+    };
+    rgKind->OnClick = [=](TObject*) { kindChosen(); };
+    kindChosen();
+    DialogButton(dialog.get(), "btnOK", "OK", 88, 318, mrOk);
+    DialogButton(dialog.get(), "btnCancel", "Cancel", 168, 318, mrCancel);
     if (dialog->ShowModal() != mrOk)
         return;
     int size = 0;
     if (!Trim(edSize->Text()).empty() && !TryStrToInt(Trim(edSize->Text()), size))
         throw EConvertError("'" + edSize->Text() + "' is not a valid size");
-    fieldseditor::NewField(FDesigner, FDataSet, edName->Text(), cbClass->Text(),
-                           rgKind->ItemIndex() == 1 ? fieldseditor::TNewFieldKind::Calculated
-                                                    : fieldseditor::TNewFieldKind::Data,
-                           size);
+    const fieldseditor::TNewFieldKind kind =
+        rgKind->ItemIndex() == 2   ? fieldseditor::TNewFieldKind::Lookup
+        : rgKind->ItemIndex() == 1 ? fieldseditor::TNewFieldKind::Calculated
+                                   : fieldseditor::TNewFieldKind::Data;
+    TDataSet* lookup = nullptr;
+    if (kind == fieldseditor::TNewFieldKind::Lookup)
+        lookup = dynamic_cast<TDataSet*>(root.FindComponent(cbLookupDataSet->Text()));
+    fieldseditor::NewField(FDesigner, FDataSet, edName->Text(), cbClass->Text(), kind, size,
+                           Trim(cbKeyFields->Text()), lookup, Trim(cbLookupKeys->Text()),
+                           Trim(cbResultField->Text()));
     Refresh();
 }
 
