@@ -28,6 +28,7 @@ class TFieldsEditorWindow : public TForm {
 
     // Compared only once the dataset is gone.
     TDataSet& DataSet() const { return FDataSet; }
+    TFormDesigner& Designer() const { return FDesigner; }
     void Refresh();
 
 protected:
