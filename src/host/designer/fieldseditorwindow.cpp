@@ -137,9 +137,9 @@ void TFieldsEditorWindow::ListWndProc(TMessage& Message) {
         FDragMoved = false;
         FPressHeld = false;
         FDragFrom = lbFields->ItemAtPos(PointFromLParam(Message.LParam), true);
+        FPress = Message;
         if (FDragFrom >= 0 && lbFields->Selected(FDragFrom) &&
             !(Message.WParam & (MK_SHIFT | MK_CONTROL))) {
-            FPress = Message;
             FPressHeld = true;
             SetCapture(lbFields->Handle());
             return;
@@ -151,7 +151,7 @@ void TFieldsEditorWindow::ListWndProc(TMessage& Message) {
             const TPoint at = PointFromLParam(Message.LParam);
             const TPoint from = PointFromLParam(FPress.LParam);
             // A press that wanders a few pixels is still a click.
-            if (!FPressHeld || std::abs(at.X - from.X) > 3 || std::abs(at.Y - from.Y) > 3)
+            if (std::abs(at.X - from.X) > 3 || std::abs(at.Y - from.Y) > 3)
                 FDragMoved = true;
         }
         if (FDragMoved && FDragFrom >= 0) {
