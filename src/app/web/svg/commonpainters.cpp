@@ -452,7 +452,10 @@ void TreeViewLook(TPaintContext& p, TTreeView& tree, int w, int h) {
     const TRect client = tree.ClientAreaInWindow();
     const TFont& font = *tree.Font();
     const TCustomImageList* images = tree.Images();
-    const int row = std::max(TextHeightOf(font), images ? images->Height() : 0) + 2;
+    // The Lazarus library's nodes are 20 pixels high unless the images need more.
+    const int imageHeight = images ? images->Height() : 0;
+    const int row = tree.LclLayout() ? std::max(20, imageHeight + 2)
+                                     : std::max(TextHeightOf(font), imageHeight) + 2;
     const int indent = tree.Indent();
     int y = client.Top;
     // A node shows while every node above it in its chain is expanded: hiddenBelow is the
