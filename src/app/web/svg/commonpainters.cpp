@@ -74,9 +74,52 @@ void GlyphPlace(TPaintContext& p, const TPicture& glyph, int x, int y) {
 // margin is given, the glyph on the side its Layout says, Spacing pixels from the caption.
 // An image of the button's list takes the glyph's place, as the Lazarus library draws it, at
 // its ImageWidth when one is given.
+// The glyph both libraries give a bit button of a kind when its file stores none, drawn as a
+// 16 x 16 sign: a check for agreeing, a cross for refusing, a mark for help and retry.
+void KindGlyph(TPaintContext& p, TBitBtnKind kind, int x, int y) {
+    auto stroke = [&](const std::string& d, const char* color) {
+        p.Svg.Raw("<path").Attr("d", d).Attr("fill", "none").Attr("stroke", color);
+        p.Svg.Raw(" stroke-width=\"2.5\" stroke-linecap=\"round\"/>");
+    };
+    switch (kind) {
+    case bkOK:
+    case bkYes:
+    case bkAll:
+    case bkYesToAll:
+        stroke(MoveTo(x + 2, y + 8) + "l4 4l8-9", "#2a8f2a");
+        break;
+    case bkCancel:
+    case bkNo:
+    case bkAbort:
+    case bkNoToAll:
+    case bkClose:
+        stroke(MoveTo(x + 3, y + 3) + "l10 10" + MoveTo(x + 13, y + 3) + "l-10 10", "#c8281e");
+        break;
+    case bkRetry:
+        stroke(MoveTo(x + 13, y + 8) + "a5 5 0 1 1-2-4" + "m1-3v4h-4", "#2a5fb0");
+        break;
+    case bkIgnore:
+        stroke(MoveTo(x + 2, y + 8) + "h11m-4-4l4 4l-4 4", "#2a5fb0");
+        break;
+    case bkHelp:
+        p.Svg.Raw("<circle")
+            .Attr("cx", x + 8)
+            .Attr("cy", y + 8)
+            .Attr("r", 7)
+            .Attr("fill", "#2a5fb0");
+        p.Svg.Raw("/>");
+        p.Svg.Raw("<text").Attr("x", x + 8).Attr("y", y + 12).Attr("fill", "#fff");
+        p.Svg.Raw(" font-family=\"sans-serif\" font-size=\"11\" font-weight=\"bold\"");
+        p.Svg.Raw(" text-anchor=\"middle\">?</text>");
+        break;
+    case bkCustom:
+        break;
+    }
+}
+
 void GlyphAndCaption(TPaintContext& p, const TControl& button, const TPicture& glyph, int numGlyphs,
-                     const TGlyphLayout& look, const std::string& caption, int w, int h,
-                     int shift) {
+                     const TGlyphLayout& look, const std::string& caption, int w, int h, int shift,
+                     TBitBtnKind kind = bkCustom) {
     const TButtonLayout layout = look.Layout;
     const int margin = look.Margin, spacing = look.Spacing;
     const bool fromList = look.Images && look.ImageIndex >= 0;
@@ -85,17 +128,18 @@ void GlyphAndCaption(TPaintContext& p, const TControl& button, const TPicture& g
                                      : ButtonGlyph(button, glyph, numGlyphs);
     const std::string text = StripHotkey(caption);
     const TFont& font = *button.Font();
-    if (glyph.Empty() && !image) {
+    const bool stock = glyph.Empty() && !image && kind != bkCustom;
+    if (glyph.Empty() && !image && !stock) {
         p.Svg.Text(w / 2 + shift, (h - TextHeightOf(font)) / 2 + shift, text, font,
                    TextColor(button), "middle");
         return;
     }
     const int scaled = fromList && image && look.ImageWidth > 0 ? look.ImageWidth : 0;
-    const int gw = scaled ? scaled : image ? image->Width : glyph.Empty() ? 0 : 16;
-    const int gh = scaled          ? scaled * image->Height / std::max(1, image->Width)
-                   : image         ? image->Height
-                   : glyph.Empty() ? 0
-                                   : 16;
+    const int gw = scaled ? scaled : image ? image->Width : glyph.Empty() && !stock ? 0 : 16;
+    const int gh = scaled                    ? scaled * image->Height / std::max(1, image->Width)
+                   : image                   ? image->Height
+                   : glyph.Empty() && !stock ? 0
+                                             : 16;
     const int tw = text.empty() ? 0 : TextWidthOf(font, text);
     const int th = TextHeightOf(font);
     const int gap = gw > 0 && !text.empty() ? spacing : 0;
@@ -119,6 +163,8 @@ void GlyphAndCaption(TPaintContext& p, const TControl& button, const TPicture& g
     }
     if (image)
         DrawImage(p.Svg, *image, gx + shift, gy + shift, gw, gh);
+    else if (stock)
+        KindGlyph(p, kind, gx + shift, gy + shift);
     else
         GlyphPlace(p, glyph, gx + shift, gy + shift);
     if (!text.empty())
@@ -146,7 +192,7 @@ void BitBtnLook(TPaintContext& p, TBitBtn& button, int w, int h) {
     if (caption.empty() && button.Kind() != bkCustom)
         caption = KindCaption(button.Kind());
     GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.GlyphLook(), caption, w,
-                    h, 0);
+                    h, 0, button.Kind());
 }
 
 void SpeedButtonLook(TPaintContext& p, TSpeedButton& button, int w, int h) {
