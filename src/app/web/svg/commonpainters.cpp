@@ -507,6 +507,15 @@ void TreeViewLook(TPaintContext& p, TTreeView& tree, int w, int h) {
     // A node shows while every node above it in its chain is expanded: hiddenBelow is the
     // level from which nodes are folded away, or none.
     int hiddenBelow = -1;
+    // The rows shown, and the dotted lines under them: the middle of the row of the last node
+    // shown at each level is where the line down to its next sibling starts.
+    struct TRow {
+        const TTreeNodeInfo* Node;
+        int X, Y;
+    };
+    std::vector<TRow> rows;
+    std::vector<int> lastMiddle;
+    std::string lines;
     for (const TTreeNodeInfo& node : nodes) {
         if (y >= client.Bottom)
             break;
@@ -514,9 +523,31 @@ void TreeViewLook(TPaintContext& p, TTreeView& tree, int w, int h) {
             continue;
         hiddenBelow = node.Expanded ? -1 : node.Level;
         const int depth = node.Level + (tree.ShowRoot() ? 1 : 0);
-        int x = client.Left + 2 + depth * indent;
+        const int x = client.Left + 2 + depth * indent;
+        const auto level = static_cast<size_t>(node.Level);
+        lastMiddle.resize(level + 1, -1);
+        const int middle = y + row / 2;
+        if (tree.ShowLines() && depth > 0) {
+            const int from = lastMiddle[level] >= 0 ? lastMiddle[level]
+                             : level > 0            ? lastMiddle[level - 1] + row / 2
+                                                    : middle;
+            lines += MoveTo(x - indent / 2, from) + "V" + std::to_string(middle) + "H" +
+                     std::to_string(x - 2);
+        }
+        lastMiddle[level] = middle;
+        rows.push_back({&node, x, y});
+        y += row;
+    }
+    if (!lines.empty()) {
+        p.Svg.Raw("<path").Attr("d", lines).Attr("fill", "none").Attr("stroke", kShadow);
+        p.Svg.Raw(" stroke-dasharray=\"1 1\"/>");
+    }
+    for (const TRow& shown : rows) {
+        const TTreeNodeInfo& node = *shown.Node;
+        int x = shown.X;
+        const int depth = node.Level + (tree.ShowRoot() ? 1 : 0);
         if (node.HasChildren && tree.ShowButtons() && depth > 0) {
-            const int bx = x - indent / 2 - 4, by = y + row / 2 - 4;
+            const int bx = x - indent / 2 - 4, by = shown.Y + row / 2 - 4;
             p.Svg.Rect(bx, by, 9, 9, "#fff", kShadow);
             p.Svg.HLine(bx + 2, by + 4, 5, "#000");
             if (!node.Expanded)
@@ -524,12 +555,12 @@ void TreeViewLook(TPaintContext& p, TTreeView& tree, int w, int h) {
         }
         if (images && node.ImageIndex >= 0) {
             if (const TShownImageRef image = ShownListImage(images->ImageData(), node.ImageIndex))
-                DrawImage(p.Svg, *image, x, y + (row - image->Height) / 2, image->Width,
+                DrawImage(p.Svg, *image, x, shown.Y + (row - image->Height) / 2, image->Width,
                           image->Height);
             x += images->Width() + 2;
         }
-        p.Svg.Text(x + 2, y + (row - TextHeightOf(font)) / 2, node.Text, font, TextColor(tree));
-        y += row;
+        p.Svg.Text(x + 2, shown.Y + (row - TextHeightOf(font)) / 2, node.Text, font,
+                   TextColor(tree));
     }
 }
 
