@@ -25,7 +25,8 @@ namespace app {
 
 const char* const kAddHelp =
     R"(Usage: zivuzed add PROJECT FORM[.CONTAINER] --source MODULE.DATASOURCE
-                   [--fields A,B,...|--all] [--at X,Y] [--class CLASS] [--dry-run]
+                   [--fields A,B,...|--all|--unbound] [--at X,Y] [--class CLASS]
+                   [--dry-run]
 Open the project, add fields of a data source to a designed form as the field list adds them
 (each a bound, named, sized and labelled control), save, and print the created components one
 JSON line each, as the script's plan prints them: name, class, parent, bounds [left, top,
@@ -36,6 +37,7 @@ Options:
                        or data module name and its own name
       --fields A,B,... these fields, in this order
       --all            every field the field list shows for the data source (the default)
+      --unbound        the fields that no control of the form shows yet
       --at X,Y         where the first control goes, in the client coordinates of the form or
                        of CONTAINER; labels on the left end left of X (default 120,8)
       --class CLASS    the control class of every field (else each field type's default)
@@ -130,6 +132,7 @@ int RunAdd(std::span<char*> args, std::ostream& out, std::ostream& err,
     std::vector<std::string> positional;
     std::optional<std::string> source, fields, at, className, registry;
     bool all = false;
+    bool unbound = false;
     bool dryRun = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -155,6 +158,8 @@ int RunAdd(std::span<char*> args, std::ostream& out, std::ostream& err,
                 return usage("--registry needs a file");
         } else if (arg == "--all") {
             all = true;
+        } else if (arg == "--unbound") {
+            unbound = true;
         } else if (arg == "--dry-run") {
             dryRun = true;
         } else if (arg.starts_with("-")) {
@@ -172,8 +177,8 @@ int RunAdd(std::span<char*> args, std::ostream& out, std::ostream& err,
     const std::size_t dot = source->find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == source->size())
         return usage("--source needs MODULE.DATASOURCE, not '" + *source + "'");
-    if (all && fields)
-        return usage("--fields and --all cannot both be given");
+    if (int(all) + int(unbound) + int(fields.has_value()) > 1)
+        return usage("only one of --fields, --all and --unbound can be given");
     std::vector<std::string> fieldNames;
     if (fields) {
         fieldNames = SplitList(*fields, ',');
@@ -215,14 +220,27 @@ int RunAdd(std::span<char*> args, std::ostream& out, std::ostream& err,
         return "movewin " + std::string(kFieldList) + " " + std::to_string(left) + " " +
                std::to_string(designed ? designed->Top() : window->Top());
     };
-    auto selectAll = [&]() -> std::string {
+    // Every field the list shows, or with unboundOnly those that no control of the form shows.
+    // The message when there is nothing to choose; the session ends there.
+    std::string nothingChosen;
+    auto selectAll = [&](bool unboundOnly) -> std::string {
         std::string line = "select " + list;
+        bool any = false;
         if (auto* shown = dynamic_cast<TCustomListBox*>(
                 FindWindowNamed(kFieldList) ? &RequireControl(list) : nullptr))
             for (int i = 0; i < shown->Items()->Count(); ++i) {
+                if (unboundOnly && shown->ItemMarked(i))
+                    continue;
                 line += ' ';
                 line += Quote((*shown->Items())[i]);
+                any = true;
             }
+        if (!any) {
+            nothingChosen = unboundOnly ? "every field of the data source '" + *source +
+                                              "' is shown by a control of '" + form + "' already"
+                                        : "the data source '" + *source + "' shows no fields";
+            return "echo";
+        }
         return line;
     };
 
@@ -242,8 +260,11 @@ int RunAdd(std::span<char*> args, std::ostream& out, std::ostream& err,
     if (className)
         steps.push_back({"choose frFieldList.CmbControl " + Quote(*className),
                          "the field list offers no class '" + *className + "'"});
-    if (fieldNames.empty()) {
-        steps.push_back({selectAll, "the data source '" + *source + "' shows no fields"});
+    if (unbound) {
+        steps.push_back({[&] { return selectAll(true); }, ""});
+    } else if (fieldNames.empty()) {
+        steps.push_back({[&] { return selectAll(false); },
+                         "the data source '" + *source + "' shows no fields"});
     } else {
         for (const std::string& name : fieldNames)
             steps.push_back({"select " + list + " " + Quote(name),
@@ -280,7 +301,7 @@ int RunAdd(std::span<char*> args, std::ostream& out, std::ostream& err,
     std::size_t next = 0;
     bool movedBack = false;
     TLineSource lines([&]() -> std::optional<std::string> {
-        const bool failed = !sessionErr.str().empty();
+        const bool failed = !sessionErr.str().empty() || !nothingChosen.empty();
         if (!failed && next < steps.size()) {
             const TStep& step = steps[next++];
             return step.Make ? step.Make() : step.Line;
@@ -303,6 +324,10 @@ int RunAdd(std::span<char*> args, std::ostream& out, std::ostream& err,
         return 1;
     }
 
+    if (status == 0 && !nothingChosen.empty()) {
+        err << "zivuzed add: " << nothingChosen << '\n';
+        return 1;
+    }
     if (status != 0) {
         // The session's first failure, said as what it means for the add.
         const std::string first = sessionErr.str().substr(0, sessionErr.str().find('\n'));

@@ -152,6 +152,21 @@ TEST_F(AddCommand, PrintsWhatThePlanOfTheSameDropPrints) {
     EXPECT_NE(ReadFile(Env / "app/frmorders.lfm"), before);
 }
 
+TEST_F(AddCommand, UnboundAddsOnlyTheFieldsNoControlShowsYet) {
+    const apptest::TRunResult first =
+        Add({"frmorders", "--source", "dmShop.dsorders", "--fields", "OrderNo"});
+    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    const apptest::TRunResult rest = Add({"frmorders", "--source", "dmShop.dsorders", "--unbound"});
+    ASSERT_EQ(rest.ExitCode, 0) << rest.Err;
+    EXPECT_EQ(rest.Out.find("_OrderNo"), std::string::npos) << rest.Out;
+    EXPECT_NE(rest.Out.find("_SaleDate\""), std::string::npos) << rest.Out;
+    const apptest::TRunResult none = Add({"frmorders", "--source", "dmShop.dsorders", "--unbound"});
+    EXPECT_EQ(none.ExitCode, 1);
+    EXPECT_TRUE(none.Err.starts_with("zivuzed add: every field of the data source "
+                                     "'dmShop.dsorders' is shown by a control of 'frmorders'"))
+        << none.Err;
+}
+
 TEST_F(AddCommand, EveryErrorIsAMessageAndAFailure) {
     struct Case {
         std::vector<std::string> Args;
@@ -182,7 +197,7 @@ TEST_F(AddCommand, EveryErrorIsAMessageAndAFailure) {
          "zivuzed add: --fields has an empty field name"},
         {{"frmorders", "--source", "dmShop.dsorders", "--all", "--fields", "A"},
          2,
-         "zivuzed add: --fields and --all cannot both be given"},
+         "zivuzed add: only one of --fields, --all and --unbound can be given"},
         {{"frmorders", "--source", "dmShop.dsorders", "--fast"},
          2,
          "zivuzed add: unknown option '--fast'"},
