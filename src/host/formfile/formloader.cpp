@@ -68,6 +68,30 @@ void MarkLclLayout(TComponent* component, FormFlavour flavour) {
         control->SetLclLayout(true);
 }
 
+// Delphi's AlignWithMargins and Margins, which the stand-in does not publish, still decide
+// where alignment puts a control; they stay in the file as read.
+void TakeMargins(TComponent* component, std::string_view name, const FormValue& value) {
+    auto* control = dynamic_cast<TControl*>(component);
+    if (!control)
+        return;
+    if (SameText(name, "AlignWithMargins")) {
+        if (value.Kind() == FormValueKind::Identifier)
+            control->SetAlignWithMargins(SameText(value.AsIdentifier(), "True"));
+        return;
+    }
+    if (value.Kind() != FormValueKind::Integer || name.size() < 9 ||
+        !SameText(name.substr(0, 8), "Margins."))
+        return;
+    TRect m = control->Margins();
+    const std::string_view side = name.substr(8);
+    const int v = static_cast<int>(value.AsInteger());
+    for (auto [sideName, slot] : {std::pair{"Left", &m.Left}, std::pair{"Top", &m.Top},
+                                  std::pair{"Right", &m.Right}, std::pair{"Bottom", &m.Bottom}})
+        if (SameText(side, sideName))
+            *slot = v;
+    control->SetMargins(m);
+}
+
 // What the records of a load come to, to allocate them once.
 size_t ObjectCount(const FormObject& object) {
     size_t n = 1;
@@ -326,12 +350,14 @@ void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object, Fo
         formprops::TTarget target;
         if (codePage < 0 && HoldsString(p.Value()))
             codePage = FormCodePageOf(object, flavour);
-        if (formprops::Apply(component, p.Name(), p.Value(), flavour, target,
-                             std::max(codePage, 0)) == formprops::TApplied::Reference) {
+        const formprops::TApplied applied = formprops::Apply(
+            component, p.Name(), p.Value(), flavour, target, std::max(codePage, 0));
+        if (applied == formprops::TApplied::Reference) {
             const std::string_view text = p.Value().AsIdentifier();
             FPending.push_back({target.Holder, target.Prop, text.data(),
                                 static_cast<uint32_t>(text.size()), record});
-        }
+        } else if (applied == formprops::TApplied::NotApplied && flavour != FormFlavour::Lazarus)
+            TakeMargins(component, p.Name(), p.Value());
     }
 }
 

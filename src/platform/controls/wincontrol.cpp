@@ -339,26 +339,29 @@ void TWinControl::AlignControls(TRect& Rect) {
             }
         });
         for (TControl* c : list) {
-            int w = Rect.Width(), h = Rect.Height();
+            // The margins are room the control keeps free inside its share of the rectangle.
+            const TRect m = c->AlignInsets();
+            const int w = Rect.Width() - m.Left - m.Right, h = Rect.Height() - m.Top - m.Bottom;
             switch (align) {
             case alTop:
-                c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
-                Rect.Top += c->Height();
+                c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, c->Height());
+                Rect.Top += c->Height() + m.Top + m.Bottom;
                 break;
             case alBottom:
-                c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
-                Rect.Bottom -= c->Height();
+                c->SetBounds(Rect.Left + m.Left, Rect.Bottom - m.Bottom - c->Height(), w,
+                             c->Height());
+                Rect.Bottom -= c->Height() + m.Top + m.Bottom;
                 break;
             case alLeft:
-                c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
-                Rect.Left += c->Width();
+                c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, c->Width(), h);
+                Rect.Left += c->Width() + m.Left + m.Right;
                 break;
             case alRight:
-                c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
-                Rect.Right -= c->Width();
+                c->SetBounds(Rect.Right - m.Right - c->Width(), Rect.Top + m.Top, c->Width(), h);
+                Rect.Right -= c->Width() + m.Left + m.Right;
                 break;
             case alClient:
-                c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h));
+                c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, std::max(0, w), std::max(0, h));
                 break;
             default:
                 break;

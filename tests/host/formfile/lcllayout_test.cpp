@@ -352,3 +352,76 @@ TEST(LclLayout, AControlBarsBandsStandWhereTheFileHasThem) {
 }
 
 } // namespace
+
+constexpr const char* kMargins = "object Form1: TForm1\n"
+                                 "  Left = 10\n"
+                                 "  Top = 10\n"
+                                 "  ClientHeight = 200\n"
+                                 "  ClientWidth = 300\n"
+                                 "  object Panel1: TPanel\n"
+                                 "    Left = 0\n"
+                                 "    Top = 0\n"
+                                 "    Width = 300\n"
+                                 "    Height = 100\n"
+                                 "    Align = alTop\n"
+                                 "    BevelOuter = bvNone\n"
+                                 "    object Button1: TButton\n"
+                                 "      AlignWithMargins = True\n"
+                                 "      Left = 10\n"
+                                 "      Top = 10\n"
+                                 "      Width = 85\n"
+                                 "      Height = 80\n"
+                                 "      Margins.Left = 10\n"
+                                 "      Margins.Top = 10\n"
+                                 "      Margins.Right = 10\n"
+                                 "      Margins.Bottom = 10\n"
+                                 "      Align = alLeft\n"
+                                 "    end\n"
+                                 "    object Button2: TButton\n"
+                                 "      AlignWithMargins = True\n"
+                                 "      Left = 115\n"
+                                 "      Top = 10\n"
+                                 "      Width = 85\n"
+                                 "      Height = 80\n"
+                                 "      Margins.Left = 10\n"
+                                 "      Margins.Top = 10\n"
+                                 "      Margins.Right = 10\n"
+                                 "      Margins.Bottom = 10\n"
+                                 "      Align = alLeft\n"
+                                 "    end\n"
+                                 "    object Button3: TButton\n"
+                                 "      Left = 250\n"
+                                 "      Top = 0\n"
+                                 "      Width = 50\n"
+                                 "      Height = 100\n"
+                                 "      Margins.Left = 10\n"
+                                 "      Align = alRight\n"
+                                 "    end\n"
+                                 "    object Edit1: TEdit\n"
+                                 "      AlignWithMargins = True\n"
+                                 "      Left = 213\n"
+                                 "      Top = 3\n"
+                                 "      Width = 34\n"
+                                 "      Height = 94\n"
+                                 "      Align = alClient\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n";
+
+TEST(LclLayout, ADelphiControlAlignedWithMarginsKeepsThemFree) {
+    struct TCase {
+        const char* Name;
+        TRect Bounds;
+    };
+    // Delphi's Margins count only with AlignWithMargins, and are 3 on each side unless set.
+    TLoaded l = Load(kMargins, "Unit1.dfm");
+    for (const TCase& c :
+         {TCase{"Button1", Bounds(10, 10, 85, 80)}, TCase{"Button2", Bounds(115, 10, 85, 80)},
+          TCase{"Button3", Bounds(250, 0, 50, 100)}, TCase{"Edit1", Bounds(213, 3, 34, 94)}}) {
+        SCOPED_TRACE(c.Name);
+        auto* control = l.Find(c.Name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->BoundsRect(), c.Bounds);
+    }
+    EXPECT_EQ(l.Written(), kMargins);
+}
