@@ -5,13 +5,14 @@
 #include "platform/controls/imagelist.h"
 #include "platform/controls/publishing.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/unicode.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace {
 
-// Reads a tree's node stream, little-endian as every library writes it.
+// Reads an item view's stream, little-endian as every library writes it.
 class TNodeStream {
 public:
     explicit TNodeStream(std::string_view Bytes) : FBytes(Bytes) {}
@@ -73,39 +74,6 @@ bool ReadLazarusNodes(TNodeStream& in, int Count, int Level, std::vector<TTreeNo
     return true;
 }
 
-// UTF-16 code units, little-endian, as UTF-8.
-std::string Utf8OfUtf16(std::string_view Units) {
-    std::string out;
-    for (size_t i = 0; i + 1 < Units.size(); i += 2) {
-        uint32_t c = uint32_t{static_cast<unsigned char>(Units[i])} |
-                     uint32_t{static_cast<unsigned char>(Units[i + 1])} << 8;
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < Units.size()) {
-            const uint32_t low = uint32_t{static_cast<unsigned char>(Units[i + 2])} |
-                                 uint32_t{static_cast<unsigned char>(Units[i + 3])} << 8;
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // Delphi's streams: per node the size of its record, then its image, selected, state and
 // overlay indexes, its data, its child count and its text; the children follow. Data's old
 // records end in a short string; NodeData's in a length byte and as many UTF-16 units, the
@@ -141,7 +109,7 @@ bool ReadDelphiNodes(TNodeStream& in, int Count, int Level, bool Wide,
                 }
             if (at == 0)
                 return false;
-            node.Text = Utf8OfUtf16(record->substr(at + 1));
+            node.Text = Utf16LEToUtf8(record->substr(at + 1));
         } else {
             const size_t length = static_cast<unsigned char>((*record)[24]);
             node.Text = std::string(record->substr(25, std::min(length, record->size() - 25)));
