@@ -83,9 +83,10 @@ bool HasPrefix(std::string_view name, std::string_view prefix) {
     return name.size() > prefix.size() && SameText(name.substr(0, prefix.size()), prefix);
 }
 
-// The room kept around an aligned control, which the stand-in does not publish, still decides
-// where alignment puts it: Delphi's AlignWithMargins and Margins, the Lazarus library's
-// BorderSpacing. They stay in the file as read.
+// The room kept around an aligned control and the limits of a control's size, which the
+// stand-in does not publish, still decide where layout puts it: Delphi's AlignWithMargins and
+// Margins, the Lazarus library's BorderSpacing, both libraries' Constraints. They stay in the
+// file as read.
 void TakeAlignSpacing(TComponent* component, std::string_view name, const FormValue& value,
                       FormFlavour flavour) {
     auto* control = dynamic_cast<TControl*>(component);
@@ -99,6 +100,17 @@ void TakeAlignSpacing(TComponent* component, std::string_view name, const FormVa
     if (value.Kind() != FormValueKind::Integer)
         return;
     const int v = static_cast<int>(value.AsInteger());
+    if (HasPrefix(name, "Constraints.")) {
+        TControl::TSizeLimits c = control->Constraints();
+        const std::string_view limit = name.substr(12);
+        for (auto [limitName, slot] :
+             {std::pair{"MinWidth", &c.MinWidth}, std::pair{"MinHeight", &c.MinHeight},
+              std::pair{"MaxWidth", &c.MaxWidth}, std::pair{"MaxHeight", &c.MaxHeight}})
+            if (SameText(limit, limitName))
+                *slot = std::max(0, v);
+        control->SetConstraints(c);
+        return;
+    }
     if (flavour != FormFlavour::Lazarus && HasPrefix(name, "Margins.")) {
         TRect m = control->Margins();
         if (SetSide(m, name.substr(8), v))

@@ -174,6 +174,13 @@ class TControl : public TComponent {
     void SetBorderSpacingAround(int Value) { FBorderSpacingAround = Value; }
     // What alignment leaves free on each side of the control.
     TRect AlignInsets() const;
+    // The smallest and largest size the control takes, whatever sets it (0: no limit): its
+    // Constraints, read from a form file and not published, as Margins.
+    struct TSizeLimits {
+        int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+    };
+    const TSizeLimits& Constraints() const { return FConstraints; }
+    void SetConstraints(const TSizeLimits& Value);
 
     // Z-order among the parent's controls of the same kind (windowed or not).
     void BringToFront();
@@ -312,6 +319,7 @@ private:
     TRect FMargins{3, 3, 3, 3};
     TRect FBorderSpacing;
     int FBorderSpacingAround = 0;
+    TSizeLimits FConstraints;
     // Given the first time it is asked for: most controls of a form never are.
     mutable std::uint64_t FLiveId = 0;
 };

@@ -492,3 +492,60 @@ TEST(LclLayout, ALazarusAlignedControlKeepsItsBorderSpacingTheLargerOfTwoNeighbo
         EXPECT_EQ(control->BoundsRect(), c.Bounds);
     }
 }
+
+constexpr const char* kConstraints = "object Form1: TForm1\n"
+                                     "  Left = 10\n"
+                                     "  Height = 200\n"
+                                     "  Top = 10\n"
+                                     "  Width = 300\n"
+                                     "  ClientHeight = 200\n"
+                                     "  ClientWidth = 300\n"
+                                     "  object Top1: TPanel\n"
+                                     "    Left = 0\n"
+                                     "    Height = 40\n"
+                                     "    Top = 0\n"
+                                     "    Width = 300\n"
+                                     "    Align = alTop\n"
+                                     "    Constraints.MaxWidth = 150\n"
+                                     "    TabOrder = 0\n"
+                                     "  end\n"
+                                     "  object Left1: TPanel\n"
+                                     "    Left = 0\n"
+                                     "    Height = 160\n"
+                                     "    Top = 40\n"
+                                     "    Width = 50\n"
+                                     "    Align = alLeft\n"
+                                     "    Constraints.MinWidth = 80\n"
+                                     "    TabOrder = 1\n"
+                                     "  end\n"
+                                     "  object Rest: TMemo\n"
+                                     "    Left = 80\n"
+                                     "    Height = 160\n"
+                                     "    Top = 40\n"
+                                     "    Width = 220\n"
+                                     "    Align = alClient\n"
+                                     "    Constraints.MaxHeight = 100\n"
+                                     "    TabOrder = 2\n"
+                                     "  end\n"
+                                     "end\n";
+
+TEST(LclLayout, AControlsConstraintsLimitTheSizeAlignmentGivesIt) {
+    struct TCase {
+        const char* Name;
+        TRect Bounds;
+    };
+    // The library's own places for this file.
+    TLoaded l = Load(kConstraints, "Unit1.lfm");
+    for (const TCase& c :
+         {TCase{"Top1", Bounds(0, 0, 150, 40)}, TCase{"Left1", Bounds(0, 40, 80, 160)},
+          TCase{"Rest", Bounds(80, 40, 220, 100)}}) {
+        SCOPED_TRACE(c.Name);
+        auto* control = l.Find(c.Name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->BoundsRect(), c.Bounds);
+    }
+    // Whatever sets the size later keeps within them too.
+    l.Find("Left1")->SetWidth(20);
+    EXPECT_EQ(l.Find("Left1")->Width(), 80);
+    EXPECT_EQ(l.Written(), kConstraints);
+}
