@@ -3,13 +3,16 @@
 
 #include "toolsapi/intf.h"
 
+#include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/variant.h"
 #include "platform/windows/wintypes.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class TObject;
 class TIComponentInterface;
@@ -88,6 +91,10 @@ struct TCreationPlace {
     // In Parent's client coordinates, with the class's default size where one is asked for; a
     // component that is no control has its designer position and no size.
     TRect Bounds;
+    // What the designer made to find the bounds, when it made one: a stand-alone copy of the
+    // control as create component would make it (named, designing, in the parent's font), no
+    // owner and no parent, so that no form hears of it. Can be none.
+    std::unique_ptr<TComponent> Copy;
 };
 
 // The designer of one module's form or data module.
@@ -135,4 +142,8 @@ public:
     // component of the root, of an open form inherited from it or of an open form it inherits
     // from has, without regard to case.
     virtual bool IsNameFree(const std::string& Name) = 0;
+    // Makes these components the designer's selection, in this order, as Shift-clicks make it;
+    // false, with the selection unchanged, when the list is empty or one of them is neither
+    // the root nor a component the root owns.
+    virtual bool SetSelection(const std::vector<TIComponentInterface*>& Components) = 0;
 };

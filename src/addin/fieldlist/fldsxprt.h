@@ -84,6 +84,8 @@ class TfrFieldList : public TForm {
     TMenuItem* mnSelectField;
     TMenuItem* mnSelectDataset;
     TMenuItem* mnSelectDataSource;
+    TMenuItem* mnSelectControl;
+    TMenuItem* mnAddUnboundFields;
 
     // The stored window settings, loaded at creation. Pixels: top of the first row and left
     // edge of the label column inside a container without a drop point, the gap between rows,
@@ -201,6 +203,23 @@ class TfrFieldList : public TForm {
     // The module whose designed form InSelRect found last.
     TFormNotifier* DropNotifier = nullptr;
 
+    // --- Bound fields --------------------------------------------------------------------------
+
+    // Marks each listed field that a control of the designed form shows (its DataSource is the
+    // chosen data source and its DataField names the field, or its list source is the chosen
+    // one and its key field names the field), and remembers which controls do. Waits while an
+    // add runs; the add calls it when it is done.
+    void UpdateBoundMarks();
+    // The names of the designed form's controls that show the field, in the form's order;
+    // empty for a field no control shows.
+    std::vector<std::string> BoundControls(const std::string& FieldName) const;
+    // The bound controls of the selected fields become the designer's selection, their form
+    // brought forward first.
+    void mnSelectControlClick(TObject* Sender);
+    // Adds every listed field that no control shows, as Add Fields adds the selected ones.
+    void mnAddUnboundFieldsClick(TObject* Sender);
+    void lsFieldListMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+
     // --- Object Inspector --------------------------------------------------------------------
 
     // The listed module designer's interface of the named field of the chosen data source's
@@ -288,6 +307,8 @@ private:
     // The index of FindAddedField; empty outside an add.
     const TDataSet* FIndexedDataSet = nullptr;
     std::unordered_map<std::string, TField*> FFieldIndex;
+    // The bound controls of each listed field, by the field's upper-case name.
+    std::unordered_map<std::string, std::vector<std::string>> FBound;
     // What front ends ask for the plan of a drop, while the window exists.
     std::unique_ptr<TFieldListPlanner> FPlanner;
 };

@@ -45,6 +45,7 @@ const std::vector<TCommand> kCommands = {
     {"answer", "ok|cancel|yes|no|abort|retry|ignore...", "the answers of the next message boxes, in order (else each gets its default button)", 1, -1, false, &cmd::Answer},
     {"dump", "NAME", "print the text form file of a designed module, or of a window or dialog, with current values", 1, 1, false, &cmd::Dump},
     {"state", "W[.C]", "print the state of a window, control or menu item as one line of JSON", 1, 1, false, &cmd::State},
+    {"marked", "W.C", "print the items of a list that carry a check mark, one per line, each with the hint the list shows while the pointer is over it", 1, 1, false, &cmd::Marked},
     {"windows", "", "print the shown top-level windows from the topmost down, one JSON line each: name, class, stayOnTop, modal, active", 0, 0, false, &cmd::Windows},
     {"inspector", "", "print the Object Inspector's selection, one Module.Component: TClass per line", 0, 0, false, &cmd::Inspector},
     {"oipage", "properties|events", "click the Object Inspector's Properties or Events tab", 1, 1, true, &cmd::InspectorPage},

@@ -48,6 +48,7 @@ void Plan(TSession& s, const TArgs& a);
 // What the session prints (printcommands.cpp).
 void Dump(TSession& s, const TArgs& a);
 void State(TSession& s, const TArgs& a);
+void Marked(TSession& s, const TArgs& a);
 void Windows(TSession& s, const TArgs& a);
 void Inspector(TSession& s, const TArgs& a);
 void Registry(TSession& s, const TArgs& a);

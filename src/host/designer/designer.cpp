@@ -324,6 +324,8 @@ bool TFormDesigner::PlanCreation(const std::string& className, TComponent* conta
     const TPropInfo* autoSize = GetPropInfo(control, "AutoSize");
     if (defaultSize && !(autoSize && GetOrdProp(control, autoSize) != 0))
         FDefaultSizes.emplace(creation.Class, TSize{control->Width(), control->Height()});
+    probe.release();
+    creation.Copy.reset(control);
     return true;
 }
 
@@ -534,7 +536,7 @@ IntfPtr<TIComponentInterface> TFormDesigner::InterfaceOf(TObject* object, TCompo
         return nullptr;
     Watch(anchor);
     auto* intf = new TComponentIntf(this, object, anchor);
-    FInterfaces.push_back(intf);
+    FInterfaces.insert(intf);
     return IntfPtr<TIComponentInterface>(intf);
 }
 
@@ -543,7 +545,7 @@ IntfPtr<TIComponentInterface> TFormDesigner::InterfaceOf(TComponent* component) 
 }
 
 void TFormDesigner::Forget(TComponentIntf* intf) {
-    std::erase(FInterfaces, intf);
+    FInterfaces.erase(intf);
 }
 
 void TFormDesigner::ComponentGone(TComponent* component) {

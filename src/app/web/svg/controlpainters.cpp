@@ -274,6 +274,20 @@ void ListLook(TPaintContext& p, TControl& control, int w, int h) {
             p.Svg.Rect(r.Left, r.Top, r.Width(), r.Height(), kHighlight);
         p.Svg.Text(r.Left + 2, r.Top + (r.Height() - TextHeightOf(font)) / 2, (*list->Items())[i],
                    font, selected ? kLight : CssColor(font.Color()));
+        if (list->ItemMarked(i)) {
+            // A check at the item's end, in the item's text colour.
+            std::string path = "M";
+            path += std::to_string(r.Right - 12);
+            path += ' ';
+            path += std::to_string(r.Top + r.Height() / 2);
+            path += "l3 3l5 -6";
+            const std::string colour = selected ? kLight : CssColor(font.Color());
+            p.Svg.Raw("<path")
+                .Attr("d", path)
+                .Raw(" fill=\"none\" stroke=\"")
+                .Raw(colour)
+                .Raw("\" stroke-width=\"1.5\"/>");
+        }
         if (focused && i == list->ItemIndex())
             p.Svg.Raw("<rect")
                 .Attr("x", r.Left)
