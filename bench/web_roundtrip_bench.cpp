@@ -323,6 +323,34 @@ void BM_NudgeRoundTripChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_NudgeRoundTripChanges)->Unit(benchmark::kMillisecond)->Iterations(400)->UseRealTime();
 
+// An edit in the Object Inspector's window, as the page sends it on Enter: the width of one of
+// the 500 components, typed anew each time, its reply the changes (the target: p95 at most
+// 16 ms).
+void BM_InspectorEditRoundTrip(benchmark::State& state) {
+    TPage page(false, true);
+    page.SetToken(gToken);
+    json shown = page.Send("/api/state", json::object());
+    page.Input({{"op", "menu"},
+                {"item", MenuItemId(Window(shown, "AppBuilder")["menu"], "&Object Inspector")}});
+    page.Input({{"op", "pick"}, {"form", "frmMain"}, {"names", {"edBench120"}}});
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        const std::string width = std::to_string(64 + i++ % 2);
+        const json reply = page.Input(
+            {{"op", "inspector"}, {"gesture", "set"}, {"path", "Width"}, {"text", width}});
+        ms.push_back(page.LastMs());
+        const json& rows = reply["inspector"]["grid"]["rows"];
+        const bool set = std::any_of(rows.begin(), rows.end(), [&](const json& r) {
+            return r["path"] == "Width" && r["value"] == width;
+        });
+        if (!set)
+            state.SkipWithError("the inspector does not show the width typed");
+    }
+    Percentiles(state, ms);
+}
+BENCHMARK(BM_InspectorEditRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
 // The state the page asks for when it has every picture, on one kept-alive connection as a
 // browser sends it, and on a fresh connection each time; the client sends a request's head and
 // body apart and leaves Nagle's algorithm on. Side by side they show what a kept-alive

@@ -34,7 +34,7 @@ for p in "${programs[@]}"; do
     fi
     while IFS= read -r line; do
         ratios+=("$p: $line")
-    done < <(grep -E '\(target: at most' "$log" || true)
+    done < <(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '\(target: at most' || true)
 done
 
 echo

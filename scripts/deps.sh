@@ -4,8 +4,7 @@
 #   Usage: scripts/deps.sh [demo|test|browser]
 # demo: what building and running the program needs. test (the default): that, and what the
 # tests, the fuzzing, the benchmarks, the form-file checker and the LCL layout reference need
-# besides. browser: what the
-# browser tests need besides (Chromium, Node.js, npm and a CJK font).
+# besides. browser: what the browser tests need besides (Chromium, Node.js, npm and a CJK font).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 what=${1:-test}

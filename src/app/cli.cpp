@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/addcommand.h"
 #include "app/cliargs.h"
 #include "app/demo/demosession.h"
 #include "app/script/commands.h"
@@ -37,6 +38,7 @@ Commands:
   demo     run the built-in demo session on the demo project and print the designed form
   serve    serve the IDE with the add-in as a web page on 127.0.0.1
   render   write a designed form of a project as an SVG picture
+  add      add a data source's fields to a form of a project as the field list does, and save
   help     print this help, or with a command's name that command's
 
 Options:
@@ -209,6 +211,8 @@ int Help(std::span<char*> args, std::istream& in, std::ostream& out, std::ostrea
         return web::RunServe(help, out, err, {});
     if (command == "render")
         return web::RunRender(help, out, err);
+    if (command == "add")
+        return RunAdd(help, out, err, {});
     if (command == "help" || command == "-h" || command == "--help") {
         out << kMainHelp;
         return kSuccess;
@@ -242,6 +246,8 @@ int ZivuzedMain(int argc, char** argv, std::istream& in, std::ostream& out, std:
         return web::RunServe(args.subspan(1), out, err, InstalledPackages());
     if (command == "render")
         return web::RunRender(args.subspan(1), out, err);
+    if (command == "add")
+        return RunAdd(args.subspan(1), out, err, InstalledPackages());
     if (command.starts_with("-"))
         return usage.Fail("unknown option '" + std::string(command) + "'");
     return usage.Fail("unknown command '" + std::string(command) + "'");

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TObject;
 class TIComponentInterface;
@@ -141,4 +142,8 @@ public:
     // component of the root, of an open form inherited from it or of an open form it inherits
     // from has, without regard to case.
     virtual bool IsNameFree(const std::string& Name) = 0;
+    // Makes these components the designer's selection, in this order, as Shift-clicks make it;
+    // false, with the selection unchanged, when the list is empty or one of them is neither
+    // the root nor a component the root owns.
+    virtual bool SetSelection(const std::vector<TIComponentInterface*>& Components) = 0;
 };

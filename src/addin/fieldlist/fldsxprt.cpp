@@ -136,6 +136,11 @@ void TfrFieldList::BuildDesign() {
     mnSelectDataSource = NewMenuItem(this, PopupMenu1->Items(), "mnSelectDataSource",
                                      "Select DataSource in Object Inspector",
                                      [this](TObject* s) { mnSelectDataSourceClick(s); });
+    mnSelectControl = NewMenuItem(this, PopupMenu1->Items(), "mnSelectControl", "Select Control",
+                                  [this](TObject* s) { mnSelectControlClick(s); });
+    mnAddUnboundFields =
+        NewMenuItem(this, PopupMenu1->Items(), "mnAddUnboundFields", "Add Unbound Fields",
+                    [this](TObject* s) { mnAddUnboundFieldsClick(s); });
     SetPopupMenu(PopupMenu1);
 
     Panel = new TPanel(this);
@@ -204,6 +209,10 @@ void TfrFieldList::BuildDesign() {
     lsFieldList->SetMultiSelect(true);
     lsFieldList->SetPopupMenu(PopupMenu1);
     lsFieldList->OnDblClick = [this](TObject* s) { lsFieldListDblClick(s); };
+    lsFieldList->OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) {
+        lsFieldListMouseMove(s, shift, x, y);
+    };
+    lsFieldList->SetShowHint(true);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -325,7 +334,10 @@ void TfrFieldList::SetDsNotifier(TFormNotifier* Notifier) {
 }
 
 void TfrFieldList::SetSelNotifier(TFormNotifier* Notifier) {
+    const bool other = Notifier != FSelNotifier;
     FSelNotifier = Notifier;
+    if (other)
+        UpdateBoundMarks();
     if (Notifier && CmbModule->Text().empty()) {
         CmbModule->SetText(Notifier->FormName());
         CmbModuleChange(nullptr);
@@ -408,6 +420,7 @@ void TfrFieldList::RetriveFields() {
     for (TField* field : dataSet->Fields())
         items->Add(field->FieldName());
     items->EndUpdate();
+    UpdateBoundMarks();
 }
 
 std::string TfrFieldList::NoFieldsReason(const TDataSet& DataSet) {

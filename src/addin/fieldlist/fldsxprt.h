@@ -84,6 +84,8 @@ class TfrFieldList : public TForm {
     TMenuItem* mnSelectField;
     TMenuItem* mnSelectDataset;
     TMenuItem* mnSelectDataSource;
+    TMenuItem* mnSelectControl;
+    TMenuItem* mnAddUnboundFields;
 
     // The stored window settings, loaded at creation. Pixels: top of the first row and left
     // edge of the label column inside a container without a drop point, the gap between rows,
@@ -193,8 +195,30 @@ class TfrFieldList : public TForm {
     TAddPlan PlanDrop(TPoint P);
     // Fields are being dragged (past the ignored moves) and the button is still down.
     bool DraggingFields() const;
+    // A release at P of the named fields of DataSet, dragged from another window: the
+    // dataset's module is listed, a data source on the dataset chosen (one is made when its
+    // module has none), the fields selected, then the release goes on as one from this list.
+    // False when P holds no tracked designed form, or the dataset's module is not tracked.
+    bool DropDataSetFields(TDataSet& DataSet, const std::vector<std::string>& FieldNames, TPoint P);
     // The module whose designed form InSelRect found last.
     TFormNotifier* DropNotifier = nullptr;
+
+    // --- Bound fields --------------------------------------------------------------------------
+
+    // Marks each listed field that a control of the designed form shows (its DataSource is the
+    // chosen data source and its DataField names the field, or its list source is the chosen
+    // one and its key field names the field), and remembers which controls do. Waits while an
+    // add runs; the add calls it when it is done.
+    void UpdateBoundMarks();
+    // The names of the designed form's controls that show the field, in the form's order;
+    // empty for a field no control shows.
+    std::vector<std::string> BoundControls(const std::string& FieldName) const;
+    // The bound controls of the selected fields become the designer's selection, their form
+    // brought forward first.
+    void mnSelectControlClick(TObject* Sender);
+    // Adds every listed field that no control shows, as Add Fields adds the selected ones.
+    void mnAddUnboundFieldsClick(TObject* Sender);
+    void lsFieldListMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 
     // --- Object Inspector --------------------------------------------------------------------
 
@@ -283,6 +307,8 @@ private:
     // The index of FindAddedField; empty outside an add.
     const TDataSet* FIndexedDataSet = nullptr;
     std::unordered_map<std::string, TField*> FFieldIndex;
+    // The bound controls of each listed field, by the field's upper-case name.
+    std::unordered_map<std::string, std::vector<std::string>> FBound;
     // What front ends ask for the plan of a drop, while the window exists.
     std::unique_ptr<TFieldListPlanner> FPlanner;
 };

@@ -218,6 +218,8 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
             W.AddedControls.reset();
             W.FIndexedDataSet = nullptr;
             W.FFieldIndex.clear();
+            // The marks waited for the add; what it made is bound now.
+            W.UpdateBoundMarks();
         }
     } cleanup{*this};
 
@@ -254,6 +256,8 @@ TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterfa
         ~Cleanup() {
             W.FIndexedDataSet = nullptr;
             W.FFieldIndex.clear();
+            // The marks waited for the add; what it made is bound now.
+            W.UpdateBoundMarks();
         }
     } cleanup{*this};
 

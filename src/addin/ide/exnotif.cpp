@@ -151,6 +151,9 @@ void TFormNotifier::Notify(TNotifyCode NotifyCode) {
     case ncFormModified:
         if (frFieldList && frFieldList->GetDsNotifier() == this)
             frFieldList->SetChanged();
+        // A control of the designed form may have been bound, unbound, renamed or deleted.
+        if (frFieldList && frFieldList->GetSelNotifier() == this)
+            frFieldList->UpdateBoundMarks();
         return;
     case ncFormSelected:
         if (frFieldList)

@@ -48,6 +48,7 @@ void Plan(TSession& s, const TArgs& a);
 // What the session prints (printcommands.cpp).
 void Dump(TSession& s, const TArgs& a);
 void State(TSession& s, const TArgs& a);
+void Marked(TSession& s, const TArgs& a);
 void Windows(TSession& s, const TArgs& a);
 void Inspector(TSession& s, const TArgs& a);
 void Registry(TSession& s, const TArgs& a);
@@ -69,6 +70,8 @@ void FieldsEditor(TSession& s, const TArgs& a);
 void AddFields(TSession& s, const TArgs& a);
 void NewField(TSession& s, const TArgs& a);
 void DeleteFields(TSession& s, const TArgs& a);
+void MoveFields(TSession& s, const TArgs& a);
+void DragFields(TSession& s, const TArgs& a);
 
 // Shared helpers.
 // Whether a menu item's caption is the one a script names: as it is written, with or without

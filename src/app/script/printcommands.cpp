@@ -8,8 +8,10 @@
 
 #include "host/ide/ide.h"
 
+#include "platform/app/application.h"
 #include "platform/classes/component.h"
 #include "platform/controls/form.h"
+#include "platform/controls/listbox.h"
 #include "platform/registry/regfile.h"
 #include "platform/registry/regstore.h"
 #include "platform/windows/windowtree.h"
@@ -27,6 +29,26 @@ void Dump(TSession& s, const TArgs& a) {
     if (!root)
         throw ECommandError("no designed module or window named '" + a[0] + "'");
     s.Out() << PrintedText(s.FormFileText(*root));
+}
+
+void Marked(TSession& s, const TArgs& a) {
+    auto* list = dynamic_cast<TCustomListBox*>(&RequireControl(a[0]));
+    if (!list)
+        throw ECommandError(Describe(RequireControl(a[0])) + " is no list");
+    for (int i = 0; i < list->Items()->Count(); ++i) {
+        if (!list->ItemMarked(i))
+            continue;
+        // The hint is the list's own answer to the pointer resting on the item.
+        std::string hint = "(out of view)";
+        const TRect r = list->ItemRect(i);
+        if (r.Height() > 0 && r.Top >= 0 && r.Bottom <= list->ClientHeight()) {
+            s.Mouse(TSession::TMouseAction::Move,
+                    list->ClientToScreen(Point(r.Left + r.Width() / 2, r.Top + r.Height() / 2)));
+            ApplicationInstance()->ProcessMessages();
+            hint = list->Hint();
+        }
+        s.Out() << (*list->Items())[i] << ": " << hint << '\n';
+    }
 }
 
 void State(TSession& s, const TArgs& a) {

@@ -58,7 +58,8 @@ fs::path TSession::RecoveryFileOf(const fs::path& file, int number) {
 std::vector<fs::path> TSession::RecoverableFiles(const host::TModule& module) const {
     std::vector<fs::path> files{module.FileName()};
     if (module.Root())
-        files.push_back(host::TFormFileStore::FormFileOf(module.FileName())
+        files.push_back(FormStore()
+                            .FormFileFor(module.FileName())
                             .value_or(fs::path(module.FileName()).replace_extension(".dfm")));
     return files;
 }

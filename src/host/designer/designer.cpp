@@ -520,6 +520,7 @@ void TFormDesigner::Modified() {
     FModule.Notify(ncFormModified);
     // What the inspector shows of the selection may have changed with it.
     FModule.Ide().SelectionChanged(this);
+    FModule.Ide().DesignerChanged(this);
     // Last: the forms built on this one are built anew, their designers with them.
     FModule.Ide().FormChanged(FModule);
 }

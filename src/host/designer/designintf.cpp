@@ -39,6 +39,23 @@ IntfPtr<TIComponentInterface> TFormIntf::GetSelComponent(int Index) {
     return FDesigner->InterfaceOf(selection[static_cast<size_t>(Index)]);
 }
 
+bool TFormIntf::SetSelection(const std::vector<TIComponentInterface*>& Components) {
+    if (!FDesigner || Components.empty())
+        return false;
+    std::vector<TComponent*> wanted;
+    TComponent* root = &FDesigner->Root();
+    for (TIComponentInterface* intf : Components) {
+        auto* c = intf ? dynamic_cast<TComponent*>(intf->GetComponentObject()) : nullptr;
+        if (!c || (c != root && c->Owner() != root))
+            return false;
+        wanted.push_back(c);
+    }
+    FDesigner->ClearSelection();
+    for (TComponent* c : wanted)
+        FDesigner->AddToSelection(c);
+    return true;
+}
+
 int TFormIntf::GetSelCount() {
     return FDesigner ? static_cast<int>(FDesigner->Selection().size()) : 0;
 }

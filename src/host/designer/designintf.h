@@ -33,6 +33,7 @@ public:
                                 const std::function<bool(const std::string&)>& Taken,
                                 TCreationPlace& Place) override;
     bool IsNameFree(const std::string& Name) override;
+    bool SetSelection(const std::vector<TIComponentInterface*>& Components) override;
 
 private:
     TFormDesigner* FDesigner;

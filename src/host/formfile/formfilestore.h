@@ -63,6 +63,11 @@ public:
     // same name, .dfm else .lfm (formresource.h), whatever the project; a form file itself for a
     // form file. None when there is none.
     static std::optional<std::filesystem::path> FormFileOf(const std::filesystem::path& unitFile);
+    // The form file of a unit for the open project's compiler: of a unit's conditional
+    // alternatives, the one the project builds, as opening the unit takes it.
+    std::optional<std::filesystem::path> FormFileFor(const std::filesystem::path& unitFile) const {
+        return UnitFormFile(unitFile, ProjectKind());
+    }
 
 private:
     struct TEntry {

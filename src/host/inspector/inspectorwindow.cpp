@@ -58,14 +58,29 @@ std::string TObjectInspectorWindow::EditedProperty() const {
 void TObjectInspectorWindow::Refresh() {
     const std::string chosen = EditedProperty();
     lbSelection->SetCaption(FInspector.SelectionText());
-    lbProperties->Items()->Clear();
-    lbValues->Items()->Clear();
+    const auto rows = FInspector.Properties();
+    // The same properties as shown (an edit of one value): only the values that changed are
+    // set, so the window changes no more than the value did.
+    bool same = lbProperties->Items()->Count() == static_cast<int>(rows.size());
+    for (int i = 0; same && i < static_cast<int>(rows.size()); ++i)
+        same = lbProperties->Items()->Strings(i) == rows[i].first;
     int again = -1;
-    for (const auto& [name, value] : FInspector.Properties()) {
-        if (name == chosen)
-            again = lbProperties->Items()->Count();
-        lbProperties->Items()->Add(name);
-        lbValues->Items()->Add(value);
+    if (same) {
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            if (rows[i].first == chosen)
+                again = i;
+            if (lbValues->Items()->Strings(i) != rows[i].second)
+                lbValues->Items()->SetStrings(i, rows[i].second);
+        }
+    } else {
+        lbProperties->Items()->Clear();
+        lbValues->Items()->Clear();
+        for (const auto& [name, value] : rows) {
+            if (name == chosen)
+                again = lbProperties->Items()->Count();
+            lbProperties->Items()->Add(name);
+            lbValues->Items()->Add(value);
+        }
     }
     ChooseRow(again);
 }

@@ -181,6 +181,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     BoundsChanged(old);
 }
 
+TRect TControl::AlignInsets() const {
+    if (FLclLayout) {
+        const int a = FBorderSpacingAround;
+        return {FBorderSpacing.Left + a, FBorderSpacing.Top + a, FBorderSpacing.Right + a,
+                FBorderSpacing.Bottom + a};
+    }
+    return FAlignWithMargins ? FMargins : TRect{};
+}
+
 void TControl::BoundsChanged(const TRect& Old) {
     if (Old.Width() != FWidth || Old.Height() != FHeight)
         Resize();

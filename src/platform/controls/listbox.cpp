@@ -53,6 +53,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     SetColor(clWindow);
     FItems->OnInserted = [this](int i) {
         FSelected.insert(FSelected.begin() + i, 0);
+        FMarked.insert(FMarked.begin() + i, 0);
         if (FItemIndex >= 0 && i <= FItemIndex)
             ++FItemIndex;
         if (FAnchor >= 0 && i <= FAnchor)
@@ -60,6 +61,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     };
     FItems->OnDeleted = [this](int i) {
         FSelected.erase(FSelected.begin() + i);
+        FMarked.erase(FMarked.begin() + i);
         if (i == FItemIndex)
             FItemIndex = -1;
         else if (i < FItemIndex)
@@ -72,6 +74,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     };
     FItems->OnCleared = [this] {
         FSelected.clear();
+        FMarked.clear();
         FItemIndex = -1;
         FAnchor = -1;
         FTopIndex = 0;
@@ -79,6 +82,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     // Sorting moves items about; the system's list box loses its selection then.
     FItems->OnResorted = [this] {
         std::fill(FSelected.begin(), FSelected.end(), 0);
+        std::fill(FMarked.begin(), FMarked.end(), 0);
         FItemIndex = -1;
         FAnchor = -1;
     };
@@ -143,6 +147,22 @@ void TCustomListBox::SetSelected(int Index, bool Value) {
         return;
     }
     FSelected[static_cast<std::size_t>(Index)] = Value ? 1 : 0;
+}
+
+bool TCustomListBox::ItemMarked(int Index) const {
+    if (Index < 0 || Index >= FItems->Count())
+        throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FMarked[static_cast<std::size_t>(Index)] != 0;
+}
+
+void TCustomListBox::SetItemMarked(int Index, bool Value) {
+    if (Index < 0 || Index >= FItems->Count())
+        throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    char& mark = FMarked[static_cast<std::size_t>(Index)];
+    if ((mark != 0) == Value)
+        return;
+    mark = Value ? 1 : 0;
+    Invalidate();
 }
 
 int TCustomListBox::SelCount() const {

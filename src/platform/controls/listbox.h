@@ -40,6 +40,11 @@ class TCustomListBox : public TWinControl {
     bool Selected(int Index) const;
     void SetSelected(int Index, bool Value);
     int SelCount() const;
+    // A check glyph at the end of an item: what the list's owner says is in use. A mark stays
+    // with its item as others come and go; clearing or sorting the items takes every mark
+    // away. Raise EListError for an index out of range.
+    bool ItemMarked(int Index) const;
+    void SetItemMarked(int Index, bool Value);
     bool Sorted() const { return FItems->Sorted(); }
     void SetSorted(bool Value) {
         if (Value == Sorted())
@@ -83,6 +88,7 @@ private:
 
     std::unique_ptr<TControlItems> FItems;
     std::vector<char> FSelected; // per item, for multiple selection
+    std::vector<char> FMarked;   // per item
     int FItemIndex = -1;
     int FAnchor = -1;
     bool FMultiSelect = false;

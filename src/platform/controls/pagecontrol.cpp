@@ -16,6 +16,7 @@ ZV_IMPLEMENT_CLASS(TPageControl, [](auto& b) {
     b.template Object<TTabSheet>("ActivePage", &T::ActivePage, &T::SetActivePage);
     PublishCommon(b);
     b.template Object<TCustomImageList>("Images", &T::Images, &T::SetImages);
+    b.Bool("ShowTabs", &T::ShowTabs, &T::SetShowTabs, true);
     PublishTabs(b, true);
     b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
     b.template Event<TTabChangingEvent>("OnChanging", "TTabChangingEvent", &T::OnChanging);
@@ -64,7 +65,8 @@ TTabSheet* TPageControl::Pages(int Index) const {
 TRect TPageControl::DisplayRect() const {
     // The tabs take the top; the frame 4 pixels on each side. The Lazarus component library
     // gives its taller tabs 27 pixels and its frame 2.
-    const int frame = LclLayout() ? 2 : 4, tabs = LclLayout() ? LclTabsHeight + 2 : 24;
+    const int frame = LclLayout() ? 2 : 4;
+    const int tabs = !FShowTabs ? frame : LclLayout() ? LclTabsHeight + 2 : 24;
     return Rect(frame, tabs, std::max(frame, Width() - frame), std::max(tabs, Height() - frame));
 }
 
@@ -118,8 +120,14 @@ void TPageControl::UserSelect(int Index) {
         OnChange(this);
 }
 
+void TPageControl::SetShowTabs(bool Value) {
+    if (ChangeShown(FShowTabs, Value))
+        Realign();
+}
+
 TRect TPageControl::TabRect(int Index) const {
-    if (Index < 0 || Index >= PageCount() || !FPages[static_cast<std::size_t>(Index)]->TabVisible())
+    if (!FShowTabs || Index < 0 || Index >= PageCount() ||
+        !FPages[static_cast<std::size_t>(Index)]->TabVisible())
         return {};
     const TFont& font = *Font();
     const int height = LclLayout() ? LclTabsHeight : TextHeightOf(font) + 7;

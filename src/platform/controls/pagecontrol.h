@@ -33,6 +33,10 @@ class TPageControl : public TWinControl {
     // The images the tabs show by their sheets' ImageIndex; none when it has none.
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
+    // Without tabs (a Lazarus page control's ShowTabs = False) the sheets take all inside the
+    // frame.
+    bool ShowTabs() const { return FShowTabs; }
+    void SetShowTabs(bool Value);
     // Where the tab of a page lies, in client coordinates: the tabs run along the top, each as
     // wide as its image, its caption and a margin; empty for a page whose tab is hidden. The active
     // tab stands 2 pixels taller than the others.
@@ -57,6 +61,7 @@ private:
     void RemovePage(TTabSheet* Page);
     void ShowActive();
 
+    bool FShowTabs = true;
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
 };

@@ -90,6 +90,9 @@ TEST_F(FieldListWindow, IsBuiltFromItsDesign) {
          "Select DataSet in Object Inspector"},
         {Window->mnSelectDataSource, Window->PopupMenu1->Items(), "mnSelectDataSource",
          "Select DataSource in Object Inspector"},
+        {Window->mnSelectControl, Window->PopupMenu1->Items(), "mnSelectControl", "Select Control"},
+        {Window->mnAddUnboundFields, Window->PopupMenu1->Items(), "mnAddUnboundFields",
+         "Add Unbound Fields"},
         {Window->mnOptions, Window->MainMenu1->Items(), "mnOptions", "Options"},
         {Window->mnAddcontroltypes, Window->mnOptions, "mnAddcontroltypes", "Add control types..."},
         {Window->mnFieldDefaults, Window->mnOptions, "mnFieldDefaults", "Field defaults..."},
@@ -105,7 +108,7 @@ TEST_F(FieldListWindow, IsBuiltFromItsDesign) {
         EXPECT_EQ(items[i].Item->Name(), items[i].Name);
         EXPECT_EQ(items[i].Item->Caption(), items[i].Caption);
     }
-    EXPECT_EQ(Window->PopupMenu1->Items()->Count(), 4);
+    EXPECT_EQ(Window->PopupMenu1->Items()->Count(), 6);
     EXPECT_EQ(Window->mnOptions->Count(), 6);
 }
 

@@ -228,3 +228,43 @@ TEST_F(PageDesigning, CtrlWithALetterIsTheIdesShortcutNotTyping) {
 }
 
 } // namespace
+
+namespace {
+
+// The Object Inspector's gestures as the page sends them: each one a session action, a gesture
+// with nothing to act on refused with the reason, and the unit as it is now downloadable.
+TEST_F(PageDesigning, TheInspectorsGesturesEditAndMakeHandlersAndAreRefusedWithAReason) {
+    Input({{"op", "pick"}, {"form", "frmMain"}, {"names", {"edSearch"}}});
+    json state = Input({{"op", "inspector"}, {"gesture", "expand"}, {"path", "Font"}});
+    auto row = [&state](const std::string& path) -> json {
+        for (const json& r : state["inspector"]["grid"]["rows"])
+            if (r["path"] == path)
+                return r;
+        return nullptr;
+    };
+    ASSERT_FALSE(row("Font.Size").is_null());
+    EXPECT_EQ(row("Font")["expanded"], true);
+    state = Input({{"op", "inspector"}, {"gesture", "set"}, {"path", "Font.Size"}, {"text", "14"}});
+    EXPECT_EQ(row("Font.Size")["value"], "14");
+    state = Input({{"op", "inspector"}, {"gesture", "page"}, {"page", "events"}});
+    EXPECT_EQ(state["inspector"]["grid"]["page"], "events");
+    state = Input({{"op", "inspector"}, {"gesture", "dblclick"}, {"path", "OnChange"}});
+    EXPECT_EQ(row("OnChange")["value"], "edSearchChange");
+    EXPECT_EQ(row("OnExit")["choices"], json::array({"edSearchChange"}));
+
+    auto unit = Ide.Client().Get("/api/form?name=frmMain&format=pas", Ide.PageHeaders());
+    ASSERT_TRUE(unit);
+    EXPECT_NE(unit->body.find("procedure TfrmMain.edSearchChange(Sender: TObject);"),
+              std::string::npos)
+        << unit->body;
+
+    // A value that does not convert is the IDE's error box; a gesture that is none is refused.
+    state = Input({{"op", "inspector"}, {"gesture", "set"}, {"path", "OnKeyDown"}, {"text", "x"}});
+    ASSERT_FALSE(state["notices"].empty());
+    auto refused = Send("/api/input", {{"op", "inspector"}, {"gesture", "shake"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("shake"), std::string::npos);
+}
+
+} // namespace

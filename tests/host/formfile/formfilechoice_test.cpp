@@ -103,6 +103,8 @@ TEST_F(FormFileChoice, AUnitWithBothFormFilesOpensTheOneItsDirectiveAndProjectNa
         auto* form = dynamic_cast<TCustomForm*>(module->Root());
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->Caption(), c.Caption);
+        // What the recovery files and downloads are named after.
+        EXPECT_EQ(Store->FormFileFor(Dir / "Main.pas"), Dir / ("Main." + std::string(c.Caption)));
         // A change goes into the file that was read, and nowhere else.
         form->SetCaption("changed");
         Ide->SaveModule(module);

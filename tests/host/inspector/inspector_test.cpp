@@ -329,8 +329,13 @@ TEST_F(InspectorTest, SavingTakesOutTheHandlersMadeAndLeftEmptyAndKeepsTheOthers
 // A Lazarus unit with handlers of each kind the library's events have, saved and compiled by
 // Free Pascal against the LCL.
 TEST(InspectorLazarus, ASavedUnitWithNewHandlersCompilesAgainstTheLcl) {
-    const fs::path lcl = "/usr/lib/lazarus/2.2.6";
-    if (std::system("fpc -iV > /dev/null 2>&1") != 0 || !fs::exists(lcl / "lcl/units"))
+    // Where Debian's lcl-units package puts the LCL, of whichever version it is.
+    fs::path lcl;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/usr/lib/lazarus", ec))
+        if (fs::exists(entry.path() / "lcl/units/x86_64-linux"))
+            lcl = entry.path();
+    if (std::system("fpc -iV > /dev/null 2>&1") != 0 || lcl.empty())
         GTEST_SKIP() << "Free Pascal with the LCL (lcl-units-2.2) is not installed";
     formtest::ScratchDir dir;
     formtest::WriteFile(dir / "unit1.pas",

@@ -569,7 +569,7 @@ TWebReply TWebSession::Download(const json& body) {
                          module->FileName().filename().string()};
     if (format != "dfm")
         return TWebReply::Error(400, "a form downloads as dfm, pas (its unit as it is now) or svg");
-    const std::optional<fs::path> file = host::TFormFileStore::FormFileOf(module->FileName());
+    const std::optional<fs::path> file = FSession->FormStore().FormFileFor(module->FileName());
     const std::string fileName =
         file ? file->filename().string() : module->FileName().stem().string() + ".dfm";
     return TWebReply{200, "text/plain; charset=utf-8", FSession->FormFileText(*root), fileName};

@@ -274,6 +274,20 @@ void ListLook(TPaintContext& p, TControl& control, int w, int h) {
             p.Svg.Rect(r.Left, r.Top, r.Width(), r.Height(), kHighlight);
         p.Svg.Text(r.Left + 2, r.Top + (r.Height() - TextHeightOf(font)) / 2, (*list->Items())[i],
                    font, selected ? kLight : CssColor(font.Color()));
+        if (list->ItemMarked(i)) {
+            // A check at the item's end, in the item's text colour.
+            std::string path = "M";
+            path += std::to_string(r.Right - 12);
+            path += ' ';
+            path += std::to_string(r.Top + r.Height() / 2);
+            path += "l3 3l5 -6";
+            const std::string colour = selected ? kLight : CssColor(font.Color());
+            p.Svg.Raw("<path")
+                .Attr("d", path)
+                .Raw(" fill=\"none\" stroke=\"")
+                .Raw(colour)
+                .Raw("\" stroke-width=\"1.5\"/>");
+        }
         if (focused && i == list->ItemIndex())
             p.Svg.Raw("<rect")
                 .Attr("x", r.Left)
@@ -357,9 +371,12 @@ void GridLook(TPaintContext& p, TControl& control, int w, int h) {
 
 void PageControlLook(TPaintContext& p, TPageControl& pages, int w, int h) {
     const TFont& font = *pages.Font();
-    const int tabHeight = TextHeightOf(font) + 7;
+    // The frame runs round the sheets, just below the tabs (the Lazarus library's are taller);
+    // without tabs it is the whole control's.
+    const int tabHeight = pages.LclLayout() ? pages.DisplayRect().Top - 2 : TextHeightOf(font) + 7;
+    const int frameTop = pages.ShowTabs() ? tabHeight - 2 : 0;
     p.Svg.Rect(0, 0, w, h, kFace);
-    p.Svg.Raised(0, tabHeight - 2, w, h - tabHeight + 2);
+    p.Svg.Raised(0, frameTop, w, h - frameTop);
     for (int i = 0; i < pages.PageCount(); ++i) {
         // Where the page control takes a press for the page.
         const TRect tab = pages.TabRect(i);

@@ -354,6 +354,36 @@ TEST_F(HttpServerTest, MoreConnectionsThanItKeepsMakeRoomForTheNewestOne) {
     EXPECT_FALSE(closed.back());
 }
 
+// A connection that has shown the credentials is never ended to make room for ones that have
+// not, however many come, even while it sits idle between its requests; the others share what
+// is left.
+TEST_F(HttpServerTest, ATrustedConnectionIsNeverEndedForUntrustedOnes) {
+    THttpLimits limits = ShortLimits();
+    limits.HeadTime = limits.RequestTime = limits.IdleTime = 60s;
+    limits.MaxConnections = 6;
+    limits.MaxUntrusted = 3;
+    Server =
+        std::make_unique<THttpServer>("127.0.0.1", 0, Echo, limits, [](const THttpRequest& req) {
+            return req.Header("X-Token") == "yes";
+        });
+    Server->Start();
+    TSocket mine(Port());
+    ASSERT_TRUE(mine.Send("GET /mine?q=1 HTTP/1.1\r\nHost: x\r\nX-Token: yes\r\n\r\n"));
+    EXPECT_EQ(Body(mine.ReadReply()), "GET /mine 1 []");
+    std::vector<std::unique_ptr<TSocket>> others;
+    for (int i = 0; i < 12; ++i) {
+        others.push_back(std::make_unique<TSocket>(Port()));
+        others.back()->Send("GET / HTTP/1.1\r\n");
+    }
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(mine.Send("GET /mine?q=2 HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_EQ(Body(mine.ReadReply()), "GET /mine 2 []");
+    int open = 0;
+    for (auto& other : others)
+        open += other->ClosedByServer(0ms) ? 0 : 1;
+    EXPECT_LE(open, 3);
+}
+
 // Thirty connections trickling their requests, far more than the server has workers, and the
 // user's own requests are answered all the same, on fresh connections and on a kept-alive one.
 TEST(ServeUnderSlowClientsTest, TricklingConnectionsDoNotShutTheUserOut) {

@@ -288,4 +288,20 @@ TEST_F(DrawnParts, APageControlsTabSelectsItsPageWhereItIsDrawn) {
     // (Find's answer points into the picture, gone by now: only whether it found one counts.)
 }
 
+TEST_F(DrawnParts, APageControlWithoutTabsDrawsNone) {
+    auto* pages = new TPageControl(Form.get());
+    pages->SetParent(Form.get());
+    pages->SetBounds(8, 8, 300, 200);
+    for (const char* caption : {"First", "Second"}) {
+        auto* sheet = new TTabSheet(Form.get());
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+    }
+    ASSERT_TRUE(Find(Picture(), "data-tab", "1"));
+    pages->SetShowTabs(false);
+    EXPECT_FALSE(Find(Picture(), "data-tab", "0"));
+    EXPECT_FALSE(Find(Picture(), "data-tab", "1"));
+    EXPECT_EQ(pages->Pages(0)->BoundsRect(), Rect(4, 4, 296, 196));
+}
+
 } // namespace
