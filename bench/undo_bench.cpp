@@ -6,6 +6,8 @@
 //   the undo of an add of 1,600 fields against that of 200 (target: at most 10x, linear);
 //   closing a form of 50,000 components against one of 1,000 (target: at most 100x, twice
 //     linear: the larger form's tables no longer fit the caches);
+//   deleting one component from the middle of a form of 50,000 components against one of 1,000
+//     (target: at most 2x: a delete costs what it takes away, not what stays);
 //   memory of one step: one control moved on a form of 10,000 components, reported as the
 //     counter step_bytes (bytes, not megabytes).
 
@@ -242,6 +244,30 @@ BENCHMARK(BM_CloseForm)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
 
+// The designer's delete of one edit from the middle of the form, the way the user's Delete key
+// runs it; each undone, untimed, so that the next deletes the same.
+void BM_DeleteOne(benchmark::State& state) {
+    const int components = static_cast<int>(state.range(0));
+    TBigForm s(components);
+    const std::string name = "ed" + std::to_string(components / 2);
+    for (auto _ : state) {
+        TComponent* doomed = s.Designer->FindComponent(name);
+        if (!doomed || !s.Designer->DeleteComponent(doomed))
+            state.SkipWithError("the delete took nothing away");
+        state.PauseTiming();
+        s.Ide->UndoHistory().Undo();
+        s.Ide->UndoHistory().Clear();
+        if (s.Designer->Root().ComponentCount() != components)
+            state.SkipWithError("the undo did not bring the edit back");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteOne)
+    ->ArgName("components")
+    ->Arg(1000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -256,5 +282,7 @@ int main(int argc, char** argv) {
          {"redo of an add of 200 fields against the add", "BM_RedoAddFields/fields:200",
           "BM_AddFields/fields:200", 1.0},
          {"closing a form of 50,000 components against one of 1,000",
-          "BM_CloseForm/components:50000", "BM_CloseForm/components:1000", 100.0}});
+          "BM_CloseForm/components:50000", "BM_CloseForm/components:1000", 100.0},
+         {"deleting one component of 50,000 against one of 1,000", "BM_DeleteOne/components:50000",
+          "BM_DeleteOne/components:1000", 2.0}});
 }

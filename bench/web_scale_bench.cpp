@@ -5,7 +5,7 @@
 //   a hover over a form of 50,000 components against one of 1,000 (target: at most 2x);
 //   a 1-pixel Ctrl+arrow move on a form of 50,000 components against 1,000 (target: at most 2x).
 // Each project is opened once, its gestures run, and the next one opened; a benchmark's time is
-// one round trip from the request to the parsed reply, the median of 5 repetitions.
+// one round trip from the request to the parsed reply, the median of 5 repetitions of 10.
 
 #include "app/web/session/websession.h"
 #include "app/web/webserver.h"
@@ -212,7 +212,9 @@ int main(int argc, char** argv) {
         const fs::path project = WriteProject(scratch.Dir / size.Name, size.Forms, size.Components);
         auto add = [&](const char* what, void (*fn)(benchmark::State&)) {
             benchmark::RegisterBenchmark((std::string(what) + "/" + size.Name).c_str(), fn)
-                ->Iterations(40)
+                // Ten round trips a repetition: on the largest project a gesture still takes a
+                // good part of a second, and the program must end in minutes.
+                ->Iterations(10)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true)
                 ->UseManualTime()
@@ -246,7 +248,7 @@ int main(int argc, char** argv) {
         server.Stop();
         benchmark::ClearRegisteredBenchmarks();
     }
-    const char* suffix = "/iterations:40/repeats:5/manual_time";
+    const char* suffix = "/iterations:10/repeats:5/manual_time";
     auto name = [&](const char* base) { return std::string(base) + suffix; };
     reporter.Ratio("a pointer move with 2,000 forms open against 100",
                    name("BM_PointerMove/forms:2000"), name("BM_PointerMove/forms:100"), 2.0);

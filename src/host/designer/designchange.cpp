@@ -210,15 +210,7 @@ void MoveToZIndex(TControl* control, int index) {
     TWinControl* parent = control->Parent();
     if (!parent || index < 0 || ZIndexOf(control) == index)
         return;
-    const bool window = dynamic_cast<const TWinControl*>(control) != nullptr;
-    std::vector<TControl*> order;
-    for (int i = 0; i < parent->ControlCount(); ++i)
-        if (TControl* c = parent->Controls(i);
-            c != control && (dynamic_cast<const TWinControl*>(c) != nullptr) == window)
-            order.push_back(c);
-    control->BringToFront();
-    for (size_t i = static_cast<size_t>(index); i < order.size(); ++i)
-        order[i]->BringToFront();
+    parent->SetChildZIndex(control, index);
 }
 
 } // namespace

@@ -219,6 +219,36 @@ void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
     }
 }
 
+void TWinControl::SetChildZIndex(TControl* Control, int Index) {
+    auto place = [Index](auto& list, auto* item) -> std::ptrdiff_t {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end())
+            return -1;
+        list.erase(it);
+        const std::ptrdiff_t at =
+            std::clamp<std::ptrdiff_t>(Index, 0, static_cast<std::ptrdiff_t>(list.size()));
+        list.insert(list.begin() + at, item);
+        return at;
+    };
+    std::ptrdiff_t at = -1;
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+        std::vector<TWinControl*>& list = Children().WinControls;
+        at = place(list, w);
+        if (at >= 0 && w->FHandle) {
+            if (at == 0)
+                SendWindowToBack(w->FHandle);
+            else if (const HWND below = list[static_cast<std::size_t>(at - 1)]->FHandle)
+                PlaceWindowAbove(w->FHandle, below);
+        }
+    } else {
+        at = place(Children().Controls, Control);
+    }
+    if (at < 0)
+        return;
+    Control->Invalidate();
+    Invalidate();
+}
+
 TRect TWinControl::ClientAreaInWindow() const {
     TRect n = NonClientInsets();
     return Rect(n.Left, n.Top, std::max(n.Left, Width() - n.Right),

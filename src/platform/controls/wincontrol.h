@@ -55,6 +55,10 @@ class TWinControl : public TControl, public TWindowClient {
     // Position among the parent's windowed children in tab order; -1 without a parent.
     int TabOrder() const;
     void SetTabOrder(int Value);
+    // Puts Control, a child of this one, at Index among the children of its kind (the windows,
+    // or the controls drawn on this one), 0 the bottom, in one move: bringing each that belongs
+    // above it to the front would cost the square of their number.
+    void SetChildZIndex(TControl* Control, int Index);
     // This control's windowed descendants in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& List) const;
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,

@@ -7,6 +7,7 @@
 #include "platform/windows/windowtree.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -89,6 +90,40 @@ TEST_F(ZOrder, ChildWalkListsWindowedChildrenTopFirstAndSkipsGraphicControls) {
     delete p1; // takes its child with it
     EXPECT_EQ(WalkChildren(f.get()), "P2");
     EXPECT_EQ(f->FindComponent("E1"), nullptr);
+}
+
+// A child put at a place among its kind in one move: the windows' walk and Controls[] agree,
+// and the other kind keeps its order.
+TEST_F(ZOrder, AChildPutAtAPlaceAmongItsKindMovesThereInTheWalkAndInControls) {
+    struct Case {
+        const char* Moved;
+        int Index;
+        const char* Walk;     // the windows, top first
+        const char* Controls; // Controls[], bottom first
+    };
+    const Case cases[] = {
+        {"E3", 0, "E2 E1 E3", "L1 L2 E3 E1 E2"},
+        {"E1", 1, "E3 E1 E2", "L1 L2 E2 E1 E3"},
+        {"E1", 2, "E1 E3 E2", "L1 L2 E2 E3 E1"},
+        {"E1", 9, "E1 E3 E2", "L1 L2 E2 E3 E1"}, // past the top: the top
+        {"L2", 0, "E3 E2 E1", "L2 L1 E1 E2 E3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Moved) + " to " + std::to_string(c.Index));
+        auto f = MakeForm("F", 0, 0);
+        for (const char* name : {"E1", "L1", "E2", "L2", "E3"}) {
+            TControl* made = name[0] == 'E' ? static_cast<TControl*>(new TEdit(f.get()))
+                                            : static_cast<TControl*>(new TLabel(f.get()));
+            made->SetName(name);
+            made->SetParent(f.get());
+        }
+        f->SetChildZIndex(static_cast<TControl*>(f->FindComponent(c.Moved)), c.Index);
+        EXPECT_EQ(WalkChildren(f.get()), c.Walk);
+        std::string controls;
+        for (int i = 0; i < f->ControlCount(); ++i)
+            controls += (controls.empty() ? "" : " ") + f->Controls(i)->Name();
+        EXPECT_EQ(controls, c.Controls);
+    }
 }
 
 TEST_F(ZOrder, WindowFromPointFindsTheDeepestVisibleEnabledWindowOfTheTopmostForm) {
