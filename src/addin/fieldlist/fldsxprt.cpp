@@ -141,6 +141,8 @@ void TfrFieldList::BuildDesign() {
     mnAddUnboundFields =
         NewMenuItem(this, PopupMenu1->Items(), "mnAddUnboundFields", "Add Unbound Fields",
                     [this](TObject* s) { mnAddUnboundFieldsClick(s); });
+    mnAddGrid = NewMenuItem(this, PopupMenu1->Items(), "mnAddGrid", "Add Grid and Navigator",
+                            [this](TObject* s) { mnAddGridClick(s); });
     SetPopupMenu(PopupMenu1);
 
     Panel = new TPanel(this);
