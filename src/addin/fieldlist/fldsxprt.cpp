@@ -215,6 +215,7 @@ void TfrFieldList::BuildDesign() {
         lsFieldListMouseMove(s, shift, x, y);
     };
     lsFieldList->SetShowHint(true);
+    lsFieldList->OnClick = [this](TObject*) { ShowBoundHint(lsFieldList->ItemIndex()); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };

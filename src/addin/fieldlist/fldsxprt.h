@@ -215,6 +215,8 @@ class TfrFieldList : public TForm {
     // Adds every listed field that no control shows, as Add Fields adds the selected ones.
     void mnAddUnboundFieldsClick(TObject* Sender);
     void lsFieldListMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // The list's hint names the controls that show the item's field; none for another item.
+    void ShowBoundHint(int Index);
     // A grid bound to the chosen data source with a column for each selected field (all
     // fields when none is selected), and a navigator above it, where an add of fields without
     // a drop point starts; one undo step, the grid selected.
