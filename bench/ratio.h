@@ -17,8 +17,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred) {
+                Failed[run.run_name.str()] = run.error_message;
                 continue;
+            }
             if (run.run_type == Run::RT_Iteration ||
                 (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
                 Times[run.run_name.str()] = run.GetAdjustedRealTime();
@@ -26,9 +28,17 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints Big's time over Small's against the target; nothing when either did not run.
+    // Prints Big's time over Small's against the target; a ratio that a failed benchmark left
+    // unmeasured is a failure of its own; nothing when the command line left either out.
     void Ratio(const char* What, const std::string& Big, const std::string& Small,
                double Target) const {
+        for (const std::string* name : {&Big, &Small})
+            if (auto f = Failed.find(*name); f != Failed.end()) {
+                std::printf("%s: not measured, %s failed: %s (target: at most %.1fx) FAILED\n",
+                            What, name->c_str(), f->second.c_str(), Target);
+                std::fflush(stdout);
+                return;
+            }
         auto b = Times.find(Big);
         auto s = Times.find(Small);
         if (b == Times.end() || s == Times.end())
@@ -40,6 +50,8 @@ public:
     }
 
     std::map<std::string, double> Times;
+    // The benchmarks that stopped with an error, with its message.
+    std::map<std::string, std::string> Failed;
 };
 
 struct TRatio {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every benchmark program, each in its own run, then each side-by-side ratio against its target.
-# Exits 1 when a ratio is over its target, or a program failed. Not part of continuous
-# integration: the figures depend on the machine and take minutes.
+# Exits 1 when a ratio is over its target or went unmeasured, or a program failed. Not part of
+# continuous integration: the figures depend on the machine and take minutes.
 #   Usage: scripts/bench.sh [-jN] [BENCHMARK-PROGRAM...]   (e.g. bench_undo_bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,12 +34,12 @@ for p in "${programs[@]}"; do
     fi
     while IFS= read -r line; do
         ratios+=("$p: $line")
-    done < <(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E 'x \(target: at most' || true)
+    done < <(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '\(target: at most' || true)
 done
 
 echo
 for r in "${ratios[@]}"; do
     echo "$r"
-    [[ $r == *OVER ]] && status=1
+    [[ $r == *OVER || $r == *FAILED ]] && status=1
 done
 exit $status

@@ -739,6 +739,13 @@ void FormObject::RemoveChild(size_t index) {
     FChildren.erase(FChildren.begin() + static_cast<ptrdiff_t>(index));
 }
 
+void FormObject::SwapChildren(size_t a, size_t b) {
+    if (a >= FChildren.size() || b >= FChildren.size())
+        throw EListError("List index out of bounds (" + std::to_string(std::max(a, b)) + ")");
+    std::iter_swap(FChildren.begin() + static_cast<ptrdiff_t>(a),
+                   FChildren.begin() + static_cast<ptrdiff_t>(b));
+}
+
 std::string_view FormObject::SourceText() const {
     if (!IsRead())
         return {};

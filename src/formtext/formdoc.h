@@ -266,6 +266,8 @@ public:
     size_t ChildCount() const { return FChildren.size(); }
     // Raises EListError for a bad index.
     FormObject& Child(size_t index);
+    // Each child keeps its own text where it goes. Raises EListError for a bad index.
+    void SwapChildren(size_t a, size_t b);
     const FormObject& Child(size_t index) const;
     // The children as objects: for (const FormObject& c : obj.Children()).
     template <class T, class It> class ChildRange {

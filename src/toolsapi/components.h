@@ -3,12 +3,14 @@
 
 #include "toolsapi/intf.h"
 
+#include "platform/classes/component.h"
 #include "platform/classes/typinfo.h"
 #include "platform/rtl/variant.h"
 #include "platform/windows/wintypes.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,10 @@ struct TCreationPlace {
     // In Parent's client coordinates, with the class's default size where one is asked for; a
     // component that is no control has its designer position and no size.
     TRect Bounds;
+    // What the designer made to find the bounds, when it made one: a stand-alone copy of the
+    // control as create component would make it (named, designing, in the parent's font), no
+    // owner and no parent, so that no form hears of it. Can be none.
+    std::unique_ptr<TComponent> Copy;
 };
 
 // The designer of one module's form or data module.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TDataSet;
+
 // One component a drop would create, in creation order.
 struct TPlannedComponent {
     std::string Name;
@@ -30,6 +32,13 @@ public:
     // What a drop at the screen point would create now; empty when it would create nothing.
     // Changes nothing.
     virtual std::vector<TPlannedComponent> PlanDrop(TPoint ScreenPoint) = 0;
+    // Fields of a dataset dragged from another window (the IDE's Fields Editor) and let go at
+    // the screen point: the add-in adds them as a drop of its own would, from the dataset's
+    // module and a data source on the dataset. False when no designed form it takes drops on
+    // lies there, or the dataset is in no module it follows. The add's errors pass to the
+    // caller.
+    virtual bool DropFields(TDataSet& DataSet, const std::vector<std::string>& FieldNames,
+                            TPoint ScreenPoint) = 0;
 
 protected:
     ~TIDropPlanner() = default;

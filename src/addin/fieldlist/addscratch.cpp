@@ -31,8 +31,13 @@ bool TAddScratch::Create(TAddStep& Step, int StepIndex, TIFormInterface* Form,
         return false;
 
     // A stand-alone copy: no owner, no parent, so that no form, name or notifier hears of it.
-    // It takes the parent's font by hand, which is what joining the parent gives it.
-    std::unique_ptr<TComponent> copy(ClassAs<TComponent>(cls->Create(nullptr)));
+    // The designer's own, when it made one to answer; else one made as it makes them, taking
+    // the parent's font by hand, which is what joining the parent gives it.
+    std::unique_ptr<TComponent> copy;
+    if (place.Copy && place.Copy->ClassType() == cls && place.Copy->Name() == place.Name)
+        copy = std::move(place.Copy);
+    else
+        copy.reset(ClassAs<TComponent>(cls->Create(nullptr)));
     if (!copy)
         return false;
     if (auto* control = ClassAs<TControl>(copy.get())) {

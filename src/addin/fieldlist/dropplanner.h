@@ -17,6 +17,8 @@ public:
 
     bool Dragging() override;
     std::vector<TPlannedComponent> PlanDrop(TPoint ScreenPoint) override;
+    bool DropFields(TDataSet& DataSet, const std::vector<std::string>& FieldNames,
+                    TPoint ScreenPoint) override;
 
 private:
     TfrFieldList& FWindow;

@@ -196,6 +196,11 @@ class TfrFieldList : public TForm {
     TAddPlan PlanDrop(TPoint P);
     // Fields are being dragged (past the ignored moves) and the button is still down.
     bool DraggingFields() const;
+    // A release at P of the named fields of DataSet, dragged from another window: the
+    // dataset's module is listed, a data source on the dataset chosen (one is made when its
+    // module has none), the fields selected, then the release goes on as one from this list.
+    // False when P holds no tracked designed form, or the dataset's module is not tracked.
+    bool DropDataSetFields(TDataSet& DataSet, const std::vector<std::string>& FieldNames, TPoint P);
     // The module whose designed form InSelRect found last.
     TFormNotifier* DropNotifier = nullptr;
 

@@ -8,13 +8,16 @@
 
 #include "addin/ide/exnotif.h"
 
+#include "platform/controls/combobox.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/screen.h"
 #include "platform/controls/wincontrol.h"
+#include "platform/db/datasource.h"
 #include "platform/windows/capture.h"
 #include "platform/windows/cursors.h"
 #include "platform/windows/windowtree.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -169,4 +172,46 @@ IntfPtr<TIComponentInterface> TfrFieldList::FindDropControl(TIFormInterface* For
             }
     }
     return IntfPtr<TIComponentInterface>::Share(Intf);
+}
+
+bool TfrFieldList::DropDataSetFields(TDataSet& DataSet, const std::vector<std::string>& FieldNames,
+                                     TPoint P) {
+    TPoint s = P;
+    if (FieldNames.empty() || !InSelRect(s))
+        return false;
+    TFormNotifier* module = nullptr;
+    if (TlNotif)
+        for (TFormNotifier* n : TlNotif->Notifiers)
+            if (n && n->GetComponent() && n->GetComponent() == DataSet.Owner()) {
+                module = n;
+                break;
+            }
+    if (!module)
+        return false;
+    // The lists show what a user would have chosen to drag these fields from this window.
+    SetModuleText(module->FormName());
+    SetDsNotifier(module);
+    TDataSource* source = FindDataSource(&DataSet);
+    if (!source)
+        return false;
+    // A hidden window leaves its rebuild pending: the lists are filled here all the same.
+    RetriveDataSources(module->GetComponent());
+    CmbDataset->SetText(source->Name());
+    RetriveFields();
+    for (int i = 0; i < lsFieldList->Items()->Count(); ++i) {
+        const std::string& item = lsFieldList->Items()->Strings(i);
+        lsFieldList->SetSelected(i, std::any_of(FieldNames.begin(), FieldNames.end(),
+                                                [&](const std::string& n) { return n == item; }));
+    }
+    if (lsFieldList->SelCount() <= 0)
+        return false;
+    // Then as the release of a drag from this list.
+    if (TIComponentInterface* root = DropNotifier->GetComponentInterface())
+        root->ShowAndSelect();
+    SetSelNotifier(DropNotifier);
+    if (FSelNotifier)
+        if (TIComponentInterface* root = FSelNotifier->GetComponentInterface())
+            SelectControl(root, s);
+    AddClick(nullptr, s);
+    return true;
 }

@@ -53,6 +53,11 @@ std::vector<TPlannedComponent> TFieldListPlanner::PlanDrop(TPoint ScreenPoint) {
     return PlannedComponents(FWindow.PlanDrop(ScreenPoint));
 }
 
+bool TFieldListPlanner::DropFields(TDataSet& DataSet, const std::vector<std::string>& FieldNames,
+                                   TPoint ScreenPoint) {
+    return FWindow.DropDataSetFields(DataSet, FieldNames, ScreenPoint);
+}
+
 namespace {
 
 // Where a step's parent's client area begins on the screen; for a component that is no

@@ -61,6 +61,8 @@ const std::vector<TCommand> kCommands = {
     {"addfields", "FORM.DATASET COLUMN...", "the Fields Editor's Add Fields... with these columns chosen: a persistent field each", 2, -1, true, &cmd::AddFields},
     {"newfield", "FORM.DATASET NAME CLASS [data|calculated|lookup KEYFIELDS LOOKUPDATASET LOOKUPKEYS RESULTFIELD]", "the Fields Editor's New Field...: a field of that class and kind", 3, 8, true, &cmd::NewField},
     {"delfields", "FORM.DATASET FIELD...", "delete persistent fields in the Fields Editor", 2, -1, true, &cmd::DeleteFields},
+    {"movefields", "FORM.DATASET PLACE FIELD...", "the Fields Editor's reorder: the fields, in their order, go before the persistent field at PLACE (0 is the first; the count of fields is the end), one undo step", 3, -1, true, &cmd::MoveFields},
+    {"dragfields", "FORM.DATASET TARGET X Y FIELD...", "in the open Fields Editor of the dataset, select the fields and drag them: press on the first, move in six steps, release at X Y in the client coordinates of TARGET (FORM[.CONTROL]); onto FieldsEditor.lbFields they move there, onto a designed form the field list's add makes their controls", 5, -1, true, &cmd::DragFields},
     {"unit", "MODULE", "print a module's unit source as the IDE has it now, saved or not", 1, 1, false, &cmd::UnitSource},
     {"registry", "", "print the registry store as text", 0, 0, false, &cmd::Registry},
     {"log", "", "print, as JSON lines, what a person would have seen since the last log: message boxes, reported errors, opened addresses, cursor changes", 0, 0, false, &cmd::Log},

@@ -70,6 +70,8 @@ void FieldsEditor(TSession& s, const TArgs& a);
 void AddFields(TSession& s, const TArgs& a);
 void NewField(TSession& s, const TArgs& a);
 void DeleteFields(TSession& s, const TArgs& a);
+void MoveFields(TSession& s, const TArgs& a);
+void DragFields(TSession& s, const TArgs& a);
 
 // Shared helpers.
 // Whether a menu item's caption is the one a script names: as it is written, with or without

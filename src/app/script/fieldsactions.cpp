@@ -9,10 +9,12 @@
 #include "host/ide/ide.h"
 
 #include "platform/app/userinput.h"
+#include "platform/controls/listbox.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/rtl/sysutils.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace app {
@@ -35,6 +37,18 @@ void OnDataSet(TSession& s, TComponent& component, const std::string& what,
         if (d && d->Holds(dataset))
             gesture(*ide, *d, *dataset);
     });
+}
+
+// The persistent fields of these field names; EDatabaseError for one that is none.
+std::vector<TField*> PersistentNamed(TDataSet& ds, const std::vector<std::string>& names) {
+    std::vector<TField*> fields;
+    for (const std::string& name : names) {
+        TField* field = ds.FindField(name);
+        if (!field || field->Owner() == &ds)
+            throw EDatabaseError("'" + name + "' is no persistent field of " + ds.Name());
+        fields.push_back(field);
+    }
+    return fields;
 }
 
 void RefreshEditor(host::TIde& ide) {
@@ -91,17 +105,33 @@ void TSession::NewField(TComponent& dataset, const std::vector<std::string>& wor
 void TSession::DeleteFields(TComponent& dataset, const std::vector<std::string>& names) {
     OnDataSet(*this, dataset, "delete fields",
               [names](host::TIde& ide, host::TFormDesigner& d, TDataSet& ds) {
-                  std::vector<TField*> doomed;
-                  for (const std::string& name : names) {
-                      TField* field = ds.FindField(name);
-                      if (!field || field->Owner() == &ds)
-                          throw EDatabaseError("'" + name + "' is no persistent field of " +
-                                               ds.Name());
-                      doomed.push_back(field);
-                  }
-                  fe::DeleteFields(d, doomed);
+                  fe::DeleteFields(d, PersistentNamed(ds, names));
                   RefreshEditor(ide);
               });
+}
+
+void TSession::MoveFields(TComponent& dataset, int before, const std::vector<std::string>& names) {
+    OnDataSet(*this, dataset, "move fields",
+              [before, names](host::TIde& ide, host::TFormDesigner& d, TDataSet& ds) {
+                  fe::MoveFields(d, ds, PersistentNamed(ds, names), before);
+                  RefreshEditor(ide);
+              });
+}
+
+void TSession::DragEditorFields(TComponent& dataset, const std::vector<std::string>& names,
+                                TControl& target, TPoint at) {
+    host::TIde* ide = RunningIde();
+    host::TFieldsEditorWindow* window = ide ? ide->FieldsEditorWindow() : nullptr;
+    if (!window || !window->Showing() || &window->DataSet() != &dataset)
+        throw ECommandError("the Fields Editor of " + Describe(dataset) + " is not open");
+    auto* list = dynamic_cast<TCustomListBox*>(window->FindComponent("lbFields"));
+    if (!list)
+        throw ECommandError("the Fields Editor has no list of fields");
+    const std::vector<TField*> fields = PersistentNamed(window->DataSet(), names);
+    const std::vector<TField*> shown = fe::PersistentFields(window->DataSet());
+    for (int i = 0; i < list->Items()->Count() && i < static_cast<int>(shown.size()); ++i)
+        list->SetSelected(i, std::find(fields.begin(), fields.end(), shown[i]) != fields.end());
+    DropFields(*list, target, at);
 }
 
 } // namespace app

@@ -215,4 +215,10 @@ void Drop(TSession& s, const TArgs& a) {
     s.DropFields(*fields, target, PointArgs(a[1], a[2]));
 }
 
+void DragFields(TSession& s, const TArgs& a) {
+    TComponent& dataset = RequireComponent(a[0]);
+    TControl& target = RequireControl(a[1]);
+    s.DragEditorFields(dataset, TArgs(a.begin() + 4, a.end()), target, PointArgs(a[2], a[3]));
+}
+
 } // namespace app::cmd

@@ -12,6 +12,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/rtl/sysutils.h"
 
 #include <ostream>
 
@@ -118,6 +119,13 @@ void NewField(TSession& s, const TArgs& a) {
 
 void DeleteFields(TSession& s, const TArgs& a) {
     s.DeleteFields(DesignedDataSet(s, a[0]), TArgs(a.begin() + 1, a.end()));
+}
+
+void MoveFields(TSession& s, const TArgs& a) {
+    int place = 0;
+    if (!TryStrToInt(a[1], place) || place < 0)
+        throw ECommandError("a place is a whole number from 0, not '" + a[1] + "'");
+    s.MoveFields(DesignedDataSet(s, a[0]), place, TArgs(a.begin() + 2, a.end()));
 }
 
 } // namespace app::cmd

@@ -192,6 +192,14 @@ public:
     void NewField(TComponent& dataset, const std::vector<std::string>& words);
     // Delete, with these fields (by field name) selected.
     void DeleteFields(TComponent& dataset, const std::vector<std::string>& names);
+    // A reorder in the editor: these fields (by field name), in their order, go before the
+    // persistent field at that place.
+    void MoveFields(TComponent& dataset, int before, const std::vector<std::string>& names);
+    // In the dataset's open Fields Editor, selects these fields and drags them onto the target,
+    // releasing at the point in its client coordinates: onto the editor's list a reorder, onto
+    // a designed form an add.
+    void DragEditorFields(TComponent& dataset, const std::vector<std::string>& names,
+                          TControl& target, TPoint at);
 
     // What the session holds (sessionactions.cpp).
     // The open module whose form or data module has that name; none when there is none.

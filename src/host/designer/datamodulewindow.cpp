@@ -158,13 +158,26 @@ TDataModuleWindow::TDataModuleWindow(TComponent* AOwner, TFormDesigner& designer
     }
     SetClientWidth(width);
     SetClientHeight(height);
-    if (module.DesignPlaced())
-        SetBounds(module.DesignLeft(), module.DesignTop(), Width(), Height());
-    else // low on the screen, below where forms mostly are
-        SetBounds(8, std::max(110, ScreenInstance()->Height() - Height() - 8), Width(), Height());
+    Place();
     // Its input goes to the designer, never to a window procedure of its own.
     SetDesigning(true, false);
     SetDesigner(FInput.get());
+}
+
+void TDataModuleWindow::Place() {
+    if (FModule.DesignPlaced())
+        SetBounds(FModule.DesignLeft(), FModule.DesignTop(), Width(), Height());
+    else
+        SetBounds(8, std::max(110, ScreenInstance()->Height() - Height() - 8), Width(), Height());
+}
+
+void TDataModuleWindow::KeepOnScreen() {
+    // The place the file gives stays, as a designed form's does; the IDE's own follows the
+    // screen when the screen cuts it off.
+    const TScreen* screen = ScreenInstance();
+    if (!FModule.DesignPlaced() &&
+        (Left() + Width() > screen->Width() || Top() + Height() > screen->Height()))
+        Place();
 }
 
 TDataModuleWindow::~TDataModuleWindow() {

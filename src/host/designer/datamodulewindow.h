@@ -26,7 +26,13 @@ class TDataModuleWindow : public TForm {
     // The caption follows the module's name.
     void NameChanged();
 
+protected:
+    void KeepOnScreen() override;
+
 private:
+    // Where the file puts the module, else low on the screen, below where forms mostly are.
+    void Place();
+
     TFormDesigner& FDesigner;
     TDataModule& FModule;
     std::unique_ptr<TDataModuleInput> FInput;

@@ -354,6 +354,35 @@ void TZOrderChange::Place(int index) {
     FDesigner->Modified();
 }
 
+std::size_t TFieldOrderChange::Bytes() const {
+    std::size_t bytes = sizeof(*this) + FDataSet.size();
+    for (const std::string& name : FBefore)
+        bytes += sizeof(name) + name.size();
+    for (const std::string& name : FAfter)
+        bytes += sizeof(name) + name.size();
+    return bytes;
+}
+
+void TFieldOrderChange::Apply(const std::vector<std::string>& order) {
+    auto* dataset = dynamic_cast<TDataSet*>(Need(*FDesigner, FDataSet));
+    if (!dataset)
+        Missing(FDataSet);
+    // The persistent fields take the places they held among themselves, in that order.
+    std::vector<TField*> fields;
+    std::vector<int> places;
+    for (const std::string& name : order) {
+        auto* field = dynamic_cast<TField*>(Need(*FDesigner, name));
+        if (!field || field->DataSet() != dataset)
+            Missing(name);
+        fields.push_back(field);
+        places.push_back(field->Index());
+    }
+    std::sort(places.begin(), places.end());
+    for (size_t i = 0; i < fields.size(); ++i)
+        fields[i]->SetIndex(places[i]);
+    FDesigner->Modified();
+}
+
 std::size_t TPresenceChange::Bytes() const {
     std::size_t bytes = sizeof(*this);
     for (const TKept& k : FKept)

@@ -186,4 +186,23 @@ private:
     int FAfter = -1;
 };
 
+// The persistent fields of a dataset put in another order.
+class TFieldOrderChange : public TUndoAction {
+public:
+    TFieldOrderChange(TFormDesigner& designer, std::string dataset, std::vector<std::string> before,
+                      std::vector<std::string> after)
+        : FDesigner(&designer), FDataSet(std::move(dataset)), FBefore(std::move(before)),
+          FAfter(std::move(after)) {}
+    void Undo() override { Apply(FBefore); }
+    void Redo() override { Apply(FAfter); }
+    bool Involves(const TFormDesigner* designer) const override { return designer == FDesigner; }
+    std::size_t Bytes() const override;
+
+private:
+    void Apply(const std::vector<std::string>& order);
+    TFormDesigner* FDesigner;
+    std::string FDataSet;
+    std::vector<std::string> FBefore, FAfter; // the fields' component names
+};
+
 } // namespace host

@@ -324,6 +324,8 @@ bool TFormDesigner::PlanCreation(const std::string& className, TComponent* conta
     const TPropInfo* autoSize = GetPropInfo(control, "AutoSize");
     if (defaultSize && !(autoSize && GetOrdProp(control, autoSize) != 0))
         FDefaultSizes.emplace(creation.Class, TSize{control->Width(), control->Height()});
+    probe.release();
+    creation.Copy.reset(control);
     return true;
 }
 
@@ -518,6 +520,7 @@ void TFormDesigner::Modified() {
     FModule.Notify(ncFormModified);
     // What the inspector shows of the selection may have changed with it.
     FModule.Ide().SelectionChanged(this);
+    FModule.Ide().DesignerChanged(this);
     // Last: the forms built on this one are built anew, their designers with them.
     FModule.Ide().FormChanged(FModule);
 }
@@ -533,7 +536,7 @@ IntfPtr<TIComponentInterface> TFormDesigner::InterfaceOf(TObject* object, TCompo
         return nullptr;
     Watch(anchor);
     auto* intf = new TComponentIntf(this, object, anchor);
-    FInterfaces.push_back(intf);
+    FInterfaces.insert(intf);
     return IntfPtr<TIComponentInterface>(intf);
 }
 
@@ -542,7 +545,7 @@ IntfPtr<TIComponentInterface> TFormDesigner::InterfaceOf(TComponent* component) 
 }
 
 void TFormDesigner::Forget(TComponentIntf* intf) {
-    std::erase(FInterfaces, intf);
+    FInterfaces.erase(intf);
 }
 
 void TFormDesigner::ComponentGone(TComponent* component) {

@@ -7,6 +7,7 @@
 
 #include "toolsapi/components.h"
 
+#include "platform/classes/component.h"
 #include "platform/classes/object.h"
 #include "platform/windows/wintypes.h"
 
@@ -108,6 +109,8 @@ public:
         // In the parent's client coordinates; a component that is no control has its designer
         // position and no size.
         TRect Bounds;
+        // The stand-alone copy that planning measured, when it made one: no owner, no parent.
+        std::unique_ptr<TComponent> Copy;
     };
     // What CreateComponentIn would make now (inside: true) or CreateComponent (false); names
     // that `taken` tells of count as taken too. False when it would make nothing.
@@ -175,7 +178,8 @@ private:
     TModule& FModule;
     TComponent& FRoot;
     std::vector<TComponent*> FSelection;
-    std::vector<TComponentIntf*> FInterfaces; // the live ones, unowned
+    // The live ones, unowned; a set, as an add holds hundreds and lets them go in any order.
+    std::unordered_set<TComponentIntf*> FInterfaces;
     std::unique_ptr<TDesignerWatch> FWatch;
     std::unique_ptr<TDesignerInput> FInput;
     // Addresses of the components the watch hears of: alive while listed.

@@ -105,6 +105,7 @@ bool TFormIntf::QueryCreateComponentIn(TIComponentInterface* Container,
     Place.Name = creation.Name;
     Place.Parent = creation.Parent ? FDesigner->InterfaceOf(creation.Parent) : nullptr;
     Place.Bounds = creation.Bounds;
+    Place.Copy = std::move(creation.Copy);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "host/designer/fieldseditor.h"
 
+#include "host/designer/designchange.h"
 #include "host/designer/designer.h"
 #include "host/designer/undohistory.h"
 
@@ -139,6 +140,44 @@ TField* NewField(TFormDesigner& designer, TDataSet& dataset, const std::string& 
 void DeleteFields(TFormDesigner& designer, const std::vector<TField*>& fields) {
     std::vector<TComponent*> components(fields.begin(), fields.end());
     designer.DeleteComponents(components);
+}
+
+void MoveFields(TFormDesigner& designer, TDataSet& dataset, const std::vector<TField*>& fields,
+                int before) {
+    designer.CheckChangeable();
+    const std::vector<TField*> old = PersistentFields(dataset);
+    for (const TField* field : fields)
+        if (std::find(old.begin(), old.end(), field) == old.end())
+            DatabaseError("'" + (field ? field->FieldName() : std::string()) +
+                              "' is no persistent field of " + dataset.Name(),
+                          &dataset);
+    before = std::clamp(before, 0, static_cast<int>(old.size()));
+    std::vector<TField*> order;
+    std::vector<TField*> moved;
+    int at = 0;
+    for (int i = 0; i < static_cast<int>(old.size()); ++i) {
+        const bool moves = std::find(fields.begin(), fields.end(), old[i]) != fields.end();
+        if (moves)
+            moved.push_back(old[i]);
+        else
+            order.push_back(old[i]);
+        if (i < before && !moves)
+            ++at;
+    }
+    order.insert(order.begin() + at, moved.begin(), moved.end());
+    if (order == old)
+        return;
+    auto names = [](const std::vector<TField*>& list) {
+        std::vector<std::string> result;
+        for (const TField* field : list)
+            result.push_back(field->Name());
+        return result;
+    };
+    auto change =
+        std::make_unique<TFieldOrderChange>(designer, dataset.Name(), names(old), names(order));
+    TUndoStep step(designer.History());
+    change->Redo();
+    designer.History().Record(std::move(change));
 }
 
 } // namespace host::fieldseditor

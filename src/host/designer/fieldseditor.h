@@ -37,6 +37,12 @@ TField* NewField(TFormDesigner& designer, TDataSet& dataset, const std::string& 
                  const std::string& lookupResultField = {});
 // Deletes persistent fields; one step.
 void DeleteFields(TFormDesigner& designer, const std::vector<TField*>& fields);
+// Moves persistent fields, in the order they have, to stand before the one at place `before`
+// in PersistentFields (its count: after the last), as a drag in the editor's list does; one
+// step, none when the order stays. Raises EDatabaseError for a field that is no persistent
+// field of the dataset.
+void MoveFields(TFormDesigner& designer, TDataSet& dataset, const std::vector<TField*>& fields,
+                int before);
 
 } // namespace fieldseditor
 

@@ -1,5 +1,6 @@
 #include "host/designer/fieldseditorwindow.h"
 
+#include "host/designer/designer.h"
 #include "host/designer/fieldseditor.h"
 
 #include "platform/classes/object.h"
@@ -7,14 +8,20 @@
 #include "platform/controls/button.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/groupbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/radiogroup.h"
+#include "platform/controls/screen.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/windows/capture.h"
+#include "platform/windows/cursors.h"
+#include "toolsapi/dropplans.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace host {
@@ -88,6 +95,8 @@ TFieldsEditorWindow::TFieldsEditorWindow(TComponent* AOwner, TFormDesigner& desi
     btnAdd->OnClick = [this](TObject*) { AddClick(); };
     btnNew->OnClick = [this](TObject*) { NewClick(); };
     btnDelete->OnClick = [this](TObject*) { DeleteClick(); };
+    FOldListProc = lbFields->WindowProc;
+    lbFields->WindowProc = [this](TMessage& Message) { ListWndProc(Message); };
     OnActivate = [this](TObject*) { Refresh(); };
     dataset.FreeNotification(this);
     Refresh();
@@ -105,11 +114,111 @@ void TFieldsEditorWindow::Notification(TComponent* AComponent, TOperation Operat
 void TFieldsEditorWindow::Refresh() {
     if (FGone)
         return;
+    // The selection stays with its fields: activating the window (a press that starts a drag)
+    // refreshes it.
+    std::vector<std::string> selected;
+    for (int i = 0; i < lbFields->Items()->Count(); ++i)
+        if (lbFields->Selected(i))
+            selected.push_back(lbFields->Items()->Strings(i));
     lbFields->Items()->Clear();
     for (const TField* field : fieldseditor::PersistentFields(FDataSet))
         lbFields->Items()->Add(field->FieldName());
+    for (int i = 0; i < lbFields->Items()->Count(); ++i)
+        if (std::find(selected.begin(), selected.end(), lbFields->Items()->Strings(i)) !=
+            selected.end())
+            lbFields->SetSelected(i, true);
     btnAdd->SetEnabled(!fieldseditor::AvailableFields(FDataSet).empty());
     btnDelete->SetEnabled(lbFields->Items()->Count() > 0);
+}
+
+void TFieldsEditorWindow::ListWndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN: {
+        FDragMoved = false;
+        FPressHeld = false;
+        FDragFrom = lbFields->ItemAtPos(PointFromLParam(Message.LParam), true);
+        if (FDragFrom >= 0 && lbFields->Selected(FDragFrom) &&
+            !(Message.WParam & (MK_SHIFT | MK_CONTROL))) {
+            FPress = Message;
+            FPressHeld = true;
+            SetCapture(lbFields->Handle());
+            return;
+        }
+        break;
+    }
+    case WM_MOUSEMOVE:
+        if (FDragFrom >= 0 && !FDragMoved && (Message.WParam & MK_LBUTTON)) {
+            const TPoint at = PointFromLParam(Message.LParam);
+            const TPoint from = PointFromLParam(FPress.LParam);
+            // A press that wanders a few pixels is still a click.
+            if (!FPressHeld || std::abs(at.X - from.X) > 3 || std::abs(at.Y - from.Y) > 3)
+                FDragMoved = true;
+        }
+        if (FDragMoved && FDragFrom >= 0) {
+            const TCursor wanted = lbFields->SelCount() >= 2 ? crMultiDrag : crDrag;
+            if (Screen->Cursor() != wanted)
+                Screen->SetCursor(wanted);
+        }
+        break;
+    case WM_LBUTTONUP: {
+        if (FDragFrom < 0)
+            break;
+        FDragFrom = -1;
+        const bool moved = FDragMoved;
+        FDragMoved = false;
+        if (FPressHeld) {
+            FPressHeld = false;
+            if (GetCapture() == lbFields->Handle())
+                ReleaseCapture();
+            if (!moved) {
+                TMessage press = FPress;
+                FOldListProc(press);
+            } else {
+                Screen->SetCursor(crDefault);
+                EndDrag(lbFields->ClientToScreen(PointFromLParam(Message.LParam)));
+                return;
+            }
+        } else if (moved) {
+            FOldListProc(Message);
+            Screen->SetCursor(crDefault);
+            EndDrag(lbFields->ClientToScreen(PointFromLParam(Message.LParam)));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    FOldListProc(Message);
+}
+
+void TFieldsEditorWindow::EndDrag(TPoint screen) {
+    if (FGone)
+        return;
+    const std::vector<TField*> fields = fieldseditor::PersistentFields(FDataSet);
+    std::vector<TField*> dragged;
+    std::vector<std::string> names;
+    for (int i = 0; i < lbFields->Items()->Count() && i < static_cast<int>(fields.size()); ++i)
+        if (lbFields->Selected(i)) {
+            dragged.push_back(fields[i]);
+            names.push_back(fields[i]->FieldName());
+        }
+    if (dragged.empty())
+        return;
+    const TPoint at = lbFields->ScreenToClient(screen);
+    if (PtInRect(lbFields->ClientRect(), at)) {
+        // Let go on a field: the dragged ones take its place, after it when dragged down.
+        int onto = lbFields->ItemAtPos(at, false);
+        const int first =
+            static_cast<int>(std::find(fields.begin(), fields.end(), dragged[0]) - fields.begin());
+        const int before = onto < lbFields->Items()->Count() && onto > first ? onto + 1 : onto;
+        fieldseditor::MoveFields(FDesigner, FDataSet, dragged, before);
+        Refresh();
+        return;
+    }
+    // Elsewhere on the screen: onto a designed form, the add-in's add; nowhere else does a drop.
+    if (DropPlanner)
+        DropPlanner->DropFields(FDataSet, names, screen);
 }
 
 void TFieldsEditorWindow::AddClick() {
@@ -141,7 +250,7 @@ void TFieldsEditorWindow::AddClick() {
 void TFieldsEditorWindow::NewClick() {
     if (FGone)
         return;
-    std::unique_ptr<TForm> dialog = Dialog("NewFieldDialog", "New Field", 260, 220);
+    std::unique_ptr<TForm> dialog = Dialog("NewFieldDialog", "New Field", 260, 356);
     TLabel* lbName = Place<TLabel>(dialog.get(), "lbName", 8, 12, 60, 13);
     lbName->SetCaption("&Name:");
     auto* edName = Place<TEdit>(dialog.get(), "edName", 80, 8, 164, 21);
@@ -155,22 +264,70 @@ void TFieldsEditorWindow::NewClick() {
     TLabel* lbSize = Place<TLabel>(dialog.get(), "lbSize", 8, 68, 60, 13);
     lbSize->SetCaption("&Size:");
     auto* edSize = Place<TEdit>(dialog.get(), "edSize", 80, 64, 60, 21);
-    auto* rgKind = Place<TRadioGroup>(dialog.get(), "rgKind", 8, 92, 236, 60);
+    auto* rgKind = Place<TRadioGroup>(dialog.get(), "rgKind", 8, 92, 236, 76);
     rgKind->SetCaption("Field type");
     rgKind->Items()->Add("&Data");
     rgKind->Items()->Add("&Calculated");
+    rgKind->Items()->Add("&Lookup");
     rgKind->SetItemIndex(0);
-    DialogButton(dialog.get(), "btnOK", "OK", 88, 160, mrOk);
-    DialogButton(dialog.get(), "btnCancel", "Cancel", 168, 160, mrCancel);
+    // The lookup definition: the keys of this dataset, the dataset looked in, its keys and the
+    // field whose value the lookup gives.
+    auto* bxLookup = Place<TGroupBox>(dialog.get(), "bxLookup", 8, 174, 236, 136);
+    bxLookup->SetCaption("Lookup definition");
+    auto lookupBox = [&](const char* label, const char* caption, const char* name, int top) {
+        TLabel* l = Place<TLabel>(dialog.get(), label, 8, 4 + top, 80, 13);
+        l->SetParent(bxLookup);
+        l->SetCaption(caption);
+        auto* box = Place<TComboBox>(dialog.get(), name, 96, top, 130, 21);
+        box->SetParent(bxLookup);
+        return box;
+    };
+    TComboBox* cbKeyFields = lookupBox("lbKeyFields", "&Key Fields:", "cbKeyFields", 18);
+    TComboBox* cbLookupDataSet = lookupBox("lbLookupDataSet", "D&ataset:", "cbLookupDataSet", 46);
+    TComboBox* cbLookupKeys = lookupBox("lbLookupKeys", "Look&up Keys:", "cbLookupKeys", 74);
+    TComboBox* cbResultField = lookupBox("lbResultField", "&Result Field:", "cbResultField", 102);
+    cbLookupDataSet->SetStyle(csDropDownList);
+    for (const TField* field : FDataSet.Fields())
+        cbKeyFields->Items()->Add(field->FieldName());
+    TComponent& root = FDesigner.Root();
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        if (auto* other = dynamic_cast<TDataSet*>(root.Components(i)); other && other != &FDataSet)
+            cbLookupDataSet->Items()->Add(other->Name());
+    cbLookupDataSet->OnChange = [&](TObject*) {
+        cbLookupKeys->Items()->Clear();
+        cbResultField->Items()->Clear();
+        if (auto* other = dynamic_cast<TDataSet*>(root.FindComponent(cbLookupDataSet->Text())))
+            for (const TField* field : other->Fields()) {
+                cbLookupKeys->Items()->Add(field->FieldName());
+                cbResultField->Items()->Add(field->FieldName());
+            }
+    };
+    auto kindChosen = [=] {
+        const bool lookup = rgKind->ItemIndex() == 2;
+        for (TControl* c :
+             {static_cast<TControl*>(cbKeyFields), static_cast<TControl*>(cbLookupDataSet),
+              static_cast<TControl*>(cbLookupKeys), static_cast<TControl*>(cbResultField)})
+            c->SetEnabled(lookup);
+    };
+    rgKind->OnClick = [=](TObject*) { kindChosen(); };
+    kindChosen();
+    DialogButton(dialog.get(), "btnOK", "OK", 88, 318, mrOk);
+    DialogButton(dialog.get(), "btnCancel", "Cancel", 168, 318, mrCancel);
     if (dialog->ShowModal() != mrOk)
         return;
     int size = 0;
     if (!Trim(edSize->Text()).empty() && !TryStrToInt(Trim(edSize->Text()), size))
         throw EConvertError("'" + edSize->Text() + "' is not a valid size");
-    fieldseditor::NewField(FDesigner, FDataSet, edName->Text(), cbClass->Text(),
-                           rgKind->ItemIndex() == 1 ? fieldseditor::TNewFieldKind::Calculated
-                                                    : fieldseditor::TNewFieldKind::Data,
-                           size);
+    const fieldseditor::TNewFieldKind kind =
+        rgKind->ItemIndex() == 2   ? fieldseditor::TNewFieldKind::Lookup
+        : rgKind->ItemIndex() == 1 ? fieldseditor::TNewFieldKind::Calculated
+                                   : fieldseditor::TNewFieldKind::Data;
+    TDataSet* lookup = nullptr;
+    if (kind == fieldseditor::TNewFieldKind::Lookup)
+        lookup = dynamic_cast<TDataSet*>(root.FindComponent(cbLookupDataSet->Text()));
+    fieldseditor::NewField(FDesigner, FDataSet, edName->Text(), cbClass->Text(), kind, size,
+                           Trim(cbKeyFields->Text()), lookup, Trim(cbLookupKeys->Text()),
+                           Trim(cbResultField->Text()));
     Refresh();
 }
 

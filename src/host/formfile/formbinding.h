@@ -317,6 +317,8 @@ private:
     const TSnapEntry* AncestorEntry(uint32_t record, uint64_t leafKey) const;
     uint32_t ExpectedParent(uint32_t record) const;
     FormObject* Place(uint32_t record, int depth);
+    // The field objects inside a dataset's object follow the order of its fields.
+    void OrderFields(uint32_t record);
     uint32_t SnapEnd(uint32_t record) const;
     // visit(leaf, set, referenceText) for each leaf that the file may hold; set when the
     // value is not the default.

@@ -512,6 +512,25 @@ TApplied ApplyDefinedData(TObject* instance, std::string_view dottedName, const 
                : TApplied::NotApplied;
 }
 
+// A list of plain values that the object itself defines (a string grid's Cells): handed to it
+// as the library's DefineProperties reads them.
+TApplied ApplyDefinedValues(TObject* instance, std::string_view name, const FormValue& value,
+                            FormFlavour flavour, int codePage) {
+    auto* persistent = dynamic_cast<TPersistent*>(instance);
+    if (!persistent || name.find('.') != std::string_view::npos)
+        return TApplied::NotApplied;
+    std::vector<std::string> values;
+    for (const FormValue& item : value.Items()) {
+        if (item.Kind() == FormValueKind::Integer)
+            values.push_back(std::to_string(item.AsInteger()));
+        else if (item.Kind() == FormValueKind::String)
+            values.push_back(item.AsString(flavour, codePage));
+        else
+            return TApplied::NotApplied;
+    }
+    return persistent->ReadDefinedValues(name, values) ? TApplied::Done : TApplied::NotApplied;
+}
+
 // The items of a collection as the file lists them, each item's properties set on it as a
 // component's are. A reference inside an item (a band's Control) is not set: the file keeps it.
 // The collection is not written back (it has no leaves): the file keeps its text as read.
@@ -535,6 +554,8 @@ TApplied Apply(TObject* instance, std::string_view dottedName, const FormValue& 
     target = Resolve(instance, dottedName);
     if (!target.Prop && value.Kind() == FormValueKind::Binary)
         return ApplyDefinedData(instance, dottedName, value);
+    if (!target.Prop && value.Kind() == FormValueKind::List)
+        return ApplyDefinedValues(instance, dottedName, value, flavour, codePage);
     if (!target.Prop)
         return TApplied::NotApplied;
     if (target.Prop->Kind() == tkMethod)

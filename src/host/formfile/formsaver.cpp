@@ -144,6 +144,35 @@ FormObject* TFormBinding::Place(uint32_t record, int depth) {
     return &made;
 }
 
+void TFormBinding::OrderFields(uint32_t record) {
+    const auto* dataset = dynamic_cast<const TDataSet*>(FBound[record].Component);
+    FormObject* object = FBound[record].Object;
+    if (!dataset || !object || FBound[record].Placeholder)
+        return;
+    std::vector<FormObject*> wanted;
+    for (const TField* field : dataset->Fields())
+        if (const uint32_t r = RecordOf(field);
+            r != kNone && FBound[r].Object && FBound[r].Object->Parent() == object)
+            wanted.push_back(FBound[r].Object);
+    if (wanted.size() < 2)
+        return;
+    // The places the field objects hold among the children; the others keep theirs.
+    std::unordered_set<const FormObject*> isField(wanted.begin(), wanted.end());
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < object->ChildCount(); ++i)
+        if (isField.contains(&object->Child(i)))
+            slots.push_back(i);
+    for (size_t k = 0; k < wanted.size(); ++k) {
+        if (&object->Child(slots[k]) == wanted[k])
+            continue;
+        for (size_t j = k + 1; j < slots.size(); ++j)
+            if (&object->Child(slots[j]) == wanted[k]) {
+                object->SwapChildren(slots[k], slots[j]);
+                break;
+            }
+    }
+}
+
 void TFormBinding::Sync() {
     if (!FRoot)
         return;
@@ -189,6 +218,8 @@ void TFormBinding::Sync() {
         if (FBound[r].Component && !FBound[r].Ancestor)
             Place(r, 0);
     std::vector<bool>().swap(FPlaced);
+    for (uint32_t r = 1; r < FBound.size(); ++r)
+        OrderFields(r);
 
     // The objects that went or moved, each subtree once: the topmost are found before any goes.
     if (!FDoomed.empty()) {

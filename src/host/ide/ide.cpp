@@ -3,6 +3,7 @@
 #include "host/designer/controlops.h"
 #include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
+#include "host/designer/fieldseditorwindow.h"
 #include "host/ide/alignpalette.h"
 #include "host/ide/designermenu.h"
 #include "host/ide/editmenu.h"
@@ -77,6 +78,8 @@ TIde::TIde(TIdeOptions options)
             FUndoHistory.EndStep();
             if (FInspectorStale && FDispatchDepth == 0)
                 RefreshInspector();
+            if (FFieldsEditorStale && FDispatchDepth == 0)
+                RefreshFieldsEditor();
         }
         // What the menus offer follows what the last action changed.
         if (FEditMenu)
@@ -505,6 +508,20 @@ void TIde::SelectionChanged(TFormDesigner* designer) {
     FInspectorStale = true;
     if (FDispatchDepth == 0)
         RefreshInspector();
+}
+
+void TIde::DesignerChanged(const TFormDesigner* designer) {
+    if (!FFieldsEditor || &FFieldsEditor->Designer() != designer)
+        return;
+    FFieldsEditorStale = true;
+    if (FDispatchDepth == 0)
+        RefreshFieldsEditor();
+}
+
+void TIde::RefreshFieldsEditor() {
+    FFieldsEditorStale = false;
+    if (FFieldsEditor)
+        FFieldsEditor->Refresh();
 }
 
 void TIde::RefreshInspector() {

@@ -238,9 +238,13 @@ public:
     void ShowFieldsEditor(TFormDesigner& designer, TDataSet& dataset);
     // None while no Fields Editor is shown; gone with its dataset.
     TFieldsEditorWindow* FieldsEditorWindow() const { return FFieldsEditor; }
+    // The Fields Editor on one of the designer's datasets shows its fields anew once the
+    // outermost user action ends (an undo from the menu, a rename in the inspector).
+    void DesignerChanged(const TFormDesigner* designer) override;
 
 private:
     void RefreshInspector();
+    void RefreshFieldsEditor();
     // Puts the store's new build of the module's form in place of its root, its designer's
     // selection and its window's showing kept.
     void RebuildForm(TModule& module);
@@ -284,6 +288,7 @@ private:
     // the outermost one's end to show the selection.
     int FDispatchDepth = 0;
     bool FInspectorStale = false;
+    bool FFieldsEditorStale = false;
     bool FActivating = false;
     bool FRebuilding = false;            // a rebuild tells no form changed of its own
     std::vector<TModule*> FChangedForms; // to rebuild on when the posted message comes

@@ -59,6 +59,8 @@ public:
     virtual TFormStore& FormStore() const = 0;
     // The designer's selection, or a component of it, changed.
     virtual void SelectionChanged(TFormDesigner* designer) = 0;
+    // The designer changed its form: the windows that show part of it follow.
+    virtual void DesignerChanged(const TFormDesigner* designer) = 0;
     // The class the component palette has chosen for the next creation on a designed form;
     // empty for none (the pointer).
     virtual std::string PaletteChoice() const = 0;

@@ -22,3 +22,7 @@ void TPersistent::AssignTo(TPersistent* Dest) {
 bool TPersistent::ReadDefinedData(std::string_view, std::string) {
     return false;
 }
+
+bool TPersistent::ReadDefinedValues(std::string_view, const std::vector<std::string>&) {
+    return false;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Field takes Value when it differs; true when it did. What a setter that changed something then
 // tells is the setter's own (TComponent::ChangeShown tells what shows the component).
@@ -27,6 +28,9 @@ class TPersistent : public TObject {
     // when the object defines none of that name. Nothing writes it back: the file keeps its
     // text as read.
     virtual bool ReadDefinedData(std::string_view Name, std::string Bytes);
+    // A list that a form file holds for the object the same way (a Lazarus string grid's
+    // Cells): each integer as its digits, each string as its text; false as above.
+    virtual bool ReadDefinedValues(std::string_view Name, const std::vector<std::string>& Values);
 
 protected:
     virtual void AssignTo(TPersistent* Dest);

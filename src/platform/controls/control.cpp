@@ -170,6 +170,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     ATop = ClampCoord(int64_t{ATop});
     AWidth = std::max(0, ClampCoord(int64_t{AWidth}));
     AHeight = std::max(0, ClampCoord(int64_t{AHeight}));
+    auto limit = [](int size, int least, int most) {
+        if (most > 0)
+            size = std::min(size, most);
+        return std::max(size, least);
+    };
+    AWidth = limit(AWidth, FConstraints.MinWidth, FConstraints.MaxWidth);
+    AHeight = limit(AHeight, FConstraints.MinHeight, FConstraints.MaxHeight);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
         return;
     Invalidate();
@@ -179,6 +186,20 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FWidth = AWidth;
     FHeight = AHeight;
     BoundsChanged(old);
+}
+
+void TControl::SetConstraints(const TSizeLimits& Value) {
+    FConstraints = Value;
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+TRect TControl::AlignInsets() const {
+    if (FLclLayout) {
+        const int a = FBorderSpacingAround;
+        return {FBorderSpacing.Left + a, FBorderSpacing.Top + a, FBorderSpacing.Right + a,
+                FBorderSpacing.Bottom + a};
+    }
+    return FAlignWithMargins ? FMargins : TRect{};
 }
 
 void TControl::BoundsChanged(const TRect& Old) {

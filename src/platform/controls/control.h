@@ -159,6 +159,28 @@ class TControl : public TComponent {
     // from the parent it is put into.
     bool LclLayout() const { return FLclLayout; }
     void SetLclLayout(bool Value) { FLclLayout = Value; }
+    // Delphi's room kept free around an aligned control: its Margins, used only while
+    // AlignWithMargins is set. Read from a form file; not published, as the stand-in has no
+    // margins object of its own.
+    bool AlignWithMargins() const { return FAlignWithMargins; }
+    void SetAlignWithMargins(bool Value) { FAlignWithMargins = Value; }
+    const TRect& Margins() const { return FMargins; }
+    void SetMargins(const TRect& Value) { FMargins = Value; }
+    // The Lazarus library's BorderSpacing: room on each side, and Around added to every side.
+    // Read from a form file, not published, as Margins.
+    const TRect& BorderSpacing() const { return FBorderSpacing; }
+    void SetBorderSpacing(const TRect& Value) { FBorderSpacing = Value; }
+    int BorderSpacingAround() const { return FBorderSpacingAround; }
+    void SetBorderSpacingAround(int Value) { FBorderSpacingAround = Value; }
+    // What alignment leaves free on each side of the control.
+    TRect AlignInsets() const;
+    // The smallest and largest size the control takes, whatever sets it (0: no limit): its
+    // Constraints, read from a form file and not published, as Margins.
+    struct TSizeLimits {
+        int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+    };
+    const TSizeLimits& Constraints() const { return FConstraints; }
+    void SetConstraints(const TSizeLimits& Value);
 
     // Z-order among the parent's controls of the same kind (windowed or not).
     void BringToFront();
@@ -293,6 +315,11 @@ private:
     TControlState FControlState = 0;
     bool FAutoSize = false;
     bool FLclLayout = false;
+    bool FAlignWithMargins = false;
+    TRect FMargins{3, 3, 3, 3};
+    TRect FBorderSpacing;
+    int FBorderSpacingAround = 0;
+    TSizeLimits FConstraints;
     // Given the first time it is asked for: most controls of a form never are.
     mutable std::uint64_t FLiveId = 0;
 };

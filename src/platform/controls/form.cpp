@@ -15,6 +15,7 @@
 #include "platform/windows/messagequeue.h"
 #include "platform/windows/sendmessage.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -227,6 +228,7 @@ void TCustomForm::ShowingChanged(bool NowVisible) {
         if (!HasState(csDesigning)) {
             ApplyPosition();
             FillWorkArea();
+            KeepOnScreen();
         }
         FFormState |= fsShowing;
         try {
@@ -317,6 +319,29 @@ void TCustomForm::FillWorkArea() {
         FRestoreBounds = BoundsRect();
     const TRect area = ScreenInstance()->WorkAreaRect();
     SetBounds(area.Left, area.Top, area.Width(), area.Height());
+}
+
+void TCustomForm::KeepOnScreen() {
+    // A designed form keeps the bounds its file gives it, even where no screen shows them.
+    if (FWindowState == wsMaximized || !Visible() || Parent() || HasState(csDesigning) ||
+        HasState(csLoading))
+        return;
+    const TScreen* screen = ScreenInstance();
+    const bool sizeable = FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
+    // Each side keeps its place while the window can shrink to this; below it the window moves.
+    static constexpr int kSmallest = 120;
+    const auto fit = [sizeable](int start, int extent, int room) {
+        if (start + extent <= room)
+            return std::pair(start, extent);
+        if (sizeable && room - start >= kSmallest)
+            return std::pair(start, room - start);
+        const int size = sizeable ? std::min(extent, std::max(kSmallest, room)) : extent;
+        return std::pair(std::max(0, room - size), size);
+    };
+    const auto [left, width] = fit(Left(), Width(), screen->Width());
+    const auto [top, height] = fit(Top(), Height(), screen->Height());
+    if (left != Left() || top != Top() || width != Width() || height != Height())
+        SetBounds(left, top, width, height);
 }
 
 bool TCustomForm::Active() const {

@@ -191,6 +191,9 @@ protected:
                         const std::string& NewName) override;
     virtual void DoShow();
     virtual void DoHide();
+    // A shown tool or main window that a smaller screen cuts off comes back onto it: a
+    // sizeable one gives up size (keeping its place beside the others), any other moves.
+    virtual void KeepOnScreen();
     virtual void DoClose(TCloseAction& Action);
 
 private:

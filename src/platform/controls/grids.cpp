@@ -2,6 +2,9 @@
 
 #include "platform/controls/defaultsizes.h"
 #include "platform/controls/publishing.h"
+#include "platform/rtl/sysutils.h"
+
+#include <charconv>
 
 namespace zv_types {
 
@@ -65,4 +68,45 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
 TRect TCustomGrid::NonClientInsets() const {
     const int e = FBorderStyle == bsSingle ? 2 : 0;
     return Rect(e, e, e, e);
+}
+
+std::string TStringGrid::Cells(int ACol, int ARow) const {
+    const auto it = FCells.find({ACol, ARow});
+    return it == FCells.end() ? std::string() : it->second;
+}
+
+void TStringGrid::SetCells(int ACol, int ARow, const std::string& Value) {
+    const auto it = FCells.find({ACol, ARow});
+    if (it == FCells.end() ? Value.empty() : it->second == Value)
+        return;
+    if (Value.empty())
+        FCells.erase(it);
+    else
+        FCells[{ACol, ARow}] = Value;
+    Invalidate();
+}
+
+bool TStringGrid::ReadDefinedValues(std::string_view Name, const std::vector<std::string>& Values) {
+    if (!SameText(Name, "Cells"))
+        return false;
+    // The count of cells with text, then for each its column, its row and its text.
+    auto number = [&Values](size_t i, int& out) {
+        const std::string& v = Values[i];
+        return std::from_chars(v.data(), v.data() + v.size(), out).ec == std::errc();
+    };
+    std::map<std::pair<int, int>, std::string> cells;
+    int count = 0;
+    if (Values.empty() || !number(0, count) || count < 0)
+        return false;
+    for (size_t i = 1; i + 2 < Values.size() && cells.size() < static_cast<size_t>(count); i += 3) {
+        int col = 0, row = 0;
+        if (!number(i, col) || !number(i + 1, row))
+            return false;
+        cells[{col, row}] = Values[i + 2];
+    }
+    if (cells != FCells) {
+        FCells = std::move(cells);
+        Invalidate();
+    }
+    return true;
 }

@@ -4,6 +4,12 @@
 
 #include "platform/controls/graphiccontrol.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 enum TGridOption {
     goFixedVertLine,
     goFixedHorzLine,
@@ -78,7 +84,15 @@ class TDrawGrid : public TCustomGrid {
     using TCustomGrid::TCustomGrid;
 };
 
+// The Lazarus library keeps the cells' texts in the form file (Cells); Delphi does not.
 class TStringGrid : public TDrawGrid {
     ZV_CLASS(TStringGrid, TDrawGrid)
     using TDrawGrid::TDrawGrid;
+    // Empty for a cell without text.
+    std::string Cells(int ACol, int ARow) const;
+    void SetCells(int ACol, int ARow, const std::string& Value);
+    bool ReadDefinedValues(std::string_view Name, const std::vector<std::string>& Values) override;
+
+private:
+    std::map<std::pair<int, int>, std::string> FCells;
 };

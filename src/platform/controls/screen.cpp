@@ -24,8 +24,10 @@ void TScreen::SetSize(int AWidth, int AHeight) {
     FHeight = AHeight;
     // A form's move may reorder the list (activation): walk a copy.
     const std::vector<TCustomForm*> forms = FForms;
-    for (TCustomForm* f : forms)
+    for (TCustomForm* f : forms) {
         f->FillWorkArea();
+        f->KeepOnScreen();
+    }
 }
 
 TCustomForm* TScreen::Forms(int Index) const {

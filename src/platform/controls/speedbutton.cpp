@@ -25,9 +25,25 @@ namespace {
 template <class T> void PublishGlyph(TClassBuilder<T>& b) {
     b.template Object<TPicture>("Glyph", &T::Glyph, &T::SetGlyph);
     b.Enum("Layout", zv_types::ButtonLayout(), &T::Layout, &T::SetLayout, blGlyphLeft);
+    b.template Object<TCustomImageList>("Images", &T::Images, &T::SetImages);
+    b.Int("ImageIndex", &T::ImageIndex, &T::SetImageIndex, -1);
+    b.Int("ImageWidth", &T::ImageWidth, &T::SetImageWidth, 0);
     b.Int("Margin", &T::Margin, &T::SetMargin, -1);
     b.Int("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs, 1);
     b.Int("Spacing", &T::Spacing, &T::SetSpacing, 4);
+}
+
+// The button follows the list while it lives; a list that goes takes its images with it.
+template <class T>
+void SetGlyphImages(T& Button, TCustomImageList*& Images, TCustomImageList* Value) {
+    if (Images == Value)
+        return;
+    if (Images)
+        Images->RemoveFreeNotification(&Button);
+    Images = Value;
+    if (Value)
+        Value->FreeNotification(&Button);
+    Button.ShownChanged();
 }
 
 } // namespace
@@ -69,4 +85,24 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks);
     constexpr TDefaultSize size = DefaultSizeOf("TSpeedButton");
     SetBounds(0, 0, size.Width, size.Height);
+}
+
+void TBitBtn::SetImages(TCustomImageList* Value) {
+    SetGlyphImages(*this, FGlyph.Images, Value);
+}
+
+void TBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
+    TButton::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FGlyph.Images)
+        FGlyph.Images = nullptr;
+}
+
+void TSpeedButton::SetImages(TCustomImageList* Value) {
+    SetGlyphImages(*this, FGlyph.Images, Value);
+}
+
+void TSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FGlyph.Images)
+        FGlyph.Images = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/controls/button.h"
 #include "platform/controls/graphiccontrol.h"
+#include "platform/controls/imagelist.h"
 #include "platform/controls/picture.h"
 
 #include <memory>
@@ -39,6 +40,10 @@ struct TGlyphLayout {
     int Margin = -1;
     int NumGlyphs = 1;
     int Spacing = 4;
+    // The Lazarus library's: an image of a list in place of the glyph, when both are set.
+    TCustomImageList* Images = nullptr;
+    int ImageIndex = -1;
+    int ImageWidth = 0;
 };
 
 class TBitBtn : public TButton {
@@ -60,6 +65,16 @@ class TBitBtn : public TButton {
     void SetNumGlyphs(int Value) { ChangeShown(FGlyph.NumGlyphs, Value); }
     int Spacing() const { return FGlyph.Spacing; }
     void SetSpacing(int Value) { ChangeShown(FGlyph.Spacing, Value); }
+    TCustomImageList* Images() const { return FGlyph.Images; }
+    void SetImages(TCustomImageList* Value);
+    int ImageIndex() const { return FGlyph.ImageIndex; }
+    void SetImageIndex(int Value) { ChangeShown(FGlyph.ImageIndex, Value); }
+    int ImageWidth() const { return FGlyph.ImageWidth; }
+    void SetImageWidth(int Value) { ChangeShown(FGlyph.ImageWidth, Value); }
+    const TGlyphLayout& GlyphLook() const { return FGlyph; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TGlyphLayout FGlyph;
@@ -85,6 +100,13 @@ class TSpeedButton : public TGraphicControl {
     void SetNumGlyphs(int Value) { ChangeShown(FGlyph.NumGlyphs, Value); }
     int Spacing() const { return FGlyph.Spacing; }
     void SetSpacing(int Value) { ChangeShown(FGlyph.Spacing, Value); }
+    TCustomImageList* Images() const { return FGlyph.Images; }
+    void SetImages(TCustomImageList* Value);
+    int ImageIndex() const { return FGlyph.ImageIndex; }
+    void SetImageIndex(int Value) { ChangeShown(FGlyph.ImageIndex, Value); }
+    int ImageWidth() const { return FGlyph.ImageWidth; }
+    void SetImageWidth(int Value) { ChangeShown(FGlyph.ImageWidth, Value); }
+    const TGlyphLayout& GlyphLook() const { return FGlyph; }
     bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool Value) { ChangeShown(FAllowAllUp, Value); }
     bool Down() const { return FDown; }
@@ -95,6 +117,9 @@ class TSpeedButton : public TGraphicControl {
     void SetGroupIndex(int Value) { ChangeShown(FGroupIndex, Value); }
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value) { ChangeShown(FTransparent, Value); }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TGlyphLayout FGlyph;

@@ -319,6 +319,12 @@ void TWinControl::AlignControls(TRect& Rect) {
     std::vector<TControl*> all;
     for (int i = 0; i < ControlCount(); ++i)
         all.push_back(Controls(i));
+    // The room the last control aligned to each side keeps on its far side.
+    TRect claimed;
+    const bool lcl = LclLayout();
+    auto room = [lcl](int own, int neighbour) {
+        return lcl ? std::max(own, neighbour) : own + neighbour;
+    };
     auto pass = [&](TAlign align) {
         std::vector<TControl*> list;
         for (TControl* c : all)
@@ -339,26 +345,36 @@ void TWinControl::AlignControls(TRect& Rect) {
             }
         });
         for (TControl* c : list) {
-            int w = Rect.Width(), h = Rect.Height();
+            // Delphi's margins are room inside each control's share, so neighbours' add up; the
+            // Lazarus library keeps the larger of two neighbours' spacings between them.
+            const TRect own = c->AlignInsets();
+            const TRect m{room(own.Left, claimed.Left), room(own.Top, claimed.Top),
+                          room(own.Right, claimed.Right), room(own.Bottom, claimed.Bottom)};
+            const int w = Rect.Width() - m.Left - m.Right, h = Rect.Height() - m.Top - m.Bottom;
             switch (align) {
             case alTop:
-                c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
-                Rect.Top += c->Height();
+                c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, c->Height());
+                Rect.Top += m.Top + c->Height();
+                claimed.Top = own.Bottom;
                 break;
             case alBottom:
-                c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
-                Rect.Bottom -= c->Height();
+                c->SetBounds(Rect.Left + m.Left, Rect.Bottom - m.Bottom - c->Height(), w,
+                             c->Height());
+                Rect.Bottom -= m.Bottom + c->Height();
+                claimed.Bottom = own.Top;
                 break;
             case alLeft:
-                c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
-                Rect.Left += c->Width();
+                c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, c->Width(), h);
+                Rect.Left += m.Left + c->Width();
+                claimed.Left = own.Right;
                 break;
             case alRight:
-                c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
-                Rect.Right -= c->Width();
+                c->SetBounds(Rect.Right - m.Right - c->Width(), Rect.Top + m.Top, c->Width(), h);
+                Rect.Right -= m.Right + c->Width();
+                claimed.Right = own.Left;
                 break;
             case alClient:
-                c->SetBounds(Rect.Left, Rect.Top, std::max(0, w), std::max(0, h));
+                c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, std::max(0, w), std::max(0, h));
                 break;
             default:
                 break;

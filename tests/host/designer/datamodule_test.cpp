@@ -18,6 +18,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menuitem.h"
+#include "platform/controls/screen.h"
 #include "platform/db/datasource.h"
 #include "platform/windows/windowtree.h"
 #include "support/formtestutil.h"
@@ -250,6 +251,49 @@ TEST_F(DataModuleTest, TheInspectorFollowsTheSelectionAndItsEditIsOneUndoStep) {
     EXPECT_EQ(inspector->lbValues->Items()->Strings(row), "0");
     Press('Z', ssCtrl | ssShift);
     EXPECT_EQ(source->Tag(), 7);
+}
+
+// A smaller screen: the window of a module whose file gives no place comes up onto it, as the
+// IDE's Object Inspector does; a module's own place stays, as a designed form's does.
+TEST(DataModuleWindowScreen, AnUnplacedModulesWindowAndTheInspectorFollowASmallerScreen) {
+    struct TRestoreScreen {
+        ~TRestoreScreen() { Screen->SetSize(1024, 768); }
+    } restore;
+    formtest::ScratchDir dir;
+    const auto write = [&dir](const char* unit, const char* cls, const char* place) {
+        formtest::WriteFile(dir / (std::string(unit) + ".pas"),
+                            std::string("unit ") + unit + ";\ninterface\ntype\n  T" + cls +
+                                " = class(TDataModule)\n    tblOrders: TTable;\n  end;\n"
+                                "implementation\nend.\n");
+        formtest::WriteFile(dir / (std::string(unit) + ".dfm"),
+                            std::string("object ") + cls + ": T" + cls + "\n" + place +
+                                "  Height = 200\n  Width = 300\n"
+                                "  object tblOrders: TTable\n    Left = 16\n    Top = 16\n"
+                                "  end\nend\n");
+    };
+    write("Loose", "dmLoose", "");
+    write("Placed", "dmPlaced", "  Left = 8\n  Top = 500\n");
+    host::TIde ide(host::TIdeOptions{.ShowMainWindow = false,
+                                     .Packages = {},
+                                     .FormStore = std::make_shared<host::TFormFileStore>()});
+    ide.OpenProject(dir.Path());
+    ASSERT_TRUE(ide.Errors().empty());
+    ide.ShowObjectInspector();
+    host::TDataModuleWindow* loose =
+        ide.FindModule(dir / "Loose.pas")->Designer()->DataModuleWindow();
+    host::TDataModuleWindow* placed =
+        ide.FindModule(dir / "Placed.pas")->Designer()->DataModuleWindow();
+    ASSERT_TRUE(loose && placed);
+    const TRect placedBefore = placed->BoundsRect();
+
+    Screen->SetSize(970, 666);
+    EXPECT_EQ(loose->Left(), 8);
+    EXPECT_EQ(loose->BoundsRect().Bottom, 666 - 8) << "low on the screen, as it opened";
+    EXPECT_EQ(placed->BoundsRect(), placedBefore);
+    host::TObjectInspectorWindow* inspector = ide.InspectorWindow();
+    ASSERT_TRUE(inspector && inspector->Visible());
+    EXPECT_LE(inspector->BoundsRect().Bottom, 666);
+    EXPECT_EQ(inspector->Top(), 110) << "still below the main window";
 }
 
 // Names of icons near each other never run into each other; whole where there is room.

@@ -188,6 +188,18 @@ TEST_F(DesignerTest, AskingWhereACreationWouldGoAnswersWhatTheCreationThenMakes)
             EXPECT_EQ(place.Parent->GetComponentObject(), control->Parent());
             EXPECT_EQ(control->Parent()->Name(), c.Parent);
             EXPECT_EQ(place.Bounds, control->BoundsRect());
+            // The copy the designer measured, when it hands one over, is the creation's twin
+            // that nothing holds.
+            if (place.Copy) {
+                auto* copy = dynamic_cast<TControl*>(place.Copy.get());
+                ASSERT_TRUE(copy);
+                EXPECT_EQ(copy->ClassName(), place.ClassName);
+                EXPECT_EQ(copy->Name(), place.Name);
+                EXPECT_EQ(copy->BoundsRect(), place.Bounds);
+                EXPECT_TRUE(copy->HasState(csDesigning));
+                EXPECT_EQ(copy->Owner(), nullptr);
+                EXPECT_EQ(copy->Parent(), nullptr);
+            }
         } else {
             EXPECT_FALSE(place.Parent);
             EXPECT_EQ(place.Bounds, Bounds(12, 14, 0, 0));

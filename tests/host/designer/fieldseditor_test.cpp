@@ -149,4 +149,41 @@ TEST_F(FieldsEditorTest, NewFieldsAreOfTheirClassAndKindOrRefused) {
     EXPECT_EQ(fe::PersistentFields(*Query).size(), 1u);
 }
 
+TEST_F(FieldsEditorTest, MovedFieldsStandBeforeThePlaceInOneStepThatTheFormFileFollows) {
+    fe::AddFields(*Designer(), *Query, {"CustNo", "Company", "City"});
+    struct TCase {
+        std::vector<std::string> Moved;
+        int Before;
+        std::vector<std::string> Order;
+    };
+    for (const TCase& c : {TCase{{"City"}, 0, {"City", "CustNo", "Company"}},
+                           TCase{{"CustNo"}, 3, {"Company", "City", "CustNo"}},
+                           TCase{{"CustNo"}, 99, {"Company", "City", "CustNo"}},
+                           TCase{{"CustNo", "City"}, 1, {"CustNo", "City", "Company"}},
+                           TCase{{"Company"}, 2, {"CustNo", "Company", "City"}}}) {
+        SCOPED_TRACE(c.Moved.front() + " before " + std::to_string(c.Before));
+        std::vector<TField*> moved;
+        for (const std::string& name : c.Moved)
+            moved.push_back(Query->FieldByName(name));
+        const std::size_t steps = Ide->UndoHistory().UndoCount();
+        fe::MoveFields(*Designer(), *Query, moved, c.Before);
+        EXPECT_EQ(Listed(), c.Order);
+        // A move that keeps the order is no step.
+        EXPECT_EQ(Ide->UndoHistory().UndoCount(),
+                  steps +
+                      (c.Order == std::vector<std::string>{"CustNo", "Company", "City"} ? 0 : 1));
+        if (Ide->UndoHistory().UndoCount() > steps)
+            Ide->UndoHistory().Undo();
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"CustNo", "Company", "City"}));
+    }
+    fe::MoveFields(*Designer(), *Query, {Query->FieldByName("City")}, 0);
+    Ide->SaveModule(Ide->FindModule(Dir / "Data.pas"));
+    const std::string form = formtest::ReadFile(Dir / "Data.dfm");
+    const auto city = form.find("object qryCustomersCity:");
+    const auto custNo = form.find("object qryCustomersCustNo:");
+    const auto company = form.find("object qryCustomersCompany:");
+    EXPECT_TRUE(city < custNo && custNo < company) << form;
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 } // namespace

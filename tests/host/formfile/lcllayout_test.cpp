@@ -352,3 +352,200 @@ TEST(LclLayout, AControlBarsBandsStandWhereTheFileHasThem) {
 }
 
 } // namespace
+
+constexpr const char* kMargins = "object Form1: TForm1\n"
+                                 "  Left = 10\n"
+                                 "  Top = 10\n"
+                                 "  ClientHeight = 200\n"
+                                 "  ClientWidth = 300\n"
+                                 "  object Panel1: TPanel\n"
+                                 "    Left = 0\n"
+                                 "    Top = 0\n"
+                                 "    Width = 300\n"
+                                 "    Height = 100\n"
+                                 "    Align = alTop\n"
+                                 "    BevelOuter = bvNone\n"
+                                 "    object Box1: TPanel\n"
+                                 "      AlignWithMargins = True\n"
+                                 "      Left = 0\n"
+                                 "      Top = 0\n"
+                                 "      Width = 85\n"
+                                 "      Height = 25\n"
+                                 "      Margins.Left = 10\n"
+                                 "      Margins.Top = 10\n"
+                                 "      Margins.Right = 10\n"
+                                 "      Margins.Bottom = 10\n"
+                                 "      Align = alLeft\n"
+                                 "    end\n"
+                                 "    object Box2: TPanel\n"
+                                 "      AlignWithMargins = True\n"
+                                 "      Left = 115\n"
+                                 "      Top = 10\n"
+                                 "      Width = 85\n"
+                                 "      Height = 80\n"
+                                 "      Margins.Left = 10\n"
+                                 "      Margins.Top = 10\n"
+                                 "      Margins.Right = 10\n"
+                                 "      Margins.Bottom = 10\n"
+                                 "      Align = alLeft\n"
+                                 "    end\n"
+                                 "    object Box3: TPanel\n"
+                                 "      Left = 250\n"
+                                 "      Top = 0\n"
+                                 "      Width = 50\n"
+                                 "      Height = 100\n"
+                                 "      Margins.Left = 10\n"
+                                 "      Align = alRight\n"
+                                 "    end\n"
+                                 "    object Edit1: TEdit\n"
+                                 "      AlignWithMargins = True\n"
+                                 "      Left = 213\n"
+                                 "      Top = 3\n"
+                                 "      Width = 34\n"
+                                 "      Height = 94\n"
+                                 "      Align = alClient\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n";
+
+TEST(LclLayout, ADelphiControlAlignedWithMarginsKeepsThemFree) {
+    struct TCase {
+        const char* Name;
+        TRect Bounds;
+    };
+    // Delphi's Margins count only with AlignWithMargins, and are 3 on each side unless set.
+    TLoaded l = Load(kMargins, "Unit1.dfm");
+    for (const TCase& c :
+         {TCase{"Box1", Bounds(10, 10, 85, 80)}, TCase{"Box2", Bounds(115, 10, 85, 80)},
+          TCase{"Box3", Bounds(250, 0, 50, 100)}, TCase{"Edit1", Bounds(213, 3, 34, 94)}}) {
+        SCOPED_TRACE(c.Name);
+        auto* control = l.Find(c.Name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->BoundsRect(), c.Bounds);
+    }
+    EXPECT_EQ(l.Written(), kMargins);
+}
+
+constexpr const char* kBorderSpacing = "object Form1: TForm1\n"
+                                       "  Left = 10\n"
+                                       "  Height = 200\n"
+                                       "  Top = 10\n"
+                                       "  Width = 300\n"
+                                       "  ClientHeight = 200\n"
+                                       "  ClientWidth = 300\n"
+                                       "  object Top1: TPanel\n"
+                                       "    Left = 0\n"
+                                       "    Height = 40\n"
+                                       "    Top = 0\n"
+                                       "    Width = 300\n"
+                                       "    Align = alTop\n"
+                                       "    BorderSpacing.Around = 6\n"
+                                       "    BevelOuter = bvNone\n"
+                                       "    TabOrder = 0\n"
+                                       "  end\n"
+                                       "  object Left1: TPanel\n"
+                                       "    Left = 0\n"
+                                       "    Height = 25\n"
+                                       "    Top = 0\n"
+                                       "    Width = 60\n"
+                                       "    Align = alLeft\n"
+                                       "    BorderSpacing.Left = 4\n"
+                                       "    BorderSpacing.Top = 2\n"
+                                       "    BorderSpacing.Around = 5\n"
+                                       "    TabOrder = 1\n"
+                                       "  end\n"
+                                       "  object Left2: TPanel\n"
+                                       "    Left = 100\n"
+                                       "    Height = 25\n"
+                                       "    Top = 0\n"
+                                       "    Width = 50\n"
+                                       "    Align = alLeft\n"
+                                       "    BorderSpacing.Around = 5\n"
+                                       "    TabOrder = 2\n"
+                                       "  end\n"
+                                       "  object Rest: TMemo\n"
+                                       "    Left = 0\n"
+                                       "    Height = 25\n"
+                                       "    Top = 0\n"
+                                       "    Width = 50\n"
+                                       "    Align = alClient\n"
+                                       "    BorderSpacing.Right = 7\n"
+                                       "    BorderSpacing.Bottom = 3\n"
+                                       "    TabOrder = 3\n"
+                                       "  end\n"
+                                       "end\n";
+
+TEST(LclLayout, ALazarusAlignedControlKeepsItsBorderSpacingTheLargerOfTwoNeighbours) {
+    struct TCase {
+        const char* Name;
+        TRect Bounds;
+    };
+    // The library's own places for this file: Around adds to each side, and between two
+    // neighbours the larger of their spacings stands (Top1 keeps 6 below, Left1 wants 7 above).
+    TLoaded l = Load(kBorderSpacing, "Unit1.lfm");
+    for (const TCase& c :
+         {TCase{"Top1", Bounds(6, 6, 288, 40)}, TCase{"Left1", Bounds(9, 53, 60, 142)},
+          TCase{"Left2", Bounds(74, 52, 50, 143)}, TCase{"Rest", Bounds(129, 52, 164, 145)}}) {
+        SCOPED_TRACE(c.Name);
+        auto* control = l.Find(c.Name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->BoundsRect(), c.Bounds);
+    }
+}
+
+constexpr const char* kConstraints = "object Form1: TForm1\n"
+                                     "  Left = 10\n"
+                                     "  Height = 200\n"
+                                     "  Top = 10\n"
+                                     "  Width = 300\n"
+                                     "  ClientHeight = 200\n"
+                                     "  ClientWidth = 300\n"
+                                     "  object Top1: TPanel\n"
+                                     "    Left = 0\n"
+                                     "    Height = 40\n"
+                                     "    Top = 0\n"
+                                     "    Width = 300\n"
+                                     "    Align = alTop\n"
+                                     "    Constraints.MaxWidth = 150\n"
+                                     "    TabOrder = 0\n"
+                                     "  end\n"
+                                     "  object Left1: TPanel\n"
+                                     "    Left = 0\n"
+                                     "    Height = 160\n"
+                                     "    Top = 40\n"
+                                     "    Width = 50\n"
+                                     "    Align = alLeft\n"
+                                     "    Constraints.MinWidth = 80\n"
+                                     "    TabOrder = 1\n"
+                                     "  end\n"
+                                     "  object Rest: TMemo\n"
+                                     "    Left = 80\n"
+                                     "    Height = 160\n"
+                                     "    Top = 40\n"
+                                     "    Width = 220\n"
+                                     "    Align = alClient\n"
+                                     "    Constraints.MaxHeight = 100\n"
+                                     "    TabOrder = 2\n"
+                                     "  end\n"
+                                     "end\n";
+
+TEST(LclLayout, AControlsConstraintsLimitTheSizeAlignmentGivesIt) {
+    struct TCase {
+        const char* Name;
+        TRect Bounds;
+    };
+    // The library's own places for this file.
+    TLoaded l = Load(kConstraints, "Unit1.lfm");
+    for (const TCase& c :
+         {TCase{"Top1", Bounds(0, 0, 150, 40)}, TCase{"Left1", Bounds(0, 40, 80, 160)},
+          TCase{"Rest", Bounds(80, 40, 220, 100)}}) {
+        SCOPED_TRACE(c.Name);
+        auto* control = l.Find(c.Name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->BoundsRect(), c.Bounds);
+    }
+    // Whatever sets the size later keeps within them too.
+    l.Find("Left1")->SetWidth(20);
+    EXPECT_EQ(l.Find("Left1")->Width(), 80);
+    EXPECT_EQ(l.Written(), kConstraints);
+}

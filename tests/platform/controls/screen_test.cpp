@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -52,6 +53,42 @@ TEST_F(ScreenSize, ADesignedFormKeepsTheBoundsOfItsFile) {
     Screen->SetSize(1280, 720);
     EXPECT_EQ(form->BoundsRect(), Rect(40, 30, 340, 230));
     EXPECT_EQ(form->WindowState(), wsMaximized) << "as the file says";
+}
+
+// What a smaller screen cuts off comes back onto it, shown then or shown later: a sizeable
+// window shrinks where it stands, a fixed one (or one too near the far edge) moves.
+TEST_F(ScreenSize, AWindowTheScreenCutsOffComesBackOntoIt) {
+    struct TCase {
+        const char* name;
+        TFormBorderStyle style;
+        TRect bounds;
+        TRect fitted;
+    };
+    const TCase cases[] = {
+        {"a tool window below the main one", bsSizeToolWin, Rect(0, 110, 172, 700),
+         Rect(0, 110, 172, 666)},
+        {"a main window as wide as the old screen", bsSizeable, Rect(0, 0, 1024, 105),
+         Rect(0, 0, 970, 105)},
+        {"a dialog of fixed size", bsDialog, Rect(800, 500, 1000, 700), Rect(770, 466, 970, 666)},
+        {"a sizeable window near the far edge", bsSizeable, Rect(860, 100, 1010, 300),
+         Rect(820, 100, 970, 300)},
+        {"a window inside the screen", bsSizeable, Rect(40, 30, 340, 230), Rect(40, 30, 340, 230)},
+    };
+    for (const TCase& c : cases) {
+        for (const bool shownAfter : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (shownAfter ? ", shown after" : ", shown before"));
+            Screen->SetSize(1024, 768);
+            auto form = MakeForm("frTool");
+            form->SetBorderStyle(c.style);
+            form->SetBounds(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height());
+            if (!shownAfter)
+                form->Show();
+            Screen->SetSize(970, 666);
+            if (shownAfter)
+                form->Show();
+            EXPECT_EQ(form->BoundsRect(), c.fitted);
+        }
+    }
 }
 
 TEST_F(ScreenSize, ASizeThatIsNotPositiveIsRefusedAndChangesNothing) {

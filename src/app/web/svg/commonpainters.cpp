@@ -11,6 +11,7 @@
 #include "platform/controls/font.h"
 #include "platform/controls/grids.h"
 #include "platform/controls/hotkey.h"
+#include "platform/controls/imagelist.h"
 #include "platform/controls/maskedit.h"
 #include "platform/controls/rangecontrols.h"
 #include "platform/controls/scrollbox.h"
@@ -71,19 +72,74 @@ void GlyphPlace(TPaintContext& p, const TPicture& glyph, int x, int y) {
 
 // A button's glyph and caption laid out as the library lays them: together centred unless a
 // margin is given, the glyph on the side its Layout says, Spacing pixels from the caption.
+// An image of the button's list takes the glyph's place, as the Lazarus library draws it, at
+// its ImageWidth when one is given.
+// The glyph both libraries give a bit button of a kind when its file stores none, drawn as a
+// 16 x 16 sign: a check for agreeing, a cross for refusing, a mark for help and retry.
+void KindGlyph(TPaintContext& p, TBitBtnKind kind, int x, int y) {
+    auto stroke = [&](const std::string& d, const char* color) {
+        p.Svg.Raw("<path").Attr("d", d).Attr("fill", "none").Attr("stroke", color);
+        p.Svg.Raw(" stroke-width=\"2.5\" stroke-linecap=\"round\"/>");
+    };
+    switch (kind) {
+    case bkOK:
+    case bkYes:
+    case bkAll:
+    case bkYesToAll:
+        stroke(MoveTo(x + 2, y + 8) + "l4 4l8-9", "#2a8f2a");
+        break;
+    case bkCancel:
+    case bkNo:
+    case bkAbort:
+    case bkNoToAll:
+    case bkClose:
+        stroke(MoveTo(x + 3, y + 3) + "l10 10" + MoveTo(x + 13, y + 3) + "l-10 10", "#c8281e");
+        break;
+    case bkRetry:
+        stroke(MoveTo(x + 13, y + 8) + "a5 5 0 1 1-2-4" + "m1-3v4h-4", "#2a5fb0");
+        break;
+    case bkIgnore:
+        stroke(MoveTo(x + 2, y + 8) + "h11m-4-4l4 4l-4 4", "#2a5fb0");
+        break;
+    case bkHelp:
+        p.Svg.Raw("<circle")
+            .Attr("cx", x + 8)
+            .Attr("cy", y + 8)
+            .Attr("r", 7)
+            .Attr("fill", "#2a5fb0");
+        p.Svg.Raw("/>");
+        p.Svg.Raw("<text").Attr("x", x + 8).Attr("y", y + 12).Attr("fill", "#fff");
+        p.Svg.Raw(" font-family=\"sans-serif\" font-size=\"11\" font-weight=\"bold\"");
+        p.Svg.Raw(" text-anchor=\"middle\">?</text>");
+        break;
+    case bkCustom:
+        break;
+    }
+}
+
 void GlyphAndCaption(TPaintContext& p, const TControl& button, const TPicture& glyph, int numGlyphs,
-                     TButtonLayout layout, int margin, int spacing, const std::string& caption,
-                     int w, int h, int shift) {
-    const TShownImageRef image = ButtonGlyph(button, glyph, numGlyphs);
+                     const TGlyphLayout& look, const std::string& caption, int w, int h, int shift,
+                     TBitBtnKind kind = bkCustom) {
+    const TButtonLayout layout = look.Layout;
+    const int margin = look.Margin, spacing = look.Spacing;
+    const bool fromList = look.Images && look.ImageIndex >= 0;
+    const TShownImageRef image = fromList
+                                     ? ShownListImage(look.Images->ImageData(), look.ImageIndex)
+                                     : ButtonGlyph(button, glyph, numGlyphs);
     const std::string text = StripHotkey(caption);
     const TFont& font = *button.Font();
-    if (glyph.Empty()) {
+    const bool stock = glyph.Empty() && !image && kind != bkCustom;
+    if (glyph.Empty() && !image && !stock) {
         p.Svg.Text(w / 2 + shift, (h - TextHeightOf(font)) / 2 + shift, text, font,
                    TextColor(button), "middle");
         return;
     }
-    const int gw = image ? image->Width : glyph.Empty() ? 0 : 16;
-    const int gh = image ? image->Height : glyph.Empty() ? 0 : 16;
+    const int scaled = fromList && image && look.ImageWidth > 0 ? look.ImageWidth : 0;
+    const int gw = scaled ? scaled : image ? image->Width : glyph.Empty() && !stock ? 0 : 16;
+    const int gh = scaled                    ? scaled * image->Height / std::max(1, image->Width)
+                   : image                   ? image->Height
+                   : glyph.Empty() && !stock ? 0
+                                             : 16;
     const int tw = text.empty() ? 0 : TextWidthOf(font, text);
     const int th = TextHeightOf(font);
     const int gap = gw > 0 && !text.empty() ? spacing : 0;
@@ -107,6 +163,8 @@ void GlyphAndCaption(TPaintContext& p, const TControl& button, const TPicture& g
     }
     if (image)
         DrawImage(p.Svg, *image, gx + shift, gy + shift, gw, gh);
+    else if (stock)
+        KindGlyph(p, kind, gx + shift, gy + shift);
     else
         GlyphPlace(p, glyph, gx + shift, gy + shift);
     if (!text.empty())
@@ -133,8 +191,8 @@ void BitBtnLook(TPaintContext& p, TBitBtn& button, int w, int h) {
     std::string caption = button.Caption();
     if (caption.empty() && button.Kind() != bkCustom)
         caption = KindCaption(button.Kind());
-    GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.Layout(),
-                    button.Margin(), button.Spacing(), caption, w, h, 0);
+    GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.GlyphLook(), caption, w,
+                    h, 0, button.Kind());
 }
 
 void SpeedButtonLook(TPaintContext& p, TSpeedButton& button, int w, int h) {
@@ -147,8 +205,8 @@ void SpeedButtonLook(TPaintContext& p, TSpeedButton& button, int w, int h) {
     else
         DesignOutline(p, button, w, h);
     const int shift = button.Down() ? 1 : 0;
-    GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.Layout(),
-                    button.Margin(), button.Spacing(), button.Caption(), w, h, shift);
+    GlyphAndCaption(p, button, *button.Glyph(), button.NumGlyphs(), button.GlyphLook(),
+                    button.Caption(), w, h, shift);
 }
 
 void ToolBarLook(TPaintContext& p, TToolBar& bar, int w, int h) {
@@ -341,6 +399,19 @@ void GridLook(TPaintContext& p, TCustomGrid& grid, int w, int h) {
         for (int r = 1; r <= grid.RowCount() && r * rowStep - line < client.Height(); ++r)
             p.Svg.HLine(0, r * rowStep - line, right, "#c0c0c0");
     }
+    if (const auto* strings = dynamic_cast<const TStringGrid*>(&grid)) {
+        const TFont& font = *grid.Font();
+        const int ty = (rh - TextHeightOf(font)) / 2;
+        for (int c = 0; c < grid.ColCount() && c * step < client.Width(); ++c)
+            for (int r = 0; r < grid.RowCount() && r * rowStep < client.Height(); ++r) {
+                const std::string text = strings->Cells(c, r);
+                if (text.empty())
+                    continue;
+                p.Svg.Viewport(c * step + 2, r * rowStep, std::max(0, cw - 4), rh);
+                p.Svg.Text(0, ty, text, font, TextColor(grid));
+                p.Svg.EndViewport();
+            }
+    }
     p.Svg.EndViewport();
 }
 
@@ -418,8 +489,79 @@ void TabControlLook(TPaintContext& p, TTabControl& tabs, int w, int h) {
 
 void TreeViewLook(TPaintContext& p, TTreeView& tree, int w, int h) {
     WindowArea(p, tree, w, h, tree.BorderStyle() == bsSingle);
-    if (Designing(tree))
-        p.Svg.Text(4, 3, tree.Name(), *tree.Font(), TextColor(tree));
+    const std::vector<TTreeNodeInfo>& nodes = tree.Items()->Nodes();
+    if (nodes.empty()) {
+        if (Designing(tree))
+            p.Svg.Text(4, 3, tree.Name(), *tree.Font(), TextColor(tree));
+        return;
+    }
+    const TRect client = tree.ClientAreaInWindow();
+    const TFont& font = *tree.Font();
+    const TCustomImageList* images = tree.Images();
+    // The Lazarus library's nodes are 20 pixels high unless the images need more.
+    const int imageHeight = images ? images->Height() : 0;
+    const int row = tree.LclLayout() ? std::max(20, imageHeight + 2)
+                                     : std::max(TextHeightOf(font), imageHeight) + 2;
+    const int indent = tree.Indent();
+    int y = client.Top;
+    // A node shows while every node above it in its chain is expanded: hiddenBelow is the
+    // level from which nodes are folded away, or none.
+    int hiddenBelow = -1;
+    // The rows shown, and the dotted lines under them: the middle of the row of the last node
+    // shown at each level is where the line down to its next sibling starts.
+    struct TRow {
+        const TTreeNodeInfo* Node;
+        int X, Y;
+    };
+    std::vector<TRow> rows;
+    std::vector<int> lastMiddle;
+    std::string lines;
+    for (const TTreeNodeInfo& node : nodes) {
+        if (y >= client.Bottom)
+            break;
+        if (hiddenBelow >= 0 && node.Level > hiddenBelow)
+            continue;
+        hiddenBelow = node.Expanded ? -1 : node.Level;
+        const int depth = node.Level + (tree.ShowRoot() ? 1 : 0);
+        const int x = client.Left + 2 + depth * indent;
+        const auto level = static_cast<size_t>(node.Level);
+        lastMiddle.resize(level + 1, -1);
+        const int middle = y + row / 2;
+        if (tree.ShowLines() && depth > 0) {
+            const int from = lastMiddle[level] >= 0 ? lastMiddle[level]
+                             : level > 0            ? lastMiddle[level - 1] + row / 2
+                                                    : middle;
+            lines += MoveTo(x - indent / 2, from) + "V" + std::to_string(middle) + "H" +
+                     std::to_string(x - 2);
+        }
+        lastMiddle[level] = middle;
+        rows.push_back({&node, x, y});
+        y += row;
+    }
+    if (!lines.empty()) {
+        p.Svg.Raw("<path").Attr("d", lines).Attr("fill", "none").Attr("stroke", kShadow);
+        p.Svg.Raw(" stroke-dasharray=\"1 1\"/>");
+    }
+    for (const TRow& shown : rows) {
+        const TTreeNodeInfo& node = *shown.Node;
+        int x = shown.X;
+        const int depth = node.Level + (tree.ShowRoot() ? 1 : 0);
+        if (node.HasChildren && tree.ShowButtons() && depth > 0) {
+            const int bx = x - indent / 2 - 4, by = shown.Y + row / 2 - 4;
+            p.Svg.Rect(bx, by, 9, 9, "#fff", kShadow);
+            p.Svg.HLine(bx + 2, by + 4, 5, "#000");
+            if (!node.Expanded)
+                p.Svg.VLine(bx + 4, by + 2, 5, "#000");
+        }
+        if (images && node.ImageIndex >= 0) {
+            if (const TShownImageRef image = ShownListImage(images->ImageData(), node.ImageIndex))
+                DrawImage(p.Svg, *image, x, shown.Y + (row - image->Height) / 2, image->Width,
+                          image->Height);
+            x += images->Width() + 2;
+        }
+        p.Svg.Text(x + 2, shown.Y + (row - TextHeightOf(font)) / 2, node.Text, font,
+                   TextColor(tree));
+    }
 }
 
 void ListViewLook(TPaintContext& p, TListView& list, int w, int h) {
@@ -439,8 +581,83 @@ void ListViewLook(TPaintContext& p, TListView& list, int w, int h) {
         }
         top += header;
     }
-    if (Designing(list))
-        p.Svg.Text(client.Left + 2, top + 1, list.Name(), *list.Font(), TextColor(list));
+    const std::vector<TListItemInfo>& items = list.Items()->Items();
+    if (items.empty()) {
+        if (Designing(list))
+            p.Svg.Text(client.Left + 2, top + 1, list.Name(), *list.Font(), TextColor(list));
+        return;
+    }
+    const TFont& font = *list.Font();
+    const int th = TextHeightOf(font);
+    if (list.ViewStyle() == vsIcon) {
+        // Icons in rows, each caption centred below its image.
+        const TCustomImageList* images = list.LargeImages();
+        const int cell = std::max(75, images ? images->Width() + 8 : 0);
+        const int ih = images ? images->Height() : 32;
+        int x = client.Left, y = top + 2;
+        for (const TListItemInfo& item : items) {
+            if (x + cell > client.Right && x > client.Left) {
+                x = client.Left;
+                y += ih + th + 10;
+            }
+            if (y >= client.Bottom)
+                break;
+            const TShownImageRef image = images && item.ImageIndex >= 0
+                                             ? ShownListImage(images->ImageData(), item.ImageIndex)
+                                             : nullptr;
+            if (image)
+                DrawImage(p.Svg, *image, x + (cell - image->Width) / 2, y, image->Width,
+                          image->Height);
+            p.Svg.Text(x + cell / 2, y + ih + 3, item.Caption, font, TextColor(list), "middle");
+            x += cell;
+        }
+        return;
+    }
+    // The other views: a row per item, its small image before its caption; the report's
+    // sub-items in the columns after the first.
+    const TCustomImageList* images = list.SmallImages();
+    const int row = std::max(th, images ? images->Height() : 0) + 3;
+    int y = top + 1;
+    for (const TListItemInfo& item : items) {
+        if (y >= client.Bottom)
+            break;
+        int x = client.Left + 2;
+        if (images && item.ImageIndex >= 0) {
+            if (const TShownImageRef image = ShownListImage(images->ImageData(), item.ImageIndex))
+                DrawImage(p.Svg, *image, x, y + (row - image->Height) / 2, image->Width,
+                          image->Height);
+            x += images->Width() + 2;
+        }
+        const int ty = y + (row - th) / 2;
+        if (list.ViewStyle() != vsReport || list.Columns()->Count() == 0) {
+            p.Svg.Text(x + 2, ty, item.Caption, font, TextColor(list));
+        } else {
+            int left = client.Left;
+            for (int c = 0; c < list.Columns()->Count() && left < client.Right; ++c) {
+                const TListColumn* column = list.Columns()->ItemAs<TListColumn>(c);
+                const std::string* text = c == 0 ? &item.Caption
+                                          : static_cast<size_t>(c - 1) < item.SubItems.size()
+                                              ? &item.SubItems[static_cast<size_t>(c - 1)]
+                                              : nullptr;
+                const int start = c == 0 ? x : left;
+                const int cw = std::min(left + column->Width(), client.Right) - start;
+                if (text && cw > 4) {
+                    p.Svg.Viewport(start + 2, y, cw - 4, row);
+                    if (column->Alignment() == taRightJustify)
+                        p.Svg.Text(cw - 4, ty - y, *text, font, TextColor(list), "end");
+                    else if (column->Alignment() == taCenter)
+                        p.Svg.Text((cw - 4) / 2, ty - y, *text, font, TextColor(list), "middle");
+                    else
+                        p.Svg.Text(0, ty - y, *text, font, TextColor(list));
+                    p.Svg.EndViewport();
+                }
+                left += column->Width();
+            }
+        }
+        if (list.GridLines() && list.ViewStyle() == vsReport)
+            p.Svg.HLine(client.Left, y + row - 1, client.Width(), kFace);
+        y += row;
+    }
 }
 
 void DateTimePickerLook(TPaintContext& p, TDateTimePicker& picker, int w, int h) {
