@@ -141,6 +141,8 @@ void TfrFieldList::BuildDesign() {
     mnAddUnboundFields =
         NewMenuItem(this, PopupMenu1->Items(), "mnAddUnboundFields", "Add Unbound Fields",
                     [this](TObject* s) { mnAddUnboundFieldsClick(s); });
+    mnAddGrid = NewMenuItem(this, PopupMenu1->Items(), "mnAddGrid", "Add Grid and Navigator",
+                            [this](TObject* s) { mnAddGridClick(s); });
     SetPopupMenu(PopupMenu1);
 
     Panel = new TPanel(this);
@@ -213,6 +215,7 @@ void TfrFieldList::BuildDesign() {
         lsFieldListMouseMove(s, shift, x, y);
     };
     lsFieldList->SetShowHint(true);
+    lsFieldList->OnClick = [this](TObject*) { ShowBoundHint(lsFieldList->ItemIndex()); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };

@@ -86,6 +86,7 @@ class TfrFieldList : public TForm {
     TMenuItem* mnSelectDataSource;
     TMenuItem* mnSelectControl;
     TMenuItem* mnAddUnboundFields;
+    TMenuItem* mnAddGrid;
 
     // The stored window settings, loaded at creation. Pixels: top of the first row and left
     // edge of the label column inside a container without a drop point, the gap between rows,
@@ -219,6 +220,12 @@ class TfrFieldList : public TForm {
     // Adds every listed field that no control shows, as Add Fields adds the selected ones.
     void mnAddUnboundFieldsClick(TObject* Sender);
     void lsFieldListMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // The list's hint names the controls that show the item's field; none for another item.
+    void ShowBoundHint(int Index);
+    // A grid bound to the chosen data source with a column for each selected field (all
+    // fields when none is selected), and a navigator above it, where an add of fields without
+    // a drop point starts; one undo step, the grid selected.
+    void mnAddGridClick(TObject* Sender);
 
     // --- Object Inspector --------------------------------------------------------------------
 

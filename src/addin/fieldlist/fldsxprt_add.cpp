@@ -13,6 +13,7 @@
 #include "platform/controls/canvas.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/combobox.h"
+#include "platform/controls/dbgrid.h"
 #include "platform/controls/groupbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
@@ -626,4 +627,72 @@ void TfrFieldList::ExecuteAddPlan(const TAddPlan& Plan) {
         }
     NextLeft = Plan.NextLeft;
     NextTop = Plan.NextTop;
+}
+
+// --- A whole dataset ----------------------------------------------------------------------------
+
+void TfrFieldList::mnAddGridClick(TObject*) {
+    TIFormInterface* form = FSelNotifier ? FSelNotifier->GetFormInterface() : nullptr;
+    if (!form)
+        throw Exception("There is no designed form to add a grid to.");
+    auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
+    if (!source || !source->DataSet())
+        throw Exception("Choose a data source with a dataset first.");
+    // The chosen fields, or all of them when none is chosen.
+    std::vector<std::string> fields;
+    TStrings* items = lsFieldList->Items();
+    if (lsFieldList->Enabled()) {
+        for (int i = 0; i < items->Count(); ++i)
+            if (lsFieldList->Selected(i))
+                fields.push_back((*items)[i]);
+        if (fields.empty())
+            for (int i = 0; i < items->Count(); ++i)
+                fields.push_back((*items)[i]);
+    }
+
+    FAdding = true;
+    struct Cleanup {
+        TfrFieldList& W;
+        ~Cleanup() {
+            W.FAdding = false;
+            W.UpdateBoundMarks();
+        }
+    } cleanup{*this};
+
+    // Where an add of fields without a drop point starts: the container of the designer's
+    // selection, the spacings from its top left corner; the grid goes one row gap below the
+    // navigator.
+    const int left = ClampCoord(int64_t{CTRL_FW_SPACE});
+    const int top = ClampCoord(int64_t{CTRL_FH_SPACE});
+    const std::string dsName = CmbDataset->Text();
+    const std::intptr_t srcRef = ObjRef(source);
+    IntfPtr<TIComponentInterface> navIntf =
+        form->CreateComponent(nullptr, "TDBNavigator", left, top, -1, -1);
+    auto* nav = navIntf ? ClassAs<TControl>(navIntf->GetComponentObject()) : nullptr;
+    if (!nav)
+        throw Exception("The designer cannot create a TDBNavigator here.");
+    SetProp(nav, "DataSource", prOrd, &srcRef);
+    SetControlName(nav, "nav_" + FieldIdentifier(dsName, "").substr(0, dsName.size()));
+
+    IntfPtr<TIComponentInterface> gridIntf = form->CreateComponent(
+        nullptr, "TDBGrid", nav->Left(),
+        ClampCoord(int64_t{nav->Top()} + nav->Height() + CTRL_H_SPACE), -1, -1);
+    auto* grid = gridIntf ? ClassAs<TDBGrid>(gridIntf->GetComponentObject()) : nullptr;
+    if (!grid)
+        throw Exception("The designer cannot create a TDBGrid here.");
+    SetProp(grid, "DataSource", prOrd, &srcRef);
+    SetControlName(grid, "grd_" + FieldIdentifier(dsName, "").substr(0, dsName.size()));
+    // Each column as wide as the sizing rule makes a control of its field.
+    const int charWidth = CharWidthOf(Canvas(), grid->Font());
+    for (const std::string& name : fields) {
+        auto* column = static_cast<TColumn*>(grid->Columns()->Add());
+        column->SetFieldName(name);
+        if (TField* field = source->DataSet()->FindField(name)) {
+            const double pixels = static_cast<double>(int64_t{field->DisplayWidth()} * charWidth);
+            column->SetWidth(ClampCoord(RoundHalfEven(pixels * WidthFactor) + WidthAddend));
+            if (field->DisplayLabel() != field->FieldName())
+                column->Title()->SetCaption(field->DisplayLabel());
+        }
+    }
+    gridIntf->Select();
 }

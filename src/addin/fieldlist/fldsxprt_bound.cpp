@@ -64,6 +64,8 @@ void TfrFieldList::UpdateBoundMarks() {
     const bool fields = lsFieldList->Enabled();
     for (int i = 0; i < items->Count(); ++i)
         lsFieldList->SetItemMarked(i, fields && FBound.contains(UpperCase((*items)[i])));
+    // Until the pointer rests on another item, the hint tells of the one with the focus.
+    ShowBoundHint(lsFieldList->ItemIndex());
 }
 
 std::vector<std::string> TfrFieldList::BoundControls(const std::string& FieldName) const {
@@ -72,9 +74,12 @@ std::vector<std::string> TfrFieldList::BoundControls(const std::string& FieldNam
 }
 
 void TfrFieldList::lsFieldListMouseMove(TObject*, TShiftState, int X, int Y) {
+    ShowBoundHint(lsFieldList->ItemAtPos(TPoint{X, Y}, true));
+}
+
+void TfrFieldList::ShowBoundHint(int index) {
     std::string hint;
-    const int index = lsFieldList->ItemAtPos(TPoint{X, Y}, true);
-    if (index >= 0) {
+    if (index >= 0 && index < lsFieldList->Items()->Count()) {
         const std::vector<std::string> controls = BoundControls((*lsFieldList->Items())[index]);
         for (const std::string& name : controls)
             hint += (hint.empty() ? "Shown by " : ", ") + name;

@@ -104,6 +104,8 @@ public:
                         Walk(prop->GetObj(holder), s, k);
                 } else if (DeclaresStrings(prop)) {
                     Emit(holder, prop, TLeafKind::Lines, s, k);
+                } else if (dynamic_cast<TCollection*>(prop->GetObj(holder))) {
+                    Emit(holder, prop, TLeafKind::Collection, s, k);
                 } else if (FPath.size() < kMaxDepth) {
                     if (TObject* owned = prop->GetObj(holder))
                         Walk(owned, s, k);
@@ -261,6 +263,26 @@ void WalkLeaves(TComponent* component, const std::function<void(const TLeaf&)>& 
     TWalker(visit).Walk(component, true, 0);
 }
 
+namespace {
+
+TCollection* CollectionOf(const TLeaf& leaf) {
+    return dynamic_cast<TCollection*>(leaf.Prop->GetObj(leaf.Holder));
+}
+
+// The stored leaves of each item that differ from their defaults, as a file holds them.
+void ForEachItemLeaf(const TCollection& items,
+                     const std::function<void(int, const TLeaf&)>& visit) {
+    for (int i = 0; i < items.Count(); ++i) {
+        const std::function<void(const TLeaf&)> each = [&](const TLeaf& leaf) {
+            if (!IsDefault(leaf))
+                visit(i, leaf);
+        };
+        TWalker(each).Walk(items.Items(i), true, 0);
+    }
+}
+
+} // namespace
+
 std::string DottedName(const TLeaf& leaf) {
     std::string name;
     for (const TPropInfo* p : leaf.Path) {
@@ -282,6 +304,10 @@ bool IsDefault(const TLeaf& leaf) {
     case TLeafKind::Lines: {
         TStrings* lines = LinesOf(leaf);
         return !lines || lines->Count() == 0;
+    }
+    case TLeafKind::Collection: {
+        TCollection* items = CollectionOf(leaf);
+        return !items || items->Count() == 0;
     }
     default:
         return IsDefaultPropertyValue(leaf.Holder, leaf.Prop);
@@ -343,6 +369,18 @@ void AppendValueBytes(const TLeaf& leaf, std::string_view referenceText, std::st
             for (int i = 0; i < lines->Count(); ++i)
                 AppendText(lines->Strings(i), out);
         return;
+    case TLeafKind::Collection:
+        if (TCollection* items = CollectionOf(leaf)) {
+            AppendFixed(static_cast<uint64_t>(items->Count()), out);
+            ForEachItemLeaf(*items, [&out](int i, const TLeaf& item) {
+                AppendFixed(static_cast<uint64_t>(i), out);
+                AppendText(DottedName(item), out);
+                std::string bytes;
+                AppendValueBytes(item, {}, bytes);
+                AppendText(bytes, out);
+            });
+        }
+        return;
     }
 }
 
@@ -389,6 +427,20 @@ FormValue ValueOf(const TLeaf& leaf, std::string_view referenceText) {
                 items.push_back(FormValue::String(lines->Strings(i)));
         }
         return FormValue::List(std::move(items));
+    }
+    case TLeafKind::Collection: {
+        std::vector<FormCollectionItem> items;
+        if (TCollection* collection = CollectionOf(leaf)) {
+            std::vector<std::vector<FormProperty>> properties(
+                static_cast<size_t>(collection->Count()));
+            ForEachItemLeaf(*collection, [&](int i, const TLeaf& item) {
+                properties[static_cast<size_t>(i)].emplace_back(DottedName(item),
+                                                                ValueOf(item, {}));
+            });
+            for (std::vector<FormProperty>& p : properties)
+                items.emplace_back(std::move(p));
+        }
+        return FormValue::Collection(std::move(items));
     }
     }
     return FormValue::Identifier("nil");

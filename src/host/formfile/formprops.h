@@ -23,7 +23,8 @@ class TComponent;
 
 namespace formprops {
 
-enum class TLeafKind : uint8_t { Ordinal, String, Float, Variant, Reference, Lines };
+// Collection: a collection property itself, its items written whole.
+enum class TLeafKind : uint8_t { Ordinal, String, Float, Variant, Reference, Lines, Collection };
 
 struct TLeaf {
     TObject* Holder;       // the object whose property it is: the component or an owned object

@@ -93,6 +93,7 @@ TEST_F(FieldListWindow, IsBuiltFromItsDesign) {
         {Window->mnSelectControl, Window->PopupMenu1->Items(), "mnSelectControl", "Select Control"},
         {Window->mnAddUnboundFields, Window->PopupMenu1->Items(), "mnAddUnboundFields",
          "Add Unbound Fields"},
+        {Window->mnAddGrid, Window->PopupMenu1->Items(), "mnAddGrid", "Add Grid and Navigator"},
         {Window->mnOptions, Window->MainMenu1->Items(), "mnOptions", "Options"},
         {Window->mnAddcontroltypes, Window->mnOptions, "mnAddcontroltypes", "Add control types..."},
         {Window->mnFieldDefaults, Window->mnOptions, "mnFieldDefaults", "Field defaults..."},
@@ -108,7 +109,7 @@ TEST_F(FieldListWindow, IsBuiltFromItsDesign) {
         EXPECT_EQ(items[i].Item->Name(), items[i].Name);
         EXPECT_EQ(items[i].Item->Caption(), items[i].Caption);
     }
-    EXPECT_EQ(Window->PopupMenu1->Items()->Count(), 6);
+    EXPECT_EQ(Window->PopupMenu1->Items()->Count(), 7);
     EXPECT_EQ(Window->mnOptions->Count(), 6);
 }
 
