@@ -181,7 +181,10 @@ test('a drag over the form gets back only what changed, which adds up to the who
     const built = await ide.state();
     await ide.page.evaluate(() => window.zivuzed.fullState());
     const whole = await ide.state();
-    const bare = (s) => JSON.stringify({ ...s, windows: s.windows.map(({ svg, ...w }) => w) });
+    // Keys a change brings come last in the page's objects: compare with the keys in order.
+    const sorted = (v) => Array.isArray(v) ? v.map(sorted)
+      : v && typeof v === 'object' ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, sorted(v[k])])) : v;
+    const bare = (s) => JSON.stringify(sorted({ ...s, windows: s.windows.map(({ svg, ...w }) => w) }));
     assert.equal(bare(built), bare(whole));
     assert.ok(whole.windows.find((w) => w.name === 'frmMain').controls.some((c) => c.name === 'ed_dsOrders_OrderNo'),
       'the drop added the control');
