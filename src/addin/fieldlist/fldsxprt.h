@@ -14,6 +14,7 @@
 
 #include "platform/classes/strings.h"
 #include "platform/controls/form.h"
+#include "platform/windows/messages.h"
 #include "toolsapi/components.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-class TFormNotifier;
+    class TFormNotifier;
 class TPanel;
 class TLabel;
 class TComboBox;
@@ -211,6 +212,9 @@ class TfrFieldList : public TForm {
     // one and its key field names the field), and remembers which controls do. Waits while an
     // add runs; the add calls it when it is done.
     void UpdateBoundMarks();
+    // The designed form changed: its marks are made again once the change's messages are done,
+    // so that a gesture creating or deleting many controls walks the form once, not once each.
+    void BoundMarksChanged();
     // The names of the designed form's controls that show the field, in the form's order;
     // empty for a field no control shows.
     std::vector<std::string> BoundControls(const std::string& FieldName) const;
@@ -316,6 +320,9 @@ private:
     std::unordered_map<std::string, TField*> FFieldIndex;
     // The bound controls of each listed field, by the field's upper-case name.
     std::unordered_map<std::string, std::vector<std::string>> FBound;
+    bool FBoundMarksPosted = false;
+    // Posted to the list by BoundMarksChanged.
+    static constexpr std::uint32_t kBoundMarksMsg = WM_USER + 0x51;
     // What front ends ask for the plan of a drop, while the window exists.
     std::unique_ptr<TFieldListPlanner> FPlanner;
 };

@@ -13,6 +13,7 @@
 #include "platform/controls/listbox.h"
 #include "platform/db/datasource.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/windows/sendmessage.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ std::string StringProp(TComponent* Component, std::string_view Name) {
 }
 
 } // namespace
+
+void TfrFieldList::BoundMarksChanged() {
+    if (FBoundMarksPosted)
+        return;
+    FBoundMarksPosted = PostMessage(lsFieldList->Handle(), kBoundMarksMsg, 0, 0);
+    if (!FBoundMarksPosted)
+        UpdateBoundMarks(); // no queue to wait on: make them now
+}
 
 void TfrFieldList::UpdateBoundMarks() {
     if (FAdding)

@@ -22,6 +22,11 @@
 #include <vector>
 
 void TfrFieldList::lsFieldListWndProc(TMessage& Message) {
+    if (Message.Msg == kBoundMarksMsg) {
+        FBoundMarksPosted = false;
+        UpdateBoundMarks();
+        return;
+    }
     if (Message.Msg == WM_LBUTTONDOWN) {
         MouseDownMsg = Message;
         StartDrag();

@@ -153,7 +153,7 @@ void TFormNotifier::Notify(TNotifyCode NotifyCode) {
             frFieldList->SetChanged();
         // A control of the designed form may have been bound, unbound, renamed or deleted.
         if (frFieldList && frFieldList->GetSelNotifier() == this)
-            frFieldList->UpdateBoundMarks();
+            frFieldList->BoundMarksChanged();
         return;
     case ncFormSelected:
         if (frFieldList)
