@@ -103,7 +103,10 @@ protected:
     };
     // The handles drawn in a window's picture, in screen coordinates.
     static std::vector<TSquare> DrawnHandles(const json& window) {
-        const std::string svg = window.value("svg", "");
+        // The designer's marks are a fragment of their own, over the controls.
+        std::string svg = window.value("svg", "");
+        for (const json& fragment : window.value("fragments", json::array()))
+            svg += fragment["svg"].get<std::string>();
         std::vector<TSquare> squares;
         const std::regex group("<g data-role=\"handles\">(.*?)</g>");
         const std::regex rect("<rect x=\"(-?\\d+)\" y=\"(-?\\d+)\" width=\"(\\d+)\" "

@@ -4,13 +4,19 @@
 // up to is the whole state of that moment. The server runs checking every picture it reuses
 // against one drawn anew (served.h), so a kept picture that went stale stops it.
 
+#include "app/demo/demoproject.h"
 #include "app/web/served.h"
 #include "app/web/session/statedelta.h"
+#include "app/web/svg/svgrender.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,14 +84,14 @@ public:
             FPictures[w["id"].dump()] = w["svg"];
     }
 
-    // The bytes of the last gesture's reply, and the windows whose pictures it carried.
+    // The bytes of the last gesture's reply, and the windows whose pictures it changed.
     std::size_t LastBytes() const { return FLastBytes; }
     const std::vector<std::string>& LastPictures() const { return FLastPictures; }
 
     const json& Have() const { return FHave; }
-    // The picture of a window as the page has it now.
+    // The picture of a window as the page has it now: its frame filled with its fragments.
     std::string Picture(const std::string& window) const {
-        return FPictures.value(Window(FHave, window)["id"].dump(), "");
+        return PictureOf(Window(FHave, window));
     }
 
     void Input(json body) {
@@ -97,18 +103,21 @@ public:
                 known[w["id"].dump()] = w["svgKey"];
             body["known"] = known;
         }
+        std::map<std::string, std::string> before;
+        for (const json& w : FHave["windows"])
+            before[w["id"].dump()] = PictureOf(w);
         const json reply = Post("/api/input", body);
         FLastBytes = FPostBytes;
         ASSERT_TRUE(reply.contains("delta")) << what;
         if (!reply["delta"].is_null())
             FHave = app::web::ApplyStateDelta(FHave, reply["delta"]);
         FLastPictures.clear();
-        for (const auto& [id, svg] : reply["pictures"].items()) {
+        for (const auto& [id, svg] : reply["pictures"].items())
             FPictures[id] = svg;
-            for (const json& w : FHave["windows"])
-                if (w["id"].dump() == id)
-                    FLastPictures.push_back(w["name"]);
-        }
+        for (const json& w : FHave["windows"])
+            if (const auto was = before.find(w["id"].dump());
+                was == before.end() || was->second != PictureOf(w))
+                FLastPictures.push_back(w["name"]);
         FRev = reply["rev"];
         EXPECT_EQ(FHave, Bare(Post("/api/state", json::object()))) << "after " << what;
     }
@@ -124,6 +133,17 @@ public:
     }
 
 private:
+    std::string PictureOf(const json& window) const {
+        app::web::TWindowPicture picture;
+        picture.Frame = FPictures.value(window["id"].dump(), "");
+        for (const json& f : window.value("fragments", json::array())) {
+            picture.Fragments.push_back({f["id"], f["in"], f["svg"], {}});
+            if (f.contains("at"))
+                picture.Fragments.back().At = Point(f["at"][0], f["at"][1]);
+        }
+        return app::web::AssembledSvg(picture);
+    }
+
     json Post(const std::string& path, const json& body) {
         auto res = FIde.Client().Post(path, FIde.PageHeaders(), body.dump(), "application/json");
         if (!res) {
@@ -168,10 +188,10 @@ TEST(KeptPictures, AChangeByEachWayShowsInTheNextReply) {
     const std::string typed = Control(page.Have(), "ObjectInspector", "cbValue")["text"];
     EXPECT_NE(typed.find("Sales"), std::string::npos) << typed;
     EXPECT_NE(page.Picture("ObjectInspector").find("Sales"), std::string::npos);
-    const std::string formKey = Window(page.Have(), "frmMain")["svgKey"];
+    const std::string formPicture = page.Picture("frmMain");
     page.Click(At(Control(page.Have(), "ObjectInspector", "btnSet"), 10, 5));
     EXPECT_EQ(Window(page.Have(), "frmMain")["caption"], typed);
-    EXPECT_NE(Window(page.Have(), "frmMain")["svgKey"], formKey);
+    EXPECT_NE(page.Picture("frmMain"), formPicture);
     EXPECT_NE(page.Picture("frmMain").find(typed), std::string::npos);
 
     // A dialog: it comes with its picture, and goes.
@@ -190,7 +210,7 @@ TEST(KeptPictures, AChangeByEachWayShowsInTheNextReply) {
     std::vector<std::string> before;
     for (const json& c : Window(page.Have(), "frmMain")["controls"])
         before.push_back(c["name"]);
-    const std::string dropKey = Window(page.Have(), "frmMain")["svgKey"];
+    const std::string dropPicture = page.Picture("frmMain");
     const json& list = Control(page.Have(), "frFieldList", "lsFieldList");
     const int itemY = 2 + list["itemHeight"].get<int>() / 2;
     const json from = At(list, 20, itemY);
@@ -208,7 +228,7 @@ TEST(KeptPictures, AChangeByEachWayShowsInTheNextReply) {
         if (std::find(before.begin(), before.end(), c["name"]) == before.end())
             added = c["name"];
     ASSERT_FALSE(added.empty()) << "the drop made controls";
-    EXPECT_NE(Window(page.Have(), "frmMain")["svgKey"], dropKey);
+    EXPECT_NE(page.Picture("frmMain"), dropPicture);
     EXPECT_NE(page.Picture("frmMain").find("data-name=\"" + added + "\""), std::string::npos)
         << added;
 
@@ -249,6 +269,60 @@ TEST(KeptPictures, AReplySendsWhatTheGestureChanged) {
         EXPECT_TRUE(page.LastPictures().empty()) << "move " << i;
     }
     page.Input({{"op", "up"}, {"x", from["x"]}, {"y", from["y"]}});
+
+    EXPECT_EQ(ide.Stop(), 0) << "the server found no stale picture";
+}
+
+// A form of 500 components: 250 labels and 250 edits in rows, written into the demo's form file.
+std::vector<std::string> ManyComponents(const std::filesystem::path& dir) {
+    const std::filesystem::path project = app::WriteDemoProject(dir / "shop");
+    const std::filesystem::path dfm = dir / "shop" / "Main.dfm";
+    std::stringstream text;
+    text << std::ifstream(dfm, std::ios::binary).rdbuf();
+    std::string form = text.str();
+    std::string objects;
+    for (int i = 0; i < 250; ++i) {
+        const std::string left = std::to_string(8 + (i % 5) * 112);
+        const std::string top = std::to_string(300 + (i / 5) * 3);
+        const std::string n = std::to_string(i);
+        objects +=
+            "  object lbMany" + n + ": TLabel\r\n    Left = " + left + "\r\n    Top = " + top +
+            "\r\n    Width = 40\r\n    Height = 13\r\n    Caption = 'Field " + n + "'\r\n  end\r\n";
+        objects +=
+            "  object edMany" + n + ": TEdit\r\n    Left = " + std::to_string(52 + (i % 5) * 112) +
+            "\r\n    Top = " + top + "\r\n    Width = 64\r\n    Height = 21\r\n    Text = 'Value " +
+            n + "'\r\n  end\r\n";
+    }
+    form.insert(form.rfind("end"), objects);
+    std::ofstream(dfm, std::ios::binary | std::ios::trunc) << form;
+    return {project.string()};
+}
+
+// A 1-pixel nudge of one control among 500 sends the nudged control's piece of the picture and
+// its place, not the form's whole picture.
+TEST(KeptPictures, ANudgeSendsTheNudgedControlAlone) {
+    TServedIde ide(ManyComponents);
+    TPage page(ide, true);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    ASSERT_GE(Window(page.Have(), "frmMain")["controls"].size(), 500u);
+
+    const json& form = Window(page.Have(), "frmMain");
+    const int cx = form["bounds"][0].get<int>() + 60;
+    const int cy = form["bounds"][1].get<int>() + 10;
+    page.Input({{"op", "down"}, {"x", cx}, {"y", cy}});
+    page.Input({{"op", "up"}, {"x", cx}, {"y", cy}});
+    page.Input({{"op", "pick"}, {"form", "frmMain"}, {"names", {"edMany0"}}});
+    const int left = Control(page.Have(), "frmMain", "edMany0")["rect"][0];
+    for (const char* key : {"ArrowRight", "ArrowLeft", "ArrowRight"}) {
+        page.Input({{"op", "key"}, {"key", key}, {"shift", {"ctrl"}}});
+        EXPECT_LE(page.LastBytes(), 2048u) << key;
+        EXPECT_EQ(page.LastPictures(), std::vector<std::string>{"frmMain"}) << key;
+    }
+    EXPECT_EQ(Control(page.Have(), "frmMain", "edMany0")["rect"][0], left + 1);
+    EXPECT_NE(page.Picture("frmMain").find(
+                  "data-name=\"edMany0\" data-class=\"TEdit\" transform=\"translate(53,300)\""),
+              std::string::npos)
+        << "the picture shows the edit where the nudges left it";
 
     EXPECT_EQ(ide.Stop(), 0) << "the server found no stale picture";
 }

@@ -177,7 +177,10 @@ function drawWindows(windows) {
     if (w.svg !== undefined) {
       el.innerHTML = w.svg;
       known[id] = w.svgKey;
+      el.fragments = new Map();
+      el.order = null;
     }
+    drawFragments(el, w.fragments || []);
   });
   for (const el of [...windowsEl.children]) {
     const id = el.id.slice(1);
@@ -186,6 +189,66 @@ function drawWindows(windows) {
       delete known[id];
     }
   }
+}
+
+const svgNs = 'http://www.w3.org/2000/svg';
+
+// A fragment may hold more than one element (the designer's handles and band): each is kept in
+// a group of its own, which moves it to its place.
+function fragmentNode(svg) {
+  const holder = document.createElementNS(svgNs, 'g');
+  holder.innerHTML = svg;
+  return holder;
+}
+
+// Each fragment fills the empty group its "in" names, in the frame or in its parent's fragment.
+// A changed fragment is replaced where it is, its children's fragments moved into it; only when
+// fragments come, go or change places are they all put in place again.
+function drawFragments(el, fragments) {
+  const had = el.fragments || new Map();
+  const now = new Map();
+  const replaced = [];
+  for (const f of fragments) {
+    const key = JSON.stringify(f.id);
+    const old = had.get(key);
+    let entry = old;
+    if (!old || old.svg !== f.svg) {
+      entry = { svg: f.svg, node: fragmentNode(f.svg), at: '' };
+      if (old) replaced.push([old, entry]);
+    }
+    const at = f.at ? `translate(${f.at[0]},${f.at[1]})` : '';
+    if (entry.at !== at) {
+      if (at) entry.node.setAttribute('transform', at);
+      else entry.node.removeAttribute('transform');
+      entry.at = at;
+    }
+    now.set(key, entry);
+  }
+  const order = fragments.map((f) => `${JSON.stringify(f.id)}:${f.in}`).join(',');
+  for (const [key, entry] of had) if (!now.has(key)) entry.node.remove();
+  if (order === el.order) {
+    // Parents before their children: a replaced child is found in its parent's new node.
+    for (const [old, entry] of replaced) {
+      const from = old.node.querySelector('[data-slot]');
+      const to = entry.node.querySelector('[data-slot]');
+      if (from && to) to.append(...from.childNodes);
+      old.node.replaceWith(entry.node);
+    }
+    el.fragments = now;
+    return;
+  }
+  for (const [old] of replaced) old.node.remove();
+  const slots = new Map();
+  for (const slot of el.querySelectorAll('[data-slot]')) slots.set(slot.dataset.slot, slot);
+  for (const f of fragments) {
+    const { node } = now.get(JSON.stringify(f.id));
+    const slot = slots.get(f.in);
+    if (slot) slot.append(node);
+    const own = node.querySelector('[data-slot]');
+    if (own) slots.set(own.dataset.slot, own);
+  }
+  el.fragments = now;
+  el.order = order;
 }
 
 const cursors = {

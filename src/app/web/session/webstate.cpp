@@ -147,8 +147,17 @@ HWND FocusWithin(TCustomForm& form) {
 
 TWindowParts MakeParts(TCustomForm& form, const TRenderOptions& options) {
     TWindowParts parts;
-    parts.Svg = RenderWindowSvg(form, options);
+    TWindowPicture picture = RenderWindowFragments(form, options);
+    parts.Svg = std::move(picture.Frame);
     parts.SvgKey = std::to_string(std::hash<std::string>{}(parts.Svg));
+    parts.Fragments = json::array();
+    for (TPictureFragment& fragment : picture.Fragments) {
+        json f = {
+            {"id", fragment.Id}, {"in", std::move(fragment.In)}, {"svg", std::move(fragment.Svg)}};
+        if (fragment.At)
+            f["at"] = json::array({fragment.At->X, fragment.At->Y});
+        parts.Fragments.push_back(std::move(f));
+    }
     parts.Controls = json::array();
     for (int i = 0; i < form.ControlCount(); ++i)
         ControlJson(*form.Controls(i), form.LiveId(), parts.Controls);
@@ -253,6 +262,7 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
                        (*sources.Known)[id] == parts->SvgKey;
     if (!known)
         w["svg"] = parts->Svg;
+    w["fragments"] = parts->Fragments;
     w["controls"] = parts->Controls;
     return w;
 }

@@ -9,6 +9,10 @@
 //                 "active", "enabled", "modal", "module", "selection" (a designed form's: the
 //                 names its designer has selected, in order), "closeBox": [...] | null,
 //                 "menuBar": [{"id", "bounds": [...]}], "menu": [item...], "svgKey", "svg"?,
+//                 "fragments": [{"id", "in", "at"?: [x, y], "svg"}] (the controls' pieces
+//                               of the picture, each filling the empty group data-slot="in"
+//                               of the frame or of its parent's piece, moved to "at", in the
+//                               order they are painted),
 //                 "controls": [{"id", "parent", "name", "class", "rect": [...], "enabled",
 //                               "visible", "text"?, "caption"?, "checked"?, "items"?,
 //                               "itemIndex"?, "selected"?, "focused"?, "style"?, "popup"?,
@@ -17,8 +21,8 @@
 //    "project": {"file", "modules": [{"unit", "form", "file", "dataModule"}]}}
 //
 // Rectangles are [left, top, width, height] in screen coordinates, window parts in window
-// coordinates. A window's "svg" is left out when the request said it knows the picture of
-// that "svgKey".
+// coordinates. A window's "svg" is its frame; it is left out when the request said it knows
+// the frame of that "svgKey". A change to one control changes its fragment alone.
 
 #include "app/web/session/windowcache.h"
 #include "app/web/svg/svgrender.h"

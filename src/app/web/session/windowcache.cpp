@@ -34,6 +34,8 @@ const TWindowParts& TWindowCache::Parts(const TCustomForm& form, TWindowKey key,
         const TWindowParts fresh = make();
         if (fresh.Svg != entry.Parts.Svg)
             Stale(form, "picture");
+        if (fresh.Fragments != entry.Parts.Fragments)
+            Stale(form, "fragments");
         if (fresh.Controls != entry.Parts.Controls)
             Stale(form, "controls");
     }

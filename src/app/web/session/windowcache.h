@@ -45,9 +45,12 @@ struct TWindowKey {
 };
 
 struct TWindowParts {
+    // The window's frame, with the empty groups its fragments fill.
     std::string Svg;
-    // The picture's key, which the page names for the pictures it has.
+    // The frame's key, which the page names for the frames it has.
     std::string SvgKey;
+    // The controls' pieces of the picture (webstate.h), painted in their order.
+    nlohmann::json Fragments;
     nlohmann::json Controls;
 };
 

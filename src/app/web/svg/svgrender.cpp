@@ -14,6 +14,8 @@
 #include "platform/db/field.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace app::web {
 
@@ -25,9 +27,18 @@ bool Designing(const TComponent& component) {
     return component.HasState(csDesigning);
 }
 
+// Where a drawing's pieces go in fragments: a control's children, a window's controls and its
+// designer marks each leave an empty group of this form, which the pieces that belong there fill
+// (the page in place, Assembled here). Text is escaped, so no drawn text reads as one.
+constexpr std::string_view kSlotOpen = "<g data-slot=\"";
+constexpr std::string_view kSlotClose = "\"/>";
+constexpr std::string_view kMarksSlot = "marks";
+
 class TRenderer {
 public:
-    TRenderer(std::string& out, const TRenderOptions& options) : FSvg(out), FOptions(options) {}
+    TRenderer(std::string& out, const TRenderOptions& options,
+              std::vector<TPictureFragment>& fragments)
+        : FSvg(out), FOptions(options), FFragments(fragments) {}
 
     void Window(TCustomForm& form);
     void DataModuleSheet(TComponent& root);
@@ -49,13 +60,28 @@ private:
     void MenuBar(TCustomForm& form);
     void Control(TControl& control);
     void Children(TWinControl& parent);
+    void Slot(std::string_view key) { FSvg.Raw(kSlotOpen).Raw(key).Raw(kSlotClose); }
     void Icons(TComponent& root, int clientWidth);
     void DesignerMarks();
     void IconHandles(const TRect& icon);
 
     TSvg FSvg;
     const TRenderOptions& FOptions;
+    std::vector<TPictureFragment>& FFragments;
+    bool FPlaced = true;
 };
+
+// The library does not paint a hidden control, nor a tab sheet behind the active one.
+bool Shown(TControl& control) {
+    // The designer shows hidden controls of the form it designs; elsewhere they are not seen.
+    if (!control.Visible() && !Designing(control))
+        return false;
+    if (auto* sheet = dynamic_cast<TTabSheet*>(&control))
+        if (auto* pages = dynamic_cast<TPageControl*>(sheet->Parent());
+            pages && pages->ActivePage() != sheet)
+            return false;
+    return true;
+}
 
 void TRenderer::Window(TCustomForm& form) {
     const int width = form.Width();
@@ -78,7 +104,16 @@ void TRenderer::Window(TCustomForm& form) {
         Icons(*FOptions.IconRoot, client.Width());
     else if (Designing(form))
         Icons(form, client.Width());
-    DesignerMarks();
+    // The marks move with every nudge of a selected control: a fragment of their own keeps the
+    // window's frame the same meanwhile.
+    Slot(kMarksSlot);
+    {
+        const std::size_t at = FFragments.size();
+        FFragments.push_back({form.LiveId(), std::string(kMarksSlot), {}, {}});
+        std::string marks;
+        TRenderer(marks, FOptions, FFragments).DesignerMarks();
+        FFragments[at].Svg = std::move(marks);
+    }
     FSvg.EndViewport();
     FSvg.Raw("</g></svg>");
 }
@@ -136,23 +171,34 @@ void TRenderer::MenuBar(TCustomForm& form) {
 }
 
 void TRenderer::Children(TWinControl& parent) {
-    for (int i = 0; i < parent.ControlCount(); ++i)
-        Control(*parent.Controls(i));
+    const std::string slot = std::to_string(parent.LiveId());
+    Slot(slot);
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl& control = *parent.Controls(i);
+        if (!Shown(control))
+            continue;
+        // The parent's fragment first, then its children's: the order they are painted in.
+        const std::size_t at = FFragments.size();
+        FFragments.push_back({control.LiveId(), slot, {}, {}});
+        std::string svg;
+        TRenderer own(svg, FOptions, FFragments);
+        own.FPlaced = false;
+        own.Control(control);
+        FFragments[at].Svg = std::move(svg);
+        FFragments[at].At = Point(control.Left(), control.Top());
+    }
 }
 
 void TRenderer::Control(TControl& control) {
-    // The designer shows hidden controls of the form it designs; elsewhere they are not seen.
-    if (!control.Visible() && !Designing(control))
-        return;
-    if (auto* sheet = dynamic_cast<TTabSheet*>(&control))
-        if (auto* pages = dynamic_cast<TPageControl*>(sheet->Parent());
-            pages && pages->ActivePage() != sheet)
-            return;
     const int w = control.Width();
     const int h = control.Height();
     FSvg.Raw("<g");
     Identity(control);
-    FSvg.Attr("transform", Translate(control.Left(), control.Top()));
+    // A fragment's own control leaves its place to the fragment, so that a move changes the
+    // place alone; the controls drawn inside it keep theirs.
+    if (FPlaced)
+        FSvg.Attr("transform", Translate(control.Left(), control.Top()));
+    FPlaced = true;
     FSvg.Raw(">");
     // The control's own rectangle, for the page to find it by: what a control draws may reach
     // past its bounds before the clipping.
@@ -283,21 +329,67 @@ void TRenderer::DataModuleSheet(TComponent& root) {
     FSvg.Raw("</svg>");
 }
 
+using TSlots = std::unordered_map<std::string_view, std::vector<const TPictureFragment*>>;
+
+// The fragment's text with its place put back as its element's last attribute, where the
+// first '>' is (attribute values escape theirs).
+std::string Placed(const TPictureFragment& fragment) {
+    if (!fragment.At)
+        return fragment.Svg;
+    const TPoint at = *fragment.At;
+    std::string svg = fragment.Svg;
+    svg.insert(svg.find('>'), " transform=\"" + Translate(at.X, at.Y) + "\"");
+    return svg;
+}
+
+// The text with each slot replaced by the fragments that fill it, and theirs in turn.
+void Fill(std::string& out, std::string_view text, const TSlots& slots) {
+    for (;;) {
+        const std::size_t open = text.find(kSlotOpen);
+        if (open == std::string_view::npos)
+            break;
+        const std::size_t keyAt = open + kSlotOpen.size();
+        const std::size_t close = text.find(kSlotClose, keyAt);
+        out.append(text.substr(0, open));
+        if (const auto it = slots.find(text.substr(keyAt, close - keyAt)); it != slots.end())
+            for (const TPictureFragment* fragment : it->second)
+                Fill(out, Placed(*fragment), slots);
+        text.remove_prefix(close + kSlotClose.size());
+    }
+    out.append(text);
+}
+
 } // namespace
 
-std::string RenderWindowSvg(TCustomForm& form, const TRenderOptions& options) {
+TWindowPicture RenderWindowFragments(TCustomForm& form, const TRenderOptions& options) {
+    TWindowPicture picture;
+    picture.Frame.reserve(2048);
+    TRenderer(picture.Frame, options, picture.Fragments).Window(form);
+    return picture;
+}
+
+std::string AssembledSvg(const TWindowPicture& picture) {
+    TSlots slots;
+    for (const TPictureFragment& fragment : picture.Fragments)
+        slots[fragment.In].push_back(&fragment);
     std::string out;
-    out.reserve(4096);
-    TRenderer(out, options).Window(form);
+    out.reserve(picture.Frame.size() + 256 * picture.Fragments.size());
+    Fill(out, picture.Frame, slots);
     return out;
+}
+
+std::string RenderWindowSvg(TCustomForm& form, const TRenderOptions& options) {
+    return AssembledSvg(RenderWindowFragments(form, options));
 }
 
 std::string RenderRootSvg(TComponent& root, const TRenderOptions& options) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    if (auto* form = dynamic_cast<TCustomForm*>(&root))
-        TRenderer(out, options).Window(*form);
-    else
-        TRenderer(out, options).DataModuleSheet(root);
+    if (auto* form = dynamic_cast<TCustomForm*>(&root)) {
+        out += RenderWindowSvg(*form, options);
+    } else {
+        std::vector<TPictureFragment> none;
+        TRenderer(out, options, none).DataModuleSheet(root);
+    }
     out += '\n';
     return out;
 }

@@ -17,6 +17,7 @@
 #include "platform/controls/controltypes.h"
 #include "platform/windows/wintypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,6 +55,29 @@ struct TRenderOptions {
     // its designer window. None: a designed form shows its own.
     TComponent* IconRoot = nullptr;
 };
+
+// A piece of a window's picture: one control without its children, or the designer's marks
+// over the controls. Its children's pieces go in the empty group it leaves for them, keyed In
+// by the parent's live id ("marks" for the marks, which carry the window's id). A control's
+// piece is drawn at its origin and moved to At, its place in the parent's client area, so that
+// a move changes At alone.
+struct TPictureFragment {
+    std::uint64_t Id = 0;
+    std::string In;
+    std::string Svg;
+    std::optional<TPoint> At;
+};
+
+// A window's picture in pieces: the frame (caption, menu bar, client area, icons) and the
+// fragments in the order they are painted, each parent before its children.
+struct TWindowPicture {
+    std::string Frame;
+    std::vector<TPictureFragment> Fragments;
+};
+
+TWindowPicture RenderWindowFragments(TCustomForm& form, const TRenderOptions& options);
+// The pieces put together as one standalone picture.
+std::string AssembledSvg(const TWindowPicture& picture);
 
 // One top-level window as a standalone <svg> element of the window's size, in window
 // coordinates.
