@@ -152,4 +152,56 @@ TEST_F(LazarusOpen, RenderDrawsAFormThatOpenedButTellsOfTheOneThatDidNot) {
     EXPECT_FALSE(fs::exists(Env / "broken.svg"));
 }
 
+// The inspector shows a Lazarus control's BorderSpacing and Constraints expanded; each edit lays
+// the control out again and is one undo step, and the saved file keeps every line it read and
+// adds only the values set.
+TEST_F(LazarusOpen, BorderSpacingAndConstraintsAreEditedInTheInspector) {
+    WriteFile(Env / "app/shop.lpr",
+              "program shop;\nuses\n  Interfaces, Forms, main;\nbegin\nend.\n");
+    WriteFile(Env / "app/main.pas",
+              "unit Main;\n\n{$mode objfpc}{$H+}\n\ninterface\n\nuses Forms, ExtCtrls;\n\ntype\n"
+              "  TfrmMain = class(TForm)\n    Panel1: TPanel;\n  end;\n\nimplementation\n\n"
+              "{$R *.lfm}\n\nend.\n");
+    WriteFile(Env / "app/main.lfm", "object frmMain: TfrmMain\n  Left = 10\n  Height = 200\n"
+                                    "  Width = 300\n  Caption = 'Main'\n  object Panel1: TPanel\n"
+                                    "    Left = 6\n    Height = 50\n    Top = 0\n    Width = 288\n"
+                                    "    Align = alTop\n    BorderSpacing.Left = 6\n"
+                                    "    BorderSpacing.Right = 6\n    Constraints.MinWidth = 100\n"
+                                    "    TabOrder = 0\n  end\nend\n");
+    const apptest::TRunResult run =
+        Script("open app/shop.lpr\nstart\nactivate frmMain\npick frmMain Panel1\n"
+               "expand BorderSpacing\nexpand Constraints\ninspect\n"
+               "setprop BorderSpacing.Around 4\nstate frmMain.Panel1\n"
+               "press frmMain Ctrl+Z\nstate frmMain.Panel1\n"
+               "setprop BorderSpacing.Around 4\nsetprop Constraints.MaxHeight 30\n"
+               "state frmMain.Panel1\nsave\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string out = run.Out;
+    for (const char* row :
+         {"- BorderSpacing = (TControlBorderSpacing)\n    Left = 6\n    Top = 0\n    Right = 6\n"
+          "    Bottom = 0\n    Around = 0\n    InnerBorder = 0\n",
+          "- Constraints = (TSizeConstraints)\n    MaxHeight = 0\n    MaxWidth = 0\n"
+          "    MinHeight = 0\n    MinWidth = 100\n"})
+        EXPECT_NE(out.find(row), std::string::npos) << row << out;
+    // Delphi's Margins are not this library's.
+    EXPECT_EQ(out.find("Margins"), std::string::npos) << out;
+    // Around adds to every side; its undo gives the bounds back; MaxHeight limits the height.
+    const char* bounds[] = {
+        "\"bounds\":{\"left\":10,\"top\":4,\"width\":280,\"height\":50}",
+        "\"bounds\":{\"left\":6,\"top\":0,\"width\":288,\"height\":50}",
+        "\"bounds\":{\"left\":10,\"top\":4,\"width\":280,\"height\":30}",
+    };
+    std::size_t at = 0;
+    for (const char* b : bounds) {
+        at = out.find(b, at);
+        ASSERT_NE(at, std::string::npos) << b << "\n" << out;
+    }
+    EXPECT_EQ(ReadFile(Env / "app/main.lfm"),
+              "object frmMain: TfrmMain\n  Left = 10\n  Height = 200\n  Width = 300\n"
+              "  Caption = 'Main'\n  object Panel1: TPanel\n    Left = 10\n    Height = 30\n"
+              "    Top = 4\n    Width = 280\n    Align = alTop\n    BorderSpacing.Left = 6\n"
+              "    BorderSpacing.Right = 6\n    Constraints.MinWidth = 100\n    TabOrder = 0\n"
+              "    BorderSpacing.Around = 4\n    Constraints.MaxHeight = 30\n  end\nend\n");
+}
+
 } // namespace

@@ -93,12 +93,18 @@ void TPropertyChange::Apply(bool after) {
     TComponent* component = Need(*FDesigner, FName);
     TComponent& root = FDesigner->Root();
     // The alignment before the bounds: while a control is aligned its parent places it, and the
-    // bounds set under the old alignment would be taken from it again.
+    // bounds set under the old alignment would be taken from it again. The size limits before
+    // the bounds too, or the old size would be cut to the limits being taken back.
     std::vector<const TChanged*> order;
     for (const TChanged& c : FChanged)
         order.push_back(&c);
-    std::stable_partition(order.begin(), order.end(),
-                          [](const TChanged* c) { return SameText(c->Name, "Align"); });
+    auto rank = [](const TChanged* c) {
+        if (SameText(c->Name, "Align"))
+            return 0;
+        return SameText(std::string_view(c->Name).substr(0, 12), "Constraints.") ? 1 : 2;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const TChanged* a, const TChanged* b) { return rank(a) < rank(b); });
     for (const TChanged* changed : order) {
         const TChanged& c = *changed;
         const TValue& v = after ? c.After : c.Before;

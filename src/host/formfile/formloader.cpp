@@ -68,63 +68,6 @@ void MarkLclLayout(TComponent* component, FormFlavour flavour) {
         control->SetLclLayout(true);
 }
 
-// Sets the side of a rectangle a property's last part names (Left, Top, Right, Bottom).
-bool SetSide(TRect& r, std::string_view side, int value) {
-    for (auto [name, slot] : {std::pair{"Left", &r.Left}, std::pair{"Top", &r.Top},
-                              std::pair{"Right", &r.Right}, std::pair{"Bottom", &r.Bottom}})
-        if (SameText(side, name)) {
-            *slot = value;
-            return true;
-        }
-    return false;
-}
-
-bool HasPrefix(std::string_view name, std::string_view prefix) {
-    return name.size() > prefix.size() && SameText(name.substr(0, prefix.size()), prefix);
-}
-
-// The room kept around an aligned control and the limits of a control's size, which the
-// stand-in does not publish, still decide where layout puts it: Delphi's AlignWithMargins and
-// Margins, the Lazarus library's BorderSpacing, both libraries' Constraints. They stay in the
-// file as read.
-void TakeAlignSpacing(TComponent* component, std::string_view name, const FormValue& value,
-                      FormFlavour flavour) {
-    auto* control = dynamic_cast<TControl*>(component);
-    if (!control)
-        return;
-    if (flavour != FormFlavour::Lazarus && SameText(name, "AlignWithMargins")) {
-        if (value.Kind() == FormValueKind::Identifier)
-            control->SetAlignWithMargins(SameText(value.AsIdentifier(), "True"));
-        return;
-    }
-    if (value.Kind() != FormValueKind::Integer)
-        return;
-    const int v = static_cast<int>(value.AsInteger());
-    if (HasPrefix(name, "Constraints.")) {
-        TControl::TSizeLimits c = control->Constraints();
-        const std::string_view limit = name.substr(12);
-        for (auto [limitName, slot] :
-             {std::pair{"MinWidth", &c.MinWidth}, std::pair{"MinHeight", &c.MinHeight},
-              std::pair{"MaxWidth", &c.MaxWidth}, std::pair{"MaxHeight", &c.MaxHeight}})
-            if (SameText(limit, limitName))
-                *slot = std::max(0, v);
-        control->SetConstraints(c);
-        return;
-    }
-    if (flavour != FormFlavour::Lazarus && HasPrefix(name, "Margins.")) {
-        TRect m = control->Margins();
-        if (SetSide(m, name.substr(8), v))
-            control->SetMargins(m);
-    } else if (flavour == FormFlavour::Lazarus && HasPrefix(name, "BorderSpacing.")) {
-        const std::string_view side = name.substr(14);
-        TRect s = control->BorderSpacing();
-        if (SameText(side, "Around"))
-            control->SetBorderSpacingAround(v);
-        else if (SetSide(s, side, v))
-            control->SetBorderSpacing(s);
-    }
-}
-
 // What the records of a load come to, to allocate them once.
 size_t ObjectCount(const FormObject& object) {
     size_t n = 1;
@@ -389,8 +332,7 @@ void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object, Fo
             const std::string_view text = p.Value().AsIdentifier();
             FPending.push_back({target.Holder, target.Prop, text.data(),
                                 static_cast<uint32_t>(text.size()), record});
-        } else if (applied == formprops::TApplied::NotApplied)
-            TakeAlignSpacing(component, p.Name(), p.Value(), flavour);
+        }
     }
 }
 

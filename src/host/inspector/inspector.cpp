@@ -13,6 +13,7 @@
 #include "platform/classes/component.h"
 #include "platform/classes/strings.h"
 #include "platform/classes/typinfo.h"
+#include "platform/controls/control.h"
 #include "platform/controls/datamodule.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -74,6 +75,17 @@ std::string ValueText(TObject* object, const TPropInfo* prop) {
     default:
         return {};
     }
+}
+
+// A control publishes both libraries' room around it; it shows the one of the library its form
+// is read by, as that library's own inspector does.
+bool OtherLibrarys(TObject* holder, const TPropInfo* prop) {
+    auto* control = dynamic_cast<TControl*>(holder);
+    if (!control || prop->Declarer != TControl::ClassInfo())
+        return false;
+    if (control->LclLayout())
+        return SameText(prop->Name, "Margins") || SameText(prop->Name, "AlignWithMargins");
+    return SameText(prop->Name, "BorderSpacing");
 }
 
 bool IsReference(const TPropInfo* prop) {
@@ -477,7 +489,8 @@ std::vector<TInspectorRow> TObjectInspector::Rows() const {
     constexpr int kMaxDepth = 4;
     auto add = [&](auto& self, TObject* holder, const std::string& prefix, int depth) -> void {
         for (const TPropInfo* prop : GetPropList(holder)) {
-            if (prop->Kind() == tkMethod || prop->Kind() == tkUnknown)
+            if (prop->Kind() == tkMethod || prop->Kind() == tkUnknown ||
+                OtherLibrarys(holder, prop))
                 continue;
             TInspectorRow row;
             row.Path = prefix + prop->Name;

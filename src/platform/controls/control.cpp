@@ -20,6 +20,14 @@ ZV_IMPLEMENT_CLASS(TControl, [](auto& b) {
     b.Int("Height", &TControl::Height, &TControl::SetHeight).NoDefault();
     b.Int("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault);
     b.Str("Hint", &TControl::Hint, &TControl::SetHint);
+    // Both libraries' room around a control is published on every control: a file of either
+    // holds only what it set, and only the layout of the control's own library reads it.
+    b.Bool("AlignWithMargins", &TControl::AlignWithMargins, &TControl::SetAlignWithMargins);
+    b.template Object<TControlBorderSpacing>("BorderSpacing", &TControl::BorderSpacing,
+                                             &TControl::SetBorderSpacing);
+    b.template Object<TSizeConstraints>("Constraints", &TControl::Constraints,
+                                        &TControl::SetConstraints);
+    b.template Object<TMargins>("Margins", &TControl::Margins, &TControl::SetMargins);
 })
 
 namespace {
@@ -123,6 +131,9 @@ void TWindowProcSlot::Set(TWndMethod&& Method) {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FFont.FControl = this;
+    FMargins.FControl = this;
+    FBorderSpacing.FControl = this;
+    FConstraints.FControl = this;
 }
 
 TControl::~TControl() {
@@ -175,8 +186,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
             size = std::min(size, most);
         return std::max(size, least);
     };
-    AWidth = limit(AWidth, FConstraints.MinWidth, FConstraints.MaxWidth);
-    AHeight = limit(AHeight, FConstraints.MinHeight, FConstraints.MaxHeight);
+    AWidth = limit(AWidth, FConstraints.MinWidth(), FConstraints.MaxWidth());
+    AHeight = limit(AHeight, FConstraints.MinHeight(), FConstraints.MaxHeight());
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
         return;
     Invalidate();
@@ -188,18 +199,30 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     BoundsChanged(old);
 }
 
-void TControl::SetConstraints(const TSizeLimits& Value) {
-    FConstraints = Value;
-    SetBounds(FLeft, FTop, FWidth, FHeight);
+void TControl::SetAlignWithMargins(bool Value) {
+    if (ChangeShown(FAlignWithMargins, Value))
+        PartChanged(&FMargins);
+}
+
+void TControl::PartChanged(TControlPart* Part) {
+    if (Part == &FConstraints) {
+        SetBounds(FLeft, FTop, FWidth, FHeight);
+        return;
+    }
+    Invalidate();
+    if (FParent && FAlign != alNone && !(FParent->FControlState & csAligning))
+        FParent->Realign();
 }
 
 TRect TControl::AlignInsets() const {
     if (FLclLayout) {
-        const int a = FBorderSpacingAround;
-        return {FBorderSpacing.Left + a, FBorderSpacing.Top + a, FBorderSpacing.Right + a,
-                FBorderSpacing.Bottom + a};
+        const int a = FBorderSpacing.Around();
+        return {FBorderSpacing.Left() + a, FBorderSpacing.Top() + a, FBorderSpacing.Right() + a,
+                FBorderSpacing.Bottom() + a};
     }
-    return FAlignWithMargins ? FMargins : TRect{};
+    if (!FAlignWithMargins)
+        return {};
+    return {FMargins.Left(), FMargins.Top(), FMargins.Right(), FMargins.Bottom()};
 }
 
 void TControl::BoundsChanged(const TRect& Old) {

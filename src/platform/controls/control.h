@@ -9,6 +9,7 @@
 // window class would do with a message (a list box selecting, an edit taking the focus).
 
 #include "platform/classes/component.h"
+#include "platform/controls/controlspacing.h"
 #include "platform/controls/controltypes.h"
 #include "platform/controls/font.h"
 #include "platform/windows/messages.h"
@@ -160,27 +161,19 @@ class TControl : public TComponent {
     bool LclLayout() const { return FLclLayout; }
     void SetLclLayout(bool Value) { FLclLayout = Value; }
     // Delphi's room kept free around an aligned control: its Margins, used only while
-    // AlignWithMargins is set. Read from a form file; not published, as the stand-in has no
-    // margins object of its own.
+    // AlignWithMargins is set.
     bool AlignWithMargins() const { return FAlignWithMargins; }
-    void SetAlignWithMargins(bool Value) { FAlignWithMargins = Value; }
-    const TRect& Margins() const { return FMargins; }
-    void SetMargins(const TRect& Value) { FMargins = Value; }
+    void SetAlignWithMargins(bool Value);
+    TMargins* Margins() const { return &FMargins; }
+    void SetMargins(TMargins* Value) { FMargins.Assign(Value); }
     // The Lazarus library's BorderSpacing: room on each side, and Around added to every side.
-    // Read from a form file, not published, as Margins.
-    const TRect& BorderSpacing() const { return FBorderSpacing; }
-    void SetBorderSpacing(const TRect& Value) { FBorderSpacing = Value; }
-    int BorderSpacingAround() const { return FBorderSpacingAround; }
-    void SetBorderSpacingAround(int Value) { FBorderSpacingAround = Value; }
+    TControlBorderSpacing* BorderSpacing() const { return &FBorderSpacing; }
+    void SetBorderSpacing(TControlBorderSpacing* Value) { FBorderSpacing.Assign(Value); }
     // What alignment leaves free on each side of the control.
     TRect AlignInsets() const;
-    // The smallest and largest size the control takes, whatever sets it (0: no limit): its
-    // Constraints, read from a form file and not published, as Margins.
-    struct TSizeLimits {
-        int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
-    };
-    const TSizeLimits& Constraints() const { return FConstraints; }
-    void SetConstraints(const TSizeLimits& Value);
+    // The smallest and largest size the control takes, whatever sets it.
+    TSizeConstraints* Constraints() const { return &FConstraints; }
+    void SetConstraints(TSizeConstraints* Value) { FConstraints.Assign(Value); }
 
     // Z-order among the parent's controls of the same kind (windowed or not).
     void BringToFront();
@@ -287,9 +280,12 @@ protected:
     friend class TWinControl;
     friend class TCustomForm;
     friend class TFont;
+    friend class TControlPart;
 
 private:
     void FontOnChange();
+    // One of the control's spacing or size-limit objects changed.
+    void PartChanged(TControlPart* Part);
     void DispatchMouse(TMessage& Message);
     void PropagateToChildren(void (TControl::*Change)());
 
@@ -316,10 +312,9 @@ private:
     bool FAutoSize = false;
     bool FLclLayout = false;
     bool FAlignWithMargins = false;
-    TRect FMargins{3, 3, 3, 3};
-    TRect FBorderSpacing;
-    int FBorderSpacingAround = 0;
-    TSizeLimits FConstraints;
+    mutable TMargins FMargins;
+    mutable TControlBorderSpacing FBorderSpacing;
+    mutable TSizeConstraints FConstraints;
     // Given the first time it is asked for: most controls of a form never are.
     mutable std::uint64_t FLiveId = 0;
 };
