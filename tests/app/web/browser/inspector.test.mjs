@@ -76,7 +76,7 @@ test('the inspector shows in its window, expands sub-properties and takes the ed
     await ide.page.keyboard.press('Tab');
     assert.equal(await ide.page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Hint');
     await ide.page.keyboard.press('Tab');
-    assert.equal(await ide.page.evaluate(() => document.activeElement.closest('tr').dataset.path), 'Align');
+    assert.equal(await ide.page.evaluate(() => document.activeElement.closest('tr').dataset.path), 'AlignWithMargins');
 
     // A set's elements are check boxes; a double click toggles a Boolean.
     await row(ide, 'Anchors').locator('.oi-toggle').click();
