@@ -1,11 +1,13 @@
 // What a change made in the designer writes into a Lazarus form file, against what it writes
-// into a Delphi one: new controls get their bounds in the order the Lazarus IDE writes them.
+// into a Delphi one: a font's parts at the Lazarus library's defaults stay out, and new
+// controls get their bounds in the order the Lazarus IDE writes them.
 
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/formbinding.h"
 
 #include "platform/controls/edit.h"
+#include "platform/controls/font.h"
 #include "platform/controls/form.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,7 @@ constexpr const char* kForm = "object Form1: TForm1\n"
                               "  Height = 200\n"
                               "  Top = 10\n"
                               "  Width = 300\n"
+                              "  Font.Name = 'Tahoma'\n"
                               "  object Edit1: TEdit\n"
                               "    Left = 8\n"
                               "    Top = 8\n"
@@ -80,6 +83,33 @@ constexpr const char* kForm = "object Form1: TForm1\n"
                               "    TabOrder = 1\n"
                               "  end\n"
                               "end\n";
+
+TEST(LazarusWrite, AFontsSizeWritesOnlyWhatChangedAndWhatTheFileHadInALazarusFile) {
+    struct TCase {
+        const char* File;
+        const char* Control;
+        std::vector<std::string> Font;
+    };
+    const std::vector<std::string> delphi = {"Font.Charset", "Font.Color", "Font.Height",
+                                             "Font.Name", "Font.Style"};
+    // The edit's font is its form's until its size is set; a Delphi control that leaves its
+    // parent's font gets every part of its own, as Delphi writes them.
+    for (const TCase& c : {TCase{"Unit1.lfm", "Edit1", {"Font.Height"}},
+                           TCase{"Unit1.lfm", "Edit2", {"Font.Color", "Font.Height"}},
+                           TCase{"Unit1.dfm", "Edit1", delphi}}) {
+        SCOPED_TRACE(std::string(c.File) + " " + c.Control);
+        TLoaded l = Load(kForm, c.File);
+        TControl* edit = l.Find(c.Control);
+        ASSERT_NE(edit, nullptr);
+        edit->Font()->SetSize(12);
+        std::vector<std::string> font;
+        for (const std::string& name : PropertiesOf(l.Written(), c.Control))
+            if (name.starts_with("Font."))
+                font.push_back(name);
+        std::sort(font.begin(), font.end());
+        EXPECT_EQ(font, c.Font);
+    }
+}
 
 TEST(LazarusWrite, ANewControlsBoundsAreInTheOrderItsIdeWrites) {
     struct TCase {
