@@ -14,7 +14,11 @@
 #include "platform/rtl/sysutils.h"
 
 #include <cstring>
+#include <span>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -451,6 +455,34 @@ void TFormBinding::TakeSnapshot(uint32_t record) {
     });
 }
 
+namespace {
+
+// The Lazarus IDE writes a control's bounds as Left, Height, Top, Width, where the published
+// order gives Delphi's Left, Top, Width, Height. Bounds that were read keep their places.
+void PutBoundsInLazarusOrder(FormObject& object) {
+    static constexpr std::string_view kOrder[] = {"Left", "Height", "Top", "Width"};
+    std::span<FormProperty> props = object.Properties();
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < props.size(); ++i)
+        for (std::string_view name : kOrder)
+            if (SameText(props[i].Name(), name)) {
+                if (props[i].IsRead())
+                    return;
+                slots.push_back(i);
+            }
+    size_t next = 0;
+    for (std::string_view name : kOrder)
+        for (size_t k = next; k < slots.size(); ++k)
+            if (SameText(props[slots[k]].Name(), name)) {
+                if (k != next)
+                    std::swap(props[slots[next]], props[slots[k]]);
+                ++next;
+                break;
+            }
+}
+
+} // namespace
+
 void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
                                   TValueStore& nextValues) {
     // Read before this record's begin moves to `next`; the next record's has not moved yet.
@@ -462,6 +494,7 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
     // Values that differ from the ancestry's are written; those that come back to it go.
     const bool inherits = record < FAncestorSpans.size() && FAncestorSpans[record].Has;
     size_t j = 0;
+    bool wrote = false;
     ForEachLeaf(record, [&](const formprops::TLeaf& leaf, bool set, const std::string& text) {
         if (leaf.Kind == formprops::TLeafKind::Reference)
             TrackExternal(record, leaf);
@@ -488,11 +521,16 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
             asAncestry =
                 set ? given && SameSnapValue(*given, FAncestorValues, now, nextValues) : !given;
         }
-        if (!asAncestry)
+        if (!asAncestry) {
             Materialize(record)->SetProperty(name, formprops::ValueOf(leaf, text));
-        else if (FormObject* object = FBound[record].Object; object && object->RemoveProperty(name))
+            wrote = true;
+        } else if (FormObject* object = FBound[record].Object;
+                   object && object->RemoveProperty(name))
             DropIfEmpty(record);
     });
+    if (wrote && FDoc.Flavour() == FormFlavour::Lazarus)
+        if (FormObject* object = FBound[record].Object)
+            PutBoundsInLazarusOrder(*object);
 }
 
 void TFormBinding::DropIfEmpty(uint32_t record) {

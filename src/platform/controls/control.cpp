@@ -332,6 +332,8 @@ void TControl::ParentFontChanged() {
         throw;
     }
     FUpdatingFromParent = false;
+    // What the parent gave, the program's library gives again when it reads the form.
+    FFont.FAssigned = 0;
 }
 
 const std::string& TControl::Hint() const {

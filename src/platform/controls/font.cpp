@@ -44,18 +44,34 @@ const std::string* TFont::DefaultName() {
     return name;
 }
 
+template <std::uint8_t Part> bool TFont::Stored(TObject* Font) {
+    const auto* f = static_cast<const TFont*>(Font);
+    return !f->LclDefaults() || (f->FAssigned & Part);
+}
+
 ZV_IMPLEMENT_CLASS(TFont, [](auto& b) {
-    b.Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET).NoDefault();
-    b.Int("Color", &TFont::Color, &TFont::SetColor, clWindowText).NoDefault();
-    b.Int("Height", &TFont::Height, &TFont::SetHeight).NoDefault();
-    b.Str("Name", &TFont::Name, &TFont::SetName);
+    b.Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET)
+        .NoDefault()
+        .Stored(&TFont::Stored<kCharset>);
+    b.Int("Color", &TFont::Color, &TFont::SetColor, clWindowText)
+        .NoDefault()
+        .Stored(&TFont::Stored<kColor>);
+    b.Int("Height", &TFont::Height, &TFont::SetHeight).NoDefault().Stored(&TFont::Stored<kHeight>);
+    b.Str("Name", &TFont::Name, &TFont::SetName).Stored(&TFont::Stored<kName>);
     b.Enum("Pitch", FontPitchType(), &TFont::Pitch, &TFont::SetPitch, fpDefault);
     // Size is Height seen in points; form files store Height only.
     b.Int("Size", &TFont::Size, &TFont::SetSize).Stored([](TObject*) { return false; });
-    b.Set("Style", FontStyleSet(), &TFont::Style, &TFont::SetStyle, 0).NoDefault();
+    b.Set("Style", FontStyleSet(), &TFont::Style, &TFont::SetStyle, 0)
+        .NoDefault()
+        .Stored(&TFont::Stored<kStyle>);
 })
 
+bool TFont::LclDefaults() const {
+    return FControl && FControl->LclLayout();
+}
+
 void TFont::SetName(const std::string& Value) {
+    FAssigned |= kName;
     if (*FName == Value)
         return;
     FName = InternName(Value);
@@ -63,6 +79,7 @@ void TFont::SetName(const std::string& Value) {
 }
 
 void TFont::SetHeight(int Value) {
+    FAssigned |= kHeight;
     if (FHeight == Value)
         return;
     FHeight = Value;
@@ -78,6 +95,7 @@ void TFont::SetSize(int Value) {
 }
 
 void TFont::SetStyle(TFontStyles Value) {
+    FAssigned |= kStyle;
     Value &= 0xF;
     if (FStyle == Value)
         return;
@@ -86,6 +104,7 @@ void TFont::SetStyle(TFontStyles Value) {
 }
 
 void TFont::SetColor(TColor Value) {
+    FAssigned |= kColor;
     if (FColor == Value)
         return;
     FColor = Value;
@@ -93,6 +112,7 @@ void TFont::SetColor(TColor Value) {
 }
 
 void TFont::SetCharset(int Value) {
+    FAssigned |= kCharset;
     if (FCharset == Value)
         return;
     FCharset = Value;
@@ -116,6 +136,7 @@ void TFont::Assign(TPersistent* Source) {
         FColor = f->FColor;
         FCharset = f->FCharset;
         FPitch = f->FPitch;
+        FAssigned = kName | kHeight | kStyle | kColor | kCharset;
         Changed();
         return;
     }

@@ -45,6 +45,12 @@ class TFont : public TPersistent {
     void SetPitch(TFontPitch Value);
     int PixelsPerInch() const { return ScreenPixelsPerInch; }
 
+    // A font of a control laid out by the Lazarus library, whose form files hold only the parts
+    // set on the font itself: what a parent's font gave it is left to the library's defaults
+    // (name 'default', size 0, colour clDefault) at run time, where a Delphi file writes every
+    // part of a font.
+    bool LclDefaults() const;
+
     void Assign(TPersistent* Source) override;
     bool SameAs(const TFont& Other) const;
 
@@ -67,4 +73,8 @@ private:
     int FCharset = DEFAULT_CHARSET;
     std::uint8_t FStyle = 0; // TFontStyles: four bits
     std::uint8_t FPitch = fpDefault;
+    // Which parts were set on this font rather than taken from a parent's, one bit each.
+    std::uint8_t FAssigned = 0;
+    enum : std::uint8_t { kName = 1, kHeight = 2, kStyle = 4, kColor = 8, kCharset = 16 };
+    template <std::uint8_t Part> static bool Stored(TObject* Font);
 };
