@@ -10,6 +10,7 @@
 #include "formtext/formbinary.h"
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
+#include "platform/rtl/exceptions.h"
 
 #include <cstdint>
 #include <string>
@@ -49,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             bytes = WriteFormBinary(ReadFormText(bytes, "seed.dfm", flavour));
         } catch (const EFormReadError&) {
             return 0;
+        } catch (const EWriteError&) {
+            return 0; // text that no binary stream can hold (a name past 255 bytes) seeds nothing
         }
     }
     try {
