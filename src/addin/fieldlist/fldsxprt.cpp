@@ -227,6 +227,8 @@ void TfrFieldList::BuildDesign() {
 void TfrFieldList::FormCreate(TObject*) {
     OldListWndProc = lsFieldList->WindowProc;
     lsFieldList->WindowProc = [this](TMessage& Message) { lsFieldListWndProc(Message); };
+    OldSourceWndProc = CmbDataset->WindowProc;
+    CmbDataset->WindowProc = [this](TMessage& Message) { CmbDatasetWndProc(Message); };
 
     // What was read before a failing value still reaches the window.
     TWindowSettings settings;

@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-    class TFormNotifier;
+class TFormNotifier;
 class TPanel;
 class TLabel;
 class TComboBox;
@@ -230,6 +230,9 @@ class TfrFieldList : public TForm {
     // fields when none is selected), and a navigator above it, where an add of fields without
     // a drop point starts; one undo step, the grid selected.
     void mnAddGridClick(TObject* Sender);
+    // As the menu command, with the navigator's top left corner at the screen point in the
+    // container that an add of fields there would fill; a negative X means there is none.
+    void AddGridAndNavigator(TPoint Point);
 
     // --- Object Inspector --------------------------------------------------------------------
 
@@ -253,6 +256,9 @@ class TfrFieldList : public TForm {
     void mnSelectDataSourceClick(TObject* Sender);
     void lsFieldListWndProc(TMessage& Message);
     void StartDrag();
+    // A press on the data source box starts a drag of the chosen data source, which a release
+    // over a designed form turns into a grid and a navigator there.
+    void CmbDatasetWndProc(TMessage& Message);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The option dialogs, the mail dialog, the About box and the news switch.
@@ -285,6 +291,10 @@ class TfrFieldList : public TForm {
     int MoveSkip = 0;
     // A move beyond the ignored ones came since the press: the press is a drag.
     bool DragMoved = false;
+    // The press was on the data source box, not on the field list.
+    bool DraggingSource = false;
+    // The data source box's own window procedure.
+    std::function<void(TMessage&)> OldSourceWndProc;
 
 private:
     struct TPlanRow;
@@ -300,6 +310,8 @@ private:
     // module than the listed one; none without one.
     TDataSource* FindDataSourceElsewhere(TFormNotifier* Designed, const TDataSet* DataSet) const;
     void RegisterPlanner();
+    // Takes the mouse and follows it until the release.
+    void CaptureDrag();
     void UnregisterPlanner();
 
     // The field of that name (without regard to case) in DataSet: looked up in an index built

@@ -632,6 +632,10 @@ void TfrFieldList::ExecuteAddPlan(const TAddPlan& Plan) {
 // --- A whole dataset ----------------------------------------------------------------------------
 
 void TfrFieldList::mnAddGridClick(TObject*) {
+    AddGridAndNavigator(TPoint{-1, -1});
+}
+
+void TfrFieldList::AddGridAndNavigator(TPoint Point) {
     TIFormInterface* form = FSelNotifier ? FSelNotifier->GetFormInterface() : nullptr;
     if (!form)
         throw Exception("There is no designed form to add a grid to.");
@@ -659,11 +663,23 @@ void TfrFieldList::mnAddGridClick(TObject*) {
         }
     } cleanup{*this};
 
-    // Where an add of fields without a drop point starts: the container of the designer's
-    // selection, the spacings from its top left corner; the grid goes one row gap below the
+    // Where an add of fields starts: in the container of the designer's selection, the drop
+    // point, else the spacings from its top left corner; the grid goes one row gap below the
     // navigator.
-    const int left = ClampCoord(int64_t{CTRL_FW_SPACE});
-    const int top = ClampCoord(int64_t{CTRL_FH_SPACE});
+    int left = ClampCoord(int64_t{CTRL_FW_SPACE});
+    int top = ClampCoord(int64_t{CTRL_FH_SPACE});
+    if (Point.X >= 0) {
+        IntfPtr<TIComponentInterface> selected = form->GetSelComponent(0);
+        auto* ctl = selected ? ClassAs<TControl>(selected->GetComponentObject()) : nullptr;
+        TWinControl* container = !ctl                          ? nullptr
+                                 : IsContainer(selected.Get()) ? ClassAs<TWinControl>(ctl)
+                                                               : ctl->Parent();
+        if (container && InClientRect(container, Point)) {
+            const TPoint c = container->ScreenToClient(Point);
+            left = c.X;
+            top = c.Y;
+        }
+    }
     const std::string dsName = CmbDataset->Text();
     const std::intptr_t srcRef = ObjRef(source);
     IntfPtr<TIComponentInterface> navIntf =

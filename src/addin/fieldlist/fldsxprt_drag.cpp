@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 void TfrFieldList::lsFieldListWndProc(TMessage& Message) {
@@ -42,8 +43,27 @@ void TfrFieldList::lsFieldListWndProc(TMessage& Message) {
 void TfrFieldList::StartDrag() {
     MoveSkip = 3;
     DragMoved = false;
+    DraggingSource = false;
     if (lsFieldList->SelCount() <= 0)
         return;
+    CaptureDrag();
+}
+
+void TfrFieldList::CmbDatasetWndProc(TMessage& Message) {
+    auto* source =
+        Message.Msg == WM_LBUTTONDOWN ? ClassAs<TDataSource>(GetCurrentDataSource()) : nullptr;
+    if (!source || !source->DataSet()) {
+        OldSourceWndProc(Message);
+        return;
+    }
+    MouseDownMsg = Message;
+    MoveSkip = 3;
+    DragMoved = false;
+    DraggingSource = true;
+    CaptureDrag();
+}
+
+void TfrFieldList::CaptureDrag() {
     OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
         FormMouseMove(Sender, Shift, X, Y);
     };
@@ -61,7 +81,8 @@ void TfrFieldList::FormMouseMove(TObject*, TShiftState, int X, int Y) {
     DragMoved = true;
     TPoint s = ClientToScreen(TPoint{X, Y});
     if (InSelRect(s)) {
-        const TCursor wanted = lsFieldList->SelCount() >= 2 ? crMultiDrag : crDrag;
+        const TCursor wanted =
+            !DraggingSource && lsFieldList->SelCount() >= 2 ? crMultiDrag : crDrag;
         if (Screen->Cursor() != wanted)
             Screen->SetCursor(wanted);
     } else if (Screen->Cursor() != crNoDrop) {
@@ -78,13 +99,16 @@ void TfrFieldList::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X
     OnMouseUp = nullptr;
     Screen->SetCursor(crDefault);
     ReleaseCapture();
+    const bool source = std::exchange(DraggingSource, false);
 
     if (!DragMoved) {
+        // A click on the box or the list, as if it had never been held back.
+        std::function<void(TMessage&)>& proc = source ? OldSourceWndProc : OldListWndProc;
         TMessage click = MouseDownMsg;
-        OldListWndProc(click);
+        proc(click);
         click = MouseDownMsg;
         click.Msg = WM_LBUTTONUP;
-        OldListWndProc(click);
+        proc(click);
         return;
     }
     TPoint s = ClientToScreen(TPoint{X, Y});
@@ -98,7 +122,10 @@ void TfrFieldList::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X
             if (TIComponentInterface* root = FSelNotifier->GetComponentInterface())
                 SelectControl(root, s);
     }
-    AddClick(nullptr, s);
+    if (source)
+        AddGridAndNavigator(s);
+    else
+        AddClick(nullptr, s);
 }
 
 bool TfrFieldList::InSelRect(TPoint& P) {

@@ -31,7 +31,7 @@ TAddPlan TfrFieldList::PlanDrop(TPoint P) {
 }
 
 bool TfrFieldList::DraggingFields() const {
-    return DragMoved && static_cast<bool>(OnMouseUp);
+    return DragMoved && !DraggingSource && static_cast<bool>(OnMouseUp);
 }
 
 void TfrFieldList::RegisterPlanner() {
