@@ -25,7 +25,11 @@ void PutLe(std::string& out, uint64_t v, int bytes) {
 void PutExtended(std::string& out, double v) {
     uint64_t mantissa = 0;
     unsigned top = std::signbit(v) ? 0x8000 : 0;
-    if (v != 0) {
+    if (!std::isfinite(v)) {
+        // A number too large for a double reads as infinity; the extended type has both.
+        mantissa = std::isnan(v) ? 0xC000000000000000u : 0x8000000000000000u;
+        top |= 0x7FFF;
+    } else if (v != 0) {
         int e = 0;
         double m = std::frexp(std::fabs(v), &e); // |v| = m * 2^e, 0.5 <= m < 1
         mantissa = static_cast<uint64_t>(std::ldexp(m, 64));
