@@ -15,7 +15,9 @@
 #include "platform/rtl/exceptions.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace host {
 
@@ -41,6 +43,12 @@ std::vector<TComponent*> SelectedComponents(TFormDesigner& designer) {
             selected.push_back(c);
     return selected;
 }
+
+// The items Update enables.
+constexpr const char* kUpdated[] = {
+    "EditUndoItem",         "EditRedoItem",      "EditCutItem",       "EditCopyItem",
+    "EditPasteItem",        "EditDeleteItem",    "EditSelectAllItem", "EditAlignToGridItem",
+    "EditBringToFrontItem", "EditSendToBackItem"};
 
 } // namespace
 
@@ -89,9 +97,14 @@ void TEditMenu::Update() {
     TFormDesigner* d = Target();
     const bool selection = HasSelection();
     const bool controls = d && !SelectedControls(*d).empty();
+    // The items are looked up once: the update runs around every user action.
+    if (FItems.empty())
+        for (const char* name : kUpdated)
+            FItems.push_back(Item(FWindow, name));
     auto enable = [this](const char* name, bool on) {
-        if (TMenuItem* item = Item(FWindow, name))
-            item->SetEnabled(on);
+        for (std::size_t i = 0; i < std::size(kUpdated); ++i)
+            if (std::string_view(kUpdated[i]) == name && FItems[i])
+                FItems[i]->SetEnabled(on);
     };
     enable("EditUndoItem", FIde.UndoHistory().CanUndo());
     enable("EditRedoItem", FIde.UndoHistory().CanRedo());

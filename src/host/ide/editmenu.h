@@ -3,6 +3,10 @@
 // Copy, Paste, Delete, Select All, Align to Grid, Bring to Front, Send to Back. Each item is
 // enabled only while it can apply; the IDE updates them before and after each user action.
 
+#include <vector>
+
+class TMenuItem;
+
 namespace host {
 
 class TIde;
@@ -35,6 +39,7 @@ private:
 
     TIde& FIde;
     TIdeMainWindow& FWindow;
+    std::vector<TMenuItem*> FItems;
 };
 
 } // namespace host
