@@ -32,22 +32,6 @@ namespace app::web {
 
 namespace {
 
-bool Designing(const TComponent& component) {
-    return component.HasState(csDesigning);
-}
-
-std::string TextColor(const TControl& control) {
-    return CssColor(control.EnabledInChain() ? control.Font()->Color() : clGray);
-}
-
-// The dashed outline the designer gives a control that draws nothing of its own there.
-void DesignOutline(TPaintContext& p, const TControl& control, int w, int h) {
-    if (!Designing(control))
-        return;
-    p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
-    p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
-}
-
 // A framed white area, as edits, views and grids have.
 void WindowArea(TPaintContext& p, const TControl& control, int w, int h, bool sunken) {
     p.Svg.Rect(0, 0, w, h, control.EnabledInChain() ? CssColor(control.Color()) : kFace);

@@ -41,10 +41,6 @@ std::string TextOf(const TControl& control) {
     return {};
 }
 
-bool Designing(const TComponent& component) {
-    return component.HasState(csDesigning);
-}
-
 // What a data-aware edit shows in the designer: its name, as the original designer does while
 // no data is there to show.
 std::string ShownText(const TControl& control) {

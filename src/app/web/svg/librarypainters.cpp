@@ -28,21 +28,6 @@ namespace app::web {
 
 namespace {
 
-bool Designing(const TComponent& component) {
-    return component.HasState(csDesigning);
-}
-
-std::string TextColor(const TControl& control) {
-    return CssColor(control.EnabledInChain() ? control.Font()->Color() : clGray);
-}
-
-void DesignOutline(TPaintContext& p, const TControl& control, int w, int h) {
-    if (!Designing(control))
-        return;
-    p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
-    p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
-}
-
 // A check box's square at x, y: ticked when checked, ticked in grey over grey when grayed.
 void CheckSquare(TPaintContext& p, int x, int y, TCheckBoxState state, bool enabled) {
     const bool grayed = state == cbGrayed;

@@ -9,6 +9,21 @@ bool TPaintContext::ShowsFocus(const TControl& control) const {
     return Options.Focus && windowed && windowed->Focused();
 }
 
+bool Designing(const TComponent& component) {
+    return component.HasState(csDesigning);
+}
+
+std::string TextColor(const TControl& control) {
+    return CssColor(control.EnabledInChain() ? control.Font()->Color() : clGray);
+}
+
+void DesignOutline(TPaintContext& p, const TControl& control, int w, int h) {
+    if (!Designing(control))
+        return;
+    p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
+    p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+}
+
 TPainter TPainterRegistry::Find(TClass Class) const {
     for (TClass c = Class; c; c = c->ClassParent())
         if (auto it = FPainters.find(c); it != FPainters.end())

@@ -10,9 +10,11 @@
 
 #include "platform/classes/object.h"
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
+class TComponent;
 class TControl;
 
 namespace app::web {
@@ -48,6 +50,14 @@ public:
 private:
     std::unordered_map<TClass, TPainter> FPainters;
 };
+
+// Helpers the painter files share.
+// Whether the component is being designed, which draws it with the designer's marks.
+bool Designing(const TComponent& component);
+// The colour of a control's text: its font's, grey while it or a parent is disabled.
+std::string TextColor(const TControl& control);
+// The dashed outline the designer gives a control that draws nothing of its own there.
+void DesignOutline(TPaintContext& p, const TControl& control, int w, int h);
 
 // The painters of the platform's controls.
 const TPainterRegistry& ControlPainters();
