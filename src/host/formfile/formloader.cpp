@@ -355,6 +355,9 @@ void TFormBinding::ResolveReferences() {
                 target = frame->FindComponent(text);
             if (!target)
                 target = SameText(text, FRoot->Name()) ? FRoot : FRoot->FindComponent(text);
+            // The Lazarus IDE names the form or frame a file describes by the word Owner.
+            if (!target && SameText(text, "Owner") && FDoc.Flavour() == FormFlavour::Lazarus)
+                target = frame ? frame : FRoot;
             if (!target) {
                 // No component of this module: the root of another one, as the library's
                 // global names are found.

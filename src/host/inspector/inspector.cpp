@@ -77,15 +77,17 @@ std::string ValueText(TObject* object, const TPropInfo* prop) {
     }
 }
 
-// A control publishes both libraries' room around it; it shows the one of the library its form
-// is read by, as that library's own inspector does.
+// A control publishes both libraries' room around it, and the Lazarus library's ties of its
+// sides; it shows those of the library its form is read by, as that library's own inspector
+// does.
 bool OtherLibrarys(TObject* holder, const TPropInfo* prop) {
     auto* control = dynamic_cast<TControl*>(holder);
     if (!control || prop->Declarer != TControl::ClassInfo())
         return false;
     if (control->LclLayout())
         return SameText(prop->Name, "Margins") || SameText(prop->Name, "AlignWithMargins");
-    return SameText(prop->Name, "BorderSpacing");
+    const std::string_view name = prop->Name;
+    return SameText(name, "BorderSpacing") || SameText(name.substr(0, 10), "AnchorSide");
 }
 
 bool IsReference(const TPropInfo* prop) {

@@ -4,6 +4,7 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/anchorlayout.h"
 #include "platform/controls/form.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -326,7 +327,10 @@ void TWinControl::AlignNow() {
     try {
         TRect r = ClientRect();
         AdjustClientRect(r);
+        const TRect client = r;
         AlignControls(r);
+        if (LclLayout())
+            LayOutAnchoredControls(*this, client);
     } catch (...) {
         FControlState &= ~csAligning;
         throw;

@@ -1,0 +1,296 @@
+// More of the Lazarus component library's layout rules for Lazarus files: each small form below
+// comes with the places the library itself gives its controls (scripts/lclbounds.sh, which the
+// last test runs on the same forms where the library is installed), and the stand-in IDE's
+// loader must put them there.
+
+#include "formtext/formreader.h"
+#include "formtext/formwriter.h"
+#include "host/formfile/formbinding.h"
+#include "support/formtestutil.h"
+
+#include "platform/classes/typinfo.h"
+#include "platform/controls/control.h"
+#include "platform/controls/form.h"
+#include "platform/controls/wincontrol.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TLoaded {
+    std::unique_ptr<TFormBinding> Binding;
+    std::unique_ptr<TComponent> Root;
+    TControl* Find(const std::string& name) const {
+        return dynamic_cast<TControl*>(Root->FindComponent(name));
+    }
+    TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
+    std::string Written() {
+        Binding->Sync();
+        return WriteFormText(Binding->Document());
+    }
+};
+
+TLoaded Load(std::string_view text, const char* fileName = "Unit1.lfm") {
+    TLoaded l;
+    l.Binding =
+        TFormBinding::Load(ReadFormText(std::string(text), fileName), TForm::ClassInfo(), nullptr);
+    l.Root = l.Binding->TakeRoot();
+    return l;
+}
+
+// Where a control's top-left corner lies in its form's client area.
+[[maybe_unused]] TPoint OnForm(const TControl* c) {
+    const TPoint parent = c->Parent()->ClientOrigin();
+    const TPoint form = GetParentForm(c)->ClientOrigin();
+    return Point(parent.X - form.X + c->Left(), parent.Y - form.Y + c->Top());
+}
+
+struct TPlace {
+    const char* Name;
+    TRect Bounds; // in the parent's client area
+};
+
+struct TFixture {
+    const char* Name;
+    const char* Text;
+    std::vector<TPlace> Places;
+};
+
+// Sides tied to a sibling's near, far or centre side and to the form's, with the spacing
+// between them; the file's own bounds of the tied controls are stale on purpose.
+constexpr const char* kAnchors = "object Form1: TForm1\n"
+                                 "  Left = 10\n"
+                                 "  Height = 300\n"
+                                 "  Top = 10\n"
+                                 "  Width = 400\n"
+                                 "  Caption = 'Anchors'\n"
+                                 "  ClientHeight = 300\n"
+                                 "  ClientWidth = 400\n"
+                                 "  object Edit1: TEdit\n"
+                                 "    Left = 10\n"
+                                 "    Height = 25\n"
+                                 "    Top = 10\n"
+                                 "    Width = 100\n"
+                                 "    TabOrder = 0\n"
+                                 "  end\n"
+                                 "  object Button1: TButton\n"
+                                 "    AnchorSideLeft.Control = Edit1\n"
+                                 "    AnchorSideLeft.Side = asrBottom\n"
+                                 "    AnchorSideTop.Control = Edit1\n"
+                                 "    AnchorSideTop.Side = asrCenter\n"
+                                 "    Left = 0\n"
+                                 "    Height = 25\n"
+                                 "    Top = 0\n"
+                                 "    Width = 75\n"
+                                 "    BorderSpacing.Left = 6\n"
+                                 "    TabOrder = 1\n"
+                                 "  end\n"
+                                 "  object Label1: TLabel\n"
+                                 "    AnchorSideLeft.Control = Edit1\n"
+                                 "    AnchorSideTop.Control = Edit1\n"
+                                 "    AnchorSideTop.Side = asrBottom\n"
+                                 "    AnchorSideRight.Control = Button1\n"
+                                 "    AnchorSideRight.Side = asrBottom\n"
+                                 "    Left = 0\n"
+                                 "    Height = 17\n"
+                                 "    Top = 0\n"
+                                 "    Width = 10\n"
+                                 "    Anchors = [akTop, akLeft, akRight]\n"
+                                 "    AutoSize = False\n"
+                                 "    BorderSpacing.Top = 4\n"
+                                 "    Caption = 'Label1'\n"
+                                 "  end\n"
+                                 "  object Memo1: TMemo\n"
+                                 "    AnchorSideLeft.Control = Owner\n"
+                                 "    AnchorSideTop.Control = Label1\n"
+                                 "    AnchorSideTop.Side = asrBottom\n"
+                                 "    AnchorSideBottom.Control = Owner\n"
+                                 "    AnchorSideBottom.Side = asrBottom\n"
+                                 "    Left = 0\n"
+                                 "    Height = 50\n"
+                                 "    Top = 0\n"
+                                 "    Width = 150\n"
+                                 "    Anchors = [akTop, akLeft, akBottom]\n"
+                                 "    BorderSpacing.Around = 8\n"
+                                 "    TabOrder = 2\n"
+                                 "  end\n"
+                                 "  object Panel1: TPanel\n"
+                                 "    AnchorSideRight.Control = Owner\n"
+                                 "    AnchorSideRight.Side = asrBottom\n"
+                                 "    AnchorSideBottom.Control = Memo1\n"
+                                 "    AnchorSideBottom.Side = asrBottom\n"
+                                 "    Left = 0\n"
+                                 "    Height = 40\n"
+                                 "    Top = 0\n"
+                                 "    Width = 50\n"
+                                 "    Anchors = [akRight, akBottom]\n"
+                                 "    BorderSpacing.Right = 5\n"
+                                 "    TabOrder = 3\n"
+                                 "  end\n"
+                                 "  object Button2: TButton\n"
+                                 "    AnchorSideLeft.Control = Memo1\n"
+                                 "    AnchorSideLeft.Side = asrCenter\n"
+                                 "    AnchorSideRight.Control = Panel1\n"
+                                 "    AnchorSideTop.Control = Panel1\n"
+                                 "    AnchorSideBottom.Control = Panel1\n"
+                                 "    AnchorSideBottom.Side = asrCenter\n"
+                                 "    Left = 0\n"
+                                 "    Height = 20\n"
+                                 "    Top = 0\n"
+                                 "    Width = 30\n"
+                                 "    Anchors = [akLeft, akBottom]\n"
+                                 "    BorderSpacing.Bottom = 3\n"
+                                 "    TabOrder = 4\n"
+                                 "  end\n"
+                                 "end\n";
+
+// Every form of this file with the library's places of its controls.
+const std::vector<TFixture>& Fixtures() {
+    static const std::vector<TFixture> fixtures = {
+        {"anchors",
+         kAnchors,
+         {{"Edit1", Bounds(10, 10, 100, 25)},
+          {"Button1", Bounds(116, 10, 75, 25)},
+          {"Label1", Bounds(10, 39, 181, 17)},
+          {"Memo1", Bounds(8, 64, 150, 228)},
+          {"Panel1", Bounds(345, 252, 50, 40)},
+          {"Button2", Bounds(68, 262, 30, 20)}}},
+    };
+    return fixtures;
+}
+
+TEST(LclRules, EachFormsControlsStandWhereTheLibraryPutsThem) {
+    for (const TFixture& f : Fixtures()) {
+        TLoaded l = Load(f.Text);
+        for (const TPlace& p : f.Places) {
+            SCOPED_TRACE(std::string(f.Name) + " " + p.Name);
+            TControl* c = l.Find(p.Name);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->BoundsRect(), p.Bounds);
+        }
+        // Nothing the layout did is a change of the file.
+        EXPECT_EQ(l.Written(), f.Text) << f.Name;
+    }
+}
+
+TEST(LclRules, ATiedControlFollowsWhatItIsTiedToWhenThatMovesOrResizes) {
+    TLoaded l = Load(kAnchors);
+    TControl* edit = l.Find("Edit1");
+    edit->SetBounds(30, 10, 100, 35);
+    struct TCase {
+        const char* Name;
+        TRect Bounds;
+    };
+    // Button1 centred on the taller edit, Label1 below it out to Button1's right side, Memo1
+    // below the label down to the form's bottom, the panel's bottom with the memo's.
+    for (const TCase& c :
+         {TCase{"Button1", Bounds(136, 15, 75, 25)}, TCase{"Label1", Bounds(30, 49, 181, 17)},
+          TCase{"Memo1", Bounds(8, 74, 150, 218)}, TCase{"Panel1", Bounds(345, 252, 50, 40)}}) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(l.Find(c.Name)->BoundsRect(), c.Bounds);
+    }
+    // The form is the parent: its new size moves what is tied to its sides.
+    l.Form()->SetClientWidth(500);
+    l.Form()->SetClientHeight(400);
+    EXPECT_EQ(l.Find("Memo1")->BoundsRect(), Bounds(8, 74, 150, 318));
+    EXPECT_EQ(l.Find("Panel1")->BoundsRect(), Bounds(445, 352, 50, 40));
+    // A control whose target goes keeps its place.
+    delete edit;
+    EXPECT_EQ(l.Find("Button1")->AnchorSide(akLeft)->Control(), nullptr);
+    l.Form()->SetClientWidth(450);
+    EXPECT_EQ(l.Find("Button1")->BoundsRect(), Bounds(136, 15, 75, 25));
+}
+
+TEST(LclRules, ATieSetInTheInspectorPlacesTheControlAndIsWrittenAsTheLazarusIdeWritesIt) {
+    TLoaded l = Load(kAnchors);
+    TControl* memo = l.Find("Memo1");
+    TAnchorSide* right = memo->AnchorSide(akRight);
+    right->SetControl(l.Find("Panel1"));
+    memo->SetAnchors(memo->Anchors() | AnchorBit(akRight));
+    // The memo's right side now stops 8 short of the panel's left.
+    EXPECT_EQ(memo->BoundsRect(), Bounds(8, 64, 345 - 8 - 8, 228));
+    TControl* button = l.Find("Button1");
+    SetObjectProp(button->AnchorSide(akTop), GetPropInfo(button->AnchorSide(akTop), "Control"),
+                  l.Form());
+    SetOrdProp(button->AnchorSide(akTop), GetPropInfo(button->AnchorSide(akTop), "Side"), asrTop);
+    EXPECT_EQ(button->Top(), 0);
+    const std::string written = l.Written();
+    EXPECT_NE(written.find("    AnchorSideRight.Control = Panel1\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("    AnchorSideTop.Control = Owner\n"), std::string::npos) << written;
+    // What the library's own reader makes of it: the same places.
+    TLoaded again = Load(written);
+    EXPECT_EQ(again.Find("Memo1")->Anchors(), memo->Anchors());
+    EXPECT_EQ(again.Find("Memo1")->BoundsRect(), memo->BoundsRect());
+    EXPECT_EQ(again.Find("Button1")->BoundsRect(), button->BoundsRect());
+    formtest::ScratchDir dir;
+    formtest::WriteFile(dir / "Unit1.lfm", written);
+    if (formtest::CheckerProgram().empty())
+        GTEST_SKIP() << "skipped the Free Pascal check: the checker is not built";
+    const formtest::CheckResult r = formtest::RunChecker({dir / "Unit1.lfm"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+}
+
+TEST(LclRules, ACircleOfTiesTiesNothing) {
+    std::string text = kAnchors;
+    // Edit1's left tied to Button1's right, which is tied to Edit1's right.
+    text.replace(text.find("    Left = 10\n"), 0,
+                 "    AnchorSideLeft.Control = Button1\n    AnchorSideLeft.Side = asrBottom\n");
+    TLoaded l = Load(text);
+    EXPECT_EQ(l.Find("Edit1")->BoundsRect(), Bounds(10, 10, 100, 25));
+    EXPECT_EQ(l.Find("Button1")->Left(), 0);
+}
+
+// The library's places of each form's controls, by the form file's stem, read from the
+// reference's lines: "form FILE", then "PATH CLASS LEFT TOP WIDTH HEIGHT ..." for each control.
+std::map<std::string, std::map<std::string, TRect>> ParsePlaces(const std::string& output) {
+    std::map<std::string, std::map<std::string, TRect>> forms;
+    std::map<std::string, TRect>* current = nullptr;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("form ")) {
+            current = &forms[std::filesystem::path(line.substr(5)).stem().string()];
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string path, cls;
+        int left, top, width, height;
+        if (!current || line.starts_with(" ") ||
+            !(fields >> path >> cls >> left >> top >> width >> height))
+            continue;
+        (*current)[path.substr(path.rfind('.') + 1)] = Bounds(left, top, width, height);
+    }
+    return forms;
+}
+
+TEST(LclRules, ThePlacesAboveAreTheLibrarysOwn) {
+    formtest::ScratchDir dir;
+    std::vector<std::vector<std::filesystem::path>> forms;
+    for (const TFixture& f : Fixtures()) {
+        formtest::WriteFile(dir / (std::string(f.Name) + ".lfm"), f.Text);
+        forms.push_back({dir / (std::string(f.Name) + ".lfm")});
+    }
+    const formtest::CheckResult run = formtest::RunLclBounds(forms);
+    if (run.ExitCode == 3)
+        GTEST_SKIP() << "skipped: the Lazarus component library or Xvfb is not installed";
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto reference = ParsePlaces(run.Output);
+    for (const TFixture& f : Fixtures()) {
+        const auto form = reference.find(f.Name);
+        ASSERT_NE(form, reference.end()) << f.Name << "\n" << run.Output;
+        for (const TPlace& p : f.Places) {
+            SCOPED_TRACE(std::string(f.Name) + " " + p.Name);
+            const auto found = form->second.find(p.Name);
+            ASSERT_NE(found, form->second.end()) << run.Output;
+            EXPECT_EQ(found->second, p.Bounds);
+        }
+    }
+}
+
+} // namespace
