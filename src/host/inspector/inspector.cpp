@@ -15,6 +15,7 @@
 #include "platform/classes/typinfo.h"
 #include "platform/controls/control.h"
 #include "platform/controls/datamodule.h"
+#include "platform/controls/wincontrol.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/rtl/sysutils.h"
@@ -82,6 +83,8 @@ std::string ValueText(TObject* object, const TPropInfo* prop) {
 // does.
 bool OtherLibrarys(TObject* holder, const TPropInfo* prop) {
     auto* control = dynamic_cast<TControl*>(holder);
+    if (control && prop->Declarer == TWinControl::ClassInfo())
+        return !control->LclLayout() && SameText(prop->Name, "ChildSizing");
     if (!control || prop->Declarer != TControl::ClassInfo())
         return false;
     if (control->LclLayout())

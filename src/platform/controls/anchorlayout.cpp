@@ -123,9 +123,16 @@ private:
             at = toNear ? To.Left() : To.Left() + To.Width();
         else
             at = toNear ? To.Top() : To.Top() + To.Height();
-        // Sides that face each other keep the larger of both controls' spacings.
-        if (!parent && toNear != Near(Kind))
-            spacing = std::max(spacing, Space(To, Opposite(Kind)));
+        // Sides that face each other keep the larger of both controls' spacings and the
+        // parent's room between children; a side tied to the parent's keeps its room from it.
+        const TControlChildSizing* room = FParent.ChildSizingIfMade();
+        if (parent && room)
+            spacing =
+                std::max(spacing, horizontal ? room->LeftRightSpacing() : room->TopBottomSpacing());
+        else if (!parent && toNear != Near(Kind))
+            spacing = std::max(
+                {spacing, Space(To, Opposite(Kind)),
+                 room ? (horizontal ? room->HorizontalSpacing() : room->VerticalSpacing()) : 0});
         return Near(Kind) ? at + spacing : at - spacing;
     }
 

@@ -3,6 +3,7 @@
 // its parent, with the control's BorderSpacing as the gap between them. A control has one for
 // each of its four sides; only a side that is in the control's Anchors ties it.
 
+#include "platform/classes/typinfo.h"
 #include "platform/controls/controlspacing.h"
 #include "platform/controls/controltypes.h"
 

@@ -223,6 +223,11 @@ void TControl::PartChanged(TControlPart* Part) {
         return;
     }
     Invalidate();
+    if (dynamic_cast<TControlChildSizing*>(Part)) {
+        if (auto* self = dynamic_cast<TWinControl*>(this); self && LclLayout())
+            self->Realign();
+        return;
+    }
     const bool tie = dynamic_cast<TAnchorSide*>(Part) != nullptr;
     if (FParent && (FAlign != alNone || (tie && FParent->LclLayout())) &&
         !(FParent->FControlState & csAligning))

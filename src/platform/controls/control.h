@@ -260,6 +260,8 @@ protected:
     void InitAutoSize(bool Value) { FAutoSize = Value; }
     // Recomputes an automatic size.
     virtual void AdjustSize() {}
+    // BorderSpacing.InnerBorder was Old: a control that sizes itself grows by twice the change.
+    virtual void InnerBorderChanged(int Old) { (void)Old; }
 
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -289,6 +291,7 @@ protected:
     friend class TCustomForm;
     friend class TFont;
     friend class TControlPart;
+    friend class TControlBorderSpacing;
     friend class TAnchorSide;
 
 private:

@@ -16,7 +16,20 @@
 #include <iterator>
 #include <vector>
 
-ZV_IMPLEMENT_CLASS(TWinControl)
+ZV_IMPLEMENT_CLASS(TWinControl, [](auto& b) {
+    // Published on every windowed control; only the Lazarus library's layout reads it.
+    b.template Object<TControlChildSizing>(
+        "ChildSizing", [](TWinControl& c) { return c.ChildSizing(); },
+        [](TWinControl& c, TControlChildSizing* v) { c.SetChildSizing(v); });
+})
+
+TControlChildSizing* TWinControl::ChildSizing() const {
+    if (!FChildSizing) {
+        FChildSizing = std::make_unique<TControlChildSizing>();
+        FChildSizing->FControl = const_cast<TWinControl*>(this);
+    }
+    return FChildSizing.get();
+}
 
 namespace {
 
@@ -329,8 +342,10 @@ void TWinControl::AlignNow() {
         AdjustClientRect(r);
         const TRect client = r;
         AlignControls(r);
-        if (LclLayout())
+        if (LclLayout()) {
+            LayOutChildTable(*this);
             LayOutAnchoredControls(*this, client);
+        }
     } catch (...) {
         FControlState &= ~csAligning;
         throw;
@@ -345,6 +360,15 @@ bool TakesRoom(const TControl* c) {
     return c->Visible() || (c->HasState(csDesigning) && !(c->ControlStyle() & csNoDesignVisible));
 }
 
+// The Lazarus library keeps its ChildSizing's room between the sides and aligned children.
+TRect ChildSizingRoom(const TWinControl& Parent) {
+    const TControlChildSizing* made = Parent.ChildSizingIfMade();
+    if (!made)
+        return {};
+    const TControlChildSizing& s = *made;
+    return {s.LeftRightSpacing(), s.TopBottomSpacing(), s.LeftRightSpacing(), s.TopBottomSpacing()};
+}
+
 } // namespace
 
 void TWinControl::AlignControls(TRect& Rect) {
@@ -354,8 +378,8 @@ void TWinControl::AlignControls(TRect& Rect) {
     for (int i = 0; i < ControlCount(); ++i)
         all.push_back(Controls(i));
     // The room the last control aligned to each side keeps on its far side.
-    TRect claimed;
     const bool lcl = LclLayout();
+    TRect claimed = lcl ? ChildSizingRoom(*this) : TRect{};
     auto room = [lcl](int own, int neighbour) {
         return lcl ? std::max(own, neighbour) : own + neighbour;
     };

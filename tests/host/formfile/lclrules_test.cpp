@@ -150,6 +150,173 @@ constexpr const char* kAnchors = "object Form1: TForm1\n"
                                  "  end\n"
                                  "end\n";
 
+// A table of children, line by line, whose cells grow to fill the panel or keep their size;
+// and the room a ChildSizing keeps between the sides and aligned or tied children.
+constexpr const char* kChildSizing =
+    "object Form1: TForm1\n"
+    "  Left = 10\n"
+    "  Height = 300\n"
+    "  Top = 10\n"
+    "  Width = 400\n"
+    "  ClientHeight = 300\n"
+    "  ClientWidth = 400\n"
+    "  object Grid1: TPanel\n"
+    "    Left = 0\n"
+    "    Height = 150\n"
+    "    Top = 0\n"
+    "    Width = 230\n"
+    "    BevelOuter = bvNone\n"
+    "    ChildSizing.LeftRightSpacing = 6\n"
+    "    ChildSizing.TopBottomSpacing = 4\n"
+    "    ChildSizing.HorizontalSpacing = 10\n"
+    "    ChildSizing.VerticalSpacing = 3\n"
+    "    ChildSizing.Layout = cclLeftToRightThenTopToBottom\n"
+    "    ChildSizing.ControlsPerLine = 2\n"
+    "    ClientHeight = 150\n"
+    "    ClientWidth = 230\n"
+    "    TabOrder = 0\n"
+    "    object A: TShape\n"
+    "      Left = 0\n"
+    "      Height = 65\n"
+    "      Top = 0\n"
+    "      Width = 65\n"
+    "    end\n"
+    "    object B: TShape\n"
+    "      Left = 0\n"
+    "      Height = 65\n"
+    "      Top = 0\n"
+    "      Width = 65\n"
+    "    end\n"
+    "    object C: TShape\n"
+    "      Left = 0\n"
+    "      Height = 65\n"
+    "      Top = 0\n"
+    "      Width = 65\n"
+    "      BorderSpacing.Left = 12\n"
+    "    end\n"
+    "  end\n"
+    "  object Grid2: TPanel\n"
+    "    Left = 0\n"
+    "    Height = 140\n"
+    "    Top = 155\n"
+    "    Width = 230\n"
+    "    BevelOuter = bvNone\n"
+    "    ChildSizing.HorizontalSpacing = 5\n"
+    "    ChildSizing.VerticalSpacing = 5\n"
+    "    ChildSizing.EnlargeHorizontal = crsHomogenousChildResize\n"
+    "    ChildSizing.EnlargeVertical = crsScaleChilds\n"
+    "    ChildSizing.Layout = cclTopToBottomThenLeftToRight\n"
+    "    ChildSizing.ControlsPerLine = 2\n"
+    "    ClientHeight = 140\n"
+    "    ClientWidth = 230\n"
+    "    TabOrder = 1\n"
+    "    object D: TShape\n"
+    "      Left = 0\n"
+    "      Height = 65\n"
+    "      Top = 0\n"
+    "      Width = 65\n"
+    "    end\n"
+    "    object E: TShape\n"
+    "      Left = 0\n"
+    "      Height = 65\n"
+    "      Top = 0\n"
+    "      Width = 65\n"
+    "    end\n"
+    "    object F: TShape\n"
+    "      Left = 0\n"
+    "      Height = 65\n"
+    "      Top = 0\n"
+    "      Width = 65\n"
+    "    end\n"
+    "  end\n"
+    "  object Side1: TPanel\n"
+    "    Left = 240\n"
+    "    Height = 290\n"
+    "    Top = 5\n"
+    "    Width = 150\n"
+    "    BevelOuter = bvNone\n"
+    "    ChildSizing.LeftRightSpacing = 7\n"
+    "    ChildSizing.TopBottomSpacing = 5\n"
+    "    ChildSizing.HorizontalSpacing = 9\n"
+    "    ClientHeight = 290\n"
+    "    ClientWidth = 150\n"
+    "    TabOrder = 2\n"
+    "    object Head: TPanel\n"
+    "      Left = 0\n"
+    "      Height = 30\n"
+    "      Top = 0\n"
+    "      Width = 150\n"
+    "      Align = alTop\n"
+    "      BorderSpacing.Around = 2\n"
+    "      TabOrder = 0\n"
+    "    end\n"
+    "    object Rest: TPanel\n"
+    "      Left = 0\n"
+    "      Height = 30\n"
+    "      Top = 0\n"
+    "      Width = 150\n"
+    "      Align = alClient\n"
+    "      BorderSpacing.Left = 10\n"
+    "      TabOrder = 1\n"
+    "    end\n"
+    "  end\n"
+    "  object Side2: TPanel\n"
+    "    Left = 400\n"
+    "    Height = 100\n"
+    "    Top = 0\n"
+    "    Width = 200\n"
+    "    BevelOuter = bvNone\n"
+    "    ChildSizing.LeftRightSpacing = 7\n"
+    "    ChildSizing.HorizontalSpacing = 9\n"
+    "    ClientHeight = 100\n"
+    "    ClientWidth = 200\n"
+    "    TabOrder = 3\n"
+    "    object P: TPanel\n"
+    "      AnchorSideLeft.Control = Side2\n"
+    "      Left = 0\n"
+    "      Height = 30\n"
+    "      Top = 10\n"
+    "      Width = 50\n"
+    "      TabOrder = 0\n"
+    "    end\n"
+    "    object Q: TPanel\n"
+    "      AnchorSideLeft.Control = P\n"
+    "      AnchorSideLeft.Side = asrBottom\n"
+    "      Left = 0\n"
+    "      Height = 30\n"
+    "      Top = 10\n"
+    "      Width = 50\n"
+    "      BorderSpacing.Left = 4\n"
+    "      TabOrder = 1\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+// An edit's inner border: the library adds it twice to the height the edit takes by itself.
+constexpr const char* kInnerBorder = "object Form1: TForm1\n"
+                                     "  Left = 10\n"
+                                     "  Height = 200\n"
+                                     "  Top = 10\n"
+                                     "  Width = 300\n"
+                                     "  ClientHeight = 200\n"
+                                     "  ClientWidth = 300\n"
+                                     "  object Edit1: TEdit\n"
+                                     "    Left = 8\n"
+                                     "    Height = 25\n"
+                                     "    Top = 8\n"
+                                     "    Width = 100\n"
+                                     "    TabOrder = 0\n"
+                                     "  end\n"
+                                     "  object Edit2: TEdit\n"
+                                     "    Left = 8\n"
+                                     "    Height = 31\n"
+                                     "    Top = 40\n"
+                                     "    Width = 100\n"
+                                     "    BorderSpacing.InnerBorder = 3\n"
+                                     "    TabOrder = 1\n"
+                                     "  end\n"
+                                     "end\n";
+
 // Every form of this file with the library's places of its controls.
 const std::vector<TFixture>& Fixtures() {
     static const std::vector<TFixture> fixtures = {
@@ -161,6 +328,21 @@ const std::vector<TFixture>& Fixtures() {
           {"Memo1", Bounds(8, 64, 150, 228)},
           {"Panel1", Bounds(345, 252, 50, 40)},
           {"Button2", Bounds(68, 262, 30, 20)}}},
+        {"childsizing",
+         kChildSizing,
+         {{"A", Bounds(12, 4, 65, 65)},
+          {"B", Bounds(87, 4, 65, 65)},
+          {"C", Bounds(12, 72, 65, 65)},
+          {"D", Bounds(0, 0, 113, 68)},
+          {"E", Bounds(0, 73, 113, 67)},
+          {"F", Bounds(118, 0, 112, 68)},
+          {"Head", Bounds(7, 5, 136, 30)},
+          {"Rest", Bounds(10, 37, 133, 248)},
+          {"P", Bounds(7, 10, 50, 30)},
+          {"Q", Bounds(66, 10, 50, 30)}}},
+        {"innerborder",
+         kInnerBorder,
+         {{"Edit1", Bounds(8, 8, 100, 25)}, {"Edit2", Bounds(8, 40, 100, 31)}}},
     };
     return fixtures;
 }
@@ -234,6 +416,35 @@ TEST(LclRules, ATieSetInTheInspectorPlacesTheControlAndIsWrittenAsTheLazarusIdeW
         GTEST_SKIP() << "skipped the Free Pascal check: the checker is not built";
     const formtest::CheckResult r = formtest::RunChecker({dir / "Unit1.lfm"});
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
+}
+
+TEST(LclRules, AChangedInnerBorderGrowsOrShrinksALazarusEditByTwiceTheChange) {
+    struct TCase {
+        const char* File;
+        int Border, Height;
+    };
+    for (const TCase& c :
+         {TCase{"Unit1.lfm", 5, 35}, TCase{"Unit1.lfm", 0, 25}, TCase{"Unit1.dfm", 5, 31}}) {
+        SCOPED_TRACE(std::string(c.File) + " " + std::to_string(c.Border));
+        TLoaded l = Load(kInnerBorder, c.File);
+        TControl* edit = l.Find("Edit2");
+        edit->BorderSpacing()->SetInnerBorder(c.Border);
+        EXPECT_EQ(edit->Height(), c.Height);
+    }
+}
+
+TEST(LclRules, ChildSizingChangedLaysTheTableOutAgain) {
+    TLoaded l = Load(kChildSizing);
+    auto* grid = dynamic_cast<TWinControl*>(l.Find("Grid1"));
+    grid->ChildSizing()->SetControlsPerLine(3);
+    // One line of three now, as the library lays it out: C keeps its own 12 from B.
+    EXPECT_EQ(l.Find("C")->BoundsRect(), Bounds(158, 4, 65, 65));
+    grid->ChildSizing()->SetLayout(cclNone);
+    grid->ChildSizing()->SetHorizontalSpacing(0);
+    EXPECT_EQ(l.Find("C")->BoundsRect(), Bounds(158, 4, 65, 65)) << "no table, no move";
+    const std::string written = l.Written();
+    EXPECT_NE(written.find("    ChildSizing.ControlsPerLine = 3\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("ChildSizing.Layout = cclLeftToRight"), std::string::npos) << written;
 }
 
 TEST(LclRules, ACircleOfTiesTiesNothing) {
