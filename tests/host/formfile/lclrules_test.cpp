@@ -26,8 +26,15 @@ namespace {
 struct TLoaded {
     std::unique_ptr<TFormBinding> Binding;
     std::unique_ptr<TComponent> Root;
-    TControl* Find(const std::string& name) const {
-        return dynamic_cast<TControl*>(Root->FindComponent(name));
+    // A component of the form, or a part that one owns (a button panel's buttons).
+    TControl* Find(const std::string& name) const { return FindIn(Root.get(), name); }
+    static TControl* FindIn(TComponent* owner, const std::string& name) {
+        if (auto* c = dynamic_cast<TControl*>(owner->FindComponent(name)))
+            return c;
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (TControl* c = FindIn(owner->Components(i), name))
+                return c;
+        return nullptr;
     }
     TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
     std::string Written() {
@@ -317,6 +324,41 @@ constexpr const char* kInnerBorder = "object Form1: TForm1\n"
                                      "  end\n"
                                      "end\n";
 
+// A button panel: aligned to the bottom with room around it, as high as its buttons below its
+// bevel, its buttons from the right and Help at the left.
+constexpr const char* kButtonPanel = "object Form1: TForm1\n"
+                                     "  Left = 10\n"
+                                     "  Height = 300\n"
+                                     "  Top = 10\n"
+                                     "  Width = 400\n"
+                                     "  ClientHeight = 300\n"
+                                     "  ClientWidth = 400\n"
+                                     "  object ButtonPanel1: TButtonPanel\n"
+                                     "    Left = 6\n"
+                                     "    Height = 34\n"
+                                     "    Top = 260\n"
+                                     "    Width = 388\n"
+                                     "    OKButton.Name = 'OKButton'\n"
+                                     "    OKButton.DefaultCaption = True\n"
+                                     "    HelpButton.Name = 'HelpButton'\n"
+                                     "    HelpButton.DefaultCaption = True\n"
+                                     "    CloseButton.Name = 'CloseButton'\n"
+                                     "    CloseButton.DefaultCaption = True\n"
+                                     "    CancelButton.Name = 'CancelButton'\n"
+                                     "    CancelButton.DefaultCaption = True\n"
+                                     "    TabOrder = 0\n"
+                                     "    ShowButtons = [pbOK, pbCancel, pbClose, pbHelp]\n"
+                                     "  end\n"
+                                     "  object Memo1: TMemo\n"
+                                     "    Left = 0\n"
+                                     "    Height = 254\n"
+                                     "    Top = 0\n"
+                                     "    Width = 400\n"
+                                     "    Align = alClient\n"
+                                     "    TabOrder = 1\n"
+                                     "  end\n"
+                                     "end\n";
+
 // Every form of this file with the library's places of its controls.
 const std::vector<TFixture>& Fixtures() {
     static const std::vector<TFixture> fixtures = {
@@ -340,6 +382,14 @@ const std::vector<TFixture>& Fixtures() {
           {"Rest", Bounds(10, 37, 133, 248)},
           {"P", Bounds(7, 10, 50, 30)},
           {"Q", Bounds(66, 10, 50, 30)}}},
+        {"buttonpanel",
+         kButtonPanel,
+         {{"ButtonPanel1", Bounds(6, 256, 388, 38)},
+          {"OKButton", Bounds(313, 8, 75, 30)},
+          {"CancelButton", Bounds(229, 8, 78, 30)},
+          {"CloseButton", Bounds(148, 8, 75, 30)},
+          {"HelpButton", Bounds(0, 8, 75, 30)},
+          {"Memo1", Bounds(0, 0, 400, 250)}}},
         {"innerborder",
          kInnerBorder,
          {{"Edit1", Bounds(8, 8, 100, 25)}, {"Edit2", Bounds(8, 40, 100, 31)}}},
