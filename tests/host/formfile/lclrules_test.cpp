@@ -11,10 +11,12 @@
 #include "platform/classes/typinfo.h"
 #include "platform/controls/control.h"
 #include "platform/controls/form.h"
+#include "platform/controls/pagecontrol.h"
 #include "platform/controls/wincontrol.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -52,7 +54,7 @@ TLoaded Load(std::string_view text, const char* fileName = "Unit1.lfm") {
 }
 
 // Where a control's top-left corner lies in its form's client area.
-[[maybe_unused]] TPoint OnForm(const TControl* c) {
+TPoint OnForm(const TControl* c) {
     const TPoint parent = c->Parent()->ClientOrigin();
     const TPoint form = GetParentForm(c)->ClientOrigin();
     return Point(parent.X - form.X + c->Left(), parent.Y - form.Y + c->Top());
@@ -67,7 +69,14 @@ struct TFixture {
     const char* Name;
     const char* Text;
     std::vector<TPlace> Places;
+    // How far a place may be off the library's: tabs are measured in another font here.
+    int Slack = 0;
 };
+
+bool Within(const TRect& a, const TRect& b, int slack) {
+    return std::abs(a.Left - b.Left) <= slack && std::abs(a.Top - b.Top) <= slack &&
+           std::abs(a.Right - b.Right) <= slack && std::abs(a.Bottom - b.Bottom) <= slack;
+}
 
 // Sides tied to a sibling's near, far or centre side and to the form's, with the spacing
 // between them; the file's own bounds of the tied controls are stale on purpose.
@@ -359,6 +368,121 @@ constexpr const char* kButtonPanel = "object Form1: TForm1\n"
                                      "  end\n"
                                      "end\n";
 
+// Page controls whose tabs run along the bottom, the left and the right: each sheet fills what
+// the tabs and the frame leave.
+constexpr const char* kTabPositions = "object Form1: TForm1\n"
+                                      "  Left = 10\n"
+                                      "  Height = 300\n"
+                                      "  Top = 10\n"
+                                      "  Width = 800\n"
+                                      "  ClientHeight = 300\n"
+                                      "  ClientWidth = 800\n"
+                                      "  object Pages1: TPageControl\n"
+                                      "    Left = 0\n"
+                                      "    Height = 300\n"
+                                      "    Top = 0\n"
+                                      "    Width = 250\n"
+                                      "    ActivePage = Sheet1\n"
+                                      "    TabIndex = 0\n"
+                                      "    TabOrder = 0\n"
+                                      "    TabPosition = tpBottom\n"
+                                      "    object Sheet1: TTabSheet\n"
+                                      "      Caption = 'First'\n"
+                                      "      ClientHeight = 269\n"
+                                      "      ClientWidth = 246\n"
+                                      "      object Button1: TButton\n"
+                                      "        Left = 10\n"
+                                      "        Height = 25\n"
+                                      "        Top = 10\n"
+                                      "        Width = 75\n"
+                                      "        TabOrder = 0\n"
+                                      "      end\n"
+                                      "      object Panel1: TPanel\n"
+                                      "        Left = 0\n"
+                                      "        Height = 30\n"
+                                      "        Top = 239\n"
+                                      "        Width = 246\n"
+                                      "        Align = alBottom\n"
+                                      "        TabOrder = 1\n"
+                                      "      end\n"
+                                      "    end\n"
+                                      "    object Other1: TTabSheet\n"
+                                      "      Caption = 'Second'\n"
+                                      "    end\n"
+                                      "  end\n"
+                                      "  object Pages2: TPageControl\n"
+                                      "    Left = 270\n"
+                                      "    Height = 300\n"
+                                      "    Top = 0\n"
+                                      "    Width = 250\n"
+                                      "    ActivePage = Sheet2\n"
+                                      "    TabIndex = 0\n"
+                                      "    TabOrder = 1\n"
+                                      "    TabPosition = tpLeft\n"
+                                      "    object Sheet2: TTabSheet\n"
+                                      "      Caption = 'First'\n"
+                                      "      ClientHeight = 269\n"
+                                      "      ClientWidth = 246\n"
+                                      "      object Button2: TButton\n"
+                                      "        Left = 10\n"
+                                      "        Height = 25\n"
+                                      "        Top = 10\n"
+                                      "        Width = 75\n"
+                                      "        TabOrder = 0\n"
+                                      "      end\n"
+                                      "      object Panel2: TPanel\n"
+                                      "        Left = 0\n"
+                                      "        Height = 30\n"
+                                      "        Top = 239\n"
+                                      "        Width = 246\n"
+                                      "        Align = alBottom\n"
+                                      "        TabOrder = 1\n"
+                                      "      end\n"
+                                      "    end\n"
+                                      "    object Other2: TTabSheet\n"
+                                      "      Caption = 'Second'\n"
+                                      "    end\n"
+                                      "  end\n"
+                                      "  object Pages3: TPageControl\n"
+                                      "    Left = 540\n"
+                                      "    Height = 300\n"
+                                      "    Top = 0\n"
+                                      "    Width = 250\n"
+                                      "    ActivePage = Sheet3\n"
+                                      "    TabIndex = 0\n"
+                                      "    TabOrder = 2\n"
+                                      "    TabPosition = tpRight\n"
+                                      "    object Sheet3: TTabSheet\n"
+                                      "      Caption = 'First'\n"
+                                      "      ClientHeight = 269\n"
+                                      "      ClientWidth = 246\n"
+                                      "      object Button3: TButton\n"
+                                      "        Left = 10\n"
+                                      "        Height = 25\n"
+                                      "        Top = 10\n"
+                                      "        Width = 75\n"
+                                      "        TabOrder = 0\n"
+                                      "      end\n"
+                                      "      object Panel3: TPanel\n"
+                                      "        Left = 0\n"
+                                      "        Height = 30\n"
+                                      "        Top = 239\n"
+                                      "        Width = 246\n"
+                                      "        Align = alBottom\n"
+                                      "        TabOrder = 1\n"
+                                      "      end\n"
+                                      "    end\n"
+                                      "    object Other3: TTabSheet\n"
+                                      "      Caption = 'Second'\n"
+                                      "    end\n"
+                                      "  end\n"
+                                      "end\n";
+
+std::string Text(const TRect& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width()) +
+           "x" + std::to_string(r.Height());
+}
+
 // Every form of this file with the library's places of its controls.
 const std::vector<TFixture>& Fixtures() {
     static const std::vector<TFixture> fixtures = {
@@ -390,6 +514,15 @@ const std::vector<TFixture>& Fixtures() {
           {"CloseButton", Bounds(148, 8, 75, 30)},
           {"HelpButton", Bounds(0, 8, 75, 30)},
           {"Memo1", Bounds(0, 0, 400, 250)}}},
+        {"tabpositions",
+         kTabPositions,
+         {{"Button1", Bounds(10, 10, 75, 25)},
+          {"Panel1", Bounds(0, 239, 246, 30)},
+          {"Button2", Bounds(10, 10, 75, 25)},
+          {"Panel2", Bounds(0, 266, 189, 30)},
+          {"Button3", Bounds(10, 10, 75, 25)},
+          {"Panel3", Bounds(0, 266, 189, 30)}},
+         2},
         {"innerborder",
          kInnerBorder,
          {{"Edit1", Bounds(8, 8, 100, 25)}, {"Edit2", Bounds(8, 40, 100, 31)}}},
@@ -404,7 +537,12 @@ TEST(LclRules, EachFormsControlsStandWhereTheLibraryPutsThem) {
             SCOPED_TRACE(std::string(f.Name) + " " + p.Name);
             TControl* c = l.Find(p.Name);
             ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->BoundsRect(), p.Bounds);
+            if (f.Slack == 0)
+                EXPECT_EQ(c->BoundsRect(), p.Bounds);
+            else
+                EXPECT_TRUE(Within(c->BoundsRect(), p.Bounds, f.Slack))
+                    << Text(c->BoundsRect()) << " is not within " << f.Slack << " of "
+                    << Text(p.Bounds);
         }
         // Nothing the layout did is a change of the file.
         EXPECT_EQ(l.Written(), f.Text) << f.Name;
@@ -497,6 +635,81 @@ TEST(LclRules, ChildSizingChangedLaysTheTableOutAgain) {
     EXPECT_EQ(written.find("ChildSizing.Layout = cclLeftToRight"), std::string::npos) << written;
 }
 
+TEST(LclRules, ASheetLiesBesideTabsAtTheBottomLeftOrRight) {
+    // Where the library's sheets start in their page controls, read off pictures of the shown
+    // form (the library reports no trustworthy client origin for these): inside the 2 px frame,
+    // beside the tabs' row or column.
+    struct TCase {
+        const char* Pages;
+        const char* Button;
+        TPoint Sheet;
+    };
+    TLoaded l = Load(kTabPositions);
+    for (const TCase& c :
+         {TCase{"Pages1", "Button1", Point(2, 2)}, TCase{"Pages2", "Button2", Point(2 + 58, 2)},
+          TCase{"Pages3", "Button3", Point(2, 2)}}) {
+        SCOPED_TRACE(c.Pages);
+        const TControl* pages = l.Find(c.Pages);
+        const TPoint button = OnForm(l.Find(c.Button));
+        EXPECT_NEAR(button.X - pages->Left(), c.Sheet.X + 10, 2);
+        EXPECT_EQ(button.Y - pages->Top(), c.Sheet.Y + 10);
+    }
+    // The tabs stand where the sheets leave room: below, at the left, at the right.
+    auto* bottom = dynamic_cast<TPageControl*>(l.Find("Pages1"));
+    EXPECT_GE(bottom->TabRect(1).Top, bottom->DisplayRect().Bottom);
+    auto* left = dynamic_cast<TPageControl*>(l.Find("Pages2"));
+    EXPECT_LE(left->TabRect(1).Right, left->DisplayRect().Left);
+    EXPECT_GT(left->TabRect(1).Top, left->TabRect(0).Top) << "one below the other";
+    auto* right = dynamic_cast<TPageControl*>(l.Find("Pages3"));
+    EXPECT_GE(right->TabRect(0).Left, right->DisplayRect().Right);
+    const TRect second = right->TabRect(1);
+    EXPECT_EQ(
+        right->TabAtPos(Point((second.Left + second.Right) / 2, (second.Top + second.Bottom) / 2)),
+        1);
+    // Back to the top: the sheet goes below the tabs again.
+    bottom->SetTabPosition(tpTop);
+    EXPECT_GT(bottom->DisplayRect().Top, 2);
+    const std::string written = l.Written();
+    EXPECT_EQ(written.find("TabPosition = tpBottom"), std::string::npos) << written;
+}
+
+TEST(LclRules, ATabControlsAlignedChildFillsWhatItsTabsLeaveOnAnySide) {
+    auto text = [](const char* position) {
+        return std::string("object Form1: TForm1\n"
+                           "  object Tabs1: TTabControl\n"
+                           "    Left = 0\n"
+                           "    Height = 100\n"
+                           "    Top = 0\n"
+                           "    Width = 200\n"
+                           "    TabPosition = ") +
+               position +
+               "\n"
+               "    Tabs.Strings = (\n"
+               "      'One'\n"
+               "      'Two'\n"
+               "    )\n"
+               "    object Fill: TPanel\n"
+               "      Align = alClient\n"
+               "    end\n"
+               "  end\n"
+               "end\n";
+    };
+    for (const char* file : {"Unit1.lfm", "Unit1.dfm"}) {
+        SCOPED_TRACE(file);
+        const TRect top = Load(text("tpTop"), file).Find("Fill")->BoundsRect();
+        const int frame = top.Left, row = top.Top, below = 100 - top.Bottom;
+        EXPECT_EQ(Load(text("tpBottom"), file).Find("Fill")->BoundsRect(),
+                  Rect(frame, below, 200 - frame, 100 - row));
+        const TRect left = Load(text("tpLeft"), file).Find("Fill")->BoundsRect();
+        EXPECT_GT(left.Left, frame);
+        EXPECT_EQ(left.Top, frame);
+        EXPECT_EQ(left.Right, 200 - frame);
+        const TRect right = Load(text("tpRight"), file).Find("Fill")->BoundsRect();
+        EXPECT_EQ(right.Left, frame);
+        EXPECT_EQ(200 - right.Right, left.Left);
+    }
+}
+
 TEST(LclRules, ACircleOfTiesTiesNothing) {
     std::string text = kAnchors;
     // Edit1's left tied to Button1's right, which is tied to Edit1's right.
@@ -549,7 +762,7 @@ TEST(LclRules, ThePlacesAboveAreTheLibrarysOwn) {
             SCOPED_TRACE(std::string(f.Name) + " " + p.Name);
             const auto found = form->second.find(p.Name);
             ASSERT_NE(found, form->second.end()) << run.Output;
-            EXPECT_EQ(found->second, p.Bounds);
+            EXPECT_EQ(found->second, p.Bounds) << Text(found->second);
         }
     }
 }
