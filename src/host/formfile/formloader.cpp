@@ -132,6 +132,7 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     // components of its own.
     b.ApplyLevel({&b.FDoc, false, inherits, b.FRoot, b.FRoot}, rootObject, 0, 1);
     b.ResolveReferences();
+    GiveEmptyPlaceholdersRoom(b.FRoot);
     ComponentLoaded(b.FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(b.FRoot))
         form->AfterConstruction();
