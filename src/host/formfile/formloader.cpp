@@ -6,6 +6,7 @@
 
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formprops.h"
+#include "host/formfile/formscaling.h"
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
@@ -132,6 +133,12 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     // components of its own.
     b.ApplyLevel({&b.FDoc, false, inherits, b.FRoot, b.FRoot}, rootObject, 0, 1);
     b.ResolveReferences();
+    // An inherited form is left at its files' density: its ancestry's values are what its
+    // own file's differ from.
+    if (!inherits) {
+        b.FDesignPPI = formscaling::DesignPPI({&b.FDoc});
+        formscaling::ScaleForm(b.FRoot, b.FDesignPPI);
+    }
     GiveEmptyPlaceholdersRoom(b.FRoot);
     ComponentLoaded(b.FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(b.FRoot))

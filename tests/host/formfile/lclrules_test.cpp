@@ -483,6 +483,61 @@ std::string Text(const TRect& r) {
            "x" + std::to_string(r.Height());
 }
 
+// A form designed at 144 pixels an inch, scaled to the screen's 96 as it is read: places,
+// sizes, the distance to the far sides a control is anchored to, spacings and size limits.
+constexpr const char* kScaled = "object Form1: TForm1\n"
+                                "  Left = 10\n"
+                                "  Height = 450\n"
+                                "  Top = 10\n"
+                                "  Width = 600\n"
+                                "  Caption = 'Scaled'\n"
+                                "  ClientHeight = 450\n"
+                                "  ClientWidth = 600\n"
+                                "  DesignTimePPI = 144\n"
+                                "  object Box1: TPanel\n"
+                                "    Left = 15\n"
+                                "    Height = 33\n"
+                                "    Top = 15\n"
+                                "    Width = 151\n"
+                                "    TabOrder = 0\n"
+                                "  end\n"
+                                "  object Box2: TPanel\n"
+                                "    Left = 441\n"
+                                "    Height = 60\n"
+                                "    Top = 300\n"
+                                "    Width = 150\n"
+                                "    Anchors = [akRight, akBottom]\n"
+                                "    TabOrder = 3\n"
+                                "  end\n"
+                                "  object Panel1: TPanel\n"
+                                "    Left = 0\n"
+                                "    Height = 61\n"
+                                "    Top = 389\n"
+                                "    Width = 600\n"
+                                "    Align = alBottom\n"
+                                "    BorderSpacing.Around = 3\n"
+                                "    TabOrder = 1\n"
+                                "  end\n"
+                                "  object Label1: TLabel\n"
+                                "    Left = 200\n"
+                                "    Height = 25\n"
+                                "    Top = 17\n"
+                                "    Width = 101\n"
+                                "    AutoSize = False\n"
+                                "    Caption = 'Customer'\n"
+                                "    Font.Height = -18\n"
+                                "    ParentFont = False\n"
+                                "  end\n"
+                                "  object Button1: TButton\n"
+                                "    Left = 301\n"
+                                "    Height = 37\n"
+                                "    Top = 101\n"
+                                "    Width = 113\n"
+                                "    Constraints.MinWidth = 113\n"
+                                "    TabOrder = 2\n"
+                                "  end\n"
+                                "end\n";
+
 // Every form of this file with the library's places of its controls.
 const std::vector<TFixture>& Fixtures() {
     static const std::vector<TFixture> fixtures = {
@@ -523,6 +578,13 @@ const std::vector<TFixture>& Fixtures() {
           {"Button3", Bounds(10, 10, 75, 25)},
           {"Panel3", Bounds(0, 266, 189, 30)}},
          2},
+        {"scaled",
+         kScaled,
+         {{"Box1", Bounds(10, 10, 101, 22)},
+          {"Box2", Bounds(294, 200, 100, 40)},
+          {"Panel1", Bounds(2, 257, 396, 41)},
+          {"Label1", Bounds(133, 11, 67, 17)},
+          {"Button1", Bounds(201, 67, 75, 25)}}},
         {"innerborder",
          kInnerBorder,
          {{"Edit1", Bounds(8, 8, 100, 25)}, {"Edit2", Bounds(8, 40, 100, 31)}}},
@@ -710,6 +772,26 @@ TEST(LclRules, ATabControlsAlignedChildFillsWhatItsTabsLeaveOnAnySide) {
     }
 }
 
+TEST(LclRules, AScaledFormWritesWhatChangesAtItsFilesDensity) {
+    TLoaded l = Load(kScaled);
+    EXPECT_EQ(l.Form()->ClientWidth(), 400);
+    EXPECT_EQ(l.Find("Label1")->Font()->Height(), -12);
+    TControl* button = l.Find("Button1");
+    button->SetBounds(210, 67, 80, 25);
+    l.Find("Box1")->BorderSpacing()->SetAround(4);
+    const std::string written = l.Written();
+    // 210 and 80 at 96 are 315 and 120 at 144; what did not change stays as the file has it.
+    for (const char* line : {"    Left = 315\n", "    Width = 120\n", "    Top = 101\n",
+                             "    BorderSpacing.Around = 6\n", "  Width = 600\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << written;
+    // Read again, it stands where the designer left it.
+    TLoaded again = Load(written);
+    EXPECT_EQ(again.Find("Button1")->BoundsRect(), Bounds(210, 67, 80, 25));
+    // A Delphi form keeps the places its file gives whatever its density.
+    TLoaded delphi = Load(kScaled, "Unit1.dfm");
+    EXPECT_EQ(delphi.Find("Button1")->BoundsRect(), Bounds(301, 101, 113, 37));
+}
+
 TEST(LclRules, ACircleOfTiesTiesNothing) {
     std::string text = kAnchors;
     // Edit1's left tied to Button1's right, which is tied to Edit1's right.
@@ -750,7 +832,10 @@ TEST(LclRules, ThePlacesAboveAreTheLibrarysOwn) {
         formtest::WriteFile(dir / (std::string(f.Name) + ".lfm"), f.Text);
         forms.push_back({dir / (std::string(f.Name) + ".lfm")});
     }
+    // The library scales only for a program that asks it to, as the Lazarus IDE does.
+    setenv("LCLBOUNDS_SCALED", "1", 1);
     const formtest::CheckResult run = formtest::RunLclBounds(forms);
+    unsetenv("LCLBOUNDS_SCALED");
     if (run.ExitCode == 3)
         GTEST_SKIP() << "skipped: the Lazarus component library or Xvfb is not installed";
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
