@@ -7,7 +7,10 @@
 #include <cctype>
 
 ZV_IMPLEMENT_CLASS(TCustomEdit)
-ZV_IMPLEMENT_CLASS(TEdit, [](auto& b) { PublishEditCommon(b); })
+ZV_IMPLEMENT_CLASS(TEdit, [](auto& b) {
+    PublishAlign(b);
+    PublishEditCommon(b);
+})
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks | csFixedHeight);

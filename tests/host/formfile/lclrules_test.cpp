@@ -792,6 +792,33 @@ TEST(LclRules, AScaledFormWritesWhatChangesAtItsFilesDensity) {
     EXPECT_EQ(delphi.Find("Button1")->BoundsRect(), Bounds(301, 101, 113, 37));
 }
 
+TEST(LclRules, ButtonsEditsAndBoxesAreAlignedAsTheirFileSays) {
+    for (const char* cls : {"TButton", "TBitBtn", "TEdit", "TMaskEdit", "TCheckBox", "TRadioButton",
+                            "TComboBox", "TDBEdit", "TDBCheckBox", "TUpDown"}) {
+        SCOPED_TRACE(cls);
+        const std::string text = std::string("object Form1: TForm1\n"
+                                             "  Left = 10\n"
+                                             "  Height = 200\n"
+                                             "  Top = 10\n"
+                                             "  Width = 300\n"
+                                             "  ClientHeight = 200\n"
+                                             "  ClientWidth = 300\n"
+                                             "  object Control1: ") +
+                                 cls +
+                                 "\n"
+                                 "    Left = 8\n"
+                                 "    Height = 30\n"
+                                 "    Top = 8\n"
+                                 "    Width = 60\n"
+                                 "    Align = alBottom\n"
+                                 "  end\n"
+                                 "end\n";
+        TLoaded l = Load(text);
+        EXPECT_EQ(l.Find("Control1")->BoundsRect(), Bounds(0, 170, 300, 30));
+        EXPECT_EQ(l.Written(), text);
+    }
+}
+
 TEST(LclRules, ACircleOfTiesTiesNothing) {
     std::string text = kAnchors;
     // Edit1's left tied to Button1's right, which is tied to Edit1's right.
