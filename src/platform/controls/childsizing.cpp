@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace zv_types {
@@ -278,6 +280,18 @@ void LayOutChildTable(TWinControl& Parent) {
     }
     if (members.empty())
         return;
+    // The library keeps one list of children, in the order they were made (a form file's
+    // order), where Controls lists the windowless ones first.
+    std::vector<std::pair<int, TControl*>> made;
+    for (TControl* c : members)
+        made.emplace_back(c->Owner() ? c->ComponentIndex() : -1, c);
+    std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) {
+        if (a.second->Owner() != b.second->Owner())
+            return std::less<const TComponent*>()(a.second->Owner(), b.second->Owner());
+        return a.first < b.first;
+    });
+    for (std::size_t i = 0; i < made.size(); ++i)
+        members[i] = made[i].second;
     const int n = static_cast<int>(members.size());
     const int perLine = std::max(1, std::min(sizing.ControlsPerLine(), n));
     const bool rows = sizing.Layout() == cclLeftToRightThenTopToBottom;

@@ -67,6 +67,6 @@ private:
 };
 
 // Sets Parent's unaligned, untied children in the table its ChildSizing asks for, in the order
-// of its Controls, each taking its present size as the size it prefers. Nothing without a
-// layout.
+// they were made, each taking its present size as the size it prefers (for a file the Lazarus
+// IDE wrote, the size the library's layout gave it). Nothing without a layout.
 void LayOutChildTable(TWinControl& Parent);

@@ -538,6 +538,57 @@ constexpr const char* kScaled = "object Form1: TForm1\n"
                                 "  end\n"
                                 "end\n";
 
+// A table of shapes and panels, windowless and windowed controls, in the order the file makes
+// them, at the sizes the Lazarus IDE stores for them.
+constexpr const char* kChildOrder = "object Form1: TForm1\n"
+                                    "  Left = 10\n"
+                                    "  Height = 200\n"
+                                    "  Top = 10\n"
+                                    "  Width = 300\n"
+                                    "  ClientHeight = 200\n"
+                                    "  ClientWidth = 300\n"
+                                    "  object Grid1: TPanel\n"
+                                    "    Left = 0\n"
+                                    "    Height = 200\n"
+                                    "    Top = 0\n"
+                                    "    Width = 300\n"
+                                    "    BevelOuter = bvNone\n"
+                                    "    ChildSizing.HorizontalSpacing = 6\n"
+                                    "    ChildSizing.VerticalSpacing = 4\n"
+                                    "    ChildSizing.Layout = cclLeftToRightThenTopToBottom\n"
+                                    "    ChildSizing.ControlsPerLine = 2\n"
+                                    "    ClientHeight = 200\n"
+                                    "    ClientWidth = 300\n"
+                                    "    TabOrder = 0\n"
+                                    "    object Label1: TShape\n"
+                                    "      Left = 0\n"
+                                    "      Height = 65\n"
+                                    "      Top = 0\n"
+                                    "      Width = 65\n"
+                                    "    end\n"
+                                    "    object Box1: TPanel\n"
+                                    "      Left = 71\n"
+                                    "      Height = 65\n"
+                                    "      Top = 0\n"
+                                    "      Width = 1\n"
+                                    "      TabOrder = 0\n"
+                                    "    end\n"
+                                    "    object Label2: TShape\n"
+                                    "      Left = 0\n"
+                                    "      Height = 65\n"
+                                    "      Top = 69\n"
+                                    "      Width = 65\n"
+                                    "    end\n"
+                                    "    object Box2: TPanel\n"
+                                    "      Left = 71\n"
+                                    "      Height = 65\n"
+                                    "      Top = 69\n"
+                                    "      Width = 1\n"
+                                    "      TabOrder = 1\n"
+                                    "    end\n"
+                                    "  end\n"
+                                    "end\n";
+
 // Every form of this file with the library's places of its controls.
 const std::vector<TFixture>& Fixtures() {
     static const std::vector<TFixture> fixtures = {
@@ -585,6 +636,12 @@ const std::vector<TFixture>& Fixtures() {
           {"Panel1", Bounds(2, 257, 396, 41)},
           {"Label1", Bounds(133, 11, 67, 17)},
           {"Button1", Bounds(201, 67, 75, 25)}}},
+        {"childorder",
+         kChildOrder,
+         {{"Label1", Bounds(0, 0, 65, 65)},
+          {"Box1", Bounds(71, 0, 1, 65)},
+          {"Label2", Bounds(0, 69, 65, 65)},
+          {"Box2", Bounds(71, 69, 1, 65)}}},
         {"innerborder",
          kInnerBorder,
          {{"Edit1", Bounds(8, 8, 100, 25)}, {"Edit2", Bounds(8, 40, 100, 31)}}},
