@@ -2,6 +2,8 @@
 // TObject and metaclasses: the run-time class information that streaming, the component palette
 // and the add-in's class tests rely on.
 
+#include "platform/rtl/nocase.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +47,7 @@ private:
     TFactory Factory;
     std::vector<std::unique_ptr<TPropInfo>> OwnProps;
     std::vector<const TPropInfo*> AllProps;
-    std::unordered_map<std::string, const TPropInfo*> Index; // upper-case name
+    std::unordered_map<std::string, const TPropInfo*, NoCaseHash, NoCaseEqual> Index;
 };
 
 class TObject {
