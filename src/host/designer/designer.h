@@ -11,6 +11,7 @@
 #include "platform/classes/object.h"
 #include "platform/windows/wintypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -188,6 +189,13 @@ private:
     // The default width and height of the classes PlanCreation made a copy of, when no autosize
     // makes them follow the name and the font.
     mutable std::unordered_map<TClass, TSize> FDefaultSizes;
+    // UniqueName's first number worth trying for a prefix (its case as the class has it), valid
+    // while the root's NamesReleased is Released.
+    struct TNumberHint {
+        std::uint64_t Released = 0;
+        int Next = 1;
+    };
+    mutable std::unordered_map<std::string, TNumberHint> FNumberHints;
     std::unique_ptr<TDataModuleWindow, void (*)(TDataModuleWindow*)> FDataModuleWindow;
     // A data module's: it asks this designer about every name given to a component of it.
     std::unique_ptr<TNamingHook> FNaming;
