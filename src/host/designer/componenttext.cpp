@@ -27,17 +27,17 @@ std::vector<TComponent*> Inside(TComponent* component, const TComponent& root) {
         if (c && c->Owner() == &root)
             inside.push_back(c);
     };
-    if (auto* w = dynamic_cast<TWinControl*>(component))
+    if (auto* w = ClassCast<TWinControl>(component))
         for (int i = 0; i < w->ControlCount(); ++i)
             take(w->Controls(i));
-    if (auto* dataSet = dynamic_cast<TDataSet*>(component))
+    if (auto* dataSet = ClassCast<TDataSet>(component))
         for (int i = 0; i < dataSet->FieldCount(); ++i)
             take(dataSet->Fields().Fields(i));
     TMenuItem* items = nullptr;
-    if (auto* menu = dynamic_cast<TMenu*>(component))
+    if (auto* menu = ClassCast<TMenu>(component))
         items = menu->Items();
     else
-        items = dynamic_cast<TMenuItem*>(component);
+        items = ClassCast<TMenuItem>(component);
     if (items)
         for (int i = 0; i < items->Count(); ++i)
             take(items->Items(i));
@@ -52,7 +52,7 @@ void WriteObject(FormObject& object, TComponent* component, const TComponent& ro
             return;
         std::string reference;
         if (leaf.Kind == formprops::TLeafKind::Reference) {
-            auto* target = dynamic_cast<TComponent*>(leaf.Prop->GetObj(leaf.Holder));
+            auto* target = ClassCast<TComponent>(leaf.Prop->GetObj(leaf.Holder));
             if (!target)
                 return;
             reference = formprops::ReferenceText(target, &root);
@@ -70,11 +70,11 @@ bool HeldBy(TComponent* component, const std::unordered_set<TComponent*>& listed
             const TComponent& root) {
     for (TComponent* up = component;;) {
         TComponent* parent = nullptr;
-        if (auto* control = dynamic_cast<TControl*>(up))
+        if (auto* control = ClassCast<TControl>(up))
             parent = control->Parent();
-        else if (auto* field = dynamic_cast<TField*>(up))
+        else if (auto* field = ClassCast<TField>(up))
             parent = field->DataSet();
-        else if (auto* item = dynamic_cast<TMenuItem*>(up))
+        else if (auto* item = ClassCast<TMenuItem>(up))
             parent = item->Parent() && item->Parent()->GetParentMenu() &&
                              item->Parent()->GetParentMenu()->Items() == item->Parent()
                          ? static_cast<TComponent*>(item->Parent()->GetParentMenu())

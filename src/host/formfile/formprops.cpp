@@ -48,7 +48,7 @@ bool DeclaresComponent(const TPropInfo* prop) {
 bool HoldsSubComponent(TObject* holder, const TPropInfo* prop) {
     if (prop->SetObj || !prop->GetObj)
         return false;
-    auto* part = dynamic_cast<TComponent*>(prop->GetObj(holder));
+    auto* part = ClassCast<TComponent>(prop->GetObj(holder));
     return part && part->Owner() == holder;
 }
 
@@ -77,7 +77,7 @@ const TPropInfo* DesignPositionProp(bool top) {
 }
 
 bool HasDesignPosition(const TObject* instance) {
-    return dynamic_cast<const TComponent*>(instance) && !GetPropInfo(instance, "Left");
+    return ClassCast<TComponent>(instance) && !GetPropInfo(instance, "Left");
 }
 
 class TWalker {
@@ -85,7 +85,7 @@ public:
     explicit TWalker(const std::function<void(const TLeaf&)>& visit) : FVisit(visit) {}
 
     void Walk(TObject* holder, bool stored, uint64_t key) {
-        const bool isComponent = dynamic_cast<TComponent*>(holder) != nullptr;
+        const bool isComponent = ClassCast<TComponent>(holder) != nullptr;
         for (const TPropInfo* prop : GetPropList(holder)) {
             const TTypeKind kind = prop->Kind();
             if (kind == tkMethod || kind == tkUnknown)
@@ -104,7 +104,7 @@ public:
                         Walk(prop->GetObj(holder), s, k);
                 } else if (DeclaresStrings(prop)) {
                     Emit(holder, prop, TLeafKind::Lines, s, k);
-                } else if (dynamic_cast<TCollection*>(prop->GetObj(holder))) {
+                } else if (ClassCast<TCollection>(prop->GetObj(holder))) {
                     Emit(holder, prop, TLeafKind::Collection, s, k);
                 } else if (FPath.size() < kMaxDepth) {
                     if (TObject* owned = prop->GetObj(holder))
@@ -140,7 +140,7 @@ private:
 };
 
 TStrings* LinesOf(const TLeaf& leaf) {
-    return dynamic_cast<TStrings*>(leaf.Prop->GetObj(leaf.Holder));
+    return ClassCast<TStrings>(leaf.Prop->GetObj(leaf.Holder));
 }
 
 FormValue VariantValue(const Variant& v) {
@@ -266,7 +266,7 @@ void WalkLeaves(TComponent* component, const std::function<void(const TLeaf&)>& 
 namespace {
 
 TCollection* CollectionOf(const TLeaf& leaf) {
-    return dynamic_cast<TCollection*>(leaf.Prop->GetObj(leaf.Holder));
+    return ClassCast<TCollection>(leaf.Prop->GetObj(leaf.Holder));
 }
 
 // The stored leaves of each item that differ from their defaults, as a file holds them.

@@ -76,6 +76,17 @@ template <class T> bool Is(const TObject* object) {
     return dynamic_cast<const T*>(object) != nullptr;
 }
 
+// The object as a T when its class information says it is one (its metaclass is T's or
+// descends from it), else none; none for none. A walk up the metaclass chain costs a small part
+// of a dynamic_cast across the shared libraries the classes live in, which the loops around
+// every gesture feel. T declares its own class information (ZV_CLASS).
+template <class T> T* ClassCast(TObject* object) {
+    return object && object->InheritsFrom(T::ClassInfo()) ? static_cast<T*>(object) : nullptr;
+}
+template <class T> const T* ClassCast(const TObject* object) {
+    return object && object->InheritsFrom(T::ClassInfo()) ? static_cast<const T*>(object) : nullptr;
+}
+
 // Declares the run-time class information of a class; put it first in the class body.
 #define ZV_CLASS(Self, Base)                                                                       \
 public:                                                                                            \
