@@ -47,9 +47,7 @@ std::vector<TComponent*> Inside(TComponent* component, const TComponent& root) {
 namespace {
 
 void WriteObject(FormObject& object, TComponent* component, const TComponent& root) {
-    formprops::WalkLeaves(component, [&](const formprops::TLeaf& leaf) {
-        if (!leaf.Stored)
-            return;
+    formprops::WalkStoredLeaves(component, [&](const formprops::TLeaf& leaf) {
         std::string reference;
         if (leaf.Kind == formprops::TLeafKind::Reference) {
             auto* target = ClassCast<TComponent>(leaf.Prop->GetObj(leaf.Holder));

@@ -51,6 +51,8 @@ public:
     // The selection in the order it was made. With nothing selected the root counts as the
     // selection, as in the original designer.
     std::vector<TComponent*> Selection() const;
+    // The selection as made, without a copy: empty when the root only counts as selected.
+    const std::vector<TComponent*>& SelectionMade() const { return FSelection; }
     void Select(TComponent* component);
     void AddToSelection(TComponent* component);
     void RemoveFromSelection(TComponent* component);

@@ -82,7 +82,8 @@ bool HasDesignPosition(const TObject* instance) {
 
 class TWalker {
 public:
-    explicit TWalker(const std::function<void(const TLeaf&)>& visit) : FVisit(visit) {}
+    TWalker(const std::function<void(const TLeaf&)>& visit, bool storedOnly)
+        : FVisit(visit), FStoredOnly(storedOnly) {}
 
     void Walk(TObject* holder, bool stored, uint64_t key) {
         const bool isComponent = ClassCast<TComponent>(holder) != nullptr;
@@ -91,10 +92,12 @@ public:
             if (kind == tkMethod || kind == tkUnknown)
                 continue;
             // A part's name is the holder's business, never the file's.
-            if (isComponent && SameText(prop->Name, "Name"))
+            if (isComponent && prop->Name.size() == 4 && SameText(prop->Name, "Name"))
                 continue;
             const uint64_t k = Mix(key, reinterpret_cast<uintptr_t>(prop));
             const bool s = stored && IsStoredNow(holder, prop);
+            if (FStoredOnly && !s)
+                continue;
             FPath.push_back(prop);
             if (kind == tkClass) {
                 if (DeclaresComponent(prop)) {
@@ -136,6 +139,7 @@ private:
     }
 
     const std::function<void(const TLeaf&)>& FVisit;
+    const bool FStoredOnly;
     std::vector<const TPropInfo*> FPath;
 };
 
@@ -260,7 +264,11 @@ TApplied ApplyLeaf(TObject* holder, const TPropInfo* prop, const FormValue& valu
 } // namespace
 
 void WalkLeaves(TComponent* component, const std::function<void(const TLeaf&)>& visit) {
-    TWalker(visit).Walk(component, true, 0);
+    TWalker(visit, false).Walk(component, true, 0);
+}
+
+void WalkStoredLeaves(TComponent* component, const std::function<void(const TLeaf&)>& visit) {
+    TWalker(visit, true).Walk(component, true, 0);
 }
 
 namespace {
@@ -277,7 +285,7 @@ void ForEachItemLeaf(const TCollection& items,
             if (!IsDefault(leaf))
                 visit(i, leaf);
         };
-        TWalker(each).Walk(items.Items(i), true, 0);
+        TWalker(each, false).Walk(items.Items(i), true, 0);
     }
 }
 

@@ -99,7 +99,7 @@ void TEditMenu::Update() {
     bool selection = false;
     bool controls = false;
     if (d)
-        for (TComponent* c : d->Selection())
+        for (TComponent* c : d->SelectionMade())
             if (c != &d->Root()) {
                 selection = true;
                 controls = controls || ClassCast<TControl>(c);
