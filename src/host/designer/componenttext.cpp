@@ -1,11 +1,14 @@
 #include "host/designer/componenttext.h"
 
+#include "host/formfile/formidents.h"
 #include "host/formfile/formprops.h"
 
 #include "formtext/formreader.h"
+#include "formtext/formsyntax.h"
 #include "formtext/formwriter.h"
 
 #include "platform/classes/component.h"
+#include "platform/classes/typinfo.h"
 #include "platform/controls/datamodule.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
@@ -62,6 +65,132 @@ void WriteObject(FormObject& object, TComponent* component, const TComponent& ro
     for (TComponent* child : Inside(component, root))
         WriteObject(object.AddChild(FormObjectKind::Object, child->Name(), child->ClassName()),
                     child, root);
+}
+
+// The usual component writes straight into text, as the form writer writes a document of it:
+// its values are short tokens (numbers, names, sets, references, short strings of plain
+// characters). False, with out partly written, at the first value that is none of those (a
+// float, a list of lines, a long or unusual string), which the document writes instead.
+constexpr std::size_t kPlainStringLength = 64; // a Delphi string longer than this is wrapped
+
+bool AppendToken(const formprops::TLeaf& leaf, std::string_view reference, FormFlavour flavour,
+                 std::string& out) {
+    const TPropInfo* prop = leaf.Prop;
+    switch (leaf.Kind) {
+    case formprops::TLeafKind::Reference:
+        if (!formsyntax::IsValidDottedIdent(reference))
+            return false;
+        out += reference;
+        return true;
+    case formprops::TLeafKind::Ordinal: {
+        const int64_t v = prop->GetOrd(leaf.Holder);
+        switch (prop->Kind()) {
+        case tkEnumeration: {
+            const std::string name = GetEnumName(prop->PropType, v);
+            if (!formsyntax::IsValidDottedIdent(name))
+                return false;
+            out += name;
+            return true;
+        }
+        case tkSet: {
+            out += '[';
+            const auto& all = prop->PropType->EnumNames;
+            bool first = true;
+            for (std::size_t i = 0; i < all.size() && i < 64; ++i)
+                if (v & (int64_t{1} << i)) {
+                    if (!IsValidIdent(all[i]))
+                        return false;
+                    if (!first)
+                        out += ", ";
+                    first = false;
+                    out += all[i];
+                }
+            out += ']';
+            return true;
+        }
+        case tkChar:
+            if (v >= 0x20 && v < 0x7F && flavour == FormFlavour::Delphi) {
+                if (v == '\'') {
+                    out += "#39";
+                } else {
+                    out += '\'';
+                    out += static_cast<char>(v);
+                    out += '\'';
+                }
+                return true;
+            }
+            if (v >= 0x20 && v < 0x7F)
+                return false;
+            out += std::to_string(v);
+            return true;
+        default:
+            if (std::string_view ident = formidents::IntToIdent(prop->Name, v); !ident.empty()) {
+                if (!formsyntax::IsValidDottedIdent(ident))
+                    return false;
+                out += ident;
+            } else {
+                out += std::to_string(v);
+            }
+            return true;
+        }
+    }
+    case formprops::TLeafKind::String: {
+        if (flavour != FormFlavour::Delphi)
+            return false;
+        const std::string text = prop->GetStr(leaf.Holder);
+        if (text.size() > kPlainStringLength)
+            return false;
+        for (char c : text)
+            if (c < 0x20 || c > 0x7E || c == '\'')
+                return false;
+        (out += '\'') += text;
+        out += '\'';
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool AppendObject(TComponent* component, const TComponent& root, FormFlavour flavour,
+                  std::string_view lineBreak, const std::string& indent, std::string& out) {
+    if (!IsValidIdent(component->Name()) || !IsValidIdent(component->ClassName()))
+        return false;
+    ((out += "object ") += component->Name()) += ": ";
+    out += component->ClassName();
+    const std::string inner = indent + "  ";
+    bool plain = true;
+    formprops::WalkStoredLeaves(component, [&](const formprops::TLeaf& leaf) {
+        if (!plain)
+            return;
+        std::string reference;
+        if (leaf.Kind == formprops::TLeafKind::Reference) {
+            auto* target = ClassCast<TComponent>(leaf.Prop->GetObj(leaf.Holder));
+            if (!target)
+                return;
+            reference = formprops::ReferenceText(target, &root);
+        } else if (formprops::IsDefault(leaf)) {
+            return;
+        }
+        const std::string name = formprops::DottedName(leaf);
+        if (!formsyntax::IsValidDottedIdent(name) || SameText(name, "object") ||
+            SameText(name, "inherited") || SameText(name, "inline") || SameText(name, "end")) {
+            plain = false;
+            return;
+        }
+        ((out += lineBreak) += inner) += name;
+        out += " = ";
+        plain = AppendToken(leaf, reference, flavour, out);
+    });
+    if (!plain)
+        return false;
+    for (TComponent* child : Inside(component, root)) {
+        (out += lineBreak) += inner;
+        if (!AppendObject(child, root, flavour, lineBreak, inner, out))
+            return false;
+    }
+    ((out += lineBreak) += indent) += "end";
+    return true;
 }
 
 bool HeldBy(TComponent* component, const std::unordered_set<TComponent*>& listed,
@@ -275,14 +404,26 @@ std::vector<TComponent*> Outermost(std::span<TComponent* const> components,
 
 std::string Write(std::span<TComponent* const> components, const TComponent& root,
                   FormFlavour flavour) {
+    const std::string_view lineBreak = flavour == FormFlavour::Lazarus ? "\n" : "\r\n";
     std::string text;
+    std::string plain;
     for (TComponent* c : Outermost(components, root)) {
-        FormDocument doc(FormObjectKind::Object, c->Name(), c->ClassName(), flavour,
-                         flavour == FormFlavour::Lazarus ? "\n" : "\r\n");
-        WriteObject(doc.Root(), c, root);
-        text += WriteFormText(doc);
+        plain.clear();
+        if (AppendObject(c, root, flavour, lineBreak, {}, plain)) {
+            (text += plain) += lineBreak;
+            continue;
+        }
+        text += WriteThroughDocument(c, root, flavour);
     }
     return text;
+}
+
+std::string WriteThroughDocument(TComponent* component, const TComponent& root,
+                                 FormFlavour flavour) {
+    FormDocument doc(FormObjectKind::Object, component->Name(), component->ClassName(), flavour,
+                     flavour == FormFlavour::Lazarus ? "\n" : "\r\n");
+    WriteObject(doc.Root(), component, root);
+    return WriteFormText(doc);
 }
 
 std::vector<TComponent*> Build(std::string_view text, const TBuildPlace& place) {
