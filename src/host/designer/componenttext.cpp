@@ -73,8 +73,10 @@ void WriteObject(FormObject& object, TComponent* component, const TComponent& ro
 // float, a list of lines, a long or unusual string), which the document writes instead.
 constexpr std::size_t kPlainStringLength = 64; // a Delphi string longer than this is wrapped
 
-bool AppendToken(const formprops::TLeaf& leaf, std::string_view reference, FormFlavour flavour,
-                 std::string& out) {
+// The leaf's value, already read: reference for a reference, ordinal for an ordinal, text for
+// a string.
+bool AppendToken(const formprops::TLeaf& leaf, std::string_view reference, int64_t ordinal,
+                 const std::string& text, FormFlavour flavour, std::string& out) {
     const TPropInfo* prop = leaf.Prop;
     switch (leaf.Kind) {
     case formprops::TLeafKind::Reference:
@@ -83,7 +85,7 @@ bool AppendToken(const formprops::TLeaf& leaf, std::string_view reference, FormF
         out += reference;
         return true;
     case formprops::TLeafKind::Ordinal: {
-        const int64_t v = prop->GetOrd(leaf.Holder);
+        const int64_t v = ordinal;
         switch (prop->Kind()) {
         case tkEnumeration: {
             const std::string name = GetEnumName(prop->PropType, v);
@@ -137,7 +139,6 @@ bool AppendToken(const formprops::TLeaf& leaf, std::string_view reference, FormF
     case formprops::TLeafKind::String: {
         if (flavour != FormFlavour::Delphi)
             return false;
-        const std::string text = prop->GetStr(leaf.Holder);
         if (text.size() > kPlainStringLength)
             return false;
         for (char c : text)
@@ -163,13 +164,33 @@ bool AppendObject(TComponent* component, const TComponent& root, FormFlavour fla
     formprops::WalkStoredLeaves(component, [&](const formprops::TLeaf& leaf) {
         if (!plain)
             return;
+        // Each value read once, its default told as IsDefault tells it of a stored leaf.
+        const TPropInfo* prop = leaf.Prop;
         std::string reference;
-        if (leaf.Kind == formprops::TLeafKind::Reference) {
-            auto* target = ClassCast<TComponent>(leaf.Prop->GetObj(leaf.Holder));
+        int64_t ordinal = 0;
+        std::string text;
+        switch (leaf.Kind) {
+        case formprops::TLeafKind::Reference: {
+            auto* target = ClassCast<TComponent>(prop->GetObj(leaf.Holder));
             if (!target)
                 return;
             reference = formprops::ReferenceText(target, &root);
-        } else if (formprops::IsDefault(leaf)) {
+            break;
+        }
+        case formprops::TLeafKind::Ordinal:
+            ordinal = prop->GetOrd(leaf.Holder);
+            if (prop->Kind() == tkInt64 ? ordinal == 0
+                                        : prop->HasDefault && ordinal == prop->Default)
+                return;
+            break;
+        case formprops::TLeafKind::String:
+            text = prop->GetStr(leaf.Holder);
+            if (text.empty())
+                return;
+            break;
+        default:
+            if (!formprops::IsDefault(leaf))
+                plain = false;
             return;
         }
         const std::string name = formprops::DottedName(leaf);
@@ -180,7 +201,7 @@ bool AppendObject(TComponent* component, const TComponent& root, FormFlavour fla
         }
         ((out += lineBreak) += inner) += name;
         out += " = ";
-        plain = AppendToken(leaf, reference, flavour, out);
+        plain = AppendToken(leaf, reference, ordinal, text, flavour, out);
     });
     if (!plain)
         return false;
