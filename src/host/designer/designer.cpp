@@ -364,7 +364,7 @@ TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, 
                                   int height) {
     CheckChangeable();
     std::unique_ptr<TObject> made(creation.Class->Create(&FRoot));
-    auto* component = dynamic_cast<TComponent*>(made.get());
+    auto* component = ClassCast<TComponent>(made.get());
     if (!component)
         return nullptr;
     if (creation.Parent) {
