@@ -3,12 +3,14 @@
 #include "addin/fieldlist/classas.h"
 #include "addin/fieldlist/fldsxprt.h"
 
+#include "platform/classes/typinfo.h"
 #include "platform/controls/label.h"
 #include "platform/controls/wincontrol.h"
 #include "platform/db/datasource.h"
 #include "toolsapi/components.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -78,14 +80,33 @@ bool TAddLive::SetCaption(int StepIndex, const std::string& Text) {
     return made && made->Intf->SetProperty("Caption", TPropValue::Str(Text));
 }
 
+const TPropInfo* TAddLive::Prop(const TObject* Object, const char* Name) {
+    TClass cls = Object->ClassType();
+    for (const TKnownProp& known : FProps)
+        if (known.Class == cls && known.Name == Name)
+            return known.Prop;
+    const TPropInfo* prop = GetPropInfo(cls, Name);
+    FProps.push_back({cls, Name, prop});
+    return prop;
+}
+
+void TAddLive::SetOrd(TObject* Object, const char* Name, const TObject* Value) {
+    if (const TPropInfo* prop = Prop(Object, Name))
+        SetOrdProp(Object, prop, ObjRef(Value));
+}
+
+void TAddLive::SetStr(TObject* Object, const char* Name, const std::string& Value) {
+    if (const TPropInfo* prop = Prop(Object, Name))
+        SetStrProp(Object, prop, Value);
+}
+
 void TAddLive::Bind(const TAddPlan& Plan, int ControlStep) {
     const TAddStep& step = Plan.Steps[static_cast<size_t>(ControlStep)];
     TComponent* control = Component(ControlStep);
     if (!control || !step.Source)
         return;
-    const std::intptr_t srcRef = ObjRef(step.Source);
-    TfrFieldList::SetProp(control, "DataSource", prOrd, &srcRef);
-    TfrFieldList::SetProp(control, "DataField", prStr, &step.DataField);
+    SetOrd(control, "DataSource", step.Source);
+    SetStr(control, "DataField", step.DataField);
 }
 
 void TAddLive::WireLookup(const TAddPlan& Plan, int ControlStep) {
@@ -94,23 +115,21 @@ void TAddLive::WireLookup(const TAddPlan& Plan, int ControlStep) {
     if (!control)
         return;
     // None when the data source it waited for could not be made.
-    const std::intptr_t listSource = ObjRef(
-        step.ListSource ? step.ListSource : ClassAs<TDataSource>(Component(step.ListSourceStep)));
-    TfrFieldList::SetProp(control, "ListSource", prOrd, &listSource);
-    TfrFieldList::SetProp(control, "LookupSource", prOrd, &listSource);
-    TfrFieldList::SetProp(control, "KeyField", prStr, &step.KeyFields);
-    TfrFieldList::SetProp(control, "LookupField", prStr, &step.KeyFields);
-    TfrFieldList::SetProp(control, "ListField", prStr, &step.ResultField);
-    TfrFieldList::SetProp(control, "LookupDisplay", prStr, &step.ResultField);
+    const TDataSource* listSource =
+        step.ListSource ? step.ListSource : ClassAs<TDataSource>(Component(step.ListSourceStep));
+    SetOrd(control, "ListSource", listSource);
+    SetOrd(control, "LookupSource", listSource);
+    SetStr(control, "KeyField", step.KeyFields);
+    SetStr(control, "LookupField", step.KeyFields);
+    SetStr(control, "ListField", step.ResultField);
+    SetStr(control, "LookupDisplay", step.ResultField);
 }
 
 void TAddLive::SetFocusControl(const TAddPlan& Plan, int LabelStep) {
     TComponent* label = Component(LabelStep);
     if (!label)
         return;
-    const std::intptr_t focusRef =
-        ObjRef(Component(Plan.Steps[static_cast<size_t>(LabelStep)].FocusStep));
-    TfrFieldList::SetProp(label, "FocusControl", prOrd, &focusRef);
+    SetOrd(label, "FocusControl", Component(Plan.Steps[static_cast<size_t>(LabelStep)].FocusStep));
 }
 
 void TAddLive::SetDataSet(const TAddPlan& Plan, int SourceStep) {

@@ -4,12 +4,14 @@
 
 #include "addin/fieldlist/addbuilder.h"
 
+#include "platform/classes/object.h"
 #include "toolsapi/intf.h"
 
 #include <functional>
 #include <vector>
 
 struct TAddedControl;
+struct TPropInfo;
 
 class TAddLive final : public TAddBuilder {
 public:
@@ -43,7 +45,20 @@ private:
         TComponent* Component = nullptr;
     };
     const TMade* Made(int StepIndex) const;
+    // The class's published property of that name, looked up once per class and name: an add
+    // sets the same few properties on many components of few classes. None without one.
+    const TPropInfo* Prop(const TObject* Object, const char* Name);
+    // Setting a property the class has not does nothing; the setter's errors pass on.
+    void SetOrd(TObject* Object, const char* Name, const TObject* Value);
+    void SetStr(TObject* Object, const char* Name, const std::string& Value);
 
+    struct TKnownProp {
+        TClass Class;
+        // One of this file's literals: compared by address.
+        const char* Name;
+        const TPropInfo* Prop;
+    };
+    std::vector<TKnownProp> FProps;
     std::vector<TMade> FMade;
     std::vector<TAddedControl>& FAdded;
 };

@@ -335,6 +335,8 @@ private:
     // The bound controls of each listed field, by the field's upper-case name.
     std::unordered_map<std::string, std::vector<std::string>> FBound;
     bool FBoundMarksPosted = false;
+    // The designed form changed since the marks were last made.
+    bool FBoundMarksStale = false;
     // Posted to the list by BoundMarksChanged.
     static constexpr std::uint32_t kBoundMarksMsg = WM_USER + 0x51;
     // What front ends ask for the plan of a drop, while the window exists.

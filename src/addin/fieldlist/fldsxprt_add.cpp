@@ -345,6 +345,8 @@ TAddPlan TfrFieldList::BuildAdd(TFormNotifier* Target, IntfPtr<TIComponentInterf
 
     std::vector<TPlanRow> rows;
     TStrings* items = lsFieldList->Items();
+    // A control and a label for each chosen field, as a rule.
+    plan.Steps.reserve(static_cast<size_t>(2 * std::max(1, lsFieldList->SelCount())));
     for (int i = 0; i < items->Count(); ++i)
         if (lsFieldList->Selected(i))
             PlanControl(plan, Builder, rows, Target, container.Get(), items->Strings(i));

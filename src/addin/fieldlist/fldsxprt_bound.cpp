@@ -15,22 +15,45 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/sendmessage.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace {
 
-// The object a published object property refers to; none when the class has no such property.
-TObject* ObjectProp(TComponent* Component, std::string_view Name) {
-    const TPropInfo* prop = GetPropInfo(Component, Name);
-    return prop && prop->Kind() == tkClass ? GetObjectProp(Component, prop) : nullptr;
+// A class's published properties that bind a control: a data source and its field, a list
+// source and its key fields, a lookup source and its field; none where the class has none
+// of that kind.
+struct TBindingProps {
+    const TPropInfo* Source[3] = {};
+    const TPropInfo* Fields[3] = {};
+};
+
+TBindingProps BindingPropsOf(TClass Class) {
+    static constexpr std::string_view names[3][2] = {
+        {"DataSource", "DataField"}, {"ListSource", "KeyField"}, {"LookupSource", "LookupField"}};
+    TBindingProps props;
+    for (int i = 0; i < 3; ++i) {
+        const TPropInfo* source = GetPropInfo(Class, names[i][0]);
+        const TPropInfo* fields = GetPropInfo(Class, names[i][1]);
+        props.Source[i] = source && source->Kind() == tkClass ? source : nullptr;
+        props.Fields[i] = fields && fields->Kind() == tkString ? fields : nullptr;
+    }
+    return props;
 }
 
-std::string StringProp(TComponent* Component, std::string_view Name) {
-    const TPropInfo* prop = GetPropInfo(Component, Name);
-    return prop && prop->Kind() == tkString ? GetStrProp(Component, prop) : std::string();
+// The object a published object property refers to; none without the property.
+TObject* ObjectProp(TComponent* Component, const TPropInfo* Prop) {
+    return Prop ? GetObjectProp(Component, Prop) : nullptr;
+}
+
+std::string StringProp(TComponent* Component, const TPropInfo* Prop) {
+    return Prop ? GetStrProp(Component, Prop) : std::string();
 }
 
 } // namespace
 
 void TfrFieldList::BoundMarksChanged() {
+    FBoundMarksStale = true;
     if (FBoundMarksPosted)
         return;
     FBoundMarksPosted = PostMessage(lsFieldList->Handle(), kBoundMarksMsg, 0, 0);
@@ -41,17 +64,25 @@ void TfrFieldList::BoundMarksChanged() {
 void TfrFieldList::UpdateBoundMarks() {
     if (FAdding)
         return;
+    FBoundMarksStale = false;
     FBound.clear();
     auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
     TComponent* root = FSelNotifier ? FSelNotifier->GetComponent() : nullptr;
     if (source && root) {
+        // A form holds many controls of few classes: each class's properties are looked up
+        // once.
+        std::unordered_map<TClass, TBindingProps> props;
         for (int i = 0; i < root->ComponentCount(); ++i) {
             TComponent* c = root->Components(i);
-            auto bind = [&](std::string_view sourceProp, std::string_view fieldProp) {
-                if (ObjectProp(c, sourceProp) != source)
+            auto [at, added] = props.try_emplace(c->ClassType());
+            if (added)
+                at->second = BindingPropsOf(c->ClassType());
+            const TBindingProps& p = at->second;
+            auto bind = [&](int pair) {
+                if (ObjectProp(c, p.Source[pair]) != source)
                     return;
                 // A list of fields (a lookup's key fields) binds each of them.
-                const std::string fields = StringProp(c, fieldProp);
+                const std::string fields = StringProp(c, p.Fields[pair]);
                 std::size_t start = 0;
                 while (start < fields.size()) {
                     std::size_t end = fields.find(';', start);
@@ -64,9 +95,8 @@ void TfrFieldList::UpdateBoundMarks() {
                     start = end + 1;
                 }
             };
-            bind("DataSource", "DataField");
-            bind("ListSource", "KeyField");
-            bind("LookupSource", "LookupField");
+            for (int pair = 0; pair < 3; ++pair)
+                bind(pair);
         }
     }
     TStrings* items = lsFieldList->Items();
