@@ -210,6 +210,13 @@ class TfrFieldList : public TForm {
     // one and its key field names the field), and remembers which controls do. Waits while an
     // add runs; the add calls it when it is done.
     void UpdateBoundMarks();
+    // After an add that made these components, in creation order: when the marks were up to
+    // date for the designed form and data source as the add began (FreshBefore), only what it
+    // made is walked, so that an add costs what it makes, not what the form holds; else as
+    // UpdateBoundMarks.
+    void AddBoundMarks(const std::vector<TComponent*>& Made, bool FreshBefore);
+    // The marks are those of the designed form and data source shown, and nothing changed since.
+    bool BoundMarksFresh() const;
     // The designed form changed: its marks are made again once the change's messages are done,
     // so that a gesture creating or deleting many controls walks the form once, not once each.
     void BoundMarksChanged();
@@ -337,6 +344,11 @@ private:
     bool FBoundMarksPosted = false;
     // The designed form changed since the marks were last made.
     bool FBoundMarksStale = false;
+    // The form and data source the marks were last made for.
+    const TComponent* FBoundRoot = nullptr;
+    const TDataSource* FBoundSource = nullptr;
+    // Marks the listed fields that FBound holds.
+    void ShowBoundMarks();
     // Posted to the list by BoundMarksChanged.
     static constexpr std::uint32_t kBoundMarksMsg = WM_USER + 0x51;
     // What front ends ask for the plan of a drop, while the window exists.

@@ -212,18 +212,28 @@ void TfrFieldList::lsFieldListDblClick(TObject*) {
 }
 
 void TfrFieldList::AddClick(TObject*, TPoint& Point) {
+    // The components made, in creation order; complete once the add has run to its end.
+    std::vector<TComponent*> made;
+    bool complete = false;
+    const bool marksFresh = BoundMarksFresh();
     FAdding = true;
     struct Cleanup {
         TfrFieldList& W;
+        const std::vector<TComponent*>& Made;
+        const bool& Complete;
+        const bool MarksFresh;
         ~Cleanup() {
             W.FAdding = false;
             W.AddedControls.reset();
             W.FIndexedDataSet = nullptr;
             W.FFieldIndex.clear();
             // The marks waited for the add; what it made is bound now.
-            W.UpdateBoundMarks();
+            if (Complete)
+                W.AddBoundMarks(Made, MarksFresh);
+            else
+                W.UpdateBoundMarks();
         }
-    } cleanup{*this};
+    } cleanup{*this, made, complete, marksFresh};
 
     if (!FSelNotifier || !FDsNotifier)
         return;
@@ -243,6 +253,11 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
         NextTop = Plan.NextTop;
     };
     const TAddPlan plan = BuildAdd(FSelNotifier, SelFormIntf->GetSelComponent(0), Point, live);
+    made.reserve(plan.Steps.size());
+    for (size_t i = 0; i < plan.Steps.size(); ++i)
+        if (TComponent* c = live.Component(static_cast<int>(i)))
+            made.push_back(c);
+    complete = true;
     if (!plan.Runs)
         return;
     NextLeft = plan.NextLeft;
@@ -274,8 +289,6 @@ TAddPlan TfrFieldList::BuildAdd(TFormNotifier* Target, IntfPtr<TIComponentInterf
         ~Cleanup() {
             W.FIndexedDataSet = nullptr;
             W.FFieldIndex.clear();
-            // The marks waited for the add; what it made is bound now.
-            W.UpdateBoundMarks();
         }
     } cleanup{*this};
 

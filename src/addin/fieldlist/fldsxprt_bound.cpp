@@ -61,6 +61,44 @@ void TfrFieldList::BoundMarksChanged() {
         UpdateBoundMarks(); // no queue to wait on: make them now
 }
 
+namespace {
+
+// Adds what the component binds of Source's fields to Bound, after what earlier components of
+// the form bind.
+void CollectBindings(TComponent* C, const TDataSource* Source,
+                     std::unordered_map<TClass, TBindingProps>& Props,
+                     std::unordered_map<std::string, std::vector<std::string>>& Bound) {
+    auto [at, added] = Props.try_emplace(C->ClassType());
+    if (added)
+        at->second = BindingPropsOf(C->ClassType());
+    const TBindingProps& p = at->second;
+    for (int pair = 0; pair < 3; ++pair) {
+        if (ObjectProp(C, p.Source[pair]) != Source)
+            continue;
+        // A list of fields (a lookup's key fields) binds each of them.
+        const std::string fields = StringProp(C, p.Fields[pair]);
+        std::size_t start = 0;
+        while (start < fields.size()) {
+            std::size_t end = fields.find(';', start);
+            if (end == std::string::npos)
+                end = fields.size();
+            const std::string name = Trim(fields.substr(start, end - start));
+            std::vector<std::string>& controls = Bound[UpperCase(name)];
+            if (!name.empty() && (controls.empty() || controls.back() != C->Name()))
+                controls.push_back(C->Name());
+            start = end + 1;
+        }
+    }
+}
+
+} // namespace
+
+bool TfrFieldList::BoundMarksFresh() const {
+    return !FBoundMarksStale &&
+           FBoundRoot == (FSelNotifier ? FSelNotifier->GetComponent() : nullptr) &&
+           FBoundSource == ClassAs<TDataSource>(GetCurrentDataSource());
+}
+
 void TfrFieldList::UpdateBoundMarks() {
     if (FAdding)
         return;
@@ -68,37 +106,40 @@ void TfrFieldList::UpdateBoundMarks() {
     FBound.clear();
     auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
     TComponent* root = FSelNotifier ? FSelNotifier->GetComponent() : nullptr;
+    FBoundRoot = root;
+    FBoundSource = source;
     if (source && root) {
         // A form holds many controls of few classes: each class's properties are looked up
         // once.
         std::unordered_map<TClass, TBindingProps> props;
-        for (int i = 0; i < root->ComponentCount(); ++i) {
-            TComponent* c = root->Components(i);
-            auto [at, added] = props.try_emplace(c->ClassType());
-            if (added)
-                at->second = BindingPropsOf(c->ClassType());
-            const TBindingProps& p = at->second;
-            auto bind = [&](int pair) {
-                if (ObjectProp(c, p.Source[pair]) != source)
-                    return;
-                // A list of fields (a lookup's key fields) binds each of them.
-                const std::string fields = StringProp(c, p.Fields[pair]);
-                std::size_t start = 0;
-                while (start < fields.size()) {
-                    std::size_t end = fields.find(';', start);
-                    if (end == std::string::npos)
-                        end = fields.size();
-                    const std::string name = Trim(fields.substr(start, end - start));
-                    std::vector<std::string>& controls = FBound[UpperCase(name)];
-                    if (!name.empty() && (controls.empty() || controls.back() != c->Name()))
-                        controls.push_back(c->Name());
-                    start = end + 1;
-                }
-            };
-            for (int pair = 0; pair < 3; ++pair)
-                bind(pair);
-        }
+        for (int i = 0; i < root->ComponentCount(); ++i)
+            CollectBindings(root->Components(i), source, props, FBound);
     }
+    ShowBoundMarks();
+}
+
+void TfrFieldList::AddBoundMarks(const std::vector<TComponent*>& Made, bool FreshBefore) {
+    if (FAdding)
+        return;
+    // The changes of the add itself made the marks stale: the form and data source they were
+    // made for must still be the ones shown.
+    if (!FreshBefore || FBoundRoot != (FSelNotifier ? FSelNotifier->GetComponent() : nullptr) ||
+        FBoundSource != ClassAs<TDataSource>(GetCurrentDataSource())) {
+        UpdateBoundMarks();
+        return;
+    }
+    FBoundMarksStale = false;
+    if (FBoundSource && FBoundRoot) {
+        std::unordered_map<TClass, TBindingProps> props;
+        // The add's components come after every other one of the form, in the order made.
+        for (TComponent* c : Made)
+            if (c->Owner() == FBoundRoot)
+                CollectBindings(c, FBoundSource, props, FBound);
+    }
+    ShowBoundMarks();
+}
+
+void TfrFieldList::ShowBoundMarks() {
     TStrings* items = lsFieldList->Items();
     const bool fields = lsFieldList->Enabled();
     for (int i = 0; i < items->Count(); ++i)
