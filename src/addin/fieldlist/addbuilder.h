@@ -5,10 +5,14 @@
 
 #include "addin/fieldlist/addplan.h"
 
+#include "platform/classes/object.h"
+
 #include <string>
+#include <vector>
 
 class TControl;
 class TFont;
+struct TPropInfo;
 class TIComponentInterface;
 class TIFormInterface;
 
@@ -32,7 +36,9 @@ public:
     // The designer's property setter with a string on "Caption": true when it takes it.
     virtual bool SetCaption(int StepIndex, const std::string& Text) = 0;
     // The font that the step's component publishes; none without one.
-    TFont* FontOf(int StepIndex) const;
+    TFont* FontOf(int StepIndex);
+    // Whether a control of the class can show a lookup list.
+    bool LookupCapable(TClass Class);
 
     // The add's container and start are chosen; its first component comes next.
     virtual void Started(const TAddPlan&) {}
@@ -49,4 +55,18 @@ protected:
     TAddBuilder() = default;
     TAddBuilder(const TAddBuilder&) = delete;
     TAddBuilder& operator=(const TAddBuilder&) = delete;
+
+    // What an add asks of each class it makes, looked up once: an add makes many components of
+    // few classes.
+    struct TClassFacts {
+        TClass Class = nullptr;
+        const TPropInfo* Font = nullptr;
+        // A writable Caption; none without one.
+        const TPropInfo* Caption = nullptr;
+        bool LookupCapable = false;
+    };
+    const TClassFacts& FactsOf(TClass Class);
+
+private:
+    std::vector<TClassFacts> FFacts;
 };

@@ -77,7 +77,10 @@ void TAddLive::Rename(TAddStep& Step, int StepIndex, const std::string& Base) {
 
 bool TAddLive::SetCaption(int StepIndex, const std::string& Text) {
     const TMade* made = Made(StepIndex);
-    return made && made->Intf->SetProperty("Caption", TPropValue::Str(Text));
+    // A class without a writable Caption is not worth the designer's asking.
+    if (!made || !FactsOf(made->Component->ClassType()).Caption)
+        return false;
+    return made->Intf->SetProperty("Caption", TPropValue::Str(Text));
 }
 
 const TPropInfo* TAddLive::Prop(const TObject* Object, const char* Name) {
@@ -147,4 +150,8 @@ void TAddLive::FieldDone(const TAddPlan& Plan, int ControlStep, int LabelStep) {
                         : nullptr;
     FAdded.push_back({control, label, label ? label->Width() : 0});
     made->Intf->Select();
+    // The field's components are asked nothing more through their interfaces.
+    FMade[static_cast<size_t>(ControlStep)].Intf.Reset();
+    if (LabelStep >= 0)
+        FMade[static_cast<size_t>(LabelStep)].Intf.Reset();
 }

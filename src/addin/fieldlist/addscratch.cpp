@@ -94,9 +94,9 @@ bool TAddScratch::SetCaption(int StepIndex, const std::string& Text) {
     if (it == FCopies.end())
         return false;
     TObject* copy = it->second.get();
-    const TPropInfo* prop = GetPropInfo(copy, "Caption");
+    const TPropInfo* prop = FactsOf(copy->ClassType()).Caption;
     // A Caption is a string wherever a class publishes one.
-    if (!prop || !prop->Writable() || prop->Kind() != tkString)
+    if (!prop || prop->Kind() != tkString)
         return false;
     SetStrProp(copy, prop, Text);
     return true;

@@ -266,6 +266,18 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
 
 // --- The plan ---------------------------------------------------------------------------------
 
+// What every field of an add shares: where its components go, what the window's boxes say and
+// the data source chosen.
+struct TfrFieldList::TAddShared {
+    TFormNotifier* Target = nullptr;
+    TIComponentInterface* Container = nullptr;
+    TComponent* Root = nullptr;
+    TIFormInterface* Form = nullptr;
+    std::string WantedClass;
+    std::string DsName;
+    TDataSource* Source = nullptr;
+};
+
 // A row of the column: a control step, its label step when the label is a TLabel, and the
 // label's width when the row was planned.
 struct TfrFieldList::TPlanRow {
@@ -356,13 +368,26 @@ TAddPlan TfrFieldList::BuildAdd(TFormNotifier* Target, IntfPtr<TIComponentInterf
     plan.NextTop = nextTop;
     Builder.Started(plan);
 
+    // What every field of the add shares, looked up once.
+    TAddShared shared;
+    shared.Target = Target;
+    shared.Container = container.Get();
+    shared.Root = root;
+    shared.Form = formIntf;
+    shared.WantedClass = CmbControl->Text();
+    shared.DsName = CmbDataset->Text();
+    TComponent* dsRoot = FDsNotifier->GetComponent();
+    shared.Source = dsRoot && !shared.DsName.empty()
+                        ? ClassAs<TDataSource>(dsRoot->FindComponent(shared.DsName))
+                        : nullptr;
+
     std::vector<TPlanRow> rows;
     TStrings* items = lsFieldList->Items();
     // A control and a label for each chosen field, as a rule.
     plan.Steps.reserve(static_cast<size_t>(2 * std::max(1, lsFieldList->SelCount())));
     for (int i = 0; i < items->Count(); ++i)
         if (lsFieldList->Selected(i))
-            PlanControl(plan, Builder, rows, Target, container.Get(), items->Strings(i));
+            PlanControl(plan, Builder, rows, shared, items->Strings(i));
 
     int widest = 0;
     for (const TPlanRow& row : rows)
@@ -399,16 +424,13 @@ TAddPlan TfrFieldList::BuildAdd(TFormNotifier* Target, IntfPtr<TIComponentInterf
 }
 
 void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector<TPlanRow>& Rows,
-                               TFormNotifier* Target, TIComponentInterface* Container,
-                               const std::string& FieldName) {
-    std::string wantedClass = CmbControl->Text();
-    const std::string dsName = CmbDataset->Text();
+                               const TAddShared& Shared, const std::string& FieldName) {
+    std::string wantedClass = Shared.WantedClass;
+    const std::string& dsName = Shared.DsName;
     const std::string identifier = FieldIdentifier(dsName, FieldName);
     std::string captionText = dsName + "." + FieldName;
 
-    TComponent* dsRoot = FDsNotifier->GetComponent();
-    auto* src =
-        dsRoot && !dsName.empty() ? ClassAs<TDataSource>(dsRoot->FindComponent(dsName)) : nullptr;
+    TDataSource* src = Shared.Source;
     if (!src || !src->DataSet())
         return;
     TField* field = FindAddedField(src->DataSet(), FieldName);
@@ -423,14 +445,15 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector
     const int dispWidth = field->DisplayWidth();
 
     // Components are created at the start position; the layout moves them at the end.
-    TComponent* root = Target->GetComponent();
-    TIFormInterface* form = Target->GetFormInterface();
+    TComponent* root = Shared.Root;
+    TIFormInterface* form = Shared.Form;
     const int createLeft = Plan.NextLeft;
     const int createTop = Plan.NextTop;
     const int ci = static_cast<int>(Plan.Steps.size());
     TAddStep made;
-    if (!Builder.Create(made, ci, form, Container, root, wantedClass, createLeft, createTop) &&
-        !Builder.Create(made, ci, form, Container, root, "TDBEdit", createLeft, createTop))
+    if (!Builder.Create(made, ci, form, Shared.Container, root, wantedClass, createLeft,
+                        createTop) &&
+        !Builder.Create(made, ci, form, Shared.Container, root, "TDBEdit", createLeft, createTop))
         return;
     Plan.Steps.push_back(std::move(made));
     auto step = [&Plan](int index) -> TAddStep& { return Plan.Steps[static_cast<size_t>(index)]; };
@@ -439,7 +462,7 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector
     auto* obj = ClassAs<TWinControl>(Builder.Component(ci));
     if (!obj)
         return;
-    const bool lookupCapable = IsLookupClass(obj->ClassType());
+    const bool lookupCapable = Builder.LookupCapable(obj->ClassType());
 
     TFont* font = Builder.FontOf(ci);
     const int charWidth = CharWidthOf(Canvas(), font ? font : Font());
@@ -451,7 +474,7 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector
         step(ci).Lookup = true;
         step(ci).KeyFields = field->LookupKeyFields();
         step(ci).ResultField = field->LookupResultField();
-        PlanDataSource(Plan, Builder, step(ci), Target, field->LookupDataSet());
+        PlanDataSource(Plan, Builder, step(ci), Shared.Target, field->LookupDataSet());
         Builder.WireLookup(Plan, ci);
     }
 
@@ -491,7 +514,8 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector
         const int li = static_cast<int>(Plan.Steps.size());
         TAddStep label;
         label.Kind = TAddStep::skLabel;
-        if (Builder.Create(label, li, form, Container, root, LabelClass, createLeft, createTop)) {
+        if (Builder.Create(label, li, form, Shared.Container, root, LabelClass, createLeft,
+                           createTop)) {
             label.FocusStep = ci;
             label.Caption = captionText;
             Plan.Steps.push_back(std::move(label));

@@ -77,12 +77,13 @@ void CollectBindings(TComponent* C, const TDataSource* Source,
             continue;
         // A list of fields (a lookup's key fields) binds each of them.
         const std::string fields = StringProp(C, p.Fields[pair]);
+        const std::string_view all = fields;
         std::size_t start = 0;
-        while (start < fields.size()) {
-            std::size_t end = fields.find(';', start);
-            if (end == std::string::npos)
-                end = fields.size();
-            const std::string name = Trim(fields.substr(start, end - start));
+        while (start < all.size()) {
+            std::size_t end = all.find(';', start);
+            if (end == std::string_view::npos)
+                end = all.size();
+            const std::string name = Trim(all.substr(start, end - start));
             std::vector<std::string>& controls = Bound[UpperCase(name)];
             if (!name.empty() && (controls.empty() || controls.back() != C->Name()))
                 controls.push_back(C->Name());
