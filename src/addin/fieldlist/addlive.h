@@ -40,7 +40,7 @@ public:
 
 private:
     struct TMade {
-        // Held for the whole add: the component's interface stays valid while it lives.
+        // Held until the field it belongs to is done; none after.
         IntfPtr<TIComponentInterface> Intf;
         TComponent* Component = nullptr;
     };
