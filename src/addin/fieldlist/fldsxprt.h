@@ -310,7 +310,7 @@ private:
     // The control (and label) of one field of the listed data source.
     struct TAddShared;
     void PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector<TPlanRow>& Rows,
-                     const TAddShared& Shared, const std::string& FieldName);
+                     TAddShared& Shared, const std::string& FieldName);
     // A data source on DataSet for a lookup control of a plan: an existing one, a planned
     // one (ListSourceStep), or a new step; none when none can be had.
     void PlanDataSource(TAddPlan& Plan, TAddBuilder& Builder, TAddStep& Step, TFormNotifier* Target,

@@ -15,6 +15,7 @@
 #include "platform/controls/checkbox.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/dbgrid.h"
+#include "platform/controls/font.h"
 #include "platform/controls/groupbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
@@ -276,6 +277,10 @@ struct TfrFieldList::TAddShared {
     std::string WantedClass;
     std::string DsName;
     TDataSource* Source = nullptr;
+    // The character width last measured, and in which font: the fields of an add are shown in
+    // one font as a rule.
+    TFont MeasuredFont;
+    int MeasuredWidth = -1;
 };
 
 // A row of the column: a control step, its label step when the label is a TLabel, and the
@@ -424,7 +429,7 @@ TAddPlan TfrFieldList::BuildAdd(TFormNotifier* Target, IntfPtr<TIComponentInterf
 }
 
 void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector<TPlanRow>& Rows,
-                               const TAddShared& Shared, const std::string& FieldName) {
+                               TAddShared& Shared, const std::string& FieldName) {
     std::string wantedClass = Shared.WantedClass;
     const std::string& dsName = Shared.DsName;
     const std::string identifier = FieldIdentifier(dsName, FieldName);
@@ -465,7 +470,13 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector
     const bool lookupCapable = Builder.LookupCapable(obj->ClassType());
 
     TFont* font = Builder.FontOf(ci);
-    const int charWidth = CharWidthOf(Canvas(), font ? font : Font());
+    if (!font)
+        font = Font();
+    if (Shared.MeasuredWidth < 0 || !font->SameAs(Shared.MeasuredFont)) {
+        Shared.MeasuredWidth = CharWidthOf(Canvas(), font);
+        Shared.MeasuredFont.Assign(font);
+    }
+    const int charWidth = Shared.MeasuredWidth;
 
     step(ci).Source = src;
     step(ci).DataField = FieldName;
