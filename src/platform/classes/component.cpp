@@ -425,8 +425,10 @@ void TComponent::ShownChanged() {
 }
 
 void NotePropertySet(TObject* Instance) {
-    if (auto* component = dynamic_cast<TComponent*>(Instance))
-        component->ShownChanged();
+    // Every published set comes here: the class test walks the metaclasses, which costs less
+    // than a dynamic_cast across the libraries.
+    if (Instance && Instance->InheritsFrom(TComponent::ClassInfo()))
+        static_cast<TComponent*>(Instance)->ShownChanged();
     else
         NoteSharedChange();
 }
