@@ -61,6 +61,13 @@ TWinControl::~TWinControl() {
         Parent()->RemoveControl(this);
     // Children leaving the owner need not be announced to each other while it goes.
     Destroying();
+    // They go from the top down, which needs no index of where each is; the tab order may
+    // run any way, and keeps its own.
+    if (FChildren) {
+        FChildren->Controls.Emptying();
+        FChildren->WinControls.Emptying();
+        ChildWindowsGoing(FHandle);
+    }
     const TChildLists& lists = ChildLists();
     while (!lists.WinControls.empty() || !lists.Controls.empty()) {
         TControl* last = !lists.WinControls.empty()

@@ -10,15 +10,87 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
-#include <unordered_map>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+// Items are never T{} (a null pointer, handle 0): that marks a free slot of the block index.
 template <class T> class TIndexedList {
     struct TBlock {
         std::vector<T> Items;
         std::size_t Start = 0; // index of the first item in the whole list
+    };
+
+    // Which block holds each item: open addressing in one array, as a form's worth of entries
+    // made and dropped one by one would otherwise cost an allocation each.
+    class TWhere {
+    public:
+        TBlock* Find(const T& item) const {
+            for (std::size_t i = Home(item);; i = Next(i)) {
+                if (FSlots[i].first == item)
+                    return FSlots[i].second;
+                if (FSlots[i].first == T{})
+                    return nullptr;
+            }
+        }
+        void Set(const T& item, TBlock* block) {
+            if (2 * (FCount + 1) > FSlots.size())
+                Grow();
+            std::size_t i = Home(item);
+            while (FSlots[i].first != T{} && FSlots[i].first != item)
+                i = Next(i);
+            if (FSlots[i].first == T{})
+                ++FCount;
+            FSlots[i] = {item, block};
+        }
+        void Erase(const T& item) {
+            std::size_t i = Home(item);
+            while (FSlots[i].first != item) {
+                if (FSlots[i].first == T{})
+                    return;
+                i = Next(i);
+            }
+            // Those after it in its run move up, unless that would put one before its home.
+            for (std::size_t j = Next(i); FSlots[j].first != T{}; j = Next(j)) {
+                const std::size_t home = Home(FSlots[j].first);
+                const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+                if (!between) {
+                    FSlots[i] = FSlots[j];
+                    i = j;
+                }
+            }
+            FSlots[i] = {T{}, nullptr};
+            --FCount;
+        }
+
+    private:
+        static std::uint64_t Key(const T& item) {
+            if constexpr (std::is_pointer_v<T>)
+                return reinterpret_cast<std::uintptr_t>(item);
+            else
+                return static_cast<std::uint64_t>(item);
+        }
+        std::size_t Home(const T& item) const {
+            std::uint64_t x = Key(item);
+            x ^= x >> 33;
+            x *= 0xff51afd7ed558ccdull;
+            x ^= x >> 33;
+            return static_cast<std::size_t>(x) & (FSlots.size() - 1);
+        }
+        std::size_t Next(std::size_t i) const { return (i + 1) & (FSlots.size() - 1); }
+        void Grow() {
+            std::vector<std::pair<T, TBlock*>> old(std::max<std::size_t>(16, 2 * FSlots.size()));
+            old.swap(FSlots);
+            FCount = 0;
+            for (const auto& [item, block] : old)
+                if (item != T{})
+                    Set(item, block);
+        }
+        std::vector<std::pair<T, TBlock*>> FSlots;
+        std::size_t FCount = 0;
     };
 
 public:
@@ -116,8 +188,8 @@ public:
         TBlock& b = *FBlocks[k];
         b.Items.insert(b.Items.begin() + static_cast<std::ptrdiff_t>(index - b.Start), item);
         ++FSize;
-        if (Indexed())
-            (*FWhere)[item] = &b;
+        if (FWhere)
+            FWhere->Set(item, &b);
         Shift(k + 1, 1);
         if (b.Items.size() >= 2 * BlockSize)
             Split(k);
@@ -127,14 +199,15 @@ public:
         TBlock* b = BlockOf(item);
         if (!b)
             return false;
-        const auto it = std::find(b->Items.begin(), b->Items.end(), item);
-        if (it == b->Items.end())
+        // From the newest: lists mostly lose entries in the reverse of the order they came.
+        const auto it = std::find(b->Items.rbegin(), b->Items.rend(), item);
+        if (it == b->Items.rend())
             return false;
-        const std::size_t k = BlockIndex(*b);
-        b->Items.erase(it);
+        const std::size_t k = b == FBlocks.back().get() ? FBlocks.size() - 1 : BlockIndex(*b);
+        b->Items.erase(std::next(it).base());
         --FSize;
-        if (Indexed())
-            FWhere->erase(item);
+        if (FWhere)
+            FWhere->Erase(item);
         Shift(k + 1, -1);
         if (b->Items.empty())
             FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(k));
@@ -143,8 +216,10 @@ public:
             Merge(k);
         else if (k > 0 && b->Items.size() + FBlocks[k - 1]->Items.size() <= BlockSize)
             Merge(k - 1);
-        if (!Indexed())
+        if (FBlocks.size() < 2)
             FWhere.reset();
+        if (FSize == 0)
+            FEmptying = false;
         return true;
     }
     // Moves a listed item to index among the others (clamped to the end).
@@ -152,22 +227,27 @@ public:
         if (erase(item))
             insert(index, item);
     }
+    // The list is about to lose its items last first (what holds it is going): it stops
+    // keeping which block holds each, which such removals do not need, until it is empty.
+    void Emptying() {
+        FWhere.reset();
+        FEmptying = FSize > 0;
+    }
 
 private:
     // Big enough that a form of a few hundred controls is one block read like a vector; small
     // enough that a walk within a block costs little next to the rest of a gesture.
     static constexpr std::size_t BlockSize = 128;
 
-    // Which block holds each item is kept once there is more than one block to look in.
-    bool Indexed() const { return FBlocks.size() > 1; }
-
     TBlock* BlockOf(const T& item) const {
-        if (FBlocks.empty())
-            return nullptr;
-        if (!Indexed())
-            return FBlocks.front().get();
-        const auto it = FWhere->find(item);
-        return it == FWhere->end() ? nullptr : it->second;
+        if (FWhere)
+            return FWhere->Find(item);
+        // One block, or a list being emptied from its end.
+        for (std::size_t k = FBlocks.size(); k-- > 0;)
+            if (std::find(FBlocks[k]->Items.rbegin(), FBlocks[k]->Items.rend(), item) !=
+                FBlocks[k]->Items.rend())
+                return FBlocks[k].get();
+        return nullptr;
     }
     // The block that holds index (which is within the list).
     std::size_t BlockAt(std::size_t index) const {
@@ -196,28 +276,32 @@ private:
         next->Items.assign(half, b.Items.end());
         b.Items.erase(half, b.Items.end());
         next->Start = b.Start + b.Items.size();
-        const bool wasIndexed = Indexed();
         TBlock* moved = next.get();
         FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(next));
-        if (!wasIndexed) {
-            FWhere = std::make_unique<std::unordered_map<T, TBlock*>>();
+        if (FEmptying)
+            return;
+        // Kept once there is more than one block to look in.
+        if (!FWhere) {
+            FWhere = std::make_unique<TWhere>();
             for (const T& item : b.Items)
-                (*FWhere)[item] = &b;
+                FWhere->Set(item, &b);
         }
         for (const T& item : moved->Items)
-            (*FWhere)[item] = moved;
+            FWhere->Set(item, moved);
     }
     // Blocks k and k + 1 become one.
     void Merge(std::size_t k) {
         TBlock& into = *FBlocks[k];
         TBlock& from = *FBlocks[k + 1];
-        for (const T& item : from.Items)
-            (*FWhere)[item] = &into;
+        if (FWhere)
+            for (const T& item : from.Items)
+                FWhere->Set(item, &into);
         into.Items.insert(into.Items.end(), from.Items.begin(), from.Items.end());
         FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(k + 1));
     }
 
-    std::vector<std::unique_ptr<TBlock>> FBlocks;           // none while the list is empty
-    std::unique_ptr<std::unordered_map<T, TBlock*>> FWhere; // while there are several blocks
+    std::vector<std::unique_ptr<TBlock>> FBlocks; // none while the list is empty
+    std::unique_ptr<TWhere> FWhere;               // while there are several blocks
     std::size_t FSize = 0;
+    bool FEmptying = false;
 };

@@ -129,6 +129,11 @@ void DestroyWindowHandle(HWND Wnd) {
     s.Windows.erase(Wnd);
 }
 
+void ChildWindowsGoing(HWND Wnd) {
+    if (TWindowRecord* r = Find(Wnd))
+        r->Children.Emptying();
+}
+
 void LinkWindow(HWND Wnd, HWND Parent) {
     TWindowRecord* r = Find(Wnd);
     if (!r)

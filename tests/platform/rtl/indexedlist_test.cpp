@@ -33,7 +33,7 @@ TEST(IndexedList, ReadsAsAVectorWithTheSameChangesThroughGrowthAndShrinking) {
     std::mt19937 random(30);
     TIndexedList<int> list;
     std::vector<int> model;
-    int next = 0;
+    int next = 1; // never 0, which is no item
     auto pick = [&](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n)(random);
     };
@@ -79,20 +79,28 @@ TEST(IndexedList, ReadsAsAVectorWithTheSameChangesThroughGrowthAndShrinking) {
 // A form closing takes its controls last first; an add undone, first to last. Either way the
 // rest stays in order and found where it is.
 TEST(IndexedList, TakingItemsFromEitherEndKeepsTheRest) {
-    for (const bool fromBack : {true, false}) {
-        TIndexedList<int> list;
-        std::vector<int> model;
-        for (int i = 0; i < 1000; ++i) {
-            list.push_back(i);
-            model.push_back(i);
+    // Told that it is being emptied, it keeps no index, whichever end goes and whatever
+    // comes meanwhile.
+    for (const bool fromBack : {true, false})
+        for (const bool emptying : {false, true}) {
+            TIndexedList<int> list;
+            std::vector<int> model;
+            for (int i = 1; i <= 1000; ++i) {
+                list.push_back(i);
+                model.push_back(i);
+            }
+            if (emptying) {
+                list.Emptying();
+                list.insert(500, 5000);
+                model.insert(model.begin() + 500, 5000);
+            }
+            while (model.size() > 300) {
+                const int item = fromBack ? model.back() : model.front();
+                ASSERT_TRUE(list.erase(item));
+                std::erase(model, item);
+            }
+            ExpectSame(list, model);
         }
-        while (model.size() > 300) {
-            const int item = fromBack ? model.back() : model.front();
-            ASSERT_TRUE(list.erase(item));
-            std::erase(model, item);
-        }
-        ExpectSame(list, model);
-    }
 }
 
 } // namespace
