@@ -225,24 +225,26 @@ TComponent* TComponent::TLinkList::TakeLast() {
 int TComponent::ComponentIndex() const {
     if (!FOwner || !FOwner->FOwned)
         return -1;
-    const auto& list = FOwner->FOwned->Components;
-    auto it = std::find(list.rbegin(), list.rend(), this);
-    return it == list.rend() ? -1 : static_cast<int>(list.rend() - it - 1);
+    return static_cast<int>(FOwner->FOwned->Components.IndexOf(const_cast<TComponent*>(this)));
+}
+
+bool TComponent::OwnsComponent(const TObject* AComponent) const {
+    // The address only makes a key, so it is not converted (a checked cast would read it): a
+    // component's TObject is its primary base, at the same address.
+    return FOwned && AComponent &&
+           FOwned->Components.Contains(
+               reinterpret_cast<TComponent*>(const_cast<TObject*>(AComponent)));
 }
 
 void TComponent::SetComponentIndex(int Value) {
     const int from = ComponentIndex();
     if (from < 0)
         return;
-    std::vector<TComponent*>& list = FOwner->FOwned->Components;
+    TIndexedList<TComponent*>& list = FOwner->FOwned->Components;
     const int to = std::clamp(Value, 0, static_cast<int>(list.size()) - 1);
     if (to == from)
         return;
-    const auto at = list.begin();
-    if (to < from)
-        std::rotate(at + to, at + from, at + from + 1);
-    else
-        std::rotate(at + from, at + from + 1, at + to + 1);
+    list.Move(this, static_cast<std::size_t>(to));
     NoteSharedChange();
 }
 
@@ -342,11 +344,8 @@ void TComponent::Insert(TComponent* AComponent) {
 void TComponent::Remove(TComponent* AComponent) {
     if (!FOwned)
         return;
-    std::vector<TComponent*>& list = FOwned->Components;
-    auto it = std::find(list.rbegin(), list.rend(), AComponent);
-    if (it == list.rend())
+    if (!FOwned->Components.erase(AComponent))
         return;
-    list.erase(std::next(it).base());
     AComponent->FOwner = nullptr;
     UnindexName(AComponent);
     NoteSharedChange();
@@ -372,8 +371,10 @@ void TComponent::UnindexName(TComponent* AComponent) {
         return;
     TNameIndex& index = *FOwned->NameIndex;
     auto it = index.find(std::string_view(AComponent->FName));
-    if (it != index.end() && *it == AComponent)
+    if (it != index.end() && *it == AComponent) {
         index.erase(it);
+        ++FOwned->NamesReleased;
+    }
 }
 
 void TComponent::DestroyComponents() {
@@ -423,8 +424,10 @@ void TComponent::ShownChanged() {
 }
 
 void NotePropertySet(TObject* Instance) {
-    if (auto* component = dynamic_cast<TComponent*>(Instance))
-        component->ShownChanged();
+    // Every published set comes here: the class test walks the metaclasses, which costs less
+    // than a dynamic_cast across the libraries.
+    if (Instance && Instance->InheritsFrom(TComponent::ClassInfo()))
+        static_cast<TComponent*>(Instance)->ShownChanged();
     else
         NoteSharedChange();
 }

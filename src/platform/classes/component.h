@@ -2,6 +2,7 @@
 // TComponent: the owner tree, names, and removal notifications.
 
 #include "platform/classes/persistent.h"
+#include "platform/rtl/indexedlist.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,12 @@ class TComponent : public TPersistent {
     void SetComponentIndex(int Value);
     // Among the owned components, without regard to case; none when absent. O(1).
     TComponent* FindComponent(const std::string& AName) const;
+    // How often an owned component gave up its name (removed, renamed): while this stays the
+    // same, a name found taken among the owned components is still taken.
+    std::uint64_t NamesReleased() const { return FOwned ? FOwned->NamesReleased : 0; }
+    // Whether AComponent is one of the owned components; it is only compared, never touched,
+    // so it may be any address at all.
+    bool OwnsComponent(const TObject* AComponent) const;
 
     void InsertComponent(TComponent* AComponent);
     void RemoveComponent(TComponent* AComponent);
@@ -153,8 +160,9 @@ private:
 
     // What only owners have: most of a form's components own none.
     struct TOwned {
-        std::vector<TComponent*> Components;
+        TIndexedList<TComponent*> Components;
         std::unique_ptr<TNameIndex> NameIndex; // made with the first owned component named
+        std::uint64_t NamesReleased = 0;
     };
     TOwned& Owned();
     std::unique_ptr<TOwned> FOwned;

@@ -75,6 +75,13 @@ TWinControl::~TWinControl() {
         Parent()->RemoveControl(this);
     // Children leaving the owner need not be announced to each other while it goes.
     Destroying();
+    // They go from the top down, which needs no index of where each is; the tab order may
+    // run any way, and keeps its own.
+    if (FChildren) {
+        FChildren->Controls.Emptying();
+        FChildren->WinControls.Emptying();
+        ChildWindowsGoing(FHandle);
+    }
     const TChildLists& lists = ChildLists();
     while (!lists.WinControls.empty() || !lists.Controls.empty()) {
         TControl* last = !lists.WinControls.empty()
@@ -112,28 +119,16 @@ void TWinControl::InsertControl(TControl* Control) {
         Realign();
 }
 
-namespace {
-
-// Controls mostly go in the reverse of the order they came (a form closing, an add undone):
-// looked for from the newest, each leaves in constant time.
-template <class T> void EraseNewest(std::vector<T*>& list, const TControl* control) {
-    const auto it = std::find(list.rbegin(), list.rend(), control);
-    if (it != list.rend())
-        list.erase(std::next(it).base());
-}
-
-} // namespace
-
 void TWinControl::RemoveControl(TControl* Control) {
     Invalidate();
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         w->LoseFocusIfContained(true);
-        EraseNewest(Children().WinControls, w);
-        EraseNewest(Children().TabList, w);
+        Children().WinControls.erase(w);
+        Children().TabList.erase(w);
         Control->FParent = nullptr;
         w->RelinkWindow();
     } else {
-        EraseNewest(Children().Controls, Control);
+        Children().Controls.erase(Control);
         Control->FParent = nullptr;
     }
     if (Control->Align() != alNone && !HasState(csDestroying))
@@ -213,14 +208,8 @@ TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWi
 void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
     Invalidate();
     auto move = [TopMost](auto& list, auto* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end())
-            return;
-        list.erase(it);
-        if (TopMost)
-            list.push_back(item);
-        else
-            list.insert(list.begin(), item);
+        if (list.Contains(item))
+            list.Move(item, TopMost ? list.size() : 0);
     };
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         move(Children().WinControls, w);
@@ -235,18 +224,16 @@ void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
 
 void TWinControl::SetChildZIndex(TControl* Control, int Index) {
     auto place = [Index](auto& list, auto* item) -> std::ptrdiff_t {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end())
+        if (!list.erase(item))
             return -1;
-        list.erase(it);
         const std::ptrdiff_t at =
             std::clamp<std::ptrdiff_t>(Index, 0, static_cast<std::ptrdiff_t>(list.size()));
-        list.insert(list.begin() + at, item);
+        list.insert(static_cast<std::size_t>(at), item);
         return at;
     };
     std::ptrdiff_t at = -1;
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-        std::vector<TWinControl*>& list = Children().WinControls;
+        TIndexedList<TWinControl*>& list = Children().WinControls;
         at = place(list, w);
         if (at >= 0 && w->FHandle) {
             if (at == 0)
@@ -261,6 +248,14 @@ void TWinControl::SetChildZIndex(TControl* Control, int Index) {
         return;
     Control->Invalidate();
     Invalidate();
+}
+
+int TWinControl::ChildZIndex(const TControl* Control) const {
+    if (!Control || Control->Parent() != this)
+        return -1;
+    if (auto* w = dynamic_cast<const TWinControl*>(Control))
+        return static_cast<int>(ChildLists().WinControls.IndexOf(const_cast<TWinControl*>(w)));
+    return static_cast<int>(ChildLists().Controls.IndexOf(const_cast<TControl*>(Control)));
 }
 
 TRect TWinControl::ClientAreaInWindow() const {
@@ -470,19 +465,17 @@ void TWinControl::SetFocus() {
 int TWinControl::TabOrder() const {
     if (!Parent())
         return -1;
-    const auto& list = Parent()->ChildLists().TabList;
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    return static_cast<int>(Parent()->ChildLists().TabList.IndexOf(const_cast<TWinControl*>(this)));
 }
 
 void TWinControl::SetTabOrder(int Value) {
     if (!Parent())
         return;
     auto& list = Parent()->Children().TabList;
-    std::erase(list, this);
+    list.erase(this);
     if (Value < 0 || Value > static_cast<int>(list.size()))
         Value = static_cast<int>(list.size());
-    list.insert(list.begin() + Value, this);
+    list.insert(static_cast<std::size_t>(Value), this);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {

@@ -9,6 +9,7 @@
 
 #include "platform/controls/childsizing.h"
 #include "platform/controls/control.h"
+#include "platform/rtl/indexedlist.h"
 #include "platform/windows/windowtree.h"
 
 #include <cstdint>
@@ -66,6 +67,9 @@ class TWinControl : public TControl, public TWindowClient {
     // or the controls drawn on this one), 0 the bottom, in one move: bringing each that belongs
     // above it to the front would cost the square of their number.
     void SetChildZIndex(TControl* Control, int Index);
+    // Where Control is among the children of its kind, as SetChildZIndex counts; -1 for a
+    // control that is not a child of this one.
+    int ChildZIndex(const TControl* Control) const;
     // This control's windowed descendants in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& List) const;
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
@@ -157,9 +161,9 @@ private:
     HWND FHandle = 0;
     bool FAlignPending = false;
     struct TChildLists {
-        std::vector<TControl*> Controls;       // graphic children, bottom to top
-        std::vector<TWinControl*> WinControls; // windowed children, bottom to top
-        std::vector<TWinControl*> TabList;     // windowed children in tab order
+        TIndexedList<TControl*> Controls;       // graphic children, bottom to top
+        TIndexedList<TWinControl*> WinControls; // windowed children, bottom to top
+        TIndexedList<TWinControl*> TabList;     // windowed children in tab order
     };
     // Made with the first child: most windowed controls of a form have none.
     TChildLists& Children();

@@ -1,6 +1,7 @@
 #pragma once
 // The window manager's own state, shared by the files of this folder only.
 
+#include "platform/rtl/indexedlist.h"
 #include "platform/windows/windowtree.h"
 
 #include <thread>
@@ -15,12 +16,12 @@ struct TWindowRecord {
     bool Linked = false;
     bool TopMost = false;
     bool SystemDisabled = false;
-    std::vector<HWND> Children; // bottom to top
+    TIndexedList<HWND> Children; // bottom to top
 };
 
 struct TWindowState {
     std::unordered_map<HWND, TWindowRecord> Windows;
-    std::vector<HWND> TopLevel; // bottom to top; stay-on-top windows after the others
+    TIndexedList<HWND> TopLevel; // bottom to top; stay-on-top windows after the others
     HWND NextHandle = 0x100;
     HWND Capture = 0;
     HWND Focus = 0;

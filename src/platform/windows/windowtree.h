@@ -45,6 +45,9 @@ HWND CreateWindowHandle(TWindowClient* Client);
 // Unlinks the window and its children's links to it, releases capture and focus that it holds
 // and forgets the handle; later calls with it find no window. Children must be destroyed first.
 void DestroyWindowHandle(HWND Wnd);
+// The window's children are about to be destroyed, the topmost first (its control going):
+// their list stops keeping an index that such removals do not need.
+void ChildWindowsGoing(HWND Wnd);
 // Makes the window a child of Parent (HWND_DESKTOP: a top-level window), at the top of its band.
 void LinkWindow(HWND Wnd, HWND Parent);
 // Takes the window out of its parent's list; it keeps its handle.
