@@ -6,6 +6,7 @@
 #include "host/designer/undohistory.h"
 #include "host/formfile/formfilestore.h"
 #include "host/ide/ide.h"
+#include "host/inspector/inspector.h"
 
 #include "platform/app/application.h"
 #include "platform/app/userinput.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +107,32 @@ TEST_F(AnchoredDesignTest, ATiedButtonFollowsItsEditThroughNudgesUndoAndSave) {
         GTEST_SKIP() << "skipped the Free Pascal check: the checker is not built";
     const formtest::CheckResult r = formtest::RunChecker({Dir / "Main.lfm"});
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
+}
+
+TEST_F(AnchoredDesignTest, TheInspectorShowsATiedSideAndUntyingItLeavesTheButtonWhereItIs) {
+    TControl* button = Find("btnFind");
+    Designer().Select(button);
+    host::TObjectInspector& oi = Ide->Inspector();
+    std::vector<std::string> names;
+    for (const host::TInspectorRow& row : oi.Rows())
+        names.push_back(row.Path);
+    auto has = [&](const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(has("AnchorSideLeft")) << "a Lazarus control's ties are shown";
+    EXPECT_TRUE(has("BorderSpacing"));
+    EXPECT_FALSE(has("ChildSizing")) << "a button holds no children";
+    EXPECT_FALSE(has("Margins")) << "Delphi's";
+    const std::vector<std::string> choices = oi.ValueChoices("AnchorSideTop.Control");
+    EXPECT_NE(std::find(choices.begin(), choices.end(), "edName"), choices.end());
+    oi.SetValue("AnchorSideLeft.Control", "");
+    EXPECT_EQ(button->AnchorSide(akLeft)->Control(), nullptr);
+    EXPECT_EQ(button->BoundsRect(), Bounds(142, 16, 75, 25));
+    // Untied across, it no longer follows the edit's width; still tied down, its top.
+    Find("edName")->SetBounds(16, 20, 200, 25);
+    EXPECT_EQ(button->BoundsRect(), Bounds(142, 20, 75, 25));
+    Ide->UndoHistory().Undo();
+    EXPECT_EQ(button->AnchorSide(akLeft)->Control(), Find("edName"));
 }
 
 } // namespace
