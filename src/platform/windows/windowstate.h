@@ -3,6 +3,7 @@
 
 #include "platform/windows/windowtree.h"
 
+#include <cstdint>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,8 @@ struct TWindowState {
     HWND Capture = 0;
     HWND Focus = 0;
     HWND Active = 0;
+    // Moves on with each change that WindowTreeGeneration stands for.
+    std::uint64_t Generation = 0;
     std::thread::id MainThread = std::this_thread::get_id();
 };
 

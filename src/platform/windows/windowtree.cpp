@@ -117,6 +117,7 @@ void DestroyWindowHandle(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     UnlinkWindow(Wnd);
     for (HWND child : r->Children)
         if (TWindowRecord* c = Find(child)) {
@@ -138,6 +139,7 @@ void LinkWindow(HWND Wnd, HWND Parent) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     UnlinkWindow(Wnd);
     if (Parent != 0 && !Find(Parent))
         return;
@@ -151,6 +153,7 @@ void UnlinkWindow(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     if (!r || !r->Linked)
         return;
+    ++State().Generation;
     if (std::vector<HWND>* list = SiblingList(*r))
         RemoveFrom(*list, Wnd);
     r->Linked = false;
@@ -160,6 +163,10 @@ void UnlinkWindow(HWND Wnd) {
 bool IsWindowLinked(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     return r && r->Linked;
+}
+
+std::uint64_t WindowTreeGeneration() {
+    return State().Generation;
 }
 
 bool IsWindow(HWND Wnd) {
@@ -242,6 +249,7 @@ void BringWindowToTop(HWND Wnd) {
     std::vector<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list)
         return;
+    ++State().Generation;
     RemoveFrom(*list, Wnd);
     list->insert(TopOfBand(*list, *r), Wnd);
 }
@@ -251,6 +259,7 @@ void SendWindowToBack(HWND Wnd) {
     std::vector<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list)
         return;
+    ++State().Generation;
     RemoveFrom(*list, Wnd);
     list->insert(BottomOfBand(*list, *r), Wnd);
 }
@@ -261,6 +270,7 @@ void PlaceWindowAbove(HWND Wnd, HWND Sibling) {
     std::vector<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list || !s || SiblingList(*s) != list || r->TopMost != s->TopMost || Wnd == Sibling)
         return;
+    ++State().Generation;
     RemoveFrom(*list, Wnd);
     auto at = std::find(list->begin(), list->end(), Sibling);
     list->insert(std::next(at), Wnd);
@@ -270,6 +280,7 @@ void SetWindowTopMost(HWND Wnd, bool TopMost) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     r->TopMost = TopMost;
     BringWindowToTop(Wnd);
 }
@@ -295,6 +306,7 @@ bool EnableWindow(HWND Wnd, bool Enable) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return false;
+    ++State().Generation;
     bool was = r->SystemDisabled;
     r->SystemDisabled = !Enable;
     return was;
