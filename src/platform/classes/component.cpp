@@ -243,7 +243,8 @@ void TComponent::SetComponentIndex(int Value) {
         std::rotate(at + to, at + from, at + from + 1);
     else
         std::rotate(at + from, at + from + 1, at + to + 1);
-    NoteSharedChange();
+    // A designed root draws its non-visual components in their order.
+    NoteDamage(this);
 }
 
 // The index holds components and is searched by name: both hash and compare the name, with
@@ -335,8 +336,8 @@ void TComponent::Insert(TComponent* AComponent) {
     Owned().Components.push_back(AComponent);
     AComponent->FOwner = this;
     IndexName(AComponent);
-    // A designed root draws its non-visual components, and lists name what they hold.
-    NoteSharedChange();
+    // A designed root draws its non-visual components.
+    NoteDamage(this);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
@@ -349,7 +350,7 @@ void TComponent::Remove(TComponent* AComponent) {
     list.erase(std::next(it).base());
     AComponent->FOwner = nullptr;
     UnindexName(AComponent);
-    NoteSharedChange();
+    NoteDamage(this);
 }
 
 void TComponent::IndexName(TComponent* AComponent) {
@@ -418,15 +419,14 @@ void TComponent::ShownChanged() {
     // A component no owner holds is on no root and in no list: nothing shows it.
     if (FOwner) {
         NoteDamage(this);
-        NoteSharedChange();
     }
 }
 
 void NotePropertySet(TObject* Instance) {
     if (auto* component = dynamic_cast<TComponent*>(Instance))
         component->ShownChanged();
-    else
-        NoteSharedChange();
+    else if (auto* persistent = dynamic_cast<TPersistent*>(Instance))
+        persistent->NoteShownChange();
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

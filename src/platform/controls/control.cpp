@@ -155,12 +155,6 @@ std::uint64_t TControl::LiveId() const {
 
 void TControl::Invalidate() {
     NoteDamage(this);
-    TWinControl* top = FParent ? FParent : dynamic_cast<TWinControl*>(this);
-    if (!top)
-        return;
-    while (top->FParent)
-        top = top->FParent;
-    top->FPaintGeneration = NextChangeGeneration();
 }
 
 void TControl::SetParent(TWinControl* AParent) {

@@ -6,6 +6,7 @@
 #include "host/designer/datamodulewindow.h"
 #include "host/designer/designer.h"
 #include "host/ide/ide.h"
+#include "host/inspector/inspector.h"
 
 #include "platform/classes/changegeneration.h"
 #include "platform/controls/form.h"
@@ -209,6 +210,7 @@ void TStateKeeper::ReadWindows(std::unordered_map<TCustomForm*, TTouch>& touched
 
 void TStateKeeper::Update(const TStateSources& sources, const json& extra) {
     const std::unordered_set<const TComponent*> damage = TakeDamage();
+    FMade = {};
     std::unordered_map<TCustomForm*, TTouch> touched;
     TStep step;
     step.Base = FRev;
@@ -229,20 +231,23 @@ void TStateKeeper::Update(const TStateSources& sources, const json& extra) {
     }
     for (const TComponent* c : damage)
         Note(c, touched);
-    // What no one window owns changed: every window may show it.
-    const bool shared = SharedChangeGeneration() != FShared;
-    FShared = SharedChangeGeneration();
-    if (FRemakeAll || shared)
+    if (FRemakeAll)
         for (auto& [id, entry] : FEntries)
             touched[entry.Form].Whole = true;
-    // The designer's marks and selection move with every press and drag.
+    // The designer's marks and selection move with every press and drag; the window of the
+    // designer active before loses them.
+    std::uint64_t designing = 0;
     if (host::TFormDesigner* designer = sources.Ide ? sources.Ide->ActiveDesigner() : nullptr) {
         TCustomForm* window = designer->Window();
         if (!window)
             window = dynamic_cast<TCustomForm*>(&designer->Root());
-        if (window && FEntries.contains(window->LiveId()))
-            touched[window];
+        if (window)
+            designing = window->LiveId();
     }
+    for (const std::uint64_t id : {designing, FDesigning})
+        if (const auto it = FEntries.find(id); id && it != FEntries.end())
+            touched[it->second.Form];
+    FDesigning = designing;
 
     json at = json::object();
     for (auto& [form, touch] : touched) {
@@ -264,6 +269,21 @@ void TStateKeeper::Update(const TStateSources& sources, const json& extra) {
     }
 
     json members = ScreenMembers(sources);
+    // The inspector shows the selected components' properties and, to choose from, the
+    // components of every open module: what changes them damages a component.
+    TInspectorKey inspector;
+    if (sources.Ide) {
+        host::TObjectInspector& oi = sources.Ide->Inspector();
+        inspector.Designer = oi.Designer();
+        for (TComponent* c : oi.Selection())
+            inspector.Selection.push_back(c);
+        inspector.Page = static_cast<int>(oi.Page());
+        inspector.Expanded = oi.ExpandedPaths();
+    }
+    if (!FStarted || !damage.empty() || !(inspector == FInspector)) {
+        members["inspector"] = InspectorState(sources.Ide);
+        FInspector = std::move(inspector);
+    }
     for (auto& [key, value] : extra.items())
         members[key] = value;
     const void* project = sources.Ide ? sources.Ide->Project() : nullptr;
@@ -293,6 +313,7 @@ void TStateKeeper::Update(const TStateSources& sources, const json& extra) {
 
 json TStateKeeper::RemakeWhole(TEntry& entry, const TStateSources& sources, bool& frameChanged) {
     TWindowState made = WindowState(*entry.Form, sources);
+    FMade.Windows.push_back(entry.Form);
     frameChanged = made.Svg != entry.Svg;
     json delta =
         entry.Window.is_null() ? json{{"=", made.Window}} : StateDelta(entry.Window, made.Window);
@@ -370,6 +391,7 @@ json TStateKeeper::Remake(TEntry& entry, const TTouch& touch, const TStateSource
         pending.pop_back();
         if (!remade.insert(control).second)
             continue;
+        FMade.Controls.push_back(control);
         const std::uint64_t id = control->LiveId();
         if (const auto it = entry.FragmentAt.find(id); it != entry.FragmentAt.end())
             Keyed(keptFragments, it->second, FragmentJson(RenderControlFragment(*control, options)),
@@ -405,8 +427,15 @@ void TStateKeeper::Check(const TStateSources& sources, const json& extra) const 
         const auto it = FEntries.find(id);
         if (it == FEntries.end())
             Stale("the window " + w["name"].dump() + " is missing");
-        if (it->second.Svg != w["svg"])
-            Stale("the frame of the window " + w["name"].dump());
+        if (const std::string& kept = it->second.Svg; kept != w["svg"]) {
+            const std::string& svg = w["svg"].get_ref<const std::string&>();
+            std::size_t at = 0;
+            while (at < kept.size() && at < svg.size() && kept[at] == svg[at])
+                ++at;
+            const std::size_t from = at < 80 ? 0 : at - 80;
+            Stale("the frame of the window " + w["name"].dump() + " " + w["class"].dump() +
+                  ", from " + kept.substr(from, 160) + " for " + svg.substr(from, 160));
+        }
         w.erase("svg");
     }
     const json kept = State();

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,6 +54,13 @@ public:
     // What the kept state and the history of replies hold, in bytes of their JSON text: it
     // follows the size of what is shown, not the number of replies.
     std::size_t RetainedSize() const;
+    // What the last update made again: the windows made whole, and the controls whose piece
+    // and entry were made again in the others. Valid until the IDE changes something.
+    struct TMade {
+        std::vector<const TCustomForm*> Windows;
+        std::vector<const TControl*> Controls;
+    };
+    const TMade& LastMade() const { return FMade; }
     // Every window made again whole in each update, as a measure of what the damage saves.
     void SetRemakeAll(bool Value) { FRemakeAll = Value; }
 
@@ -93,8 +101,8 @@ private:
     nlohmann::json WholeReply(const nlohmann::json& known) const;
 
     bool FCheck;
+    TMade FMade;
     bool FRemakeAll = false;
-    std::uint64_t FShared = 0;
     std::size_t FKeep;
     std::string FMark;
     std::uint64_t FNext = 1;
@@ -106,6 +114,18 @@ private:
     // The members other than "windows".
     nlohmann::json FMembers = nlohmann::json::object();
     std::size_t FModuleCount = 0;
+    // What the Object Inspector showed its state for: its designer, selection, page and
+    // expanded rows.
+    struct TInspectorKey {
+        const void* Designer = nullptr;
+        std::vector<const void*> Selection;
+        int Page = 0;
+        std::set<std::string> Expanded;
+        bool operator==(const TInspectorKey&) const = default;
+    };
+    TInspectorKey FInspector;
+    // The window of the active designer.
+    std::uint64_t FDesigning = 0;
     const void* FProject = nullptr;
     std::deque<TStep> FSteps;
 };

@@ -341,13 +341,13 @@ json ScreenMembers(const TStateSources& sources) {
     const TCursor cursor = ShownCursor();
     return {{"screen", {{"width", screen->Width()}, {"height", screen->Height()}}},
             {"cursor", {{"id", cursor}, {"name", CursorName(cursor)}}},
-            {"inspector", InspectorState(sources.Ide)},
             // Whether closing the page would lose work: the page then asks before it goes.
             {"unsaved", sources.Ide && sources.Ide->AnyModified()}};
 }
 
 json ScreenState(const TStateSources& sources) {
     json state = ScreenMembers(sources);
+    state["inspector"] = InspectorState(sources.Ide);
     json windows = json::array();
     for (TCustomForm* form : ShownWindows()) {
         TWindowState window = WindowState(*form, sources);

@@ -58,7 +58,7 @@ nlohmann::json ScreenState(const TStateSources& sources);
 //
 // The shown top-level windows, bottom to top.
 std::vector<TCustomForm*> ShownWindows();
-// "screen", "cursor", "inspector" and "unsaved".
+// "screen", "cursor" and "unsaved".
 nlohmann::json ScreenMembers(const TStateSources& sources);
 nlohmann::json InspectorState(host::TIde* ide);
 nlohmann::json ProjectState(host::TIde* ide, const TPathGuard* folder);
