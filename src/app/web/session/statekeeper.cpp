@@ -25,32 +25,35 @@ namespace app::web {
 
 namespace {
 
-// The window whose state shows the component, and whether all of that window may look
-// different: a control shows in its own window, anything else in the window of its root
-// (its icon, the controls that name it); none for what no window shows.
-TCustomForm* ShowingWindow(const TComponent* component, bool& whole) {
-    whole = true;
-    if (auto* control = dynamic_cast<const TControl*>(component)) {
-        const TControl* top = control;
-        while (top->Parent())
-            top = top->Parent();
-        auto* form = dynamic_cast<TCustomForm*>(const_cast<TControl*>(top));
-        whole = top == control;
-        return form;
+// The top-level window whose state shows the component, and the control of it whose piece and
+// entry show it (with its children's): none when all of the window may look different. A control
+// shows in its own piece; anything else in the control that owns it (its icon in a designed
+// form's frame, the controls that name it), a designed data module's in its designer's window;
+// no window for what none shows.
+TCustomForm* ShowingWindow(const TComponent* component, TControl*& within) {
+    within = nullptr;
+    auto* control = const_cast<TControl*>(dynamic_cast<const TControl*>(component));
+    if (!control) {
+        if (auto* item = dynamic_cast<const TMenuItem*>(component)) {
+            while (item->Parent())
+                item = item->Parent();
+            component = item;
+        }
+        for (const TComponent* c = component; c && !control; c = c->Owner()) {
+            control = const_cast<TControl*>(dynamic_cast<const TControl*>(c));
+            if (host::TFormDesigner* designer = host::TFormDesigner::OfRoot(c);
+                !control && designer)
+                control = designer->Window();
+        }
+        if (!control)
+            return nullptr;
     }
-    if (auto* item = dynamic_cast<const TMenuItem*>(component)) {
-        while (item->Parent())
-            item = item->Parent();
-        component = item;
-    }
-    for (const TComponent* c = component; c; c = c->Owner()) {
-        if (auto* form = dynamic_cast<TCustomForm*>(const_cast<TComponent*>(c)))
-            return form;
-        if (host::TFormDesigner* designer = host::TFormDesigner::OfRoot(c))
-            if (TCustomForm* window = designer->Window())
-                return window;
-    }
-    return nullptr;
+    TControl* top = control;
+    while (top->Parent())
+        top = top->Parent();
+    if (top != control)
+        within = control;
+    return dynamic_cast<TCustomForm*>(top);
 }
 
 // The control's fragments and entries in the order the window's state lists them: the
@@ -157,15 +160,15 @@ TStateKeeper::TStateKeeper(bool check, std::size_t keep) : FCheck(check), FKeep(
 
 void TStateKeeper::Note(const TComponent* component,
                         std::unordered_map<TCustomForm*, TTouch>& touched) {
-    bool whole = false;
-    TCustomForm* form = ShowingWindow(component, whole);
+    TControl* within = nullptr;
+    TCustomForm* form = ShowingWindow(component, within);
     if (!form || !FEntries.contains(form->LiveId()))
         return;
     TTouch& touch = touched[form];
-    if (whole)
-        touch.Whole = true;
+    if (within)
+        touch.Controls.push_back(within);
     else
-        touch.Controls.push_back(const_cast<TControl*>(dynamic_cast<const TControl*>(component)));
+        touch.Whole = true;
 }
 
 void TStateKeeper::ReadWindows(std::unordered_map<TCustomForm*, TTouch>& touched) {
