@@ -266,6 +266,8 @@ void TControl::SetVisible(bool Value) {
         return;
     FVisible = Value;
     Invalidate();
+    // What the parent shows of its children changed.
+    NoteDamage(FParent);
     VisibleChanged();
     if (FParent && FAlign != alNone)
         FParent->Realign();

@@ -14,6 +14,7 @@
 #include "platform/windows/focus.h"
 #include "platform/windows/windowtree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -56,17 +57,25 @@ TCustomForm* ShowingWindow(const TComponent* component, TControl*& within) {
     return dynamic_cast<TCustomForm*>(top);
 }
 
-// The control's fragments and entries in the order the window's state lists them: the
-// fragments of the controls drawn, each parent before its children, and the entries of all.
-void Walk(TControl& control, bool drawn, std::vector<TControl*>& fragments,
-          std::vector<TControl*>& controls) {
-    drawn = drawn && DrawnInPicture(control);
-    if (drawn)
-        fragments.push_back(&control);
-    controls.push_back(&control);
-    if (auto* windowed = dynamic_cast<TWinControl*>(&control))
-        for (int i = 0; i < windowed->ControlCount(); ++i)
-            Walk(*windowed->Controls(i), drawn, fragments, controls);
+// A windowed control's children as its window's state shows them: each with whether it has a
+// piece of the picture.
+std::vector<std::pair<std::uint64_t, bool>> ChildList(const TWinControl& parent) {
+    std::vector<std::pair<std::uint64_t, bool>> children;
+    children.reserve(static_cast<std::size_t>(parent.ControlCount()));
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl& child = *parent.Controls(i);
+        children.emplace_back(child.LiveId(), DrawnInPicture(child));
+    }
+    return children;
+}
+
+void ChildLists(
+    const TWinControl& parent,
+    std::unordered_map<std::uint64_t, std::vector<std::pair<std::uint64_t, bool>>>& out) {
+    out[parent.LiveId()] = ChildList(parent);
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (auto* windowed = dynamic_cast<const TWinControl*>(parent.Controls(i)))
+            ChildLists(*windowed, out);
 }
 
 // The member's delta into changed, the member replaced in kept.
@@ -324,6 +333,9 @@ json TStateKeeper::RemakeWhole(TEntry& entry, const TStateSources& sources, bool
     entry.Svg = std::move(made.Svg);
     Index(entry.Window["fragments"], entry.FragmentAt);
     Index(entry.Window["controls"], entry.ControlAt);
+    entry.Children.clear();
+    ChildLists(*entry.Form, entry.Children);
+    entry.Selected = std::move(made.Selected);
     return delta;
 }
 
@@ -344,28 +356,21 @@ json TStateKeeper::Remake(TEntry& entry, const TTouch& touch, const TStateSource
     if (touch.Whole || entry.Window.is_null())
         return RemakeWhole(entry, sources, frameChanged);
 
-    // The controls' order and parents as the state lists them: when one came, went, moved to
-    // another parent or was shown or hidden, the window is made again whole.
-    std::vector<TControl*> drawn;
-    std::vector<TControl*> listed;
-    for (int i = 0; i < form.ControlCount(); ++i)
-        Walk(*form.Controls(i), true, drawn, listed);
-    const json& fragments = entry.Window["fragments"];
-    const json& controls = entry.Window["controls"];
-    bool same = fragments.size() == drawn.size() + 1 && controls.size() == listed.size();
-    for (std::size_t i = 0; same && i < drawn.size(); ++i)
-        same = fragments[i]["id"] == drawn[i]->LiveId() &&
-               fragments[i]["in"] == std::to_string(drawn[i]->Parent()->LiveId());
-    for (std::size_t i = 0; same && i < listed.size(); ++i)
-        same = controls[i]["id"] == listed[i]->LiveId() &&
-               controls[i]["parent"] == listed[i]->Parent()->LiveId();
-    if (!same)
-        return RemakeWhole(entry, sources, frameChanged);
+    // A control's children come, go, change order or are shown or hidden only where the
+    // control itself is damaged (the platform damages a parent for each): when they did, the
+    // window is made again whole.
+    for (TControl* control : touch.Controls) {
+        if (!entry.ControlAt.contains(control->LiveId()))
+            return RemakeWhole(entry, sources, frameChanged);
+        if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+            const auto it = entry.Children.find(windowed->LiveId());
+            if (it == entry.Children.end() || it->second != ChildList(*windowed))
+                return RemakeWhole(entry, sources, frameChanged);
+        }
+    }
 
     TRenderOptions options;
     json head = WindowHead(form, sources, options);
-    TWindowPicture frame = RenderWindowFrame(form, options);
-    frameChanged = frame.Frame != entry.Svg;
     json changed = json::object();
     json removed = json::array();
     for (auto& [key, value] : head.items())
@@ -375,9 +380,18 @@ json TStateKeeper::Remake(TEntry& entry, const TTouch& touch, const TStateSource
             entry.Window.erase(key);
             removed.push_back(key);
         }
-    if (frameChanged) {
-        entry.Svg = std::move(frame.Frame);
-        Member(entry.Window, "svgKey", FrameKey(entry.Svg), changed);
+    // The frame changes with the window's own state, its menus and its icons, which damage
+    // the window: of a window made in parts, only the icons' selection handles.
+    std::vector<const TComponent*> selected(options.Selected.begin(), options.Selected.end());
+    std::sort(selected.begin(), selected.end());
+    if (selected != entry.Selected) {
+        entry.Selected = std::move(selected);
+        std::string frame = RenderWindowFrame(form, options).Frame;
+        frameChanged = frame != entry.Svg;
+        if (frameChanged) {
+            entry.Svg = std::move(frame);
+            Member(entry.Window, "svgKey", FrameKey(entry.Svg), changed);
+        }
     }
 
     // A control's children take its font, colour and place: they are made again with it.
@@ -386,7 +400,7 @@ json TStateKeeper::Remake(TEntry& entry, const TTouch& touch, const TStateSource
     json controlsAt = json::object();
     json& keptFragments = entry.Window["fragments"];
     json& keptControls = entry.Window["controls"];
-    Keyed(keptFragments, keptFragments.size() - 1, FragmentJson(std::move(frame.Fragments.back())),
+    Keyed(keptFragments, keptFragments.size() - 1, FragmentJson(RenderDesignerMarks(form, options)),
           fragmentsAt);
     std::vector<TControl*> pending = touch.Controls;
     while (!pending.empty()) {

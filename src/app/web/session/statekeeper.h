@@ -77,6 +77,11 @@ private:
         bool TopMost = false;
         bool Modal = false;
         HWND Focus = 0;
+        // Each windowed control's children, with whether each has a piece of the picture.
+        std::unordered_map<std::uint64_t, std::vector<std::pair<std::uint64_t, bool>>> Children;
+        // The designer's selection the frame was drawn with (its icons' handles), in order of
+        // address.
+        std::vector<const TComponent*> Selected;
     };
     struct TStep {
         std::string Base;

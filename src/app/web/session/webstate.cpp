@@ -28,6 +28,7 @@
 #include "platform/windows/focus.h"
 #include "platform/windows/windowtree.h"
 
+#include <algorithm>
 #include <functional>
 
 using nlohmann::json;
@@ -222,6 +223,8 @@ TWindowState WindowState(TCustomForm& form, const TStateSources& sources) {
     TWindowState state;
     state.Window = WindowHead(form, sources, options);
     TWindowPicture picture = RenderWindowFragments(form, options);
+    state.Selected.assign(options.Selected.begin(), options.Selected.end());
+    std::sort(state.Selected.begin(), state.Selected.end());
     state.Svg = std::move(picture.Frame);
     state.Window["svgKey"] = FrameKey(state.Svg);
     json fragments = json::array();

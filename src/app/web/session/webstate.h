@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+class TComponent;
 class TControl;
 class TCustomForm;
 class TMenuItem;
@@ -68,6 +69,8 @@ nlohmann::json ProjectState(host::TIde* ide, const TPathGuard* folder);
 struct TWindowState {
     nlohmann::json Window;
     std::string Svg;
+    // The designer's selection its picture shows, in order of address.
+    std::vector<const TComponent*> Selected;
 };
 TWindowState WindowState(TCustomForm& form, const TStateSources& sources);
 // The window's members other than its picture and controls, and the options its picture is

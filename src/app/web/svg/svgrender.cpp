@@ -74,6 +74,7 @@ private:
 
     friend TWindowPicture app::web::RenderWindowFrame(TCustomForm&, const TRenderOptions&);
     friend TPictureFragment app::web::RenderControlFragment(TControl&, const TRenderOptions&);
+    friend TPictureFragment app::web::RenderDesignerMarks(TCustomForm&, const TRenderOptions&);
 };
 
 // The library does not paint a hidden control, nor a tab sheet behind the active one.
@@ -379,6 +380,13 @@ TWindowPicture RenderWindowFrame(TCustomForm& form, const TRenderOptions& option
     renderer.FAlone = true;
     renderer.Window(form);
     return picture;
+}
+
+TPictureFragment RenderDesignerMarks(TCustomForm& form, const TRenderOptions& options) {
+    TPictureFragment marks{form.LiveId(), std::string(kMarksSlot), {}, {}};
+    std::vector<TPictureFragment> none;
+    TRenderer(marks.Svg, options, none).DesignerMarks();
+    return marks;
 }
 
 TPictureFragment RenderControlFragment(TControl& control, const TRenderOptions& options) {

@@ -80,6 +80,8 @@ TWindowPicture RenderWindowFragments(TCustomForm& form, const TRenderOptions& op
 // The frame with the designer's marks, its controls' slots left empty: what changes of the
 // window when none of its controls has.
 TWindowPicture RenderWindowFrame(TCustomForm& form, const TRenderOptions& options);
+// The piece of the designer's marks alone, as RenderWindowFragments makes it.
+TPictureFragment RenderDesignerMarks(TCustomForm& form, const TRenderOptions& options);
 // Whether the control has a piece of its own in its window's picture (its parents' aside).
 bool DrawnInPicture(TControl& control);
 // One control's piece as RenderWindowFragments makes it, its children's slots left empty.
