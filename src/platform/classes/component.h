@@ -50,13 +50,16 @@ class TComponent : public TPersistent {
     // DesignInfo); form files hold it as Left and Top.
     int DesignLeft() const { return FDesignLeft; }
     int DesignTop() const { return FDesignTop; }
+    // Its icon moves.
     void SetDesignLeft(int Value) {
-        FDesignLeft = Value;
-        FDesignPlaced = true;
+        if (!std::exchange(FDesignPlaced, true))
+            ShownChanged();
+        ChangeShown(FDesignLeft, Value);
     }
     void SetDesignTop(int Value) {
-        FDesignTop = Value;
-        FDesignPlaced = true;
+        if (!std::exchange(FDesignPlaced, true))
+            ShownChanged();
+        ChangeShown(FDesignTop, Value);
     }
     // Whether a position was ever given (read from a file, set by a designer): a component
     // made in code without one sits nowhere in particular, not at 0, 0.

@@ -155,12 +155,6 @@ std::uint64_t TControl::LiveId() const {
 
 void TControl::Invalidate() {
     NoteDamage(this);
-    TWinControl* top = FParent ? FParent : ClassCast<TWinControl>(this);
-    if (!top)
-        return;
-    while (top->FParent)
-        top = top->FParent;
-    top->FPaintGeneration = NextChangeGeneration();
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -272,6 +266,8 @@ void TControl::SetVisible(bool Value) {
         return;
     FVisible = Value;
     Invalidate();
+    // What the parent shows of its children changed.
+    NoteDamage(FParent);
     VisibleChanged();
     if (FParent && FAlign != alNone)
         FParent->Realign();

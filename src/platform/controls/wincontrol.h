@@ -23,10 +23,6 @@ class TWinControl : public TControl, public TWindowClient {
     ~TWinControl() override;
 
     HWND Handle() const { return FHandle; }
-    // For a top-level window: the generation of the last change to what it or any control on
-    // it draws (TControl::Invalidate); its picture is current while this and the shared
-    // generation stay as they were.
-    std::uint64_t PaintGeneration() const { return FPaintGeneration; }
     bool HandleAllocated() const { return FHandle != 0; }
 
     void SetParent(TWinControl* AParent) override;
@@ -163,7 +159,6 @@ private:
     const TChildLists& ChildLists() const;
     std::unique_ptr<TChildLists> FChildren;
     bool FTabStop = false;
-    std::uint64_t FPaintGeneration = 0;
 };
 
 // The control whose window this is; none for another or no window.
