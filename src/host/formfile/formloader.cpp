@@ -11,6 +11,7 @@
 #include "platform/classes/component.h"
 #include "platform/controls/actionlist.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/pagecontrol.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/sysutils.h"
 
@@ -173,11 +174,11 @@ void TFormBinding::ApplyLevel(const TLevel& level, const FormObject& object, uin
     if (!FBound[record].Placeholder)
         ApplyProperties(record, object, level.Doc->Flavour());
     for (const FormObject& child : object.Children())
-        BuildChild(level, child, record, depth + 1);
+        BuildChild(level, child, record, depth + 1, true);
 }
 
 void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uint32_t parent,
-                              int depth) {
+                              int depth, bool parentOfEarlierFile) {
     if (depth > FormMaxNesting)
         LoadError(*level.Doc, object, "Components nest too deeply");
     if (object.Kind() == FormObjectKind::Inherited && level.Known) {
@@ -236,6 +237,12 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         } catch (const Exception&) {
             // A parent that refuses the child leaves it where the file has it, unparented.
         }
+        // The library reads an inheriting form's files one after the other into one form,
+        // whose windows exist once the first is read; a page control with a window makes the
+        // window of a sheet put into it at once.
+        if (parentOfEarlierFile && level.Known && level.Doc->Flavour() == FormFlavour::Lazarus &&
+            dynamic_cast<TTabSheet*>(component) && dynamic_cast<TPageControl*>(parentComponent))
+            static_cast<TControl*>(component)->SetLclEarlyWindow(true);
     }
     // Only a frame whose files were found is built from them; without them an inline entry
     // is a placeholder of its class, a box when it has its size.
@@ -265,7 +272,7 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         return;
     }
     for (const FormObject& child : object.Children())
-        BuildChild(level, child, record, depth + 1);
+        BuildChild(level, child, record, depth + 1, false);
 }
 
 void TFormBinding::NoteInlinePlaceholder(const FormDocument& doc, const FormObject& object) {

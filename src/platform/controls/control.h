@@ -160,6 +160,13 @@ class TControl : public TComponent {
     // from the parent it is put into.
     bool LclLayout() const { return FLclLayout; }
     void SetLclLayout(bool Value) { FLclLayout = Value; }
+    // The Lazarus library made its window before its own properties were read: so it does for
+    // a tab sheet that an inheriting form's file adds to a page control of an ancestor's file,
+    // and for all the sheet holds. Such gtk2 widgets keep the style they were made with: their
+    // captions and tabs take the default font's room whatever font they have, and a panel's
+    // client area lies inside a 2 pixel frame. A child takes it from the parent it is put into.
+    bool LclEarlyWindow() const { return FLclEarlyWindow; }
+    void SetLclEarlyWindow(bool Value) { FLclEarlyWindow = Value; }
     // Delphi's room kept free around an aligned control: its Margins, used only while
     // AlignWithMargins is set.
     bool AlignWithMargins() const { return FAlignWithMargins; }
@@ -311,6 +318,7 @@ private:
     TControlState FControlState = 0;
     bool FAutoSize = false;
     bool FLclLayout = false;
+    bool FLclEarlyWindow = false;
     bool FAlignWithMargins = false;
     mutable TMargins FMargins;
     mutable TControlBorderSpacing FBorderSpacing;

@@ -34,7 +34,11 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TRect TCustomGroupBox::CaptionInsets() const {
-    return Rect(2, TextHeightOf(*Font()) + 2, 2, 2);
+    // A Lazarus box whose window was made before its font was read keeps the room of the
+    // library's default font (10 points) over its client area.
+    constexpr int lclDefaultLine = 15;
+    const int line = LclLayout() && LclEarlyWindow() ? lclDefaultLine : TextHeightOf(*Font());
+    return Rect(2, line + 2, 2, 2);
 }
 
 TRect TCustomGroupBox::NonClientInsets() const {

@@ -64,10 +64,38 @@ TTabSheet* TPageControl::Pages(int Index) const {
 
 TRect TPageControl::DisplayRect() const {
     // The tabs take the top; the frame 4 pixels on each side. The Lazarus component library
-    // gives its taller tabs 27 pixels and its frame 2.
+    // gives its taller tabs 2 more pixels and its frame 2.
     const int frame = LclLayout() ? 2 : 4;
-    const int tabs = !FShowTabs ? frame : LclLayout() ? LclTabsHeight + 2 : 24;
+    const int tabs = !FShowTabs ? frame : LclLayout() ? LclTabsHeight() + 2 : 24;
     return Rect(frame, tabs, std::max(frame, Width() - frame), std::max(tabs, Height() - frame));
+}
+
+namespace {
+
+// Whether a Lazarus control's font is the library's default font in height: neither it nor the
+// parent its font comes from has a height of its own.
+bool HasDefaultFontHeight(const TControl* Control) {
+    for (const TControl* c = Control; c; c = c->Parent()) {
+        if (c->Font()->HeightAssigned())
+            return false;
+        if (!c->ParentFont())
+            return true;
+    }
+    return true;
+}
+
+} // namespace
+
+int TPageControl::LclTabsHeight() const {
+    if (LclEarlyWindow() || HasDefaultFontHeight(this))
+        return 27;
+    return TextHeightOf(*Font()) + 11;
+}
+
+void TPageControl::FontChanged() {
+    // The Lazarus library's tabs grow with their font, and the sheets shrink.
+    if (LclLayout() && FShowTabs)
+        Realign();
 }
 
 void TPageControl::AlignControls(TRect& R) {
@@ -130,7 +158,7 @@ TRect TPageControl::TabRect(int Index) const {
         !FPages[static_cast<std::size_t>(Index)]->TabVisible())
         return {};
     const TFont& font = *Font();
-    const int height = LclLayout() ? LclTabsHeight : TextHeightOf(font) + 7;
+    const int height = LclLayout() ? LclTabsHeight() : TextHeightOf(font) + 7;
     int x = 2;
     for (int i = 0;; ++i) {
         const TTabSheet* page = FPages[static_cast<std::size_t>(i)];

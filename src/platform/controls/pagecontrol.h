@@ -48,9 +48,13 @@ class TPageControl : public TWinControl {
     TTabChangingEvent OnChanging;
 
 protected:
-    static constexpr int LclTabsHeight = 25;
+    // How tall the Lazarus library's tabs are: its tab font's line and their padding, the
+    // default font's when the font has no height of its own or the tabs were made before the
+    // font was read.
+    int LclTabsHeight() const;
     bool FocusOnClick() const override { return true; }
     void AlignControls(TRect& Rect) override;
+    void FontChanged() override;
     void DefaultHandler(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

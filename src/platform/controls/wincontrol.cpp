@@ -84,6 +84,8 @@ void TWinControl::InsertControl(TControl* Control) {
     Control->FParent = this;
     if (LclLayout())
         Control->SetLclLayout(true);
+    if (LclEarlyWindow())
+        Control->SetLclEarlyWindow(true);
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         Children().WinControls.push_back(w);
         Children().TabList.push_back(w);

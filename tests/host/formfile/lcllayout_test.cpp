@@ -206,7 +206,7 @@ TEST(LclLayout, ATabSheetFillsWhatTheLibrarysTabsAndFrameLeave) {
         const char* File;
         TRect Sheet;
     };
-    for (const TCase& c : {TCase{kPages, "Unit1.lfm", Bounds(2, 27, 396, 271)},
+    for (const TCase& c : {TCase{kPages, "Unit1.lfm", Bounds(2, 29, 396, 269)},
                            TCase{kPages, "Unit1.dfm", Bounds(4, 24, 392, 272)},
                            TCase{WithoutTabs(), "Unit1.lfm", Bounds(2, 2, 396, 296)}}) {
         SCOPED_TRACE(c.File);
