@@ -652,6 +652,18 @@ void TControl::SetMouseCapture(bool Value) {
     SetCaptureControl(Value ? this : nullptr);
 }
 
+bool TControl::LclDefaultFontRoom() const {
+    if (FLclEarlyWindow)
+        return true;
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (c->Font()->HeightAssigned())
+            return false;
+        if (!c->ParentFont())
+            return true;
+    }
+    return true;
+}
+
 bool TControl::BeingRead() const {
     for (const TComponent* c = this; c; c = c->Owner())
         if (c->HasState(csLoading))

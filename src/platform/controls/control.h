@@ -167,6 +167,10 @@ class TControl : public TComponent {
     // client area lies inside a 2 pixel frame. A child takes it from the parent it is put into.
     bool LclEarlyWindow() const { return FLclEarlyWindow; }
     void SetLclEarlyWindow(bool Value) { FLclEarlyWindow = Value; }
+    // Whether the Lazarus library gives its captions and tabs the room of its default font: the
+    // control's font has no height of its own nor from the parent it takes it from, or the
+    // window was made before the font was read.
+    bool LclDefaultFontRoom() const;
     // Delphi's room kept free around an aligned control: its Margins, used only while
     // AlignWithMargins is set.
     bool AlignWithMargins() const { return FAlignWithMargins; }

@@ -70,24 +70,8 @@ TRect TPageControl::DisplayRect() const {
     return Rect(frame, tabs, std::max(frame, Width() - frame), std::max(tabs, Height() - frame));
 }
 
-namespace {
-
-// Whether a Lazarus control's font is the library's default font in height: neither it nor the
-// parent its font comes from has a height of its own.
-bool HasDefaultFontHeight(const TControl* Control) {
-    for (const TControl* c = Control; c; c = c->Parent()) {
-        if (c->Font()->HeightAssigned())
-            return false;
-        if (!c->ParentFont())
-            return true;
-    }
-    return true;
-}
-
-} // namespace
-
 int TPageControl::LclTabsHeight() const {
-    if (LclEarlyWindow() || HasDefaultFontHeight(this))
+    if (LclDefaultFontRoom())
         return 27;
     return TextHeightOf(*Font()) + 11;
 }

@@ -48,9 +48,7 @@ class TPageControl : public TWinControl {
     TTabChangingEvent OnChanging;
 
 protected:
-    // How tall the Lazarus library's tabs are: its tab font's line and their padding, the
-    // default font's when the font has no height of its own or the tabs were made before the
-    // font was read.
+    // How tall the Lazarus library's tabs are: their font's line and the padding.
     int LclTabsHeight() const;
     bool FocusOnClick() const override { return true; }
     void AlignControls(TRect& Rect) override;

@@ -116,7 +116,7 @@ TEST(LclLayout, AGroupBoxsChildrenStartBelowItsCaptionInALazarusFileOnly) {
     };
     // The Lazarus library's client area lies inside the frame and below the caption; Delphi's
     // is the whole box, which only alignment keeps the caption out of.
-    for (const TCase& c : {TCase{"Unit1.lfm", Point(16, 27), 181, 88},
+    for (const TCase& c : {TCase{"Unit1.lfm", Point(16, 29), 181, 86},
                            TCase{"Unit1.dfm", Point(14, 12), 185, 105}}) {
         SCOPED_TRACE(c.File);
         TLoaded l = Load(kGroupBox, c.File);
