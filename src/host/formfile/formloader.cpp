@@ -330,6 +330,15 @@ void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object, Fo
         // The header names the component; a Name property of the file does not rename it.
         if (SameText(p.Name(), "Name"))
             continue;
+        if (flavour == FormFlavour::Lazarus && p.Value().Kind() == FormValueKind::Integer &&
+            (SameText(p.Name(), "ClientWidth") || SameText(p.Name(), "ClientHeight")))
+            if (auto* control = dynamic_cast<TWinControl*>(component)) {
+                const int value = static_cast<int>(p.Value().AsInteger());
+                if (SameText(p.Name(), "ClientWidth"))
+                    control->SetLoadedClientWidth(value);
+                else
+                    control->SetLoadedClientHeight(value);
+            }
         formprops::TTarget target;
         if (codePage < 0 && HoldsString(p.Value()))
             codePage = FormCodePageOf(object, flavour);

@@ -672,10 +672,12 @@ bool TControl::BeingRead() const {
 }
 
 void TControl::AnchorToParentResize(int DX, int DY) {
+    if (!BeingRead())
+        FollowParentResize(DX, DY);
+}
+
+void TControl::FollowParentResize(int DX, int DY) {
     if (FAlign != alNone || (DX == 0 && DY == 0))
-        return;
-    // A form file holds each control's place for its parent's final size.
-    if (BeingRead())
         return;
     int l = FLeft, t = FTop, w = FWidth, h = FHeight;
     if (FAnchors & AnchorBit(akRight)) {

@@ -281,7 +281,10 @@ protected:
     void ParentColorChanged();
     void ParentShowHintChanged();
     // The parent's client area changed size by (DX, DY): anchors move or stretch the control.
+    // Not while it is being read, as the file holds its place for the parent's final size.
     void AnchorToParentResize(int DX, int DY);
+    // The same, also while it is being read.
+    void FollowParentResize(int DX, int DY);
     // Whether the control, or the form or frame that owns it, is still being read from its
     // file.
     bool BeingRead() const;

@@ -316,6 +316,17 @@ void TWinControl::RealignLoaded() {
         FAlignPending = false;
         AlignNow();
     }
+    if (FLoadedClientWidth >= 0 || FLoadedClientHeight >= 0) {
+        const TRect client = ClientRect();
+        const int dx = FLoadedClientWidth < 0 ? 0 : client.Width() - FLoadedClientWidth;
+        const int dy = FLoadedClientHeight < 0 ? 0 : client.Height() - FLoadedClientHeight;
+        FLoadedClientWidth = FLoadedClientHeight = -1;
+        std::vector<TControl*> children;
+        for (int i = 0; i < ControlCount(); ++i)
+            children.push_back(Controls(i));
+        for (TControl* c : children)
+            c->FollowParentResize(dx, dy);
+    }
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* child = dynamic_cast<TWinControl*>(Controls(i)))
             child->RealignLoaded();

@@ -151,7 +151,7 @@ TEST(LclLayout, ALazarusFormsWidthAndHeightAreItsClientsWithTheMenuBar) {
     TForm* form = l.Form();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->ClientWidth(), 879);
-    EXPECT_EQ(form->ClientHeight(), 482 - MenuBarHeight);
+    EXPECT_EQ(form->ClientHeight(), 482 - LclMenuBarHeight);
     // As the Object Inspector shows them.
     EXPECT_EQ(GetOrdProp(form, GetPropInfo(form, "Width")), 879);
     EXPECT_EQ(GetOrdProp(form, GetPropInfo(form, "Height")), 482);

@@ -284,4 +284,67 @@ TEST(LclReference, ASheetAnInheritingFormAddsToItsAncestorsPageControlKeepsTheDe
     });
 }
 
+// A form whose file states a client area taller than the menu bar of the library leaves.
+constexpr const char* kAnchors = R"(object Form1: TForm1
+  Left = 10
+  Height = 400
+  Top = 10
+  Width = 500
+  ClientHeight = 380
+  ClientWidth = 500
+  Menu = MainMenu1
+  object Button1: TButton
+    Left = 10
+    Height = 25
+    Top = 340
+    Width = 75
+    Anchors = [akLeft, akBottom]
+    TabOrder = 0
+  end
+  object Panel1: TPanel
+    Left = 100
+    Height = 300
+    Top = 0
+    Width = 400
+    Anchors = [akTop, akLeft, akRight, akBottom]
+    ClientHeight = 300
+    ClientWidth = 400
+    TabOrder = 1
+    object Button2: TButton
+      Left = 300
+      Height = 25
+      Top = 250
+      Width = 75
+      Anchors = [akRight, akBottom]
+      TabOrder = 0
+    end
+    object Button3: TButton
+      Left = 10
+      Height = 25
+      Top = 100
+      Width = 75
+      Anchors = []
+      TabOrder = 1
+    end
+  end
+  object MainMenu1: TMainMenu
+    object MenuFile: TMenuItem
+      Caption = 'File'
+    end
+  end
+end
+)";
+
+TEST(LclReference, AnchoredControlsFollowTheirParentFromTheClientSizeItsFileStates) {
+    // The library's menu bar is 27 pixels: 7 less client area than the file's.
+    CheckWithTheLibrary({
+        {"a form with a menu",
+         {kAnchors},
+         {{"Button1", 10, 333, 75, 25},
+          {"Panel1", 100, 0, 400, 293},
+          {"Button2", 400, 243, 75, 25},
+          {"Button3", 110, 97, 75, 25}}},
+    });
+}
+
 } // namespace
