@@ -389,7 +389,9 @@ void TWinControl::AlignControls(TRect& Rect) {
         });
         for (TControl* c : list) {
             // Delphi's margins are room inside each control's share, so neighbours' add up; the
-            // Lazarus library keeps the larger of two neighbours' spacings between them.
+            // Lazarus library keeps the larger of two neighbours' spacings between them. Where
+            // the controls of one side reach those of the other, the Lazarus library puts the
+            // next ones against the other side's last rather than beyond it.
             const TRect own = c->AlignInsets();
             const TRect m{room(own.Left, claimed.Left), room(own.Top, claimed.Top),
                           room(own.Right, claimed.Right), room(own.Bottom, claimed.Bottom)};
@@ -398,22 +400,30 @@ void TWinControl::AlignControls(TRect& Rect) {
             case alTop:
                 c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, c->Height());
                 Rect.Top += m.Top + c->Height();
+                if (lcl)
+                    Rect.Top = std::min(Rect.Top, Rect.Bottom);
                 claimed.Top = own.Bottom;
                 break;
             case alBottom:
                 c->SetBounds(Rect.Left + m.Left, Rect.Bottom - m.Bottom - c->Height(), w,
                              c->Height());
                 Rect.Bottom -= m.Bottom + c->Height();
+                if (lcl)
+                    Rect.Bottom = std::max(Rect.Bottom, Rect.Top);
                 claimed.Bottom = own.Top;
                 break;
             case alLeft:
                 c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, c->Width(), h);
                 Rect.Left += m.Left + c->Width();
+                if (lcl)
+                    Rect.Left = std::min(Rect.Left, Rect.Right);
                 claimed.Left = own.Right;
                 break;
             case alRight:
                 c->SetBounds(Rect.Right - m.Right - c->Width(), Rect.Top + m.Top, c->Width(), h);
                 Rect.Right -= m.Right + c->Width();
+                if (lcl)
+                    Rect.Right = std::max(Rect.Right, Rect.Left);
                 claimed.Right = own.Left;
                 break;
             case alClient:

@@ -347,4 +347,89 @@ TEST(LclReference, AnchoredControlsFollowTheirParentFromTheClientSizeItsFileStat
     });
 }
 
+// Panels whose aligned controls are more than they hold: a left one of 250 and two right ones of
+// 100 in 300, a top one of 80 and two bottom ones of 30 in 100.
+constexpr const char* kCrowded = R"(object Form1: TForm1
+  Left = 10
+  Height = 300
+  Top = 10
+  Width = 400
+  object Panel1: TPanel
+    Left = 0
+    Height = 40
+    Top = 0
+    Width = 300
+    BevelOuter = bvNone
+    ClientHeight = 40
+    ClientWidth = 300
+    TabOrder = 0
+    object Left1: TSpeedButton
+      Left = 0
+      Height = 40
+      Top = 0
+      Width = 250
+      Align = alLeft
+    end
+    object Right1: TSpeedButton
+      Left = 200
+      Height = 40
+      Top = 0
+      Width = 100
+      Align = alRight
+    end
+    object Right2: TSpeedButton
+      Left = 150
+      Height = 40
+      Top = 0
+      Width = 100
+      Align = alRight
+    end
+  end
+  object Panel2: TPanel
+    Left = 0
+    Height = 100
+    Top = 50
+    Width = 60
+    BevelOuter = bvNone
+    ClientHeight = 100
+    ClientWidth = 60
+    TabOrder = 1
+    object Top1: TSpeedButton
+      Left = 0
+      Height = 80
+      Top = 0
+      Width = 60
+      Align = alTop
+    end
+    object Bottom1: TSpeedButton
+      Left = 0
+      Height = 30
+      Top = 70
+      Width = 60
+      Align = alBottom
+    end
+    object Bottom2: TSpeedButton
+      Left = 0
+      Height = 30
+      Top = 40
+      Width = 60
+      Align = alBottom
+    end
+  end
+end
+)";
+
+TEST(LclReference, AlignedControlsThatMeetTheOtherSidesStopAtItsLast) {
+    CheckWithTheLibrary({
+        {"more than the panels hold",
+         {kCrowded},
+         {{"Left1", 0, 0, 250, 40},
+          {"Right1", 200, 0, 100, 40},
+          {"Right2", 150, 0, 100, 40},
+          {"Top1", 0, 50, 60, 80},
+          {"Bottom1", 0, 120, 60, 30},
+          {"Bottom2", 0, 100, 60, 30}}},
+    });
+}
+
 } // namespace
