@@ -432,4 +432,36 @@ TEST(LclReference, AlignedControlsThatMeetTheOtherSidesStopAtItsLast) {
     });
 }
 
+constexpr const char* kStatusBars = R"(object Form1: TForm1
+  Left = 10
+  Height = 400
+  Top = 10
+  Width = 500
+  object StatusBar1: TStatusBar
+    Left = 0
+    Height = 25
+    Top = 375
+    Width = 500
+    Panels = <>
+  end
+  object StatusBar2: TStatusBar
+    Left = 0
+    Height = 40
+    Top = 0
+    Width = 500
+    Align = alTop
+    AutoSize = False
+    Panels = <>
+  end
+end
+)";
+
+TEST(LclReference, AStatusBarSizedToItsContentIsAsTallAsTheSystemFontMakesIt) {
+    CheckWithTheLibrary({
+        {"a bar sized to its content and one not",
+         {kStatusBars},
+         {{"StatusBar1", 0, 379, 500, 21}, {"StatusBar2", 0, 0, 500, 40}}},
+    });
+}
+
 } // namespace
