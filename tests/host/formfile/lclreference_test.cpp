@@ -110,9 +110,10 @@ void CheckWithTheLibrary(const std::vector<TCase>& cases) {
     }
 }
 
-// A form of the given font (a line of the file, or none) holding a page control with a button
-// on its first page, and a page control inside a panel on its second.
-std::string PagesForm(const std::string& font) {
+// A form of the given font (a line of the file, or none) holding a page control, placed as the
+// given lines say, with a button on its first page and a page control inside a panel on its
+// second.
+std::string PagesForm(const std::string& font, const std::string& placing = "") {
     return R"(object Form1: TForm1
   Left = 10
   Height = 400
@@ -124,7 +125,7 @@ std::string PagesForm(const std::string& font) {
     Top = 8
     Width = 400
     ActivePage = TabSheet1
-    TabIndex = 0
+)" + placing + R"(    TabIndex = 0
     TabOrder = 0
     object TabSheet1: TTabSheet
       Caption = 'First'
@@ -181,6 +182,9 @@ TEST(LclReference, ATabSheetLiesBelowTabsAsTallAsTheirFontsLineInsideAFrameOfTwo
         {"a larger font",
          {PagesForm("  Font.Height = -18\n")},
          {{"TabSheet1", 10, 42, 396, 264}, {"TabSheet3", 21, 85, 296, 164}}},
+        {"aligned to the form's client area with room around",
+         {PagesForm("", "    Align = alClient\n    BorderSpacing.Around = 6\n")},
+         {{"PageControl1", 6, 6, 488, 388}, {"TabSheet1", 8, 35, 484, 357}}},
     });
 }
 
