@@ -16,6 +16,7 @@
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,25 @@ void MarkLclLayout(TComponent* component, FormFlavour flavour) {
         return;
     if (auto* control = dynamic_cast<TControl*>(component))
         control->SetLclLayout(true);
+}
+
+// A control whose size is its unknown ancestor's takes, in each extent its file does not state,
+// what holds its children's places with as much room after them as before.
+void EncloseChildren(TWinControl& control, const FormObject& object) {
+    if (control.ControlCount() == 0)
+        return;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int i = 0; i < control.ControlCount(); ++i) {
+        const TControl* c = control.Controls(i);
+        left = std::min(left, c->Left());
+        top = std::min(top, c->Top());
+        right = std::max(right, c->Left() + c->Width());
+        bottom = std::max(bottom, c->Top() + c->Height());
+    }
+    if (!object.FindProperty("Width") && !object.FindProperty("ClientWidth"))
+        control.SetClientWidth(right + std::max(0, left));
+    if (!object.FindProperty("Height") && !object.FindProperty("ClientHeight"))
+        control.SetClientHeight(bottom + std::max(0, top));
 }
 
 // What the records of a load come to, to allocate them once.
@@ -214,6 +234,13 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
     TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object, false)
                                         : Create(object, level.Owner, !frameFiles.empty());
     MarkLclLayout(component, level.Doc->Flavour());
+    // An entry of an ancestor whose files are not known has the ancestor's size unless it
+    // states its own.
+    TWinControl* sizeUnknown = nullptr;
+    if (object.Kind() == FormObjectKind::Inherited &&
+        !(object.FindProperty("Width") && object.FindProperty("Height")))
+        if ((sizeUnknown = dynamic_cast<TWinControl*>(component)))
+            sizeUnknown->SetSizeUnknown(true);
     component->SetDesigning(true, false);
     component->SetLoading(true);
     try {
@@ -273,6 +300,8 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
     }
     for (const FormObject& child : object.Children())
         BuildChild(level, child, record, depth + 1, false);
+    if (sizeUnknown)
+        EncloseChildren(*sizeUnknown, object);
 }
 
 void TFormBinding::NoteInlinePlaceholder(const FormDocument& doc, const FormObject& object) {

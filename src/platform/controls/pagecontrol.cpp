@@ -26,6 +26,7 @@ ZV_IMPLEMENT_CLASS(TPageControl, [](auto& b) {
 
 ZV_IMPLEMENT_CLASS(TTabSheet, [](auto& b) {
     using T = TTabSheet;
+    b.Int("BorderWidth", &T::BorderWidth, &T::SetBorderWidth, 0);
     PublishCaption(b);
     PublishEnabled(b);
     PublishFont(b);
@@ -173,6 +174,16 @@ void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FImages)
         FImages = nullptr;
+}
+
+void TTabSheet::SetBorderWidth(int Value) {
+    if (ChangeShown(FBorderWidth, std::max(0, Value)))
+        Realign();
+}
+
+TRect TTabSheet::NonClientInsets() const {
+    const int b = LclLayout() ? 0 : FBorderWidth;
+    return Rect(b, b, b, b);
 }
 
 void TTabSheet::SetImageIndex(int Value) {

@@ -333,7 +333,7 @@ void TWinControl::RealignLoaded() {
 }
 
 void TWinControl::AlignNow() {
-    if (FControlState & csAligning)
+    if ((FControlState & csAligning) || FSizeUnknown)
         return;
     FControlState |= csAligning;
     try {

@@ -89,6 +89,9 @@ class TWinControl : public TControl, public TWindowClient {
     // moves them by as much as the laid-out client area differs from it once reading is done.
     void SetLoadedClientWidth(int Value) { FLoadedClientWidth = Value; }
     void SetLoadedClientHeight(int Value) { FLoadedClientHeight = Value; }
+    // The control's size is its ancestor's, from a file that was not read: the places its
+    // aligned children have in their file are the only ones known, and they keep them.
+    void SetSizeUnknown(bool Value) { FSizeUnknown = Value; }
 
     void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
@@ -154,6 +157,7 @@ private:
 
     HWND FHandle = 0;
     bool FAlignPending = false;
+    bool FSizeUnknown = false;
     int FLoadedClientWidth = -1; // none stated
     int FLoadedClientHeight = -1;
     struct TChildLists {

@@ -229,7 +229,7 @@ TEST(FormCorpusLayout, ControlsStandWhereTheirFileAndTheLibrarysRulesPutThem) {
     EXPECT_GT(lfm.Counted, 1000);
     EXPECT_GT(dfm.Counted, 300);
     // The share reached so far, kept from falling back; the aim is 99 %.
-    EXPECT_GE(share, 99.8);
+    EXPECT_GE(share, 99.9);
 }
 
 } // namespace
