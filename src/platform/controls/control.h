@@ -164,7 +164,8 @@ class TControl : public TComponent {
     // a tab sheet that an inheriting form's file adds to a page control of an ancestor's file,
     // and for all the sheet holds. Such gtk2 widgets keep the style they were made with: their
     // captions and tabs take the default font's room whatever font they have, and a panel's
-    // client area lies inside a 2 pixel frame. A child takes it from the parent it is put into.
+    // client area lies inside a 2 pixel frame. A child read into such a parent takes it; one
+    // made there later has its window made after its properties are set.
     bool LclEarlyWindow() const { return FLclEarlyWindow; }
     void SetLclEarlyWindow(bool Value) { FLclEarlyWindow = Value; }
     // Whether the Lazarus library gives its captions and tabs the room of its default font: the

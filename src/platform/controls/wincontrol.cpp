@@ -84,7 +84,7 @@ void TWinControl::InsertControl(TControl* Control) {
     Control->FParent = this;
     if (LclLayout())
         Control->SetLclLayout(true);
-    if (LclEarlyWindow())
+    if (LclEarlyWindow() && Control->BeingRead())
         Control->SetLclEarlyWindow(true);
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         Children().WinControls.push_back(w);

@@ -9,6 +9,7 @@
 #include "support/formtestutil.h"
 
 #include "platform/controls/form.h"
+#include "platform/controls/panel.h"
 #include "platform/rtl/sysutils.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,8 @@ std::string PagesForm(const std::string& font, const std::string& placing = "") 
     Top = 8
     Width = 400
     ActivePage = TabSheet1
-)" + placing + R"(    TabIndex = 0
+)" + placing +
+           R"(    TabIndex = 0
     TabOrder = 0
     object TabSheet1: TTabSheet
       Caption = 'First'
@@ -466,6 +468,25 @@ TEST(LclReference, AStatusBarSizedToItsContentIsAsTallAsTheSystemFontMakesIt) {
          {kStatusBars},
          {{"StatusBar1", 0, 379, 500, 21}, {"StatusBar2", 0, 0, 500, 40}}},
     });
+}
+
+TEST(LclReference, AControlPutOnSuchASheetOnceTheFormIsReadHasTheUsualStyle) {
+    TFormAncestry ancestry;
+    ancestry.Ancestors.push_back(
+        std::make_shared<const FormDocument>(ReadFormText(kBaseForm, "Base.lfm")));
+    auto binding = TFormBinding::Load(ReadFormText(Inheriting(true), "Form.lfm"),
+                                      TForm::ClassInfo(), nullptr, std::move(ancestry));
+    std::unique_ptr<TComponent> root = binding->TakeRoot();
+    auto* sheet = dynamic_cast<TWinControl*>(root->FindComponent("PaginaEdits"));
+    auto* read = dynamic_cast<TWinControl*>(root->FindComponent("Panel1"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ClientWidth(), 196);
+    auto* added = new TPanel(root.get());
+    added->SetBounds(0, 200, 200, 100);
+    added->SetParent(sheet);
+    EXPECT_EQ(added->ClientWidth(), 200);
+    EXPECT_EQ(added->ClientHeight(), 100);
 }
 
 } // namespace
