@@ -648,6 +648,18 @@ void TControl::SetMouseCapture(bool Value) {
     SetCaptureControl(Value ? this : nullptr);
 }
 
+bool TControl::LclDefaultFontRoom() const {
+    if (FLclEarlyWindow)
+        return true;
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (c->Font()->HeightAssigned())
+            return false;
+        if (!c->ParentFont())
+            return true;
+    }
+    return true;
+}
+
 bool TControl::BeingRead() const {
     for (const TComponent* c = this; c; c = c->Owner())
         if (c->HasState(csLoading))
@@ -656,10 +668,12 @@ bool TControl::BeingRead() const {
 }
 
 void TControl::AnchorToParentResize(int DX, int DY) {
+    if (!BeingRead())
+        FollowParentResize(DX, DY);
+}
+
+void TControl::FollowParentResize(int DX, int DY) {
     if (FAlign != alNone || (DX == 0 && DY == 0))
-        return;
-    // A form file holds each control's place for its parent's final size.
-    if (BeingRead())
         return;
     int l = FLeft, t = FTop, w = FWidth, h = FHeight;
     if (FAnchors & AnchorBit(akRight)) {

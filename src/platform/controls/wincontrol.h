@@ -84,6 +84,14 @@ class TWinControl : public TControl, public TWindowClient {
     // first. Anchored children do not move for it: their file places are those of the laid-out
     // parent.
     void RealignLoaded();
+    // The client size a Lazarus file states (its ClientWidth and ClientHeight): the places of
+    // the anchored children are those of a client area of that size, and the Lazarus library
+    // moves them by as much as the laid-out client area differs from it once reading is done.
+    void SetLoadedClientWidth(int Value) { FLoadedClientWidth = Value; }
+    void SetLoadedClientHeight(int Value) { FLoadedClientHeight = Value; }
+    // The control's size is its ancestor's, from a file that was not read: the places its
+    // aligned children have in their file are the only ones known, and they keep them.
+    void SetSizeUnknown(bool Value) { FSizeUnknown = Value; }
 
     void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
@@ -149,6 +157,9 @@ private:
 
     HWND FHandle = 0;
     bool FAlignPending = false;
+    bool FSizeUnknown = false;
+    int FLoadedClientWidth = -1; // none stated
+    int FLoadedClientHeight = -1;
     struct TChildLists {
         TIndexedList<TControl*> Controls;       // graphic children, bottom to top
         TIndexedList<TWinControl*> WinControls; // windowed children, bottom to top
