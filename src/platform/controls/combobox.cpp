@@ -17,6 +17,7 @@ ZV_IMPLEMENT_CLASS(TCustomComboBox)
 ZV_IMPLEMENT_CLASS(TComboBox, [](auto& b) {
     using T = TComboBox;
     b.Enum("Style", ComboBoxStyleType(), &T::Style, &T::SetStyle, csDropDown);
+    PublishAlign(b);
     PublishAnchors(b);
     PublishColor(b, clWindow);
     b.Int("DropDownCount", &T::DropDownCount, &T::SetDropDownCount, 8);

@@ -4,6 +4,7 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/anchorlayout.h"
 #include "platform/controls/form.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -15,7 +16,20 @@
 #include <iterator>
 #include <vector>
 
-ZV_IMPLEMENT_CLASS(TWinControl)
+ZV_IMPLEMENT_CLASS(TWinControl, [](auto& b) {
+    // Published on every windowed control; only the Lazarus library's layout reads it.
+    b.template Object<TControlChildSizing>(
+        "ChildSizing", [](TWinControl& c) { return c.ChildSizing(); },
+        [](TWinControl& c, TControlChildSizing* v) { c.SetChildSizing(v); });
+})
+
+TControlChildSizing* TWinControl::ChildSizing() const {
+    if (!FChildSizing) {
+        FChildSizing = std::make_unique<TControlChildSizing>();
+        FChildSizing->FControl = const_cast<TWinControl*>(this);
+    }
+    return FChildSizing.get();
+}
 
 namespace {
 
@@ -334,7 +348,12 @@ void TWinControl::AlignNow() {
     try {
         TRect r = ClientRect();
         AdjustClientRect(r);
+        const TRect client = r;
         AlignControls(r);
+        if (LclLayout()) {
+            LayOutChildTable(*this);
+            LayOutAnchoredControls(*this, client);
+        }
     } catch (...) {
         FControlState &= ~csAligning;
         throw;
@@ -349,6 +368,15 @@ bool TakesRoom(const TControl* c) {
     return c->Visible() || (c->HasState(csDesigning) && !(c->ControlStyle() & csNoDesignVisible));
 }
 
+// The Lazarus library keeps its ChildSizing's room between the sides and aligned children.
+TRect ChildSizingRoom(const TWinControl& Parent) {
+    const TControlChildSizing* made = Parent.ChildSizingIfMade();
+    if (!made)
+        return {};
+    const TControlChildSizing& s = *made;
+    return {s.LeftRightSpacing(), s.TopBottomSpacing(), s.LeftRightSpacing(), s.TopBottomSpacing()};
+}
+
 } // namespace
 
 void TWinControl::AlignControls(TRect& Rect) {
@@ -358,8 +386,8 @@ void TWinControl::AlignControls(TRect& Rect) {
     for (int i = 0; i < ControlCount(); ++i)
         all.push_back(Controls(i));
     // The room the last control aligned to each side keeps on its far side.
-    TRect claimed;
     const bool lcl = LclLayout();
+    TRect claimed = lcl ? ChildSizingRoom(*this) : TRect{};
     auto room = [lcl](int own, int neighbour) {
         return lcl ? std::max(own, neighbour) : own + neighbour;
     };

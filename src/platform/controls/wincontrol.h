@@ -7,6 +7,7 @@
 // Messages from the system arrive at MainWndProc, which runs WindowProc and hands any exception
 // to Application.HandleException, as the library's windows do.
 
+#include "platform/controls/childsizing.h"
 #include "platform/controls/control.h"
 #include "platform/rtl/indexedlist.h"
 #include "platform/windows/windowtree.h"
@@ -39,6 +40,12 @@ class TWinControl : public TControl, public TWindowClient {
 
     TRect ClientRect() const override;
     TPoint ClientOrigin() const override;
+    // The Lazarus library's room and table for the children; made the first time it is asked
+    // for.
+    TControlChildSizing* ChildSizing() const;
+    void SetChildSizing(TControlChildSizing* Value) { ChildSizing()->Assign(Value); }
+    // None until it was made.
+    const TControlChildSizing* ChildSizingIfMade() const { return FChildSizing.get(); }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     bool Showing() const override;
 
@@ -169,6 +176,7 @@ private:
     TChildLists& Children();
     const TChildLists& ChildLists() const;
     std::unique_ptr<TChildLists> FChildren;
+    mutable std::unique_ptr<TControlChildSizing> FChildSizing;
     bool FTabStop = false;
 };
 
