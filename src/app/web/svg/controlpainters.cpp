@@ -254,18 +254,9 @@ void ListLook(TPaintContext& p, TControl& control, int w, int h) {
         p.Svg.EndViewport();
         return;
     }
-    const int count = list->Items()->Count();
     const bool focused = p.ShowsFocus(*list);
-    // The items where the list takes a press for them, down to the one the bottom cuts off.
-    for (int i = list->TopIndex(); i < count; ++i) {
-        const TRect r = list->ItemRect(i);
-        if (r.Top > client.Height() || r.Height() <= 0)
-            break;
+    ListItems(p, *list, client.Height(), [&](int i, const TRect& r) {
         const bool selected = list->MultiSelect() ? list->Selected(i) : i == list->ItemIndex();
-        p.Svg.Raw("<g");
-        if (p.Options.Identities)
-            p.Svg.Attr("data-item", i);
-        p.Svg.Raw(">");
         if (selected)
             p.Svg.Rect(r.Left, r.Top, r.Width(), r.Height(), kHighlight);
         p.Svg.Text(r.Left + 2, r.Top + (r.Height() - TextHeightOf(font)) / 2, (*list->Items())[i],
@@ -291,8 +282,7 @@ void ListLook(TPaintContext& p, TControl& control, int w, int h) {
                 .Attr("width", r.Width() - 1)
                 .Attr("height", r.Height() - 1)
                 .Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"1 1\"/>");
-        p.Svg.Raw("</g>");
-    }
+    });
     p.Svg.EndViewport();
 }
 

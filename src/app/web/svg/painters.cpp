@@ -1,5 +1,6 @@
 #include "app/web/svg/painters.h"
 
+#include "platform/controls/listbox.h"
 #include "platform/controls/wincontrol.h"
 
 namespace app::web {
@@ -22,6 +23,21 @@ void DesignOutline(TPaintContext& p, const TControl& control, int w, int h) {
         return;
     p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
     p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+}
+
+void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
+               const std::function<void(int Index, const TRect& Rect)>& Item) {
+    for (int i = list.TopIndex(); i < list.Items()->Count(); ++i) {
+        const TRect r = list.ItemRect(i);
+        if (r.Top > clientHeight || r.Height() <= 0)
+            break;
+        p.Svg.Raw("<g");
+        if (p.Options.Identities)
+            p.Svg.Attr("data-item", i);
+        p.Svg.Raw(">");
+        Item(i, r);
+        p.Svg.Raw("</g>");
+    }
 }
 
 TPainter TPainterRegistry::Find(TClass Class) const {

@@ -10,12 +10,15 @@
 
 #include "platform/classes/object.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 class TComponent;
 class TControl;
+class TCustomListBox;
+struct TRect;
 
 namespace app::web {
 
@@ -58,6 +61,11 @@ bool Designing(const TComponent& component);
 std::string TextColor(const TControl& control);
 // The dashed outline the designer gives a control that draws nothing of its own there.
 void DesignOutline(TPaintContext& p, const TControl& control, int w, int h);
+// The items a list box shows, from its top one down to the one that its client height cuts off,
+// each in a group that the page finds by its index; Item draws one in the rectangle where the
+// list takes a press for it.
+void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
+               const std::function<void(int Index, const TRect& Rect)>& Item);
 
 // The painters of the platform's controls.
 const TPainterRegistry& ControlPainters();
