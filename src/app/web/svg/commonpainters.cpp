@@ -165,13 +165,7 @@ std::string KindCaption(TBitBtnKind kind) {
 }
 
 void BitBtnLook(TPaintContext& p, TBitBtn& button, int w, int h) {
-    p.Svg.Rect(0, 0, w, h, kFace);
-    if (button.Default()) {
-        p.Svg.Rect(0, 0, w, h, "none", "#000");
-        p.Svg.Raised(1, 1, w - 2, h - 2);
-    } else {
-        p.Svg.Raised(0, 0, w, h);
-    }
+    ButtonFace(p, button.Default(), w, h);
     std::string caption = button.Caption();
     if (caption.empty() && button.Kind() != bkCustom)
         caption = KindCaption(button.Kind());

@@ -95,13 +95,7 @@ void LabelLook(TPaintContext& p, TCustomLabel& label, int w, int h) {
 }
 
 void ButtonLook(TPaintContext& p, TButton& button, int w, int h) {
-    p.Svg.Rect(0, 0, w, h, kFace);
-    if (button.Default()) {
-        p.Svg.Rect(0, 0, w, h, "none", "#000");
-        p.Svg.Raised(1, 1, w - 2, h - 2);
-    } else {
-        p.Svg.Raised(0, 0, w, h);
-    }
+    ButtonFace(p, button.Default(), w, h);
     const TFont& font = *button.Font();
     p.Svg.Text(w / 2, (h - TextHeightOf(font)) / 2, StripHotkey(button.Caption()), font,
                CssColor(button.EnabledInChain() ? font.Color() : clGray), "middle");

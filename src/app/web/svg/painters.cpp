@@ -40,6 +40,16 @@ void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
     }
 }
 
+void ButtonFace(TPaintContext& p, bool isDefault, int w, int h) {
+    p.Svg.Rect(0, 0, w, h, kFace);
+    if (isDefault) {
+        p.Svg.Rect(0, 0, w, h, "none", "#000");
+        p.Svg.Raised(1, 1, w - 2, h - 2);
+    } else {
+        p.Svg.Raised(0, 0, w, h);
+    }
+}
+
 TPainter TPainterRegistry::Find(TClass Class) const {
     for (TClass c = Class; c; c = c->ClassParent())
         if (auto it = FPainters.find(c); it != FPainters.end())

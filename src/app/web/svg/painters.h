@@ -67,6 +67,9 @@ void DesignOutline(TPaintContext& p, const TControl& control, int w, int h);
 void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
                const std::function<void(int Index, const TRect& Rect)>& Item);
 
+// A push button's raised face, inside a black frame when it is the form's default button.
+void ButtonFace(TPaintContext& p, bool isDefault, int w, int h);
+
 // The painters of the platform's controls.
 const TPainterRegistry& ControlPainters();
 // Adds those of the common controls and of placeholder controls (commonpainters.cpp).
