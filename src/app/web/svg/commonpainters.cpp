@@ -301,16 +301,21 @@ void StatusPanelsLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
     }
 }
 
+// The three diagonal strokes in the bottom right corner by which a form is sized.
+void SizeGripLook(TPaintContext& p, int w, int h) {
+    for (int i = 0; i < 3; ++i)
+        p.Svg.Raw("<path")
+            .Attr("d", MoveTo(w - 2, h - 10 + 4 * i) + "l" + std::to_string(-8 + 4 * i) + " " +
+                           std::to_string(8 - 4 * i))
+            .Raw(" stroke=\"#808080\"/>");
+}
+
 void StatusBarLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(bar.Color()));
     if (!bar.SimplePanel() && bar.Panels()->Count() > 0) {
         StatusPanelsLook(p, bar, w, h);
         if (bar.SizeGrip())
-            for (int i = 0; i < 3; ++i)
-                p.Svg.Raw("<path")
-                    .Attr("d", MoveTo(w - 2, h - 10 + 4 * i) + "l" + std::to_string(-8 + 4 * i) +
-                                   " " + std::to_string(8 - 4 * i))
-                    .Raw(" stroke=\"#808080\"/>");
+            SizeGripLook(p, w, h);
         return;
     }
     p.Svg.Edge(0, 2, bar.SizeGrip() ? w - 14 : w, h - 2, kShadow, kLight);
@@ -318,11 +323,7 @@ void StatusBarLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
     if (bar.SimplePanel() || !bar.SimpleText().empty())
         p.Svg.Text(4, 2 + (h - 2 - TextHeightOf(font)) / 2, bar.SimpleText(), font, TextColor(bar));
     if (bar.SizeGrip())
-        for (int i = 0; i < 3; ++i)
-            p.Svg.Raw("<path")
-                .Attr("d", MoveTo(w - 2, h - 10 + 4 * i) + "l" + std::to_string(-8 + 4 * i) + " " +
-                               std::to_string(8 - 4 * i))
-                .Raw(" stroke=\"#808080\"/>");
+        SizeGripLook(p, w, h);
 }
 
 // A heading of Width pixels with its text, raised as a button is.
