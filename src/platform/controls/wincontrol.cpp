@@ -5,6 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
 #include "platform/controls/form.h"
+#include "platform/controls/shiftstate.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/capture.h"
@@ -18,17 +19,6 @@
 ZV_IMPLEMENT_CLASS(TWinControl)
 
 namespace {
-
-TShiftState KeyboardShiftState() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
-    return s;
-}
 
 bool IsDialogKey(int Key) {
     switch (Key) {
