@@ -733,13 +733,7 @@ void UpDownLook(TPaintContext& p, TUpDown& updown, int w, int h) {
 void ColorBoxLook(TPaintContext& p, TColorBox& box, int w, int h) {
     WindowArea(p, box, w, h, true);
     const int button = std::min(16, std::max(0, w - 4));
-    p.Svg.Raw("<g");
-    p.Role("dropdown");
-    p.Svg.Raw(">");
-    p.Svg.Rect(w - 2 - button, 2, button, h - 4, kFace);
-    p.Svg.Raised(w - 2 - button, 2, button, h - 4);
-    const int ax = w - 2 - button / 2;
-    p.Svg.Raw("<path").Attr("d", MoveTo(ax - 3, h / 2 - 1) + "h7l-3.5 4z").Raw("/></g>");
+    DropDownButton(p, button, w, h);
     p.Svg.Rect(4, 4, 20, std::max(0, h - 8), CssColor(box.Selected()), "#000000");
 }
 

@@ -214,15 +214,7 @@ void ComboLook(TPaintContext& p, TControl& control, const std::string& text, int
     p.Svg.Rect(0, 0, w, h, enabled ? CssColor(control.Color()) : kFace);
     p.Svg.Sunken(0, 0, w, h);
     const int button = std::min(16, std::max(0, w - 4));
-    p.Svg.Raw("<g");
-    p.Role("dropdown");
-    p.Svg.Raw(">");
-    p.Svg.Rect(w - 2 - button, 2, button, h - 4, kFace);
-    p.Svg.Raised(w - 2 - button, 2, button, h - 4);
-    const int ax = w - 2 - button / 2;
-    const int ay = h / 2;
-    p.Svg.Raw("<path").Attr("d", MoveTo(ax - 3, ay - 1) + "h7l-3.5 4z");
-    p.Svg.Attr("fill", enabled ? "#000" : kShadow).Raw("/></g>");
+    DropDownButton(p, button, w, h, enabled ? "#000" : kShadow);
     const TFont& font = *control.Font();
     p.Svg.Viewport(3, 2, w - button - 6, h - 4);
     if (p.ShowsFocus(control) && !text.empty()) {

@@ -40,6 +40,19 @@ void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
     }
 }
 
+void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arrow) {
+    p.Svg.Raw("<g");
+    p.Role("dropdown");
+    p.Svg.Raw(">");
+    p.Svg.Rect(w - 2 - button, 2, button, h - 4, kFace);
+    p.Svg.Raised(w - 2 - button, 2, button, h - 4);
+    const int ax = w - 2 - button / 2;
+    p.Svg.Raw("<path").Attr("d", MoveTo(ax - 3, h / 2 - 1) + "h7l-3.5 4z");
+    if (arrow)
+        p.Svg.Attr("fill", arrow);
+    p.Svg.Raw("/></g>");
+}
+
 void ButtonFace(TPaintContext& p, bool isDefault, int w, int h) {
     p.Svg.Rect(0, 0, w, h, kFace);
     if (isDefault) {

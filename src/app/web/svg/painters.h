@@ -67,6 +67,10 @@ void DesignOutline(TPaintContext& p, const TControl& control, int w, int h);
 void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
                const std::function<void(int Index, const TRect& Rect)>& Item);
 
+// The drop-down button of a combo box, Button wide at its right, as a part the page finds; Arrow
+// is the arrow's fill, the default black when none.
+void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arrow = nullptr);
+
 // A push button's raised face, inside a black frame when it is the form's default button.
 void ButtonFace(TPaintContext& p, bool isDefault, int w, int h);
 
