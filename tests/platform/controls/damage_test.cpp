@@ -14,11 +14,10 @@
 
 namespace {
 
-class Damage : public UiTest {
+class Damage : public UiFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
+        UiFormTest::SetUp();
         Form->SetName("frTest");
         Form->SetBounds(100, 100, 400, 300);
         Form->Show();
@@ -26,9 +25,8 @@ protected:
     void TearDown() override {
         Form.reset();
         TakeDamage();
-        UiTest::TearDown();
+        UiFormTest::TearDown();
     }
-    std::unique_ptr<TForm> Form;
 };
 
 // Every published property of every class that can be made, set by name to the value it reads.
