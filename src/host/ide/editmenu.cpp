@@ -1,5 +1,6 @@
 #include "host/ide/editmenu.h"
 
+#include "host/designer/arrange.h"
 #include "host/designer/componenttext.h"
 #include "host/designer/designchange.h"
 #include "host/designer/designer.h"
@@ -25,15 +26,6 @@ namespace {
 
 TMenuItem* Item(TIdeMainWindow& window, const char* name) {
     return dynamic_cast<TMenuItem*>(window.FindComponent(name));
-}
-
-// The selected controls (never the root).
-std::vector<TControl*> SelectedControls(TFormDesigner& designer) {
-    std::vector<TControl*> controls;
-    for (TComponent* c : designer.Selection())
-        if (auto* control = dynamic_cast<TControl*>(c); control && c != &designer.Root())
-            controls.push_back(control);
-    return controls;
 }
 
 std::vector<TComponent*> SelectedComponents(TFormDesigner& designer) {
@@ -96,7 +88,7 @@ bool TEditMenu::HasSelection() const {
 void TEditMenu::Update() {
     TFormDesigner* d = Target();
     const bool selection = HasSelection();
-    const bool controls = d && !SelectedControls(*d).empty();
+    const bool controls = d && !arrange::SelectedControls(*d).empty();
     // The items are looked up once: the update runs around every user action.
     if (FItems.empty())
         for (const char* name : kUpdated)
@@ -196,7 +188,7 @@ void TEditMenu::AlignToGrid() {
     TUndoStep step(FIde.UndoHistory());
     const TDesignerInput* input = d->Input();
     const int gx = input ? input->GridX : 8, gy = input ? input->GridY : 8;
-    for (TControl* c : SelectedControls(*d)) {
+    for (TControl* c : arrange::SelectedControls(*d)) {
         auto change = std::make_unique<TPropertyChange>(*d, c);
         auto snap = [](int v, int g) { return (v + g / 2) / g * g; };
         c->SetBounds(snap(c->Left(), gx), snap(c->Top(), gy), c->Width(), c->Height());
@@ -211,7 +203,7 @@ void TEditMenu::BringToFront() {
     if (!d)
         return;
     TUndoStep step(FIde.UndoHistory());
-    for (TControl* c : SelectedControls(*d)) {
+    for (TControl* c : arrange::SelectedControls(*d)) {
         auto change = std::make_unique<TZOrderChange>(*d, c);
         c->BringToFront();
         if (change->Capture())
@@ -225,7 +217,7 @@ void TEditMenu::SendToBack() {
     if (!d)
         return;
     TUndoStep step(FIde.UndoHistory());
-    const auto controls = SelectedControls(*d);
+    const auto controls = arrange::SelectedControls(*d);
     // Last first, so that the selection keeps its order at the back.
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         auto change = std::make_unique<TZOrderChange>(*d, *it);
