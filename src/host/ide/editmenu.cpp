@@ -28,6 +28,8 @@ TMenuItem* Item(TIdeMainWindow& window, const char* name) {
     return dynamic_cast<TMenuItem*>(window.FindComponent(name));
 }
 
+using arrange::SelectedControls;
+
 std::vector<TComponent*> SelectedComponents(TFormDesigner& designer) {
     std::vector<TComponent*> selected;
     for (TComponent* c : designer.Selection())
@@ -88,7 +90,7 @@ bool TEditMenu::HasSelection() const {
 void TEditMenu::Update() {
     TFormDesigner* d = Target();
     const bool selection = HasSelection();
-    const bool controls = d && !arrange::SelectedControls(*d).empty();
+    const bool controls = d && !SelectedControls(*d).empty();
     // The items are looked up once: the update runs around every user action.
     if (FItems.empty())
         for (const char* name : kUpdated)
@@ -188,7 +190,7 @@ void TEditMenu::AlignToGrid() {
     TUndoStep step(FIde.UndoHistory());
     const TDesignerInput* input = d->Input();
     const int gx = input ? input->GridX : 8, gy = input ? input->GridY : 8;
-    for (TControl* c : arrange::SelectedControls(*d)) {
+    for (TControl* c : SelectedControls(*d)) {
         auto change = std::make_unique<TPropertyChange>(*d, c);
         auto snap = [](int v, int g) { return (v + g / 2) / g * g; };
         c->SetBounds(snap(c->Left(), gx), snap(c->Top(), gy), c->Width(), c->Height());
@@ -203,7 +205,7 @@ void TEditMenu::BringToFront() {
     if (!d)
         return;
     TUndoStep step(FIde.UndoHistory());
-    for (TControl* c : arrange::SelectedControls(*d)) {
+    for (TControl* c : SelectedControls(*d)) {
         auto change = std::make_unique<TZOrderChange>(*d, c);
         c->BringToFront();
         if (change->Capture())
@@ -217,7 +219,7 @@ void TEditMenu::SendToBack() {
     if (!d)
         return;
     TUndoStep step(FIde.UndoHistory());
-    const auto controls = arrange::SelectedControls(*d);
+    const auto controls = SelectedControls(*d);
     // Last first, so that the selection keeps its order at the back.
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         auto change = std::make_unique<TZOrderChange>(*d, *it);
