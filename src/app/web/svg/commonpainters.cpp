@@ -450,8 +450,18 @@ void TabControlLook(TPaintContext& p, TTabControl& tabs, int w, int h) {
         const int tw = TextWidthOf(font, caption) + 12;
         const bool current = i == tabs.TabIndex();
         const int y = current ? 0 : 2;
-        TabLook(p, i, x, y, tw, row - y,
-                [&] { p.Svg.Text(x + 6, y + 3, caption, font, TextColor(tabs)); });
+        p.Svg.Raw("<g");
+        if (p.Options.Identities) {
+            p.Svg.Attr("data-tab", i);
+            p.Role("tab");
+        }
+        p.Svg.Raw(">");
+        p.Svg.Rect(x, y, tw, row - y, kFace);
+        p.Svg.HLine(x, y, tw - 1, kLight);
+        p.Svg.VLine(x, y, row - y, kLight);
+        p.Svg.VLine(x + tw - 1, y, row - y, kDarkShadow);
+        p.Svg.Text(x + 6, y + 3, caption, font, TextColor(tabs));
+        p.Svg.Raw("</g>");
         x += tw;
     }
 }

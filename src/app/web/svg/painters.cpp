@@ -53,22 +53,6 @@ void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arro
     p.Svg.Raw("/></g>");
 }
 
-void TabLook(TPaintContext& p, int index, int x, int y, int w, int h,
-             const std::function<void()>& Caption) {
-    p.Svg.Raw("<g");
-    if (p.Options.Identities) {
-        p.Svg.Attr("data-tab", index);
-        p.Role("tab");
-    }
-    p.Svg.Raw(">");
-    p.Svg.Rect(x, y, w, h, kFace);
-    p.Svg.HLine(x, y, w - 1, kLight);
-    p.Svg.VLine(x, y, h, kLight);
-    p.Svg.VLine(x + w - 1, y, h, kDarkShadow);
-    Caption();
-    p.Svg.Raw("</g>");
-}
-
 void ButtonFace(TPaintContext& p, bool isDefault, int w, int h) {
     p.Svg.Rect(0, 0, w, h, kFace);
     if (isDefault) {

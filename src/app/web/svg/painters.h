@@ -71,11 +71,6 @@ void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
 // is the arrow's fill, the default black when none.
 void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arrow = nullptr);
 
-// A tab of a row of tabs, its face at x, y, w by h, in a group that the page finds by its index;
-// Caption draws what the tab shows on its face.
-void TabLook(TPaintContext& p, int index, int x, int y, int w, int h,
-             const std::function<void()>& Caption);
-
 // A push button's raised face, inside a black frame when it is the form's default button.
 void ButtonFace(TPaintContext& p, bool isDefault, int w, int h);
 
