@@ -760,8 +760,7 @@ void CtrlGridLook(TPaintContext& p, TDBCtrlGrid& grid, int w, int h) {
 
 void PlaceholderLook(TPaintContext& p, TControl& control, int w, int h) {
     p.Svg.Rect(0, 0, w, h, kFace);
-    p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
-    p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+    DashedOutline(p, w, h);
     const TFont font;
     p.Svg.Text(3, 2, control.Name() + ": " + control.ClassName(), font, kShadow);
 }

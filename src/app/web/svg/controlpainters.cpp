@@ -421,9 +421,8 @@ void PictureLook(TPaintContext& p, TControl& control, int w, int h, bool framed)
     if (framed) {
         p.Svg.Rect(0, 0, w, h, CssColor(control.Color()));
         ClientEdge(p, control, w, h);
-    } else if (Designing(control)) {
-        p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
-        p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+    } else {
+        DesignOutline(p, control, w, h);
     }
     // A small landscape: the usual sign of a picture that is not loaded.
     const int cx = w / 2;
@@ -434,8 +433,7 @@ void PictureLook(TPaintContext& p, TControl& control, int w, int h, bool framed)
 
 void UnknownLook(TPaintContext& p, TControl& control, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(control.Color()));
-    p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
-    p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+    DashedOutline(p, w, h);
     p.Svg.Text(3, 2, control.ClassName(), *control.Font(), kShadow);
 }
 
@@ -499,13 +497,7 @@ void ImageLook(TPaintContext& p, TImage& image, int w, int h) {
     }
     const bool center = image.Center();
     DrawImage(p.Svg, *shown, center ? (w - dw) / 2 : 0, center ? (h - dh) / 2 : 0, dw, dh);
-    if (Designing(image))
-        p.Svg.Raw("<rect")
-            .Attr("x", 0)
-            .Attr("y", 0)
-            .Attr("width", w - 1)
-            .Attr("height", h - 1)
-            .Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+    DesignOutline(p, image, w, h);
 }
 
 void DBImageLook(TPaintContext& p, TControl& image, int w, int h) {

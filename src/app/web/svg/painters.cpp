@@ -18,11 +18,14 @@ std::string TextColor(const TControl& control) {
     return CssColor(control.EnabledInChain() ? control.Font()->Color() : clGray);
 }
 
-void DesignOutline(TPaintContext& p, const TControl& control, int w, int h) {
-    if (!Designing(control))
-        return;
+void DashedOutline(TPaintContext& p, int w, int h) {
     p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
     p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+}
+
+void DesignOutline(TPaintContext& p, const TControl& control, int w, int h) {
+    if (Designing(control))
+        DashedOutline(p, w, h);
 }
 
 void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,

@@ -59,6 +59,8 @@ private:
 bool Designing(const TComponent& component);
 // The colour of a control's text: its font's, grey while it or a parent is disabled.
 std::string TextColor(const TControl& control);
+// A dashed outline just inside w by h.
+void DashedOutline(TPaintContext& p, int w, int h);
 // The dashed outline the designer gives a control that draws nothing of its own there.
 void DesignOutline(TPaintContext& p, const TControl& control, int w, int h);
 // The items a list box shows, from its top one down to the one that its client height cuts off,
