@@ -765,11 +765,6 @@ void PlaceholderLook(TPaintContext& p, TControl& control, int w, int h) {
     p.Svg.Text(3, 2, control.Name() + ": " + control.ClassName(), font, kShadow);
 }
 
-template <class T, void (*Look)(TPaintContext&, T&, int, int)>
-void As(TPaintContext& p, TControl& control, int w, int h) {
-    Look(p, static_cast<T&>(control), w, h);
-}
-
 } // namespace
 
 void AddCommonControlPainters(TPainterRegistry& r) {

@@ -437,13 +437,6 @@ void UnknownLook(TPaintContext& p, TControl& control, int w, int h) {
     p.Svg.Text(3, 2, control.ClassName(), *control.Font(), kShadow);
 }
 
-// The painters as the table holds them: each takes the control as its own class. The registry
-// finds a painter only for a control of that class or a descendant, so the cast holds.
-template <class T, void (*Look)(TPaintContext&, T&, int, int)>
-void As(TPaintContext& p, TControl& control, int w, int h) {
-    Look(p, static_cast<T&>(control), w, h);
-}
-
 void CheckBoxLook(TPaintContext& p, TCustomCheckBox& check, int w, int h) {
     CheckLook(p, check, StripHotkey(TextOf(check)), check.Checked(), false, check.Alignment(), w, h,
               check.State() == cbGrayed);

@@ -307,11 +307,6 @@ void ValueListLook(TPaintContext& p, TValueListEditor& editor, int w, int h) {
     p.Svg.EndViewport();
 }
 
-template <class T, void (*Look)(TPaintContext&, T&, int, int)>
-void As(TPaintContext& p, TControl& control, int w, int h) {
-    Look(p, static_cast<T&>(control), w, h);
-}
-
 } // namespace
 
 void AddLibraryControlPainters(TPainterRegistry& r) {

@@ -76,6 +76,13 @@ void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arro
 // A push button's raised face, inside a black frame when it is the form's default button.
 void ButtonFace(TPaintContext& p, bool isDefault, int w, int h);
 
+// A painter as the table holds it, of one that takes the control as its own class. The registry
+// finds a painter only for a control of that class or a descendant, so the cast holds.
+template <class T, void (*Look)(TPaintContext&, T&, int, int)>
+void As(TPaintContext& p, TControl& control, int w, int h) {
+    Look(p, static_cast<T&>(control), w, h);
+}
+
 // The painters of the platform's controls.
 const TPainterRegistry& ControlPainters();
 // Adds those of the common controls and of placeholder controls (commonpainters.cpp).
