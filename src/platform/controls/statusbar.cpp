@@ -18,20 +18,6 @@ const TTypeInfo* StatusPanelStyle() {
 
 } // namespace zv_types
 
-namespace {
-
-// A bar along an edge of its parent showing the items of one collection, which it redraws
-// whenever the collection or one of its items changes.
-void SetUpBar(TWinControl& bar, TCollection& items, TDefaultSize size, TAlign align) {
-    items.OnChanged = [&bar] { bar.Invalidate(); };
-    bar.SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
-    bar.SetBounds(0, 0, size.Width, size.Height);
-    bar.SetColor(clBtnFace);
-    bar.SetAlign(align);
-}
-
-} // namespace
-
 ZV_IMPLEMENT_CLASS(TStatusPanel, [](auto& b) {
     using T = TStatusPanel;
     b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taLeftJustify);
@@ -75,8 +61,12 @@ ZV_IMPLEMENT_CLASS(TStatusBar, [](auto& b) {
 
 TStatusBar::TStatusBar(TComponent* AOwner)
     : TWinControl(AOwner), FPanels(std::make_unique<TCollection>(TStatusPanel::ClassInfo())) {
+    FPanels->OnChanged = [this] { Invalidate(); };
+    SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     constexpr TDefaultSize size = DefaultSizeOf("TStatusBar");
-    SetUpBar(*this, *FPanels, size, alBottom);
+    SetBounds(0, 0, size.Width, size.Height);
+    SetColor(clBtnFace);
+    SetAlign(alBottom);
 }
 
 ZV_IMPLEMENT_CLASS(THeaderControl, [](auto& b) {
@@ -99,6 +89,10 @@ ZV_IMPLEMENT_CLASS(THeaderControl, [](auto& b) {
 
 THeaderControl::THeaderControl(TComponent* AOwner)
     : TWinControl(AOwner), FSections(std::make_unique<TCollection>(THeaderSection::ClassInfo())) {
+    FSections->OnChanged = [this] { Invalidate(); };
+    SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     constexpr TDefaultSize size = DefaultSizeOf("THeaderControl");
-    SetUpBar(*this, *FSections, size, alTop);
+    SetBounds(0, 0, size.Width, size.Height);
+    SetColor(clBtnFace);
+    SetAlign(alTop);
 }
