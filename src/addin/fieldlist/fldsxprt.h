@@ -332,6 +332,11 @@ private:
     std::unordered_map<std::string, TField*> FFieldIndex;
     // The bound controls of each listed field, by the field's upper-case name.
     std::unordered_map<std::string, std::vector<std::string>> FBound;
+    // Whether the list's marks show FBound for its FMarkedItems items, as enabled or not; the
+    // fill of the list clears it.
+    bool FMarksDrawn = false;
+    bool FMarksEnabled = false;
+    int FMarkedItems = 0;
     bool FBoundMarksPosted = false;
     // Posted to the list by BoundMarksChanged.
     static constexpr std::uint32_t kBoundMarksMsg = WM_USER + 0x51;

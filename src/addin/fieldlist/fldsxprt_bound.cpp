@@ -15,6 +15,10 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/sendmessage.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace {
 
 // The object a published object property refers to; none when the class has no such property.
@@ -41,12 +45,27 @@ void TfrFieldList::BoundMarksChanged() {
 void TfrFieldList::UpdateBoundMarks() {
     if (FAdding)
         return;
-    FBound.clear();
+    std::unordered_map<std::string, std::vector<std::string>> bound;
     auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
     TComponent* root = FSelNotifier ? FSelNotifier->GetComponent() : nullptr;
     if (source && root) {
-        for (int i = 0; i < root->ComponentCount(); ++i) {
-            TComponent* c = root->Components(i);
+        // A control that names the source as one of its sources has asked the source to tell
+        // it of its end: those links are the only candidates, so that a gesture on a form of
+        // many controls costs what shows this source, not a walk of the form. A link may be
+        // stale (the control shows another source now) or come from another form.
+        std::vector<TComponent*> shown;
+        for (TComponent* c : source->FreeNotifies())
+            if (c->Owner() == root)
+                shown.push_back(c);
+        if (shown.size() > 1) {
+            // In the form's order, as the hints name them.
+            const std::unordered_set<TComponent*> wanted(shown.begin(), shown.end());
+            shown.clear();
+            for (int i = 0; i < root->ComponentCount() && shown.size() < wanted.size(); ++i)
+                if (TComponent* c = root->Components(i); wanted.contains(c))
+                    shown.push_back(c);
+        }
+        for (TComponent* c : shown) {
             auto bind = [&](std::string_view sourceProp, std::string_view fieldProp) {
                 if (ObjectProp(c, sourceProp) != source)
                     return;
@@ -58,7 +77,7 @@ void TfrFieldList::UpdateBoundMarks() {
                     if (end == std::string::npos)
                         end = fields.size();
                     const std::string name = Trim(fields.substr(start, end - start));
-                    std::vector<std::string>& controls = FBound[UpperCase(name)];
+                    std::vector<std::string>& controls = bound[UpperCase(name)];
                     if (!name.empty() && (controls.empty() || controls.back() != c->Name()))
                         controls.push_back(c->Name());
                     start = end + 1;
@@ -71,8 +90,17 @@ void TfrFieldList::UpdateBoundMarks() {
     }
     TStrings* items = lsFieldList->Items();
     const bool fields = lsFieldList->Enabled();
-    for (int i = 0; i < items->Count(); ++i)
-        lsFieldList->SetItemMarked(i, fields && FBound.contains(UpperCase((*items)[i])));
+    // Most changes of a form (a button made, a control moved) bind nothing: the marks stay.
+    const bool same =
+        FMarksDrawn && bound == FBound && fields == FMarksEnabled && items->Count() == FMarkedItems;
+    FBound = std::move(bound);
+    if (!same) {
+        for (int i = 0; i < items->Count(); ++i)
+            lsFieldList->SetItemMarked(i, fields && FBound.contains(UpperCase((*items)[i])));
+        FMarksDrawn = true;
+        FMarksEnabled = fields;
+        FMarkedItems = items->Count();
+    }
     // Until the pointer rests on another item, the hint tells of the one with the focus.
     ShowBoundHint(lsFieldList->ItemIndex());
 }

@@ -89,27 +89,32 @@ bool TEditMenu::HasSelection() const {
 
 void TEditMenu::Update() {
     TFormDesigner* d = Target();
-    const bool selection = HasSelection();
-    const bool controls = d && !SelectedControls(*d).empty();
-    // The items are looked up once: the update runs around every user action.
+    // Asked without lists or names: the update runs around every user action.
+    bool selection = false;
+    bool controls = false;
+    if (d)
+        for (TComponent* c : d->SelectionMade())
+            if (c != &d->Root()) {
+                selection = true;
+                controls = controls || ClassCast<TControl>(c);
+            }
     if (FItems.empty())
         for (const char* name : kUpdated)
             FItems.push_back(Item(FWindow, name));
-    auto enable = [this](const char* name, bool on) {
-        for (std::size_t i = 0; i < std::size(kUpdated); ++i)
-            if (std::string_view(kUpdated[i]) == name && FItems[i])
-                FItems[i]->SetEnabled(on);
-    };
-    enable("EditUndoItem", FIde.UndoHistory().CanUndo());
-    enable("EditRedoItem", FIde.UndoHistory().CanRedo());
-    enable("EditCutItem", selection);
-    enable("EditCopyItem", selection);
-    enable("EditPasteItem", d && Clipboard()->HasText());
-    enable("EditDeleteItem", selection);
-    enable("EditSelectAllItem", d && d->Root().ComponentCount() > 0);
-    enable("EditAlignToGridItem", controls);
-    enable("EditBringToFrontItem", controls);
-    enable("EditSendToBackItem", controls);
+    const bool on[] = {FIde.UndoHistory().CanUndo(),
+                       FIde.UndoHistory().CanRedo(),
+                       selection,
+                       selection,
+                       d && Clipboard()->HasText(),
+                       selection,
+                       d && d->Root().ComponentCount() > 0,
+                       controls,
+                       controls,
+                       controls};
+    static_assert(std::size(on) == std::size(kUpdated));
+    for (std::size_t i = 0; i < std::size(kUpdated); ++i)
+        if (FItems[i])
+            FItems[i]->SetEnabled(on[i]);
 }
 
 void TEditMenu::Undo() {

@@ -372,8 +372,10 @@ void TComponent::UnindexName(TComponent* AComponent) {
         return;
     TNameIndex& index = *FOwned->NameIndex;
     auto it = index.find(std::string_view(AComponent->FName));
-    if (it != index.end() && *it == AComponent)
+    if (it != index.end() && *it == AComponent) {
         index.erase(it);
+        ++FOwned->NamesReleased;
+    }
 }
 
 void TComponent::DestroyComponents() {

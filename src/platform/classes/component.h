@@ -70,6 +70,9 @@ class TComponent : public TPersistent {
     void SetComponentIndex(int Value);
     // Among the owned components, without regard to case; none when absent. O(1).
     TComponent* FindComponent(const std::string& AName) const;
+    // How often an owned component gave up its name (removed, renamed): while this stays the
+    // same, a name found taken among the owned components is still taken.
+    std::uint64_t NamesReleased() const { return FOwned ? FOwned->NamesReleased : 0; }
 
     void InsertComponent(TComponent* AComponent);
     void RemoveComponent(TComponent* AComponent);
@@ -168,6 +171,7 @@ private:
     struct TOwned {
         std::vector<TComponent*> Components;
         std::unique_ptr<TNameIndex> NameIndex; // made with the first owned component named
+        std::uint64_t NamesReleased = 0;
     };
     TOwned& Owned();
     std::unique_ptr<TOwned> FOwned;

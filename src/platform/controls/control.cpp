@@ -66,7 +66,7 @@ TCustomForm* GetParentForm(const TControl* Control) {
         return nullptr;
     while (Control->Parent())
         Control = Control->Parent();
-    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Control));
+    return ClassCast<TCustomForm>(const_cast<TControl*>(Control));
 }
 
 TShiftState KeysToShiftState(std::int32_t Keys) {
@@ -155,7 +155,7 @@ std::uint64_t TControl::LiveId() const {
 
 void TControl::Invalidate() {
     NoteDamage(this);
-    TWinControl* top = FParent ? FParent : dynamic_cast<TWinControl*>(this);
+    TWinControl* top = FParent ? FParent : ClassCast<TWinControl>(this);
     if (!top)
         return;
     while (top->FParent)
