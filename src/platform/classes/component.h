@@ -121,6 +121,19 @@ protected:
         ShownChanged();
         return true;
     }
+    // How a setter re-points a reference to another component: Field takes Value when it
+    // differs, and this component hears of the new one's end instead of the old one's. True when
+    // it changed.
+    template <class T> bool ChangeReference(T*& Field, T* Value) {
+        if (Field == Value)
+            return false;
+        if (Field)
+            Field->RemoveFreeNotification(this);
+        Field = Value;
+        if (Value)
+            Value->FreeNotification(this);
+        return true;
+    }
 
     // Called when a component is inserted into or removed from this component's owner, or a
     // component this one asked to be told about is destroyed. A descendant clears its

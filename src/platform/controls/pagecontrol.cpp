@@ -203,13 +203,8 @@ TRect TPageControl::TabRect(int Index) const {
 }
 
 void TPageControl::SetImages(TCustomImageList* Value) {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    ChangeShown(FImages, Value);
-    if (Value)
-        Value->FreeNotification(this);
+    if (ChangeReference(FImages, Value))
+        ShownChanged();
 }
 
 void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {

@@ -265,13 +265,8 @@ TTreeView::TTreeView(TComponent* AOwner)
 }
 
 void TTreeView::SetImages(TCustomImageList* Value) {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    ChangeShown(FImages, Value);
-    if (Value)
-        Value->FreeNotification(this);
+    if (ChangeReference(FImages, Value))
+        ShownChanged();
 }
 
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {

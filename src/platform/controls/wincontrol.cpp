@@ -6,6 +6,7 @@
 #include "platform/classes/published.h"
 #include "platform/controls/anchorlayout.h"
 #include "platform/controls/form.h"
+#include "platform/controls/shiftstate.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/capture.h"
@@ -32,17 +33,6 @@ TControlChildSizing* TWinControl::ChildSizing() const {
 }
 
 namespace {
-
-TShiftState KeyboardShiftState() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
-    return s;
-}
 
 bool IsDialogKey(int Key) {
     switch (Key) {
