@@ -289,7 +289,9 @@ private:
         TComponent* Owner;
     };
     void ApplyLevel(const TLevel& level, const FormObject& object, uint32_t record, int depth);
-    void BuildChild(const TLevel& level, const FormObject& object, uint32_t parent, int depth);
+    // parentOfEarlierFile: the parent was made by a file before the level's.
+    void BuildChild(const TLevel& level, const FormObject& object, uint32_t parent, int depth,
+                    bool parentOfEarlierFile);
     void BuildFrame(const TLevel& level, const FormObject& object, uint32_t record, int depth,
                     const TFormAncestry::TDocuments& files);
     TComponent* Create(const FormObject& object, TComponent* owner, bool frame);

@@ -47,6 +47,16 @@ TComponent* LiveParent(TComponent* component) {
     return nullptr;
 }
 
+// Takes the object, and all below it, out of the parent that holds it.
+void RemoveFromParent(FormObject& object) {
+    FormObject* parent = object.Parent();
+    for (size_t i = 0; i < parent->ChildCount(); ++i)
+        if (&parent->Child(i) == &object) {
+            parent->RemoveChild(i);
+            return;
+        }
+}
+
 // How far ahead of its place a leaf's old entry may be looked for: leaves that disappear (an
 // owned object that went) leave their entries behind.
 constexpr size_t kLookahead = 8;
@@ -238,11 +248,7 @@ void TFormBinding::Sync() {
         std::unordered_set<const FormObject*> emptied;
         for (FormObject* object : FDoomed) {
             FormObject* parent = object->Parent();
-            for (size_t i = 0; i < parent->ChildCount(); ++i)
-                if (&parent->Child(i) == object) {
-                    parent->RemoveChild(i);
-                    break;
-                }
+            RemoveFromParent(*object);
             if (parent->ChildCount() == 0)
                 emptied.insert(parent);
         }
@@ -545,12 +551,7 @@ void TFormBinding::DropIfEmpty(uint32_t record) {
         if (!object || object->Kind() != FormObjectKind::Inherited ||
             !object->Properties().empty() || object->ChildCount() != 0)
             return;
-        FormObject* parent = object->Parent();
-        for (size_t i = 0; i < parent->ChildCount(); ++i)
-            if (&parent->Child(i) == object) {
-                parent->RemoveChild(i);
-                break;
-            }
+        RemoveFromParent(*object);
         FBound[record].Object = nullptr;
         record = FBound[record].FileParent;
     }

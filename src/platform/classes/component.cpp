@@ -245,7 +245,8 @@ void TComponent::SetComponentIndex(int Value) {
     if (to == from)
         return;
     list.Move(this, static_cast<std::size_t>(to));
-    NoteSharedChange();
+    // A designed root draws its non-visual components in their order.
+    NoteDamage(this);
 }
 
 // The index holds components and is searched by name: both hash and compare the name, with
@@ -337,8 +338,8 @@ void TComponent::Insert(TComponent* AComponent) {
     Owned().Components.push_back(AComponent);
     AComponent->FOwner = this;
     IndexName(AComponent);
-    // A designed root draws its non-visual components, and lists name what they hold.
-    NoteSharedChange();
+    // A designed root draws its non-visual components.
+    NoteDamage(this);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
@@ -348,7 +349,7 @@ void TComponent::Remove(TComponent* AComponent) {
         return;
     AComponent->FOwner = nullptr;
     UnindexName(AComponent);
-    NoteSharedChange();
+    NoteDamage(this);
 }
 
 void TComponent::IndexName(TComponent* AComponent) {
@@ -419,7 +420,6 @@ void TComponent::ShownChanged() {
     // A component no owner holds is on no root and in no list: nothing shows it.
     if (FOwner) {
         NoteDamage(this);
-        NoteSharedChange();
     }
 }
 
@@ -428,8 +428,8 @@ void NotePropertySet(TObject* Instance) {
     // than a dynamic_cast across the libraries.
     if (Instance && Instance->InheritsFrom(TComponent::ClassInfo()))
         static_cast<TComponent*>(Instance)->ShownChanged();
-    else
-        NoteSharedChange();
+    else if (auto* persistent = dynamic_cast<TPersistent*>(Instance))
+        persistent->NoteShownChange();
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

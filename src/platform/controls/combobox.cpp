@@ -47,6 +47,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     SetBounds(0, 0, size.Width, size.Height);
     SetTabStop(true);
     SetColor(clWindow);
+    FItems->SetShownBy(this);
     FItems->OnInserted = [this](int i) {
         if (FItemIndex >= 0 && i <= FItemIndex)
             ++FItemIndex;

@@ -168,12 +168,6 @@ std::uint64_t TControl::LiveId() const {
 
 void TControl::Invalidate() {
     NoteDamage(this);
-    TWinControl* top = FParent ? FParent : ClassCast<TWinControl>(this);
-    if (!top)
-        return;
-    while (top->FParent)
-        top = top->FParent;
-    top->FPaintGeneration = NextChangeGeneration();
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -325,6 +319,8 @@ void TControl::SetVisible(bool Value) {
         return;
     FVisible = Value;
     Invalidate();
+    // What the parent shows of its children changed.
+    NoteDamage(FParent);
     VisibleChanged();
     if (FParent && FAlign != alNone)
         FParent->Realign();
@@ -709,6 +705,18 @@ void TControl::SetMouseCapture(bool Value) {
     SetCaptureControl(Value ? this : nullptr);
 }
 
+bool TControl::LclDefaultFontRoom() const {
+    if (FLclEarlyWindow)
+        return true;
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (c->Font()->HeightAssigned())
+            return false;
+        if (!c->ParentFont())
+            return true;
+    }
+    return true;
+}
+
 bool TControl::BeingRead() const {
     for (const TComponent* c = this; c; c = c->Owner())
         if (c->HasState(csLoading))
@@ -717,10 +725,12 @@ bool TControl::BeingRead() const {
 }
 
 void TControl::AnchorToParentResize(int DX, int DY) {
+    if (!BeingRead())
+        FollowParentResize(DX, DY);
+}
+
+void TControl::FollowParentResize(int DX, int DY) {
     if (FAlign != alNone || (DX == 0 && DY == 0))
-        return;
-    // A form file holds each control's place for its parent's final size.
-    if (BeingRead())
         return;
     int l = FLeft, t = FTop, w = FWidth, h = FHeight;
     if (FAnchors & AnchorBit(akRight)) {

@@ -161,6 +161,18 @@ class TControl : public TComponent {
     // from the parent it is put into.
     bool LclLayout() const { return FLclLayout; }
     void SetLclLayout(bool Value) { FLclLayout = Value; }
+    // The Lazarus library made its window before its own properties were read: so it does for
+    // a tab sheet that an inheriting form's file adds to a page control of an ancestor's file,
+    // and for all the sheet holds. Such gtk2 widgets keep the style they were made with: their
+    // captions and tabs take the default font's room whatever font they have, and a panel's
+    // client area lies inside a 2 pixel frame. A child read into such a parent takes it; one
+    // made there later has its window made after its properties are set.
+    bool LclEarlyWindow() const { return FLclEarlyWindow; }
+    void SetLclEarlyWindow(bool Value) { FLclEarlyWindow = Value; }
+    // Whether the Lazarus library gives its captions and tabs the room of its default font: the
+    // control's font has no height of its own nor from the parent it takes it from, or the
+    // window was made before the font was read.
+    bool LclDefaultFontRoom() const;
     // Delphi's room kept free around an aligned control: its Margins, used only while
     // AlignWithMargins is set.
     bool AlignWithMargins() const { return FAlignWithMargins; }
@@ -280,7 +292,10 @@ protected:
     void ParentColorChanged();
     void ParentShowHintChanged();
     // The parent's client area changed size by (DX, DY): anchors move or stretch the control.
+    // Not while it is being read, as the file holds its place for the parent's final size.
     void AnchorToParentResize(int DX, int DY);
+    // The same, also while it is being read.
+    void FollowParentResize(int DX, int DY);
     // Whether the control, or the form or frame that owns it, is still being read from its
     // file.
     bool BeingRead() const;
@@ -324,6 +339,7 @@ private:
     TControlState FControlState = 0;
     bool FAutoSize = false;
     bool FLclLayout = false;
+    bool FLclEarlyWindow = false;
     bool FAlignWithMargins = false;
     mutable TMargins FMargins;
     mutable TControlBorderSpacing FBorderSpacing;

@@ -27,6 +27,7 @@ ZV_IMPLEMENT_CLASS(TPageControl, [](auto& b) {
 
 ZV_IMPLEMENT_CLASS(TTabSheet, [](auto& b) {
     using T = TTabSheet;
+    b.Int("BorderWidth", &T::BorderWidth, &T::SetBorderWidth, 0);
     PublishCaption(b);
     PublishEnabled(b);
     PublishFont(b);
@@ -65,9 +66,9 @@ TTabSheet* TPageControl::Pages(int Index) const {
 
 TRect TPageControl::DisplayRect() const {
     // The tabs take the top; the frame 4 pixels on each side. The Lazarus component library
-    // gives its taller tabs 27 pixels and its frame 2.
+    // gives its taller tabs 2 more pixels and its frame 2.
     const int frame = LclLayout() ? 2 : 4;
-    const int tabs = !FShowTabs ? frame : LclLayout() ? LclTabsHeight + 2 : 24;
+    const int tabs = !FShowTabs ? frame : LclLayout() ? LclTabsHeight() + 2 : 24;
     return BesideTabs(
         Rect(frame, tabs, std::max(frame, Width() - frame), std::max(tabs, Height() - frame)));
 }
@@ -109,6 +110,18 @@ TRect TPageControl::PlacedTab(const TRect& TopTab, int Index) const {
 
 void TPageControl::SetTabPosition(TTabPosition Value) {
     if (ChangeShown(FTabPosition, Value))
+        Realign();
+}
+
+int TPageControl::LclTabsHeight() const {
+    if (LclDefaultFontRoom())
+        return 27;
+    return TextHeightOf(*Font()) + 11;
+}
+
+void TPageControl::FontChanged() {
+    // The Lazarus library's tabs grow with their font, and the sheets shrink.
+    if (LclLayout() && FShowTabs)
         Realign();
 }
 
@@ -172,7 +185,7 @@ TRect TPageControl::TabRect(int Index) const {
         !FPages[static_cast<std::size_t>(Index)]->TabVisible())
         return {};
     const TFont& font = *Font();
-    const int height = LclLayout() ? LclTabsHeight : TextHeightOf(font) + 7;
+    const int height = LclLayout() ? LclTabsHeight() : TextHeightOf(font) + 7;
     int x = 2;
     for (int i = 0;; ++i) {
         const TTabSheet* page = FPages[static_cast<std::size_t>(i)];
@@ -190,19 +203,24 @@ TRect TPageControl::TabRect(int Index) const {
 }
 
 void TPageControl::SetImages(TCustomImageList* Value) {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    ChangeShown(FImages, Value);
-    if (Value)
-        Value->FreeNotification(this);
+    if (ChangeReference(FImages, Value))
+        ShownChanged();
 }
 
 void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FImages)
         FImages = nullptr;
+}
+
+void TTabSheet::SetBorderWidth(int Value) {
+    if (ChangeShown(FBorderWidth, std::max(0, Value)))
+        Realign();
+}
+
+TRect TTabSheet::NonClientInsets() const {
+    const int b = LclLayout() ? 0 : FBorderWidth;
+    return Rect(b, b, b, b);
 }
 
 void TTabSheet::SetImageIndex(int Value) {

@@ -54,9 +54,11 @@ class TPageControl : public TWinControl {
     TTabChangingEvent OnChanging;
 
 protected:
-    static constexpr int LclTabsHeight = 25;
+    // How tall the Lazarus library's tabs are: their font's line and the padding.
+    int LclTabsHeight() const;
     bool FocusOnClick() const override { return true; }
     void AlignControls(TRect& Rect) override;
+    void FontChanged() override;
     void DefaultHandler(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -98,17 +100,23 @@ class TTabSheet : public TWinControl {
     // Of its page control's Images; -1 for none.
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
+    // Delphi's frame inside the sheet, outside its client area; the Lazarus library's sheet
+    // (gtk2) has none.
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value);
 
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
 
 protected:
     void VisibleChanged() override;
+    TRect NonClientInsets() const override;
     void TextChanged() override;
 
 private:
     friend class TPageControl;
     TPageControl* FPageControl = nullptr;
     int FImageIndex = -1;
+    int FBorderWidth = 0;
     bool FTabVisible = true;
 };

@@ -141,14 +141,8 @@ TUpDown::~TUpDown() {
 }
 
 void TUpDown::SetAssociate(TWinControl* Value) {
-    if (FAssociate == Value)
-        return;
-    Invalidate();
-    if (FAssociate)
-        FAssociate->RemoveFreeNotification(this);
-    FAssociate = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    if (ChangeReference(FAssociate, Value))
+        Invalidate();
 }
 
 void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {

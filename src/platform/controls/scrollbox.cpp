@@ -68,6 +68,7 @@ ZV_IMPLEMENT_CLASS(TTabControl, [](auto& b) {
 
 TTabControl::TTabControl(TComponent* AOwner)
     : TCustomControl(AOwner), FTabs(std::make_unique<TStringList>()) {
+    FTabs->SetShownBy(this);
     SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     constexpr TDefaultSize size = DefaultSizeOf("TTabControl");
     SetBounds(0, 0, size.Width, size.Height);

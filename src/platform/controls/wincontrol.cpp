@@ -6,6 +6,7 @@
 #include "platform/classes/published.h"
 #include "platform/controls/anchorlayout.h"
 #include "platform/controls/form.h"
+#include "platform/controls/shiftstate.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/capture.h"
@@ -32,17 +33,6 @@ TControlChildSizing* TWinControl::ChildSizing() const {
 }
 
 namespace {
-
-TShiftState KeyboardShiftState() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
-    return s;
-}
 
 bool IsDialogKey(int Key) {
     switch (Key) {
@@ -105,6 +95,8 @@ void TWinControl::InsertControl(TControl* Control) {
     Control->FParent = this;
     if (LclLayout())
         Control->SetLclLayout(true);
+    if (LclEarlyWindow() && Control->BeingRead())
+        Control->SetLclEarlyWindow(true);
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         Children().WinControls.push_back(w);
         Children().TabList.push_back(w);
@@ -323,13 +315,24 @@ void TWinControl::RealignLoaded() {
         FAlignPending = false;
         AlignNow();
     }
+    if (FLoadedClientWidth >= 0 || FLoadedClientHeight >= 0) {
+        const TRect client = ClientRect();
+        const int dx = FLoadedClientWidth < 0 ? 0 : client.Width() - FLoadedClientWidth;
+        const int dy = FLoadedClientHeight < 0 ? 0 : client.Height() - FLoadedClientHeight;
+        FLoadedClientWidth = FLoadedClientHeight = -1;
+        std::vector<TControl*> children;
+        for (int i = 0; i < ControlCount(); ++i)
+            children.push_back(Controls(i));
+        for (TControl* c : children)
+            c->FollowParentResize(dx, dy);
+    }
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* child = dynamic_cast<TWinControl*>(Controls(i)))
             child->RealignLoaded();
 }
 
 void TWinControl::AlignNow() {
-    if (FControlState & csAligning)
+    if ((FControlState & csAligning) || FSizeUnknown)
         return;
     FControlState |= csAligning;
     try {
@@ -399,7 +402,9 @@ void TWinControl::AlignControls(TRect& Rect) {
         });
         for (TControl* c : list) {
             // Delphi's margins are room inside each control's share, so neighbours' add up; the
-            // Lazarus library keeps the larger of two neighbours' spacings between them.
+            // Lazarus library keeps the larger of two neighbours' spacings between them. Where
+            // the controls of one side reach those of the other, the Lazarus library puts the
+            // next ones against the other side's last rather than beyond it.
             const TRect own = c->AlignInsets();
             const TRect m{room(own.Left, claimed.Left), room(own.Top, claimed.Top),
                           room(own.Right, claimed.Right), room(own.Bottom, claimed.Bottom)};
@@ -408,22 +413,30 @@ void TWinControl::AlignControls(TRect& Rect) {
             case alTop:
                 c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, c->Height());
                 Rect.Top += m.Top + c->Height();
+                if (lcl)
+                    Rect.Top = std::min(Rect.Top, Rect.Bottom);
                 claimed.Top = own.Bottom;
                 break;
             case alBottom:
                 c->SetBounds(Rect.Left + m.Left, Rect.Bottom - m.Bottom - c->Height(), w,
                              c->Height());
                 Rect.Bottom -= m.Bottom + c->Height();
+                if (lcl)
+                    Rect.Bottom = std::max(Rect.Bottom, Rect.Top);
                 claimed.Bottom = own.Top;
                 break;
             case alLeft:
                 c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, c->Width(), h);
                 Rect.Left += m.Left + c->Width();
+                if (lcl)
+                    Rect.Left = std::min(Rect.Left, Rect.Right);
                 claimed.Left = own.Right;
                 break;
             case alRight:
                 c->SetBounds(Rect.Right - m.Right - c->Width(), Rect.Top + m.Top, c->Width(), h);
                 Rect.Right -= m.Right + c->Width();
+                if (lcl)
+                    Rect.Right = std::max(Rect.Right, Rect.Left);
                 claimed.Right = own.Left;
                 break;
             case alClient:

@@ -24,10 +24,6 @@ class TWinControl : public TControl, public TWindowClient {
     ~TWinControl() override;
 
     HWND Handle() const { return FHandle; }
-    // For a top-level window: the generation of the last change to what it or any control on
-    // it draws (TControl::Invalidate); its picture is current while this and the shared
-    // generation stay as they were.
-    std::uint64_t PaintGeneration() const { return FPaintGeneration; }
     bool HandleAllocated() const { return FHandle != 0; }
 
     void SetParent(TWinControl* AParent) override;
@@ -95,6 +91,16 @@ class TWinControl : public TControl, public TWindowClient {
     // first. Anchored children do not move for it: their file places are those of the laid-out
     // parent.
     void RealignLoaded();
+    // The client size a Lazarus file states (its ClientWidth and ClientHeight): the places of
+    // the anchored children are those of a client area of that size, and the Lazarus library
+    // moves them by as much as the laid-out client area differs from it once reading is done.
+    void SetLoadedClientWidth(int Value) { FLoadedClientWidth = Value; }
+    void SetLoadedClientHeight(int Value) { FLoadedClientHeight = Value; }
+    int LoadedClientWidth() const { return FLoadedClientWidth; }
+    int LoadedClientHeight() const { return FLoadedClientHeight; }
+    // The control's size is its ancestor's, from a file that was not read: the places its
+    // aligned children have in their file are the only ones known, and they keep them.
+    void SetSizeUnknown(bool Value) { FSizeUnknown = Value; }
 
     void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
@@ -160,6 +166,9 @@ private:
 
     HWND FHandle = 0;
     bool FAlignPending = false;
+    bool FSizeUnknown = false;
+    int FLoadedClientWidth = -1; // none stated
+    int FLoadedClientHeight = -1;
     struct TChildLists {
         TIndexedList<TControl*> Controls;       // graphic children, bottom to top
         TIndexedList<TWinControl*> WinControls; // windowed children, bottom to top
@@ -171,7 +180,6 @@ private:
     std::unique_ptr<TChildLists> FChildren;
     mutable std::unique_ptr<TControlChildSizing> FChildSizing;
     bool FTabStop = false;
-    std::uint64_t FPaintGeneration = 0;
 };
 
 // The control whose window this is; none for another or no window.
