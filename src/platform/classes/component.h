@@ -105,9 +105,8 @@ class TComponent : public TPersistent {
     // Names the object for error messages and the Object Inspector: "Owner.Name".
     std::string GetNamePath() const override;
 
-    // What this component shows changed: its name, its state, a property set by name. The
-    // windows that may draw it are drawn again (changegeneration.h): every window for a
-    // component that an owner holds, a control's own window for a control.
+    // What this component shows changed: its name, its state, a property set by name. It is
+    // damaged (changegeneration.h) when an owner holds it: what shows it draws it again.
     virtual void ShownChanged();
 
 protected:
