@@ -361,11 +361,13 @@ void TfrFieldList::NotifierChanged() {
         return;
     if (!FDsNotifier) {
         lsFieldList->Items()->Clear();
+        FMarksDrawn = false;
         RetriveDataSources(nullptr);
         FChanged = false;
         return;
     }
     lsFieldList->Items()->Clear();
+    FMarksDrawn = false;
     TComponent* root = FDsNotifier->GetComponent();
     if (!root) {
         lbFormName->SetCaption("");
@@ -409,6 +411,7 @@ void TfrFieldList::RetriveDataSources(TComponent* Root) {
 void TfrFieldList::RetriveFields() {
     TStrings* items = lsFieldList->Items();
     items->Clear();
+    FMarksDrawn = false;
     lsFieldList->SetEnabled(true);
     auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
     if (!source || !source->DataSet())

@@ -1,11 +1,14 @@
 #include "host/designer/componenttext.h"
 
+#include "host/formfile/formidents.h"
 #include "host/formfile/formprops.h"
 
 #include "formtext/formreader.h"
+#include "formtext/formsyntax.h"
 #include "formtext/formwriter.h"
 
 #include "platform/classes/component.h"
+#include "platform/classes/typinfo.h"
 #include "platform/controls/datamodule.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
@@ -27,17 +30,17 @@ std::vector<TComponent*> Inside(TComponent* component, const TComponent& root) {
         if (c && c->Owner() == &root)
             inside.push_back(c);
     };
-    if (auto* w = dynamic_cast<TWinControl*>(component))
+    if (auto* w = ClassCast<TWinControl>(component))
         for (int i = 0; i < w->ControlCount(); ++i)
             take(w->Controls(i));
-    if (auto* dataSet = dynamic_cast<TDataSet*>(component))
+    if (auto* dataSet = ClassCast<TDataSet>(component))
         for (int i = 0; i < dataSet->FieldCount(); ++i)
             take(dataSet->Fields().Fields(i));
     TMenuItem* items = nullptr;
-    if (auto* menu = dynamic_cast<TMenu*>(component))
+    if (auto* menu = ClassCast<TMenu>(component))
         items = menu->Items();
     else
-        items = dynamic_cast<TMenuItem*>(component);
+        items = ClassCast<TMenuItem>(component);
     if (items)
         for (int i = 0; i < items->Count(); ++i)
             take(items->Items(i));
@@ -47,12 +50,10 @@ std::vector<TComponent*> Inside(TComponent* component, const TComponent& root) {
 namespace {
 
 void WriteObject(FormObject& object, TComponent* component, const TComponent& root) {
-    formprops::WalkLeaves(component, [&](const formprops::TLeaf& leaf) {
-        if (!leaf.Stored)
-            return;
+    formprops::WalkStoredLeaves(component, [&](const formprops::TLeaf& leaf) {
         std::string reference;
         if (leaf.Kind == formprops::TLeafKind::Reference) {
-            auto* target = dynamic_cast<TComponent*>(leaf.Prop->GetObj(leaf.Holder));
+            auto* target = ClassCast<TComponent>(leaf.Prop->GetObj(leaf.Holder));
             if (!target)
                 return;
             reference = formprops::ReferenceText(target, &root);
@@ -66,15 +67,162 @@ void WriteObject(FormObject& object, TComponent* component, const TComponent& ro
                     child, root);
 }
 
+// The usual component writes straight into text, as the form writer writes a document of it:
+// its values are short tokens (numbers, names, sets, references, short strings of plain
+// characters). False, with out partly written, at the first value that is none of those (a
+// float, a list of lines, a long or unusual string), which the document writes instead.
+constexpr std::size_t kPlainStringLength = 64; // a Delphi string longer than this is wrapped
+
+// The leaf's value, already read: reference for a reference, ordinal for an ordinal, text for
+// a string.
+bool AppendToken(const formprops::TLeaf& leaf, std::string_view reference, int64_t ordinal,
+                 const std::string& text, FormFlavour flavour, std::string& out) {
+    const TPropInfo* prop = leaf.Prop;
+    switch (leaf.Kind) {
+    case formprops::TLeafKind::Reference:
+        if (!formsyntax::IsValidDottedIdent(reference))
+            return false;
+        out += reference;
+        return true;
+    case formprops::TLeafKind::Ordinal: {
+        const int64_t v = ordinal;
+        switch (prop->Kind()) {
+        case tkEnumeration: {
+            const std::string name = GetEnumName(prop->PropType, v);
+            if (!formsyntax::IsValidDottedIdent(name))
+                return false;
+            out += name;
+            return true;
+        }
+        case tkSet: {
+            out += '[';
+            const auto& all = prop->PropType->EnumNames;
+            bool first = true;
+            for (std::size_t i = 0; i < all.size() && i < 64; ++i)
+                if (v & (int64_t{1} << i)) {
+                    if (!IsValidIdent(all[i]))
+                        return false;
+                    if (!first)
+                        out += ", ";
+                    first = false;
+                    out += all[i];
+                }
+            out += ']';
+            return true;
+        }
+        case tkChar:
+            if (v >= 0x20 && v < 0x7F && flavour == FormFlavour::Delphi) {
+                if (v == '\'') {
+                    out += "#39";
+                } else {
+                    out += '\'';
+                    out += static_cast<char>(v);
+                    out += '\'';
+                }
+                return true;
+            }
+            if (v >= 0x20 && v < 0x7F)
+                return false;
+            out += std::to_string(v);
+            return true;
+        default:
+            if (std::string_view ident = formidents::IntToIdent(prop->Name, v); !ident.empty()) {
+                if (!formsyntax::IsValidDottedIdent(ident))
+                    return false;
+                out += ident;
+            } else {
+                out += std::to_string(v);
+            }
+            return true;
+        }
+    }
+    case formprops::TLeafKind::String: {
+        if (flavour != FormFlavour::Delphi)
+            return false;
+        if (text.size() > kPlainStringLength)
+            return false;
+        for (char c : text)
+            if (c < 0x20 || c > 0x7E || c == '\'')
+                return false;
+        (out += '\'') += text;
+        out += '\'';
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool AppendObject(TComponent* component, const TComponent& root, FormFlavour flavour,
+                  std::string_view lineBreak, const std::string& indent, std::string& out) {
+    if (!IsValidIdent(component->Name()) || !IsValidIdent(component->ClassName()))
+        return false;
+    ((out += "object ") += component->Name()) += ": ";
+    out += component->ClassName();
+    const std::string inner = indent + "  ";
+    bool plain = true;
+    formprops::WalkStoredLeaves(component, [&](const formprops::TLeaf& leaf) {
+        if (!plain)
+            return;
+        // Each value read once, its default told as IsDefault tells it of a stored leaf.
+        const TPropInfo* prop = leaf.Prop;
+        std::string reference;
+        int64_t ordinal = 0;
+        std::string text;
+        switch (leaf.Kind) {
+        case formprops::TLeafKind::Reference: {
+            auto* target = ClassCast<TComponent>(prop->GetObj(leaf.Holder));
+            if (!target)
+                return;
+            reference = formprops::ReferenceText(target, &root);
+            break;
+        }
+        case formprops::TLeafKind::Ordinal:
+            ordinal = prop->GetOrd(leaf.Holder);
+            if (prop->Kind() == tkInt64 ? ordinal == 0
+                                        : prop->HasDefault && ordinal == prop->Default)
+                return;
+            break;
+        case formprops::TLeafKind::String:
+            text = prop->GetStr(leaf.Holder);
+            if (text.empty())
+                return;
+            break;
+        default:
+            if (!formprops::IsDefault(leaf))
+                plain = false;
+            return;
+        }
+        const std::string name = formprops::DottedName(leaf);
+        if (!formsyntax::IsValidDottedIdent(name) || SameText(name, "object") ||
+            SameText(name, "inherited") || SameText(name, "inline") || SameText(name, "end")) {
+            plain = false;
+            return;
+        }
+        ((out += lineBreak) += inner) += name;
+        out += " = ";
+        plain = AppendToken(leaf, reference, ordinal, text, flavour, out);
+    });
+    if (!plain)
+        return false;
+    for (TComponent* child : Inside(component, root)) {
+        (out += lineBreak) += inner;
+        if (!AppendObject(child, root, flavour, lineBreak, inner, out))
+            return false;
+    }
+    ((out += lineBreak) += indent) += "end";
+    return true;
+}
+
 bool HeldBy(TComponent* component, const std::unordered_set<TComponent*>& listed,
             const TComponent& root) {
     for (TComponent* up = component;;) {
         TComponent* parent = nullptr;
-        if (auto* control = dynamic_cast<TControl*>(up))
+        if (auto* control = ClassCast<TControl>(up))
             parent = control->Parent();
-        else if (auto* field = dynamic_cast<TField*>(up))
+        else if (auto* field = ClassCast<TField>(up))
             parent = field->DataSet();
-        else if (auto* item = dynamic_cast<TMenuItem*>(up))
+        else if (auto* item = ClassCast<TMenuItem>(up))
             parent = item->Parent() && item->Parent()->GetParentMenu() &&
                              item->Parent()->GetParentMenu()->Items() == item->Parent()
                          ? static_cast<TComponent*>(item->Parent()->GetParentMenu())
@@ -277,14 +425,26 @@ std::vector<TComponent*> Outermost(std::span<TComponent* const> components,
 
 std::string Write(std::span<TComponent* const> components, const TComponent& root,
                   FormFlavour flavour) {
+    const std::string_view lineBreak = flavour == FormFlavour::Lazarus ? "\n" : "\r\n";
     std::string text;
+    std::string plain;
     for (TComponent* c : Outermost(components, root)) {
-        FormDocument doc(FormObjectKind::Object, c->Name(), c->ClassName(), flavour,
-                         flavour == FormFlavour::Lazarus ? "\n" : "\r\n");
-        WriteObject(doc.Root(), c, root);
-        text += WriteFormText(doc);
+        plain.clear();
+        if (AppendObject(c, root, flavour, lineBreak, {}, plain)) {
+            (text += plain) += lineBreak;
+            continue;
+        }
+        text += WriteThroughDocument(c, root, flavour);
     }
     return text;
+}
+
+std::string WriteThroughDocument(TComponent* component, const TComponent& root,
+                                 FormFlavour flavour) {
+    FormDocument doc(FormObjectKind::Object, component->Name(), component->ClassName(), flavour,
+                     flavour == FormFlavour::Lazarus ? "\n" : "\r\n");
+    WriteObject(doc.Root(), component, root);
+    return WriteFormText(doc);
 }
 
 std::vector<TComponent*> Build(std::string_view text, const TBuildPlace& place) {

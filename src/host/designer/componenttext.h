@@ -23,6 +23,11 @@ namespace host::componenttext {
 std::string Write(std::span<TComponent* const> components, const TComponent& root,
                   FormFlavour flavour = FormFlavour::Delphi);
 
+// One component's object as Write gives it, made as a form document and written by the form
+// writer: what Write does itself for the usual components, written straight into text.
+std::string WriteThroughDocument(TComponent* component, const TComponent& root,
+                                 FormFlavour flavour = FormFlavour::Delphi);
+
 // The components of the list that no other one of it holds inside, in order: those that
 // Write gives an object of their own.
 std::vector<TComponent*> Outermost(std::span<TComponent* const> components, const TComponent& root);

@@ -6,16 +6,16 @@
 namespace host::controlops {
 
 bool IsControl(const TObject* object) {
-    return dynamic_cast<const TControl*>(object) != nullptr;
+    return ClassCast<TControl>(object) != nullptr;
 }
 
 bool IsContainer(const TObject* object) {
-    const auto* w = dynamic_cast<const TWinControl*>(object);
+    const auto* w = ClassCast<TWinControl>(object);
     return w && (w->ControlStyle() & csAcceptsControls) != 0;
 }
 
 TComponent* ParentOf(TComponent* control) {
-    const auto* c = dynamic_cast<const TControl*>(control);
+    const auto* c = ClassCast<TControl>(control);
     return c ? c->Parent() : nullptr;
 }
 
@@ -35,17 +35,17 @@ void Place(TComponent* control, TComponent* container, int left, int top, int wi
 }
 
 int ChildCount(TObject* object) {
-    const auto* w = dynamic_cast<const TWinControl*>(object);
+    const auto* w = ClassCast<TWinControl>(object);
     return w ? w->ControlCount() : 0;
 }
 
 TComponent* Child(TObject* object, int index) {
-    const auto* w = dynamic_cast<const TWinControl*>(object);
+    const auto* w = ClassCast<TWinControl>(object);
     return w ? w->Controls(index) : nullptr;
 }
 
 void BringToFront(TComponent* root) {
-    if (auto* form = dynamic_cast<TCustomForm*>(root)) {
+    if (auto* form = ClassCast<TCustomForm>(root)) {
         form->Show();
         form->Activate();
     }

@@ -55,7 +55,7 @@ std::vector<TPropertyChange::TTaken> TPropertyChange::Take(TComponent* component
         TTaken t;
         t.Name = formprops::DottedName(leaf);
         if (leaf.Kind == formprops::TLeafKind::Reference) {
-            auto* target = dynamic_cast<TComponent*>(leaf.Prop->GetObj(leaf.Holder));
+            auto* target = ClassCast<TComponent>(leaf.Prop->GetObj(leaf.Holder));
             if (target) {
                 const std::string text = formprops::ReferenceText(target, root);
                 t.Value.Value = FormValue::Identifier(text);
@@ -276,12 +276,12 @@ void TPresenceChange::Remove() {
         kept.FieldIndex = -1;
         // A field's dataset is no property of its own: the file says it by nesting, which a
         // field taken away without its dataset loses.
-        if (auto* field = dynamic_cast<TField*>(components[i]);
+        if (auto* field = ClassCast<TField>(components[i]);
             field && field->DataSet() && field->DataSet()->Owner() == &root) {
             kept.DataSet = field->DataSet()->Name();
             kept.FieldIndex = field->Index();
         }
-        if (auto* control = dynamic_cast<TControl*>(components[i]); control && control->Parent()) {
+        if (auto* control = ClassCast<TControl>(components[i]); control && control->Parent()) {
             if (control->Parent() != &root)
                 kept.Parent = control->Parent()->Name();
             kept.ZIndex = ZIndexOf(control);
@@ -308,7 +308,7 @@ void TPresenceChange::Restore() {
     // Back to their places among their siblings: those that were above each go above again,
     // and the ones built after it, all on top so far, stay above it.
     for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
-        if (auto* control = dynamic_cast<TControl*>(made[i]))
+        if (auto* control = ClassCast<TControl>(made[i]))
             MoveToZIndex(control, outer[i]->ZIndex);
     // Tab orders as they were with all of them there: each read from the text went in among
     // siblings that lacked the others. Moved out of the way first, then each to its place
@@ -327,7 +327,7 @@ void TPresenceChange::Restore() {
     }
     // Fields back into their datasets, in their places, first to last.
     for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
-        if (auto* field = dynamic_cast<TField*>(made[i]); field && !outer[i]->DataSet.empty())
+        if (auto* field = ClassCast<TField>(made[i]); field && !outer[i]->DataSet.empty())
             if (auto* dataset = dynamic_cast<TDataSet*>(root.FindComponent(outer[i]->DataSet))) {
                 field->SetDataSet(dataset);
                 field->SetIndex(outer[i]->FieldIndex);

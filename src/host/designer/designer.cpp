@@ -239,7 +239,22 @@ std::string TFormDesigner::UniqueName(const std::string& className, const TNameT
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
     const std::vector<TComponent*> sharers = FModule.Ide().FormStore().NameSharers(FRoot);
-    for (int n = 1;; ++n) {
+    // Where the numbers of a prefix start to be free, so that the hundredth button tries one
+    // name, not a hundred. It holds while no name of the root is given up; names of other
+    // forms and of the caller's test are not kept.
+    int n = 1;
+    TNumberHint* hint = nullptr;
+    if (sharers.empty()) {
+        hint = &FNumberHints[base];
+        if (hint->Released == FRoot.NamesReleased())
+            n = hint->Next;
+        hint->Released = FRoot.NamesReleased();
+    }
+    while (TakenIn(base + IntToStr(n), nullptr, sharers))
+        ++n;
+    if (hint)
+        hint->Next = n;
+    for (;; ++n) {
         std::string name = base + IntToStr(n);
         if (!TakenIn(name, nullptr, sharers) && !(taken && taken(name)))
             return name;
@@ -346,7 +361,7 @@ TComponent* TFormDesigner::Create(const TCreation& creation, int left, int top, 
                                   int height) {
     CheckChangeable();
     std::unique_ptr<TObject> made(creation.Class->Create(&FRoot));
-    auto* component = dynamic_cast<TComponent*>(made.get());
+    auto* component = ClassCast<TComponent>(made.get());
     if (!component)
         return nullptr;
     if (creation.Parent) {

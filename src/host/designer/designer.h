@@ -11,6 +11,7 @@
 #include "platform/classes/object.h"
 #include "platform/windows/wintypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ public:
     // The selection in the order it was made. With nothing selected the root counts as the
     // selection, as in the original designer.
     std::vector<TComponent*> Selection() const;
+    // The selection as made, without a copy: empty when the root only counts as selected.
+    const std::vector<TComponent*>& SelectionMade() const { return FSelection; }
     void Select(TComponent* component);
     void AddToSelection(TComponent* component);
     void RemoveFromSelection(TComponent* component);
@@ -188,6 +191,13 @@ private:
     // The default width and height of the classes PlanCreation made a copy of, when no autosize
     // makes them follow the name and the font.
     mutable std::unordered_map<TClass, TSize> FDefaultSizes;
+    // UniqueName's first number worth trying for a prefix (its case as the class has it), valid
+    // while the root's NamesReleased is Released.
+    struct TNumberHint {
+        std::uint64_t Released = 0;
+        int Next = 1;
+    };
+    mutable std::unordered_map<std::string, TNumberHint> FNumberHints;
     std::unique_ptr<TDataModuleWindow, void (*)(TDataModuleWindow*)> FDataModuleWindow;
     // A data module's: it asks this designer about every name given to a component of it.
     std::unique_ptr<TNamingHook> FNaming;

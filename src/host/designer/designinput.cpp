@@ -9,6 +9,7 @@
 #include "platform/classes/object.h"
 #include "platform/controls/form.h"
 #include "platform/controls/pagecontrol.h"
+#include "platform/controls/shiftstate.h"
 #include "platform/controls/shortcut.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/windows/capture.h"
@@ -24,17 +25,6 @@ namespace {
 
 // How far the mouse moves with the button held before a press becomes a drag.
 constexpr int kDragThreshold = 3;
-
-TShiftState HeldShift() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
-    return s;
-}
 
 bool Contains(const TRect& r, TPoint p) {
     return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
@@ -52,8 +42,8 @@ TRect Normalized(TPoint a, TPoint b) {
 // At design time hidden controls are drawn and taken like the others; only a page control's
 // pages other than its active one are out of sight.
 bool SeenInDesigner(const TControl* c) {
-    if (auto* sheet = dynamic_cast<const TTabSheet*>(c))
-        if (auto* pages = dynamic_cast<const TPageControl*>(sheet->Parent()))
+    if (auto* sheet = ClassCast<TTabSheet>(c))
+        if (auto* pages = ClassCast<TPageControl>(sheet->Parent()))
             return pages->ActivePage() == sheet;
     return true;
 }
@@ -63,7 +53,7 @@ TControl* Deepest(const TWinControl* container, TPoint screen, const TComponent&
         TControl* c = container->Controls(i);
         if (!SeenInDesigner(c) || c->Owner() != &root || !Contains(ScreenBounds(c), screen))
             continue;
-        if (auto* w = dynamic_cast<TWinControl*>(c))
+        if (auto* w = ClassCast<TWinControl>(c))
             if (TControl* deeper = Deepest(w, screen, root))
                 return deeper;
         return c;
@@ -88,7 +78,7 @@ TDesignerInput::TDesignerInput(TFormDesigner& designer) : FDesigner(designer), F
 TDesignerInput::~TDesignerInput() = default;
 
 TControl* TDesignerInput::ControlAt(TPoint screen) const {
-    auto* root = dynamic_cast<TWinControl*>(&FDesigner.Root());
+    auto* root = ClassCast<TWinControl>(&FDesigner.Root());
     if (!root)
         return nullptr;
     TControl* hit = Deepest(root, screen, FDesigner.Root());
@@ -105,7 +95,7 @@ int TDesignerInput::Snap(int value, int grid) const {
 std::vector<TDesignerInput::THandles> TDesignerInput::Handles() const {
     std::vector<THandles> handles;
     for (TComponent* c : FDesigner.Selection()) {
-        auto* control = dynamic_cast<TControl*>(c);
+        auto* control = ClassCast<TControl>(c);
         if (!control || c == &FDesigner.Root() || !control->Parent())
             continue;
         const TRect r = ScreenBounds(control);
@@ -141,7 +131,7 @@ void TDesignerInput::ValidateRename(TComponent* AComponent, const std::string&,
 }
 
 bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
-    const TShiftState shift = HeldShift();
+    const TShiftState shift = KeyboardShiftState();
     std::uint32_t msg = Message.Msg;
     TPoint screen{};
     if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCRBUTTONUP) {
@@ -196,7 +186,7 @@ bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
 }
 
 bool TDesignerInput::ClickTab(TControl* hit, TPoint screen) {
-    auto* pages = dynamic_cast<TPageControl*>(hit);
+    auto* pages = ClassCast<TPageControl>(hit);
     if (!pages)
         return false;
     const TPoint p = pages->ScreenToClient(screen);
@@ -220,7 +210,7 @@ void TDesignerInput::MouseDown(TPoint screen, TShiftState shift) {
     FPress = FNow = screen;
     FDrag = TDrag::None;
     FHandle = -1;
-    auto* rootControl = dynamic_cast<TWinControl*>(&FDesigner.Root());
+    auto* rootControl = ClassCast<TWinControl>(&FDesigner.Root());
     if (!rootControl)
         return;
     SetCapture(rootControl->Handle());
@@ -250,7 +240,7 @@ void TDesignerInput::MouseDown(TPoint screen, TShiftState shift) {
         FPressed = nullptr;
         return;
     }
-    auto* container = dynamic_cast<TWinControl*>(hit);
+    auto* container = ClassCast<TWinControl>(hit);
     const bool isContainer = container && (container->ControlStyle() & csAcceptsControls);
     if (hit == rootControl || (isContainer && (shift & ssCtrl))) {
         // On the form's own area, or with Ctrl on a container: a rubber band inside it.
@@ -297,7 +287,7 @@ void TDesignerInput::BeginChanges() {
         return;
     }
     for (TComponent* c : FDesigner.Selection())
-        if (auto* control = dynamic_cast<TControl*>(c); control && c != &FDesigner.Root())
+        if (auto* control = ClassCast<TControl>(c); control && c != &FDesigner.Root())
             take(control);
 }
 
@@ -394,9 +384,9 @@ void TDesignerInput::CreateChosen(TPoint release) {
     const bool control = cls->InheritsFrom(TControl::ClassInfo());
     // Into the container under the press: the control there when it takes controls, else the
     // one holding it. What is no control lies on the form itself.
-    auto* root = dynamic_cast<TWinControl*>(&FDesigner.Root());
+    auto* root = ClassCast<TWinControl>(&FDesigner.Root());
     TControl* hit = ControlAt(FPress);
-    auto* container = dynamic_cast<TWinControl*>(hit);
+    auto* container = ClassCast<TWinControl>(hit);
     if (!control || !container || !(container->ControlStyle() & csAcceptsControls))
         container = control && hit->Parent() ? hit->Parent() : root;
     if (!control)
@@ -434,7 +424,7 @@ void TDesignerInput::Nudge(int dx, int dy, int dw, int dh) {
 
 void TDesignerInput::SelectNeighbour(int dx, int dy) {
     const auto selection = FDesigner.Selection();
-    auto* current = dynamic_cast<TControl*>(selection.front());
+    auto* current = ClassCast<TControl>(selection.front());
     if (!current || !current->Parent() || selection.front() == &FDesigner.Root())
         return;
     const TRect from = current->BoundsRect();

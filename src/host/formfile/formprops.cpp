@@ -48,7 +48,7 @@ bool DeclaresComponent(const TPropInfo* prop) {
 bool HoldsSubComponent(TObject* holder, const TPropInfo* prop) {
     if (prop->SetObj || !prop->GetObj)
         return false;
-    auto* part = dynamic_cast<TComponent*>(prop->GetObj(holder));
+    auto* part = ClassCast<TComponent>(prop->GetObj(holder));
     return part && part->Owner() == holder;
 }
 
@@ -77,24 +77,27 @@ const TPropInfo* DesignPositionProp(bool top) {
 }
 
 bool HasDesignPosition(const TObject* instance) {
-    return dynamic_cast<const TComponent*>(instance) && !GetPropInfo(instance, "Left");
+    return ClassCast<TComponent>(instance) && !GetPropInfo(instance, "Left");
 }
 
 class TWalker {
 public:
-    explicit TWalker(const std::function<void(const TLeaf&)>& visit) : FVisit(visit) {}
+    TWalker(const std::function<void(const TLeaf&)>& visit, bool storedOnly)
+        : FVisit(visit), FStoredOnly(storedOnly) {}
 
     void Walk(TObject* holder, bool stored, uint64_t key) {
-        const bool isComponent = dynamic_cast<TComponent*>(holder) != nullptr;
+        const bool isComponent = ClassCast<TComponent>(holder) != nullptr;
         for (const TPropInfo* prop : GetPropList(holder)) {
             const TTypeKind kind = prop->Kind();
             if (kind == tkMethod || kind == tkUnknown)
                 continue;
             // A part's name is the holder's business, never the file's.
-            if (isComponent && SameText(prop->Name, "Name"))
+            if (isComponent && prop->Name.size() == 4 && SameText(prop->Name, "Name"))
                 continue;
             const uint64_t k = Mix(key, reinterpret_cast<uintptr_t>(prop));
             const bool s = stored && IsStoredNow(holder, prop);
+            if (FStoredOnly && !s)
+                continue;
             FPath.push_back(prop);
             if (kind == tkClass) {
                 if (DeclaresComponent(prop)) {
@@ -104,7 +107,7 @@ public:
                         Walk(prop->GetObj(holder), s, k);
                 } else if (DeclaresStrings(prop)) {
                     Emit(holder, prop, TLeafKind::Lines, s, k);
-                } else if (dynamic_cast<TCollection*>(prop->GetObj(holder))) {
+                } else if (ClassCast<TCollection>(prop->GetObj(holder))) {
                     Emit(holder, prop, TLeafKind::Collection, s, k);
                 } else if (FPath.size() < kMaxDepth) {
                     if (TObject* owned = prop->GetObj(holder))
@@ -136,11 +139,12 @@ private:
     }
 
     const std::function<void(const TLeaf&)>& FVisit;
+    const bool FStoredOnly;
     std::vector<const TPropInfo*> FPath;
 };
 
 TStrings* LinesOf(const TLeaf& leaf) {
-    return dynamic_cast<TStrings*>(leaf.Prop->GetObj(leaf.Holder));
+    return ClassCast<TStrings>(leaf.Prop->GetObj(leaf.Holder));
 }
 
 FormValue VariantValue(const Variant& v) {
@@ -260,13 +264,17 @@ TApplied ApplyLeaf(TObject* holder, const TPropInfo* prop, const FormValue& valu
 } // namespace
 
 void WalkLeaves(TComponent* component, const std::function<void(const TLeaf&)>& visit) {
-    TWalker(visit).Walk(component, true, 0);
+    TWalker(visit, false).Walk(component, true, 0);
+}
+
+void WalkStoredLeaves(TComponent* component, const std::function<void(const TLeaf&)>& visit) {
+    TWalker(visit, true).Walk(component, true, 0);
 }
 
 namespace {
 
 TCollection* CollectionOf(const TLeaf& leaf) {
-    return dynamic_cast<TCollection*>(leaf.Prop->GetObj(leaf.Holder));
+    return ClassCast<TCollection>(leaf.Prop->GetObj(leaf.Holder));
 }
 
 // The stored leaves of each item that differ from their defaults, as a file holds them.
@@ -277,7 +285,7 @@ void ForEachItemLeaf(const TCollection& items,
             if (!IsDefault(leaf))
                 visit(i, leaf);
         };
-        TWalker(each).Walk(items.Items(i), true, 0);
+        TWalker(each, false).Walk(items.Items(i), true, 0);
     }
 }
 

@@ -38,6 +38,9 @@ struct TLeaf {
 // Visits the component's leaves in declaration order, inherited properties first, owned objects
 // depth first, whatever their values. The leaf, its path included, is valid during the call.
 void WalkLeaves(TComponent* component, const std::function<void(const TLeaf&)>& visit);
+// As WalkLeaves, but only the leaves that are stored now: nothing below a property that is not
+// stored is visited, so that a writer does not walk a font that follows its parent's.
+void WalkStoredLeaves(TComponent* component, const std::function<void(const TLeaf&)>& visit);
 
 // "Font.Name", "SQL.Strings".
 std::string DottedName(const TLeaf& leaf);

@@ -1,5 +1,6 @@
 #include "host/ide/editmenu.h"
 
+#include "host/designer/arrange.h"
 #include "host/designer/componenttext.h"
 #include "host/designer/designchange.h"
 #include "host/designer/designer.h"
@@ -27,14 +28,7 @@ TMenuItem* Item(TIdeMainWindow& window, const char* name) {
     return dynamic_cast<TMenuItem*>(window.FindComponent(name));
 }
 
-// The selected controls (never the root).
-std::vector<TControl*> SelectedControls(TFormDesigner& designer) {
-    std::vector<TControl*> controls;
-    for (TComponent* c : designer.Selection())
-        if (auto* control = dynamic_cast<TControl*>(c); control && c != &designer.Root())
-            controls.push_back(control);
-    return controls;
-}
+using arrange::SelectedControls;
 
 std::vector<TComponent*> SelectedComponents(TFormDesigner& designer) {
     std::vector<TComponent*> selected;
@@ -95,27 +89,32 @@ bool TEditMenu::HasSelection() const {
 
 void TEditMenu::Update() {
     TFormDesigner* d = Target();
-    const bool selection = HasSelection();
-    const bool controls = d && !SelectedControls(*d).empty();
-    // The items are looked up once: the update runs around every user action.
+    // Asked without lists or names: the update runs around every user action.
+    bool selection = false;
+    bool controls = false;
+    if (d)
+        for (TComponent* c : d->SelectionMade())
+            if (c != &d->Root()) {
+                selection = true;
+                controls = controls || ClassCast<TControl>(c);
+            }
     if (FItems.empty())
         for (const char* name : kUpdated)
             FItems.push_back(Item(FWindow, name));
-    auto enable = [this](const char* name, bool on) {
-        for (std::size_t i = 0; i < std::size(kUpdated); ++i)
-            if (std::string_view(kUpdated[i]) == name && FItems[i])
-                FItems[i]->SetEnabled(on);
-    };
-    enable("EditUndoItem", FIde.UndoHistory().CanUndo());
-    enable("EditRedoItem", FIde.UndoHistory().CanRedo());
-    enable("EditCutItem", selection);
-    enable("EditCopyItem", selection);
-    enable("EditPasteItem", d && Clipboard()->HasText());
-    enable("EditDeleteItem", selection);
-    enable("EditSelectAllItem", d && d->Root().ComponentCount() > 0);
-    enable("EditAlignToGridItem", controls);
-    enable("EditBringToFrontItem", controls);
-    enable("EditSendToBackItem", controls);
+    const bool on[] = {FIde.UndoHistory().CanUndo(),
+                       FIde.UndoHistory().CanRedo(),
+                       selection,
+                       selection,
+                       d && Clipboard()->HasText(),
+                       selection,
+                       d && d->Root().ComponentCount() > 0,
+                       controls,
+                       controls,
+                       controls};
+    static_assert(std::size(on) == std::size(kUpdated));
+    for (std::size_t i = 0; i < std::size(kUpdated); ++i)
+        if (FItems[i])
+            FItems[i]->SetEnabled(on[i]);
 }
 
 void TEditMenu::Undo() {

@@ -252,7 +252,8 @@ void TComponent::SetComponentIndex(int Value) {
     if (to == from)
         return;
     list.Move(this, static_cast<std::size_t>(to));
-    NoteSharedChange();
+    // A designed root draws its non-visual components in their order.
+    NoteDamage(this);
 }
 
 // The index holds components and is searched by name: both hash and compare the name, with
@@ -344,8 +345,8 @@ void TComponent::Insert(TComponent* AComponent) {
     Owned().Components.push_back(AComponent);
     AComponent->FOwner = this;
     IndexName(AComponent);
-    // A designed root draws its non-visual components, and lists name what they hold.
-    NoteSharedChange();
+    // A designed root draws its non-visual components.
+    NoteDamage(this);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
@@ -355,7 +356,7 @@ void TComponent::Remove(TComponent* AComponent) {
         return;
     AComponent->FOwner = nullptr;
     UnindexName(AComponent);
-    NoteSharedChange();
+    NoteDamage(this);
 }
 
 void TComponent::IndexName(TComponent* AComponent) {
@@ -378,8 +379,10 @@ void TComponent::UnindexName(TComponent* AComponent) {
         return;
     TNameIndex& index = *FOwned->NameIndex;
     auto it = index.find(std::string_view(AComponent->FName));
-    if (it != index.end() && *it == AComponent)
+    if (it != index.end() && *it == AComponent) {
         index.erase(it);
+        ++FOwned->NamesReleased;
+    }
 }
 
 void TComponent::DestroyComponents() {
@@ -424,15 +427,16 @@ void TComponent::ShownChanged() {
     // A component no owner holds is on no root and in no list: nothing shows it.
     if (FOwner) {
         NoteDamage(this);
-        NoteSharedChange();
     }
 }
 
 void NotePropertySet(TObject* Instance) {
-    if (auto* component = dynamic_cast<TComponent*>(Instance))
-        component->ShownChanged();
-    else
-        NoteSharedChange();
+    // Every published set comes here: the class test walks the metaclasses, which costs less
+    // than a dynamic_cast across the libraries.
+    if (Instance && Instance->InheritsFrom(TComponent::ClassInfo()))
+        static_cast<TComponent*>(Instance)->ShownChanged();
+    else if (auto* persistent = dynamic_cast<TPersistent*>(Instance))
+        persistent->NoteShownChange();
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

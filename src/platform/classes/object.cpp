@@ -19,8 +19,7 @@ TMetaClass::TMetaClass(std::string name, TClass parent, TFactory factory,
         p.Declarer = this;
         OwnProps.push_back(std::make_unique<TPropInfo>(std::move(p)));
         const TPropInfo* info = OwnProps.back().get();
-        std::string key = UpperCase(info->Name);
-        auto it = Index.find(key);
+        auto it = Index.find(info->Name);
         if (it != Index.end()) {
             for (auto& slot : AllProps)
                 if (slot == it->second)
@@ -28,7 +27,7 @@ TMetaClass::TMetaClass(std::string name, TClass parent, TFactory factory,
             it->second = info;
         } else {
             AllProps.push_back(info);
-            Index.emplace(std::move(key), info);
+            Index.emplace(info->Name, info);
         }
     }
 }
@@ -49,7 +48,7 @@ TObject* TMetaClass::Create(TComponent* owner) const {
 }
 
 const TPropInfo* TMetaClass::FindProperty(std::string_view name) const {
-    auto it = Index.find(UpperCase(name));
+    auto it = Index.find(name);
     return it == Index.end() ? nullptr : it->second;
 }
 
@@ -65,7 +64,7 @@ namespace {
 struct ClassRegistry {
     std::mutex Lock;
     std::vector<TClass> Order;
-    std::unordered_map<std::string, TClass> ByName; // upper-case name
+    std::unordered_map<std::string, TClass, NoCaseHash, NoCaseEqual> ByName;
 };
 
 ClassRegistry& Registry() {
@@ -79,7 +78,7 @@ void EnsureStandardClasses() {
 }
 
 void RegisterLocked(ClassRegistry& r, TClass cls) {
-    auto [it, added] = r.ByName.emplace(UpperCase(cls->ClassName()), cls);
+    auto [it, added] = r.ByName.emplace(cls->ClassName(), cls);
     if (added)
         r.Order.push_back(cls);
     else if (it->second != cls)
@@ -104,7 +103,7 @@ void RegisterClasses(std::initializer_list<TClass> classes) {
 void UnRegisterClass(TClass cls) {
     ClassRegistry& r = Registry();
     std::lock_guard guard(r.Lock);
-    auto it = r.ByName.find(UpperCase(cls->ClassName()));
+    auto it = r.ByName.find(cls->ClassName());
     if (it == r.ByName.end() || it->second != cls)
         return;
     r.ByName.erase(it);
@@ -115,7 +114,7 @@ TClass GetClass(std::string_view name) {
     EnsureStandardClasses();
     ClassRegistry& r = Registry();
     std::lock_guard guard(r.Lock);
-    auto it = r.ByName.find(UpperCase(name));
+    auto it = r.ByName.find(name);
     return it == r.ByName.end() ? nullptr : it->second;
 }
 

@@ -2,6 +2,8 @@
 // TObject and metaclasses: the run-time class information that streaming, the component palette
 // and the add-in's class tests rely on.
 
+#include "platform/rtl/nocase.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +47,7 @@ private:
     TFactory Factory;
     std::vector<std::unique_ptr<TPropInfo>> OwnProps;
     std::vector<const TPropInfo*> AllProps;
-    std::unordered_map<std::string, const TPropInfo*> Index; // upper-case name
+    std::unordered_map<std::string, const TPropInfo*, NoCaseHash, NoCaseEqual> Index;
 };
 
 class TObject {
@@ -72,6 +74,17 @@ template <class T> void FreeAndNil(T*& object) {
 // The library's "is" test.
 template <class T> bool Is(const TObject* object) {
     return dynamic_cast<const T*>(object) != nullptr;
+}
+
+// The object as a T when its class information says it is one (its metaclass is T's or
+// descends from it), else none; none for none. A walk up the metaclass chain costs a small part
+// of a dynamic_cast across the shared libraries the classes live in, which the loops around
+// every gesture feel. T declares its own class information (ZV_CLASS).
+template <class T> T* ClassCast(TObject* object) {
+    return object && object->InheritsFrom(T::ClassInfo()) ? static_cast<T*>(object) : nullptr;
+}
+template <class T> const T* ClassCast(const TObject* object) {
+    return object && object->InheritsFrom(T::ClassInfo()) ? static_cast<const T*>(object) : nullptr;
 }
 
 // Declares the run-time class information of a class; put it first in the class body.

@@ -4,7 +4,9 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/anchorlayout.h"
 #include "platform/controls/form.h"
+#include "platform/controls/shiftstate.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/capture.h"
@@ -15,20 +17,22 @@
 #include <iterator>
 #include <vector>
 
-ZV_IMPLEMENT_CLASS(TWinControl)
+ZV_IMPLEMENT_CLASS(TWinControl, [](auto& b) {
+    // Published on every windowed control; only the Lazarus library's layout reads it.
+    b.template Object<TControlChildSizing>(
+        "ChildSizing", [](TWinControl& c) { return c.ChildSizing(); },
+        [](TWinControl& c, TControlChildSizing* v) { c.SetChildSizing(v); });
+})
+
+TControlChildSizing* TWinControl::ChildSizing() const {
+    if (!FChildSizing) {
+        FChildSizing = std::make_unique<TControlChildSizing>();
+        FChildSizing->FControl = const_cast<TWinControl*>(this);
+    }
+    return FChildSizing.get();
+}
 
 namespace {
-
-TShiftState KeyboardShiftState() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
-    return s;
-}
 
 bool IsDialogKey(int Key) {
     switch (Key) {
@@ -91,6 +95,8 @@ void TWinControl::InsertControl(TControl* Control) {
     Control->FParent = this;
     if (LclLayout())
         Control->SetLclLayout(true);
+    if (LclEarlyWindow() && Control->BeingRead())
+        Control->SetLclEarlyWindow(true);
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         Children().WinControls.push_back(w);
         Children().TabList.push_back(w);
@@ -309,19 +315,35 @@ void TWinControl::RealignLoaded() {
         FAlignPending = false;
         AlignNow();
     }
+    if (FLoadedClientWidth >= 0 || FLoadedClientHeight >= 0) {
+        const TRect client = ClientRect();
+        const int dx = FLoadedClientWidth < 0 ? 0 : client.Width() - FLoadedClientWidth;
+        const int dy = FLoadedClientHeight < 0 ? 0 : client.Height() - FLoadedClientHeight;
+        FLoadedClientWidth = FLoadedClientHeight = -1;
+        std::vector<TControl*> children;
+        for (int i = 0; i < ControlCount(); ++i)
+            children.push_back(Controls(i));
+        for (TControl* c : children)
+            c->FollowParentResize(dx, dy);
+    }
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* child = dynamic_cast<TWinControl*>(Controls(i)))
             child->RealignLoaded();
 }
 
 void TWinControl::AlignNow() {
-    if (FControlState & csAligning)
+    if ((FControlState & csAligning) || FSizeUnknown)
         return;
     FControlState |= csAligning;
     try {
         TRect r = ClientRect();
         AdjustClientRect(r);
+        const TRect client = r;
         AlignControls(r);
+        if (LclLayout()) {
+            LayOutChildTable(*this);
+            LayOutAnchoredControls(*this, client);
+        }
     } catch (...) {
         FControlState &= ~csAligning;
         throw;
@@ -336,6 +358,15 @@ bool TakesRoom(const TControl* c) {
     return c->Visible() || (c->HasState(csDesigning) && !(c->ControlStyle() & csNoDesignVisible));
 }
 
+// The Lazarus library keeps its ChildSizing's room between the sides and aligned children.
+TRect ChildSizingRoom(const TWinControl& Parent) {
+    const TControlChildSizing* made = Parent.ChildSizingIfMade();
+    if (!made)
+        return {};
+    const TControlChildSizing& s = *made;
+    return {s.LeftRightSpacing(), s.TopBottomSpacing(), s.LeftRightSpacing(), s.TopBottomSpacing()};
+}
+
 } // namespace
 
 void TWinControl::AlignControls(TRect& Rect) {
@@ -345,8 +376,8 @@ void TWinControl::AlignControls(TRect& Rect) {
     for (int i = 0; i < ControlCount(); ++i)
         all.push_back(Controls(i));
     // The room the last control aligned to each side keeps on its far side.
-    TRect claimed;
     const bool lcl = LclLayout();
+    TRect claimed = lcl ? ChildSizingRoom(*this) : TRect{};
     auto room = [lcl](int own, int neighbour) {
         return lcl ? std::max(own, neighbour) : own + neighbour;
     };
@@ -371,7 +402,9 @@ void TWinControl::AlignControls(TRect& Rect) {
         });
         for (TControl* c : list) {
             // Delphi's margins are room inside each control's share, so neighbours' add up; the
-            // Lazarus library keeps the larger of two neighbours' spacings between them.
+            // Lazarus library keeps the larger of two neighbours' spacings between them. Where
+            // the controls of one side reach those of the other, the Lazarus library puts the
+            // next ones against the other side's last rather than beyond it.
             const TRect own = c->AlignInsets();
             const TRect m{room(own.Left, claimed.Left), room(own.Top, claimed.Top),
                           room(own.Right, claimed.Right), room(own.Bottom, claimed.Bottom)};
@@ -380,22 +413,30 @@ void TWinControl::AlignControls(TRect& Rect) {
             case alTop:
                 c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, c->Height());
                 Rect.Top += m.Top + c->Height();
+                if (lcl)
+                    Rect.Top = std::min(Rect.Top, Rect.Bottom);
                 claimed.Top = own.Bottom;
                 break;
             case alBottom:
                 c->SetBounds(Rect.Left + m.Left, Rect.Bottom - m.Bottom - c->Height(), w,
                              c->Height());
                 Rect.Bottom -= m.Bottom + c->Height();
+                if (lcl)
+                    Rect.Bottom = std::max(Rect.Bottom, Rect.Top);
                 claimed.Bottom = own.Top;
                 break;
             case alLeft:
                 c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, c->Width(), h);
                 Rect.Left += m.Left + c->Width();
+                if (lcl)
+                    Rect.Left = std::min(Rect.Left, Rect.Right);
                 claimed.Left = own.Right;
                 break;
             case alRight:
                 c->SetBounds(Rect.Right - m.Right - c->Width(), Rect.Top + m.Top, c->Width(), h);
                 Rect.Right -= m.Right + c->Width();
+                if (lcl)
+                    Rect.Right = std::max(Rect.Right, Rect.Left);
                 claimed.Right = own.Left;
                 break;
             case alClient:

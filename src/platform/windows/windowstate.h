@@ -4,6 +4,7 @@
 #include "platform/rtl/indexedlist.h"
 #include "platform/windows/windowtree.h"
 
+#include <cstdint>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,8 @@ struct TWindowState {
     HWND Capture = 0;
     HWND Focus = 0;
     HWND Active = 0;
+    // Moves on with each change that WindowTreeGeneration stands for.
+    std::uint64_t Generation = 0;
     std::thread::id MainThread = std::this_thread::get_id();
 };
 

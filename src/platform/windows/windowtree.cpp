@@ -112,6 +112,7 @@ void DestroyWindowHandle(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     UnlinkWindow(Wnd);
     for (HWND child : r->Children)
         if (TWindowRecord* c = Find(child)) {
@@ -138,6 +139,7 @@ void LinkWindow(HWND Wnd, HWND Parent) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     UnlinkWindow(Wnd);
     if (Parent != 0 && !Find(Parent))
         return;
@@ -151,6 +153,7 @@ void UnlinkWindow(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     if (!r || !r->Linked)
         return;
+    ++State().Generation;
     if (TIndexedList<HWND>* list = SiblingList(*r))
         list->erase(Wnd);
     r->Linked = false;
@@ -160,6 +163,10 @@ void UnlinkWindow(HWND Wnd) {
 bool IsWindowLinked(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     return r && r->Linked;
+}
+
+std::uint64_t WindowTreeGeneration() {
+    return State().Generation;
 }
 
 bool IsWindow(HWND Wnd) {
@@ -243,6 +250,7 @@ void BringWindowToTop(HWND Wnd) {
     TIndexedList<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list)
         return;
+    ++State().Generation;
     list->erase(Wnd);
     list->insert(TopOfBand(*list, *r), Wnd);
 }
@@ -252,6 +260,7 @@ void SendWindowToBack(HWND Wnd) {
     TIndexedList<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list)
         return;
+    ++State().Generation;
     list->erase(Wnd);
     list->insert(BottomOfBand(*list, *r), Wnd);
 }
@@ -262,6 +271,7 @@ void PlaceWindowAbove(HWND Wnd, HWND Sibling) {
     TIndexedList<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list || !s || SiblingList(*s) != list || r->TopMost != s->TopMost || Wnd == Sibling)
         return;
+    ++State().Generation;
     list->erase(Wnd);
     list->insert(static_cast<std::size_t>(list->IndexOf(Sibling) + 1), Wnd);
 }
@@ -270,6 +280,7 @@ void SetWindowTopMost(HWND Wnd, bool TopMost) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     r->TopMost = TopMost;
     BringWindowToTop(Wnd);
 }
@@ -295,6 +306,7 @@ bool EnableWindow(HWND Wnd, bool Enable) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return false;
+    ++State().Generation;
     bool was = r->SystemDisabled;
     r->SystemDisabled = !Enable;
     return was;

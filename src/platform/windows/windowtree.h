@@ -13,6 +13,7 @@
 #include "platform/windows/messages.h"
 #include "platform/windows/wintypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -55,6 +56,10 @@ void UnlinkWindow(HWND Wnd);
 bool IsWindowLinked(HWND Wnd);
 
 bool IsWindow(HWND Wnd);
+// Moves on whenever a window is linked, unlinked or destroyed, the z-order or a stay-on-top
+// band changes, the system enables or disables a window, or the focus or the active window
+// moves: while it stays, a front end's list of windows and their order is current.
+std::uint64_t WindowTreeGeneration();
 // The parent window; 0 for a top-level or unlinked window.
 HWND GetParent(HWND Wnd);
 // The object behind the window; none for an unknown handle.

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -212,6 +213,44 @@ TEST_F(DesignerTest, AskingWhereACreationWouldGoAnswersWhatTheCreationThenMakes)
     EXPECT_TRUE(OrdersForm->IsNameFree("Edit1"));
     EXPECT_FALSE(OrdersForm->IsNameFree("EDNAME"));
     EXPECT_FALSE(OrdersForm->IsNameFree("no name"));
+}
+
+// Each step frees a number below those taken so far, or takes one, in the designer or in code.
+TEST_F(DesignerTest, ADefaultNameTakesTheFirstFreeNumberWhateverFreedOne) {
+    const auto create = [&] {
+        auto made = OrdersForm->CreateComponentIn(OrdersForm->GetFormComponent().Get(), "TEdit", 5,
+                                                  5, -1, -1);
+        return Created(made)->Name();
+    };
+    const auto named = [&](const char* name) { return Form->FindComponent(name); };
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"})
+        EXPECT_EQ(create(), name);
+    struct Step {
+        const char* Why;
+        std::function<void()> Change;
+        const char* Next;
+    };
+    const Step steps[] = {
+        {"a delete in the designer", [&] { Designer().DeleteComponents({named("Edit2")}); },
+         "Edit2"},
+        {"a rename in the designer", [&] { Designer().RenameComponent(named("Edit1"), "edFirst"); },
+         "Edit1"},
+        {"a delete undone",
+         [&] {
+             Designer().DeleteComponents({named("Edit3")});
+             Ide->UndoHistory().Undo();
+         },
+         "Edit5"},
+        {"a rename in code", [&] { named("Edit2")->SetName("EDIT_B"); }, "Edit2"},
+        {"a component freed in code", [&] { delete named("Edit1"); }, "Edit1"},
+        {"a name taken in code, in another case", [&] { Make<TEdit>(Form, Form, "edit6"); },
+         "Edit7"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Why);
+        step.Change();
+        EXPECT_EQ(create(), step.Next);
+    }
 }
 
 // A component class that cannot be made.

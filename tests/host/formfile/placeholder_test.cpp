@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,28 @@ TLoaded Load(std::string_view text) {
                                    TForm::ClassInfo(), nullptr);
     l.Root = l.Binding->TakeRoot();
     return l;
+}
+
+// The designer tests classes by their class information: for what stands in, and for the
+// designed root, it answers as the C++ classes do.
+TEST(Placeholders, ClassTestsByClassInformationAnswerAsTheObjectsAre) {
+    TLoaded l = Load(kThirdParty);
+    std::vector<TComponent*> all{l.Root.get()};
+    for (int i = 0; i < l.Root->ComponentCount(); ++i)
+        all.push_back(l.Root->Components(i));
+    for (TComponent* c : all) {
+        SCOPED_TRACE(c->Name() + ": " + c->ClassName());
+        EXPECT_EQ(ClassCast<TControl>(c), dynamic_cast<TControl*>(c));
+        EXPECT_EQ(ClassCast<TWinControl>(c), dynamic_cast<TWinControl*>(c));
+        EXPECT_EQ(ClassCast<TCustomForm>(c), dynamic_cast<TCustomForm*>(c));
+        EXPECT_EQ(ClassCast<TDataSet>(c), dynamic_cast<TDataSet*>(c));
+        EXPECT_EQ(ClassCast<TField>(c), dynamic_cast<TField*>(c));
+    }
+    EXPECT_NE(ClassCast<TWinControl>(l.Find("btnFind")), nullptr);
+    EXPECT_NE(ClassCast<TDataSet>(l.Find("qryCustomers")), nullptr);
+    EXPECT_NE(ClassCast<TField>(l.Find("qryCustomersName")), nullptr);
+    EXPECT_NE(ClassCast<TCustomForm>(l.Root.get()), nullptr);
+    EXPECT_EQ(ClassCast<TControl>(static_cast<TObject*>(nullptr)), nullptr);
 }
 
 TEST(Placeholders, AControlOfAnUnknownClassIsABoxAtItsPlaceHoldingItsControls) {
