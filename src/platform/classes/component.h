@@ -92,7 +92,7 @@ class TComponent : public TPersistent {
     void SetLoading(bool Value);
     void SetAncestor(bool Value, bool SetChildren = false);
     // Marks the component as being destroyed before its destructor runs.
-    void Destroying() { FState |= csDestroying; }
+    void Destroying();
 
     // Asks this component to tell AComponent when it goes away (and the other way round), for
     // references across owners. Both sides drop the link when either is destroyed.
