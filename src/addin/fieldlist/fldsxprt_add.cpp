@@ -151,10 +151,10 @@ TField* TfrFieldList::FindAddedField(TDataSet* DataSet, const std::string& Field
         FFieldIndex.reserve(static_cast<size_t>(DataSet->FieldCount()));
         // The first of equal names wins, as a walk in field order finds it.
         for (TField* f : DataSet->Fields())
-            FFieldIndex.try_emplace(UpperCase(f->FieldName()), f);
+            FFieldIndex.try_emplace(f->FieldName(), f);
         FIndexedDataSet = DataSet;
     }
-    auto it = FFieldIndex.find(UpperCase(FieldName));
+    auto it = FFieldIndex.find(std::string_view(FieldName));
     return it == FFieldIndex.end() ? nullptr : it->second;
 }
 
