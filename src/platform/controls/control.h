@@ -187,6 +187,9 @@ class TControl : public TComponent {
     // The Lazarus library's ties of the control's sides to a sibling's or its parent's; made
     // the first time one is asked for.
     TAnchorSide* AnchorSide(TAnchorKind Kind) const;
+    // Whether the side is tied to a control or to another side than the top: what a form file
+    // writes of it. Asks without making the sides.
+    bool AnchorSideSet(TAnchorKind Kind) const;
     // Whether a side in Anchors is tied to another control.
     bool AnchoredToControls() const;
     // Whether a side of another control is tied to this one.
