@@ -2,15 +2,9 @@
 // plan lines printed, --dry-run changing nothing, and every error a message with exit status 1.
 
 #include "app/programrun.h"
+#include "support/formtestutil.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -18,26 +12,6 @@ namespace fs = std::filesystem;
 using apptest::ReadFile;
 using apptest::TProgramEnv;
 using apptest::WriteFile;
-
-// Free Pascal's reader, when it is built: 0 when it accepts every file, -1 when it is missing.
-int FreePascalCheck(const std::vector<fs::path>& files) {
-    std::string program = (testsupport::SourceDir() / "build/tools/dfmcheck").string();
-    if (::access(program.c_str(), X_OK) != 0)
-        return -1;
-    std::vector<std::string> args{program};
-    for (const fs::path& f : files)
-        args.push_back(f.string());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
 
 std::string Unit(const std::string& name, const std::string& base) {
     return "unit " + name +
@@ -121,10 +95,10 @@ TEST_F(AddCommand, GeneratesTheDataEntryFormOfEveryTable) {
         }
         EXPECT_GE(lines, 4) << run.Out;
         EXPECT_NE(saved.find("DataSource = dmShop.ds" + table), std::string::npos) << saved;
-        const int checked = FreePascalCheck({form});
-        if (checked < 0)
+        if (formtest::CheckerProgram().empty())
             GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
-        EXPECT_EQ(checked, 0) << saved;
+        const formtest::CheckResult checked = formtest::RunChecker({form});
+        EXPECT_EQ(checked.ExitCode, 0) << saved << checked.Output;
     }
 }
 

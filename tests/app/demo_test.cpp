@@ -2,17 +2,12 @@
 // prints the designed form and where it was written.
 
 #include "app/programrun.h"
+#include "support/formtestutil.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <regex>
 #include <set>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -34,31 +29,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
          at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-// Free Pascal's reader, when it is built: 0 when it accepts every file.
-int FreePascalCheck(const std::vector<fs::path>& files) {
-    std::string program = (testsupport::SourceDir() / "build/tools/dfmcheck").string();
-    if (::access(program.c_str(), X_OK) != 0)
-        return -1;
-    std::vector<std::string> args{program};
-    for (const fs::path& f : files)
-        args.push_back(f.string());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 class DemoTest : public ::testing::Test {
@@ -101,10 +71,11 @@ TEST_F(DemoTest, TheSavedUnitDeclaresEveryComponentOfItsForm) {
 
 TEST_F(DemoTest, ItsFormFilesPassFreePascalsReader) {
     ASSERT_EQ(Env.Run({"demo", "--into", "shop"}).ExitCode, 0);
-    const int checked = FreePascalCheck({Folder / "Main.dfm", Folder / "ShopData.dfm"});
-    if (checked < 0)
+    if (formtest::CheckerProgram().empty())
         GTEST_SKIP() << "the Free Pascal checker is not built (scripts/dfmcheck.sh build)";
-    EXPECT_EQ(checked, 0);
+    const formtest::CheckResult checked =
+        formtest::RunChecker({Folder / "Main.dfm", Folder / "ShopData.dfm"});
+    EXPECT_EQ(checked.ExitCode, 0) << checked.Output;
 }
 
 TEST_F(DemoTest, TheDataModuleHoldsBothTablesWithTheirFields) {

@@ -9,6 +9,7 @@
 #include "platform/controls/datamodule.h"
 #include "platform/controls/designerhook.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/shiftstate.h"
 #include "platform/controls/shortcut.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/windows/capture.h"
@@ -22,21 +23,6 @@ namespace host {
 
 ZV_IMPLEMENT_CLASS(TDataModuleWindow)
 
-namespace {
-
-TShiftState HeldShift() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
-    return s;
-}
-
-} // namespace
-
 // The mouse and keys over the window: icons as on a designed form, the empty area selects the
 // module itself, and the IDE's shortcuts work here too.
 class TDataModuleInput : public TDesignerHook {
@@ -46,7 +32,7 @@ public:
 
     bool IsDesignMsg(TControl* Sender, TMessage& Message) override {
         (void)Sender;
-        const TShiftState shift = HeldShift();
+        const TShiftState shift = KeyboardShiftState();
         const std::uint32_t msg = Message.Msg;
         if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCRBUTTONUP)
             return false; // the frame and caption stay the window's

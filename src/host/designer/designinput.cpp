@@ -9,6 +9,7 @@
 #include "platform/classes/object.h"
 #include "platform/controls/form.h"
 #include "platform/controls/pagecontrol.h"
+#include "platform/controls/shiftstate.h"
 #include "platform/controls/shortcut.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/windows/capture.h"
@@ -24,17 +25,6 @@ namespace {
 
 // How far the mouse moves with the button held before a press becomes a drag.
 constexpr int kDragThreshold = 3;
-
-TShiftState HeldShift() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
-    return s;
-}
 
 bool Contains(const TRect& r, TPoint p) {
     return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
@@ -141,7 +131,7 @@ void TDesignerInput::ValidateRename(TComponent* AComponent, const std::string&,
 }
 
 bool TDesignerInput::IsDesignMsg(TControl* Sender, TMessage& Message) {
-    const TShiftState shift = HeldShift();
+    const TShiftState shift = KeyboardShiftState();
     std::uint32_t msg = Message.Msg;
     TPoint screen{};
     if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCRBUTTONUP) {

@@ -11,6 +11,7 @@
 #include "platform/controls/groupbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
+#include "platform/controls/placecontrol.h"
 #include "platform/controls/radiogroup.h"
 #include "platform/controls/screen.h"
 #include "platform/db/dataset.h"
@@ -30,22 +31,9 @@ ZV_IMPLEMENT_CLASS(TFieldsEditorWindow)
 
 namespace {
 
-template <class T>
-T* Place(TCustomForm* form, const char* name, int left, int top, int width, int height) {
-    T* control = new T(form);
-    // Named as a form file names it: the text does not take the name.
-    const TControlStyle style = control->ControlStyle();
-    control->SetControlStyle(style & ~csSetCaption);
-    control->SetName(name);
-    control->SetControlStyle(style);
-    control->SetParent(form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TButton* DialogButton(TCustomForm* form, const char* name, const char* caption, int left, int top,
                       TModalResult result) {
-    TButton* b = Place<TButton>(form, name, left, top, 75, 25);
+    TButton* b = PlaceOnForm<TButton>(form, name, left, top, 75, 25);
     b->SetCaption(caption);
     b->SetModalResult(result);
     b->SetDefault(result == mrOk);
@@ -83,14 +71,14 @@ TFieldsEditorWindow::TFieldsEditorWindow(TComponent* AOwner, TFormDesigner& desi
     SetCaption(dataset.Owner() ? dataset.Owner()->Name() + "." + dataset.Name() : dataset.Name());
     SetBorderStyle(bsSizeToolWin);
     SetBounds(300, 200, 220, 300);
-    lbFields = Place<TListBox>(this, "lbFields", 4, 4, 124, 262);
+    lbFields = PlaceOnForm<TListBox>(this, "lbFields", 4, 4, 124, 262);
     lbFields->SetMultiSelect(true);
     lbFields->SetExtendedSelect(true);
-    btnAdd = Place<TButton>(this, "btnAdd", 132, 4, 80, 25);
+    btnAdd = PlaceOnForm<TButton>(this, "btnAdd", 132, 4, 80, 25);
     btnAdd->SetCaption("&Add Fields...");
-    btnNew = Place<TButton>(this, "btnNew", 132, 34, 80, 25);
+    btnNew = PlaceOnForm<TButton>(this, "btnNew", 132, 34, 80, 25);
     btnNew->SetCaption("&New Field...");
-    btnDelete = Place<TButton>(this, "btnDelete", 132, 64, 80, 25);
+    btnDelete = PlaceOnForm<TButton>(this, "btnDelete", 132, 64, 80, 25);
     btnDelete->SetCaption("&Delete");
     btnAdd->OnClick = [this](TObject*) { AddClick(); };
     btnNew->OnClick = [this](TObject*) { NewClick(); };
@@ -226,7 +214,7 @@ void TFieldsEditorWindow::AddClick() {
         return;
     const std::vector<std::string> available = fieldseditor::AvailableFields(FDataSet);
     std::unique_ptr<TForm> dialog = Dialog("AddFieldsDialog", "Add Fields", 200, 260);
-    auto* list = Place<TListBox>(dialog.get(), "lbAvailable", 8, 8, 178, 180);
+    auto* list = PlaceOnForm<TListBox>(dialog.get(), "lbAvailable", 8, 8, 178, 180);
     list->SetMultiSelect(true);
     list->SetExtendedSelect(true);
     for (const std::string& name : available)
@@ -251,20 +239,20 @@ void TFieldsEditorWindow::NewClick() {
     if (FGone)
         return;
     std::unique_ptr<TForm> dialog = Dialog("NewFieldDialog", "New Field", 260, 356);
-    TLabel* lbName = Place<TLabel>(dialog.get(), "lbName", 8, 12, 60, 13);
+    TLabel* lbName = PlaceOnForm<TLabel>(dialog.get(), "lbName", 8, 12, 60, 13);
     lbName->SetCaption("&Name:");
-    auto* edName = Place<TEdit>(dialog.get(), "edName", 80, 8, 164, 21);
-    TLabel* lbClass = Place<TLabel>(dialog.get(), "lbClass", 8, 40, 60, 13);
+    auto* edName = PlaceOnForm<TEdit>(dialog.get(), "edName", 80, 8, 164, 21);
+    TLabel* lbClass = PlaceOnForm<TLabel>(dialog.get(), "lbClass", 8, 40, 60, 13);
     lbClass->SetCaption("&Type:");
-    auto* cbClass = Place<TComboBox>(dialog.get(), "cbClass", 80, 36, 164, 21);
+    auto* cbClass = PlaceOnForm<TComboBox>(dialog.get(), "cbClass", 80, 36, 164, 21);
     cbClass->SetStyle(csDropDownList);
     for (const std::string& name : FieldClassNames())
         cbClass->Items()->Add(name);
     cbClass->SetItemIndex(cbClass->Items()->IndexOf("TStringField"));
-    TLabel* lbSize = Place<TLabel>(dialog.get(), "lbSize", 8, 68, 60, 13);
+    TLabel* lbSize = PlaceOnForm<TLabel>(dialog.get(), "lbSize", 8, 68, 60, 13);
     lbSize->SetCaption("&Size:");
-    auto* edSize = Place<TEdit>(dialog.get(), "edSize", 80, 64, 60, 21);
-    auto* rgKind = Place<TRadioGroup>(dialog.get(), "rgKind", 8, 92, 236, 76);
+    auto* edSize = PlaceOnForm<TEdit>(dialog.get(), "edSize", 80, 64, 60, 21);
+    auto* rgKind = PlaceOnForm<TRadioGroup>(dialog.get(), "rgKind", 8, 92, 236, 76);
     rgKind->SetCaption("Field type");
     rgKind->Items()->Add("&Data");
     rgKind->Items()->Add("&Calculated");
@@ -272,13 +260,13 @@ void TFieldsEditorWindow::NewClick() {
     rgKind->SetItemIndex(0);
     // The lookup definition: the keys of this dataset, the dataset looked in, its keys and the
     // field whose value the lookup gives.
-    auto* bxLookup = Place<TGroupBox>(dialog.get(), "bxLookup", 8, 174, 236, 136);
+    auto* bxLookup = PlaceOnForm<TGroupBox>(dialog.get(), "bxLookup", 8, 174, 236, 136);
     bxLookup->SetCaption("Lookup definition");
     auto lookupBox = [&](const char* label, const char* caption, const char* name, int top) {
-        TLabel* l = Place<TLabel>(dialog.get(), label, 8, 4 + top, 80, 13);
+        TLabel* l = PlaceOnForm<TLabel>(dialog.get(), label, 8, 4 + top, 80, 13);
         l->SetParent(bxLookup);
         l->SetCaption(caption);
-        auto* box = Place<TComboBox>(dialog.get(), name, 96, top, 130, 21);
+        auto* box = PlaceOnForm<TComboBox>(dialog.get(), name, 96, top, 130, 21);
         box->SetParent(bxLookup);
         return box;
     };

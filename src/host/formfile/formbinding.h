@@ -411,6 +411,8 @@ private:
     std::vector<TAncestorSpan> FAncestorSpans;
     std::unordered_map<std::string, TClass> FClassCache;
     bool FForeignClasses = false;
+    // The pixel density the file was designed at, which the form was scaled from as read.
+    int FDesignPPI = 96;
     std::vector<std::string> FInlinePlaceholders; // the classes noted, while loading
     std::vector<std::string> FNotes;
     // The objects of this file whose children no component stands for (an inline entry of a

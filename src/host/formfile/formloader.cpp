@@ -6,6 +6,7 @@
 
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formprops.h"
+#include "host/formfile/formscaling.h"
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
@@ -153,6 +154,13 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     // components of its own.
     b.ApplyLevel({&b.FDoc, false, inherits, b.FRoot, b.FRoot}, rootObject, 0, 1);
     b.ResolveReferences();
+    // An inherited form is left at its files' density: its ancestry's values are what its
+    // own file's differ from.
+    if (!inherits) {
+        b.FDesignPPI = formscaling::DesignPPI({&b.FDoc});
+        formscaling::ScaleForm(b.FRoot, b.FDesignPPI);
+    }
+    GiveEmptyPlaceholdersRoom(b.FRoot);
     ComponentLoaded(b.FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(b.FRoot))
         form->AfterConstruction();
@@ -400,6 +408,9 @@ void TFormBinding::ResolveReferences() {
                 target = frame->FindComponent(text);
             if (!target)
                 target = SameText(text, FRoot->Name()) ? FRoot : FRoot->FindComponent(text);
+            // The Lazarus IDE names the form or frame a file describes by the word Owner.
+            if (!target && SameText(text, "Owner") && FDoc.Flavour() == FormFlavour::Lazarus)
+                target = frame ? frame : FRoot;
             if (!target) {
                 // No component of this module: the root of another one, as the library's
                 // global names are found.

@@ -4,6 +4,7 @@
 
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formprops.h"
+#include "host/formfile/formscaling.h"
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
@@ -44,6 +45,16 @@ TComponent* LiveParent(TComponent* component) {
         return parent;
     }
     return nullptr;
+}
+
+// Takes the object, and all below it, out of the parent that holds it.
+void RemoveFromParent(FormObject& object) {
+    FormObject* parent = object.Parent();
+    for (size_t i = 0; i < parent->ChildCount(); ++i)
+        if (&parent->Child(i) == &object) {
+            parent->RemoveChild(i);
+            return;
+        }
 }
 
 // How far ahead of its place a leaf's old entry may be looked for: leaves that disappear (an
@@ -237,11 +248,7 @@ void TFormBinding::Sync() {
         std::unordered_set<const FormObject*> emptied;
         for (FormObject* object : FDoomed) {
             FormObject* parent = object->Parent();
-            for (size_t i = 0; i < parent->ChildCount(); ++i)
-                if (&parent->Child(i) == object) {
-                    parent->RemoveChild(i);
-                    break;
-                }
+            RemoveFromParent(*object);
             if (parent->ChildCount() == 0)
                 emptied.insert(parent);
         }
@@ -522,7 +529,9 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
                 set ? given && SameSnapValue(*given, FAncestorValues, now, nextValues) : !given;
         }
         if (!asAncestry) {
-            Materialize(record)->SetProperty(name, formprops::ValueOf(leaf, text));
+            Materialize(record)->SetProperty(
+                name,
+                formscaling::FileValue(leaf, FRoot, FDesignPPI, formprops::ValueOf(leaf, text)));
             wrote = true;
         } else if (FormObject* object = FBound[record].Object;
                    object && object->RemoveProperty(name))
@@ -542,12 +551,7 @@ void TFormBinding::DropIfEmpty(uint32_t record) {
         if (!object || object->Kind() != FormObjectKind::Inherited ||
             !object->Properties().empty() || object->ChildCount() != 0)
             return;
-        FormObject* parent = object->Parent();
-        for (size_t i = 0; i < parent->ChildCount(); ++i)
-            if (&parent->Child(i) == object) {
-                parent->RemoveChild(i);
-                break;
-            }
+        RemoveFromParent(*object);
         FBound[record].Object = nullptr;
         record = FBound[record].FileParent;
     }

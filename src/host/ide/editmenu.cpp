@@ -1,5 +1,6 @@
 #include "host/ide/editmenu.h"
 
+#include "host/designer/arrange.h"
 #include "host/designer/componenttext.h"
 #include "host/designer/designchange.h"
 #include "host/designer/designer.h"
@@ -27,14 +28,7 @@ TMenuItem* Item(TIdeMainWindow& window, const char* name) {
     return dynamic_cast<TMenuItem*>(window.FindComponent(name));
 }
 
-// The selected controls (never the root).
-std::vector<TControl*> SelectedControls(TFormDesigner& designer) {
-    std::vector<TControl*> controls;
-    for (TComponent* c : designer.Selection())
-        if (auto* control = dynamic_cast<TControl*>(c); control && c != &designer.Root())
-            controls.push_back(control);
-    return controls;
-}
+using arrange::SelectedControls;
 
 std::vector<TComponent*> SelectedComponents(TFormDesigner& designer) {
     std::vector<TComponent*> selected;

@@ -6,6 +6,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
+#include "platform/controls/placecontrol.h"
 #include "platform/controls/radiogroup.h"
 #include "platform/rtl/sysutils.h"
 
@@ -14,19 +15,6 @@
 namespace host {
 
 namespace {
-
-template <class T>
-T* Place(TCustomForm* form, const char* name, int left, int top, int width, int height) {
-    T* control = new T(form);
-    // Named as a form file names it: the text does not take the name.
-    const TControlStyle style = control->ControlStyle();
-    control->SetControlStyle(style & ~csSetCaption);
-    control->SetName(name);
-    control->SetControlStyle(style);
-    control->SetParent(form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 std::unique_ptr<TForm> MakeDialog(TComponent* owner, const std::string& name,
                                   const std::string& caption, int width, int height) {
@@ -41,11 +29,12 @@ std::unique_ptr<TForm> MakeDialog(TComponent* owner, const std::string& name,
 }
 
 void AddButtons(TForm* form, int top) {
-    TButton* ok = Place<TButton>(form, "btnOK", form->ClientWidth() - 166, top, 75, 25);
+    TButton* ok = PlaceOnForm<TButton>(form, "btnOK", form->ClientWidth() - 166, top, 75, 25);
     ok->SetCaption("OK");
     ok->SetDefault(true);
     ok->SetModalResult(mrOk);
-    TButton* cancel = Place<TButton>(form, "btnCancel", form->ClientWidth() - 83, top, 75, 25);
+    TButton* cancel =
+        PlaceOnForm<TButton>(form, "btnCancel", form->ClientWidth() - 83, top, 75, 25);
     cancel->SetCaption("Cancel");
     cancel->SetCancel(true);
     cancel->SetModalResult(mrCancel);
@@ -59,10 +48,10 @@ std::optional<std::string> RunFileNameDialog(TComponent* owner, const std::strin
     const int listHeight = offered.empty() ? 0 : 160;
     std::unique_ptr<TForm> form =
         MakeDialog(owner, "dlgFileName", caption, 360, 72 + (listHeight ? listHeight + 8 : 0));
-    TEdit* edit = Place<TEdit>(form.get(), "edFileName", 8, 8, 344, 21);
+    TEdit* edit = PlaceOnForm<TEdit>(form.get(), "edFileName", 8, 8, 344, 21);
     edit->SetText(fileName);
     if (!offered.empty()) {
-        TListBox* list = Place<TListBox>(form.get(), "lbFiles", 8, 37, 344, listHeight);
+        TListBox* list = PlaceOnForm<TListBox>(form.get(), "lbFiles", 8, 37, 344, listHeight);
         for (const std::string& name : offered)
             list->Items()->Add(name);
         list->OnClick = [list, edit](TObject*) {
@@ -84,7 +73,7 @@ std::optional<int> RunListDialog(TComponent* owner, const std::string& name,
                                  const std::string& caption,
                                  const std::vector<std::string>& entries) {
     std::unique_ptr<TForm> form = MakeDialog(owner, name, caption, 240, 250);
-    TListBox* list = Place<TListBox>(form.get(), "lbItems", 8, 8, 224, 201);
+    TListBox* list = PlaceOnForm<TListBox>(form.get(), "lbItems", 8, 8, 224, 201);
     for (const std::string& entry : entries)
         list->Items()->Add(entry);
     if (!entries.empty())
@@ -101,8 +90,8 @@ namespace {
 
 TRadioGroup* RadioGroup(TForm* form, const char* name, const char* caption, int left, int top,
                         const std::vector<std::string>& items) {
-    auto* group =
-        Place<TRadioGroup>(form, name, left, top, 150, 20 + 20 * static_cast<int>(items.size()));
+    auto* group = PlaceOnForm<TRadioGroup>(form, name, left, top, 150,
+                                           20 + 20 * static_cast<int>(items.size()));
     group->SetCaption(caption);
     for (const std::string& item : items)
         group->Items()->Add(item);
@@ -153,9 +142,9 @@ std::optional<TSizeChoice> RunSizeDialog(TComponent* owner, int width, int heigh
     TRadioGroup* heights =
         RadioGroup(form.get(), "rgHeight", "Height", 166, 8,
                    {"No change", "Shrink to smallest", "Grow to largest", "Height:"});
-    TEdit* widthEdit = Place<TEdit>(form.get(), "edWidth", 80, 84, 70, 21);
+    TEdit* widthEdit = PlaceOnForm<TEdit>(form.get(), "edWidth", 80, 84, 70, 21);
     widthEdit->SetText(IntToStr(width));
-    TEdit* heightEdit = Place<TEdit>(form.get(), "edHeight", 238, 84, 70, 21);
+    TEdit* heightEdit = PlaceOnForm<TEdit>(form.get(), "edHeight", 238, 84, 70, 21);
     heightEdit->SetText(IntToStr(height));
     AddButtons(form.get(), 117);
     if (form->ShowModal() != mrOk)
@@ -179,9 +168,9 @@ std::optional<TSizeChoice> RunSizeDialog(TComponent* owner, int width, int heigh
 
 std::optional<int> RunScaleDialog(TComponent* owner) {
     std::unique_ptr<TForm> form = MakeDialog(owner, "dlgScale", "Scale", 240, 72);
-    TLabel* label = Place<TLabel>(form.get(), "lbFactor", 8, 12, 120, 13);
+    TLabel* label = PlaceOnForm<TLabel>(form.get(), "lbFactor", 8, 12, 120, 13);
     label->SetCaption("Scaling factor (%):");
-    TEdit* factor = Place<TEdit>(form.get(), "edFactor", 136, 8, 96, 21);
+    TEdit* factor = PlaceOnForm<TEdit>(form.get(), "edFactor", 136, 8, 96, 21);
     factor->SetText("100");
     AddButtons(form.get(), 39);
     if (form->ShowModal() != mrOk)
@@ -197,7 +186,7 @@ std::optional<std::vector<int>> RunOrderDialog(TComponent* owner, const std::str
                                                const std::string& caption,
                                                const std::vector<std::string>& entries) {
     std::unique_ptr<TForm> form = MakeDialog(owner, name, caption, 300, 250);
-    TListBox* list = Place<TListBox>(form.get(), "lbItems", 8, 8, 224, 201);
+    TListBox* list = PlaceOnForm<TListBox>(form.get(), "lbItems", 8, 8, 224, 201);
     std::vector<int> order;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         list->Items()->Add(entries[i]);
@@ -215,10 +204,10 @@ std::optional<std::vector<int>> RunOrderDialog(TComponent* owner, const std::str
         std::swap(order[static_cast<std::size_t>(from)], order[static_cast<std::size_t>(to)]);
         list->SetItemIndex(to);
     };
-    TButton* up = Place<TButton>(form.get(), "btnUp", 240, 8, 52, 25);
+    TButton* up = PlaceOnForm<TButton>(form.get(), "btnUp", 240, 8, 52, 25);
     up->SetCaption("Up");
     up->OnClick = [move](TObject*) { move(-1); };
-    TButton* down = Place<TButton>(form.get(), "btnDown", 240, 40, 52, 25);
+    TButton* down = PlaceOnForm<TButton>(form.get(), "btnDown", 240, 40, 52, 25);
     down->SetCaption("Down");
     down->OnClick = [move](TObject*) { move(1); };
     AddButtons(form.get(), 217);

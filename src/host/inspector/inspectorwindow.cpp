@@ -7,27 +7,11 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
+#include "platform/controls/placecontrol.h"
 
 namespace host {
 
 ZV_IMPLEMENT_CLASS(TObjectInspectorWindow)
-
-namespace {
-
-template <class T>
-T* Place(TCustomForm* form, const char* name, int left, int top, int width, int height) {
-    T* control = new T(form);
-    // Named as a form file names it: the text does not take the name.
-    const TControlStyle style = control->ControlStyle();
-    control->SetControlStyle(style & ~csSetCaption);
-    control->SetName(name);
-    control->SetControlStyle(style);
-    control->SetParent(form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-} // namespace
 
 TObjectInspectorWindow::TObjectInspectorWindow(TComponent* AOwner, TObjectInspector& inspector)
     : TForm(AOwner), FInspector(inspector) {
@@ -36,12 +20,12 @@ TObjectInspectorWindow::TObjectInspectorWindow(TComponent* AOwner, TObjectInspec
     SetBorderStyle(bsSizeToolWin);
     // Left of the field list's place, so that the two tool windows lie side by side.
     SetBounds(0, 110, 172, 590);
-    lbSelection = Place<TLabel>(this, "lbSelection", 4, 4, 156, 13);
-    lbProperties = Place<TListBox>(this, "lbProperties", 4, 20, 78, 500);
-    lbValues = Place<TListBox>(this, "lbValues", 82, 20, 78, 500);
-    cbValue = Place<TComboBox>(this, "cbValue", 4, 526, 112, 21);
+    lbSelection = PlaceOnForm<TLabel>(this, "lbSelection", 4, 4, 156, 13);
+    lbProperties = PlaceOnForm<TListBox>(this, "lbProperties", 4, 20, 78, 500);
+    lbValues = PlaceOnForm<TListBox>(this, "lbValues", 82, 20, 78, 500);
+    cbValue = PlaceOnForm<TComboBox>(this, "cbValue", 4, 526, 112, 21);
     cbValue->SetStyle(csDropDown);
-    btnSet = Place<TButton>(this, "btnSet", 120, 524, 40, 25);
+    btnSet = PlaceOnForm<TButton>(this, "btnSet", 120, 524, 40, 25);
     btnSet->SetCaption("Set");
     btnSet->SetDefault(true);
     lbProperties->OnClick = [this](TObject*) { ChooseRow(lbProperties->ItemIndex()); };

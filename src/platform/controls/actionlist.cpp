@@ -18,13 +18,8 @@ TCustomActionList::~TCustomActionList() {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    ChangeShown(FImages, Value);
-    if (Value)
-        Value->FreeNotification(this);
+    if (ChangeReference(FImages, Value))
+        ShownChanged();
 }
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {

@@ -9,6 +9,7 @@
 // window class would do with a message (a list box selecting, an edit taking the focus).
 
 #include "platform/classes/component.h"
+#include "platform/controls/anchorside.h"
 #include "platform/controls/controlspacing.h"
 #include "platform/controls/controltypes.h"
 #include "platform/controls/font.h"
@@ -142,7 +143,7 @@ class TControl : public TComponent {
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
     TAnchors Anchors() const { return FAnchors; }
-    void SetAnchors(TAnchors Value) { FAnchors = Value; }
+    void SetAnchors(TAnchors Value);
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
     // The popup menu shown on a right click; cleared when the menu goes.
@@ -183,6 +184,13 @@ class TControl : public TComponent {
     void SetBorderSpacing(TControlBorderSpacing* Value) { FBorderSpacing.Assign(Value); }
     // What alignment leaves free on each side of the control.
     TRect AlignInsets() const;
+    // The Lazarus library's ties of the control's sides to a sibling's or its parent's; made
+    // the first time one is asked for.
+    TAnchorSide* AnchorSide(TAnchorKind Kind) const;
+    // Whether a side in Anchors is tied to another control.
+    bool AnchoredToControls() const;
+    // Whether a side of another control is tied to this one.
+    bool AnchorTarget() const { return FAnchoredBy > 0; }
     // The smallest and largest size the control takes, whatever sets it.
     TSizeConstraints* Constraints() const { return &FConstraints; }
     void SetConstraints(TSizeConstraints* Value) { FConstraints.Assign(Value); }
@@ -264,6 +272,8 @@ protected:
     void InitAutoSize(bool Value) { FAutoSize = Value; }
     // Recomputes an automatic size.
     virtual void AdjustSize() {}
+    // BorderSpacing.InnerBorder was Old: a control that sizes itself grows by twice the change.
+    virtual void InnerBorderChanged(int Old) { (void)Old; }
 
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -296,8 +306,11 @@ protected:
     friend class TCustomForm;
     friend class TFont;
     friend class TControlPart;
+    friend class TControlBorderSpacing;
+    friend class TAnchorSide;
 
 private:
+    struct TAnchorSides;
     void FontOnChange();
     // One of the control's spacing or size-limit objects changed.
     void PartChanged(TControlPart* Part);
@@ -331,6 +344,9 @@ private:
     mutable TMargins FMargins;
     mutable TControlBorderSpacing FBorderSpacing;
     mutable TSizeConstraints FConstraints;
+    mutable std::unique_ptr<TAnchorSides> FAnchorSides;
+    // How many anchor sides of other controls are tied to this one.
+    int FAnchoredBy = 0;
     // Given the first time it is asked for: most controls of a form never are.
     mutable std::uint64_t FLiveId = 0;
 };

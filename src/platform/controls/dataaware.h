@@ -18,6 +18,14 @@ public:
         if (Value)
             Value->FreeNotification(Holder);
     }
+    // Holder's setter: Value takes the place of the source when it differs, and what shows Holder
+    // hears of the change.
+    void Change(TComponent& Holder, TDataSource* Value) {
+        if (FSource == Value)
+            return;
+        Holder.ShownChanged();
+        Set(&Holder, Value);
+    }
     void Removed(TComponent* Gone) {
         if (Gone == FSource)
             FSource = nullptr;
@@ -32,12 +40,7 @@ template <class Base> class TDataSourceLink : public Base {
 public:
     using Base::Base;
     TDataSource* DataSource() const { return FDataSource.Get(); }
-    void SetDataSource(TDataSource* Value) {
-        if (FDataSource.Get() == Value)
-            return;
-        this->ShownChanged();
-        FDataSource.Set(this, Value);
-    }
+    void SetDataSource(TDataSource* Value) { FDataSource.Change(*this, Value); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {

@@ -13,12 +13,7 @@ class TDBLookupControl : public TDataAware<TCustomControl> {
     explicit TDBLookupControl(TComponent* AOwner);
 
     TDataSource* ListSource() const { return FListSource.Get(); }
-    void SetListSource(TDataSource* Value) {
-        if (FListSource.Get() == Value)
-            return;
-        ShownChanged();
-        FListSource.Set(this, Value);
-    }
+    void SetListSource(TDataSource* Value) { FListSource.Change(*this, Value); }
     const std::string& KeyField() const { return FKeyField; }
     void SetKeyField(const std::string& Value) { ChangeShown(FKeyField, Value); }
     const std::string& ListField() const { return FListField; }
@@ -69,12 +64,7 @@ class TDBLookupCombo : public TDataAware<TCustomEdit> {
     explicit TDBLookupCombo(TComponent* AOwner);
 
     TDataSource* LookupSource() const { return FLookupSource.Get(); }
-    void SetLookupSource(TDataSource* Value) {
-        if (FLookupSource.Get() == Value)
-            return;
-        ShownChanged();
-        FLookupSource.Set(this, Value);
-    }
+    void SetLookupSource(TDataSource* Value) { FLookupSource.Change(*this, Value); }
     const std::string& LookupField() const { return FLookupField; }
     void SetLookupField(const std::string& Value) { ChangeShown(FLookupField, Value); }
     const std::string& LookupDisplay() const { return FLookupDisplay; }
@@ -100,12 +90,7 @@ class TDBLookupList : public TDataAware<TCustomControl> {
     explicit TDBLookupList(TComponent* AOwner);
 
     TDataSource* LookupSource() const { return FLookupSource.Get(); }
-    void SetLookupSource(TDataSource* Value) {
-        if (FLookupSource.Get() == Value)
-            return;
-        ShownChanged();
-        FLookupSource.Set(this, Value);
-    }
+    void SetLookupSource(TDataSource* Value) { FLookupSource.Change(*this, Value); }
     const std::string& LookupField() const { return FLookupField; }
     void SetLookupField(const std::string& Value) { ChangeShown(FLookupField, Value); }
     const std::string& LookupDisplay() const { return FLookupDisplay; }

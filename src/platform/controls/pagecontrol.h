@@ -5,6 +5,7 @@
 // may refuse) and OnChange.
 
 #include "platform/controls/imagelist.h"
+#include "platform/controls/tabposition.h"
 #include "platform/controls/wincontrol.h"
 
 #include <functional>
@@ -43,6 +44,11 @@ class TPageControl : public TWinControl {
     TRect TabRect(int Index) const;
     // The page whose tab lies under a client point; -1 for none.
     int TabAtPos(TPoint Pos) const;
+    // The side the tabs run along; the sheets fill what they leave.
+    TTabPosition TabPosition() const { return FTabPosition; }
+    void SetTabPosition(TTabPosition Value);
+    // How far tabs at the left or right reach across: as wide as the widest tab.
+    int SideTabsWidth() const;
 
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
@@ -63,7 +69,12 @@ private:
     void RemovePage(TTabSheet* Page);
     void ShowActive();
 
+    // From where the tabs would leave room along the top, to where they run.
+    TRect BesideTabs(const TRect& TopTabs) const;
+    TRect PlacedTab(const TRect& TopTab, int Index) const;
+
     bool FShowTabs = true;
+    TTabPosition FTabPosition = tpTop;
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
 };
@@ -100,6 +111,7 @@ class TTabSheet : public TWinControl {
 protected:
     void VisibleChanged() override;
     TRect NonClientInsets() const override;
+    void TextChanged() override;
 
 private:
     friend class TPageControl;

@@ -119,6 +119,7 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TRangeControl(AOwner) {
 
 ZV_IMPLEMENT_CLASS(TUpDown, [](auto& b) {
     using T = TUpDown;
+    PublishAlign(b);
     b.template Object<TWinControl>("Associate", &T::Associate, &T::SetAssociate);
     PublishRange(b, 100);
     b.Int("Increment", &T::Increment, &T::SetIncrement, 1);
@@ -140,14 +141,8 @@ TUpDown::~TUpDown() {
 }
 
 void TUpDown::SetAssociate(TWinControl* Value) {
-    if (FAssociate == Value)
-        return;
-    Invalidate();
-    if (FAssociate)
-        FAssociate->RemoveFreeNotification(this);
-    FAssociate = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    if (ChangeReference(FAssociate, Value))
+        Invalidate();
 }
 
 void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {

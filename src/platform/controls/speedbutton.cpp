@@ -33,19 +33,6 @@ template <class T> void PublishGlyph(TClassBuilder<T>& b) {
     b.Int("Spacing", &T::Spacing, &T::SetSpacing, 4);
 }
 
-// The button follows the list while it lives; a list that goes takes its images with it.
-template <class T>
-void SetGlyphImages(T& Button, TCustomImageList*& Images, TCustomImageList* Value) {
-    if (Images == Value)
-        return;
-    if (Images)
-        Images->RemoveFreeNotification(&Button);
-    Images = Value;
-    if (Value)
-        Value->FreeNotification(&Button);
-    Button.ShownChanged();
-}
-
 } // namespace
 
 ZV_IMPLEMENT_CLASS(TBitBtn, [](auto& b) {
@@ -54,7 +41,7 @@ ZV_IMPLEMENT_CLASS(TBitBtn, [](auto& b) {
     b.Enum("Kind", zv_types::BitBtnKind(), &T::Kind, &T::SetKind, bkCustom);
 })
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {
+TBitBtn::TBitBtn(TComponent* AOwner) : inherited(AOwner) {
     constexpr TDefaultSize size = DefaultSizeOf("TBitBtn");
     SetBounds(0, 0, size.Width, size.Height);
 }
@@ -81,28 +68,8 @@ ZV_IMPLEMENT_CLASS(TSpeedButton, [](auto& b) {
     PublishMouseEvents(b);
 })
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+TSpeedButton::TSpeedButton(TComponent* AOwner) : inherited(AOwner) {
     SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks);
     constexpr TDefaultSize size = DefaultSizeOf("TSpeedButton");
     SetBounds(0, 0, size.Width, size.Height);
-}
-
-void TBitBtn::SetImages(TCustomImageList* Value) {
-    SetGlyphImages(*this, FGlyph.Images, Value);
-}
-
-void TBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
-    TButton::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FGlyph.Images)
-        FGlyph.Images = nullptr;
-}
-
-void TSpeedButton::SetImages(TCustomImageList* Value) {
-    SetGlyphImages(*this, FGlyph.Images, Value);
-}
-
-void TSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
-    TGraphicControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FGlyph.Images)
-        FGlyph.Images = nullptr;
 }

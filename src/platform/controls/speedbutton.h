@@ -46,67 +46,63 @@ struct TGlyphLayout {
     int ImageWidth = 0;
 };
 
-class TBitBtn : public TButton {
-    ZV_CLASS(TBitBtn, TButton)
-
-    explicit TBitBtn(TComponent* AOwner);
+// Base, a button class, with a picture: the glyph and where it goes, or an image of a list.
+template <class Base> class TGlyphButton : public Base {
+public:
+    using Base::Base;
     TPicture* Glyph() const { return FGlyph.Glyph.get(); }
     void SetGlyph(TPicture* Value) {
-        Invalidate();
+        this->Invalidate();
         FGlyph.Glyph->Assign(Value);
     }
-    TBitBtnKind Kind() const { return FKind; }
-    void SetKind(TBitBtnKind Value) { ChangeShown(FKind, Value); }
     TButtonLayout Layout() const { return FGlyph.Layout; }
-    void SetLayout(TButtonLayout Value) { ChangeShown(FGlyph.Layout, Value); }
+    void SetLayout(TButtonLayout Value) { this->ChangeShown(FGlyph.Layout, Value); }
     int Margin() const { return FGlyph.Margin; }
-    void SetMargin(int Value) { ChangeShown(FGlyph.Margin, Value); }
+    void SetMargin(int Value) { this->ChangeShown(FGlyph.Margin, Value); }
     int NumGlyphs() const { return FGlyph.NumGlyphs; }
-    void SetNumGlyphs(int Value) { ChangeShown(FGlyph.NumGlyphs, Value); }
+    void SetNumGlyphs(int Value) { this->ChangeShown(FGlyph.NumGlyphs, Value); }
     int Spacing() const { return FGlyph.Spacing; }
-    void SetSpacing(int Value) { ChangeShown(FGlyph.Spacing, Value); }
+    void SetSpacing(int Value) { this->ChangeShown(FGlyph.Spacing, Value); }
     TCustomImageList* Images() const { return FGlyph.Images; }
-    void SetImages(TCustomImageList* Value);
+    // The button follows the list while it lives; a list that goes takes its images with it.
+    void SetImages(TCustomImageList* Value) {
+        if (this->ChangeReference(FGlyph.Images, Value))
+            this->ShownChanged();
+    }
     int ImageIndex() const { return FGlyph.ImageIndex; }
-    void SetImageIndex(int Value) { ChangeShown(FGlyph.ImageIndex, Value); }
+    void SetImageIndex(int Value) { this->ChangeShown(FGlyph.ImageIndex, Value); }
     int ImageWidth() const { return FGlyph.ImageWidth; }
-    void SetImageWidth(int Value) { ChangeShown(FGlyph.ImageWidth, Value); }
+    void SetImageWidth(int Value) { this->ChangeShown(FGlyph.ImageWidth, Value); }
     const TGlyphLayout& GlyphLook() const { return FGlyph; }
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        Base::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FGlyph.Images)
+            FGlyph.Images = nullptr;
+    }
 
 private:
     TGlyphLayout FGlyph;
+};
+
+class TBitBtn : public TGlyphButton<TButton> {
+    ZV_CLASS(TBitBtn, TGlyphButton<TButton>)
+
+    explicit TBitBtn(TComponent* AOwner);
+    TBitBtnKind Kind() const { return FKind; }
+    void SetKind(TBitBtnKind Value) { ChangeShown(FKind, Value); }
+
+private:
     TBitBtnKind FKind = bkCustom;
 };
 
-class TSpeedButton : public TGraphicControl {
-    ZV_CLASS(TSpeedButton, TGraphicControl)
+class TSpeedButton : public TGlyphButton<TGraphicControl> {
+    ZV_CLASS(TSpeedButton, TGlyphButton<TGraphicControl>)
 
     explicit TSpeedButton(TComponent* AOwner);
     using TControl::Caption;
     using TControl::SetCaption;
-    TPicture* Glyph() const { return FGlyph.Glyph.get(); }
-    void SetGlyph(TPicture* Value) {
-        Invalidate();
-        FGlyph.Glyph->Assign(Value);
-    }
-    TButtonLayout Layout() const { return FGlyph.Layout; }
-    void SetLayout(TButtonLayout Value) { ChangeShown(FGlyph.Layout, Value); }
-    int Margin() const { return FGlyph.Margin; }
-    void SetMargin(int Value) { ChangeShown(FGlyph.Margin, Value); }
-    int NumGlyphs() const { return FGlyph.NumGlyphs; }
-    void SetNumGlyphs(int Value) { ChangeShown(FGlyph.NumGlyphs, Value); }
-    int Spacing() const { return FGlyph.Spacing; }
-    void SetSpacing(int Value) { ChangeShown(FGlyph.Spacing, Value); }
-    TCustomImageList* Images() const { return FGlyph.Images; }
-    void SetImages(TCustomImageList* Value);
-    int ImageIndex() const { return FGlyph.ImageIndex; }
-    void SetImageIndex(int Value) { ChangeShown(FGlyph.ImageIndex, Value); }
-    int ImageWidth() const { return FGlyph.ImageWidth; }
-    void SetImageWidth(int Value) { ChangeShown(FGlyph.ImageWidth, Value); }
-    const TGlyphLayout& GlyphLook() const { return FGlyph; }
     bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool Value) { ChangeShown(FAllowAllUp, Value); }
     bool Down() const { return FDown; }
@@ -118,11 +114,7 @@ class TSpeedButton : public TGraphicControl {
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value) { ChangeShown(FTransparent, Value); }
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-    TGlyphLayout FGlyph;
     bool FAllowAllUp = false;
     bool FDown = false;
     bool FFlat = false;

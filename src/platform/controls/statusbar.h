@@ -18,17 +18,12 @@ const TTypeInfo* StatusPanelBevel();
 const TTypeInfo* StatusPanelStyle();
 } // namespace zv_types
 
-// One part of a status bar: its text, Width pixels wide (the last one takes the rest).
-class TStatusPanel : public TCollectionItem {
-    ZV_CLASS(TStatusPanel, TCollectionItem)
-
-    TStatusPanel() = default;
+// What a status panel and a heading have alike: a text, aligned in a strip Width pixels wide. A
+// part of both classes, with no class of its own in the run-time type information.
+class TTextStripItem : public TCollectionItem {
+public:
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value) { ChangeItem(FAlignment, Value); }
-    TStatusPanelBevel Bevel() const { return FBevel; }
-    void SetBevel(TStatusPanelBevel Value) { ChangeItem(FBevel, Value); }
-    TStatusPanelStyle Style() const { return FStyle; }
-    void SetStyle(TStatusPanelStyle Value) { ChangeItem(FStyle, Value); }
     const std::string& Text() const { return FText; }
     void SetText(const std::string& Value) { ChangeItem(FText, Value); }
     int Width() const { return FWidth; }
@@ -38,17 +33,28 @@ private:
     std::string FText;
     int FWidth = 50;
     TAlignment FAlignment = taLeftJustify;
+};
+
+// One part of a status bar: its text, Width pixels wide (the last one takes the rest).
+class TStatusPanel : public TTextStripItem {
+    ZV_CLASS(TStatusPanel, TTextStripItem)
+
+    TStatusPanel() = default;
+    TStatusPanelBevel Bevel() const { return FBevel; }
+    void SetBevel(TStatusPanelBevel Value) { ChangeItem(FBevel, Value); }
+    TStatusPanelStyle Style() const { return FStyle; }
+    void SetStyle(TStatusPanelStyle Value) { ChangeItem(FStyle, Value); }
+
+private:
     TStatusPanelBevel FBevel = pbLowered;
     TStatusPanelStyle FStyle = psText;
 };
 
 // One heading of a header control.
-class THeaderSection : public TCollectionItem {
-    ZV_CLASS(THeaderSection, TCollectionItem)
+class THeaderSection : public TTextStripItem {
+    ZV_CLASS(THeaderSection, TTextStripItem)
 
     THeaderSection() = default;
-    TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) { ChangeItem(FAlignment, Value); }
     bool AllowClick() const { return FAllowClick; }
     void SetAllowClick(bool Value) { ChangeItem(FAllowClick, Value); }
     int ImageIndex() const { return FImageIndex; }
@@ -57,18 +63,11 @@ class THeaderSection : public TCollectionItem {
     void SetMaxWidth(int Value) { ChangeItem(FMaxWidth, Value); }
     int MinWidth() const { return FMinWidth; }
     void SetMinWidth(int Value) { ChangeItem(FMinWidth, Value); }
-    const std::string& Text() const { return FText; }
-    void SetText(const std::string& Value) { ChangeItem(FText, Value); }
-    int Width() const { return FWidth; }
-    void SetWidth(int Value) { ChangeItem(FWidth, Value); }
 
 private:
-    std::string FText;
-    int FWidth = 50;
     int FMinWidth = 0;
     int FMaxWidth = 10000;
     int FImageIndex = -1;
-    TAlignment FAlignment = taLeftJustify;
     bool FAllowClick = true;
 };
 

@@ -82,13 +82,8 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TToolBar::SetImages(TCustomImageList* Value) {
-    if (FImages == Value)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    ChangeShown(FImages, Value);
-    if (Value)
-        Value->FreeNotification(this);
+    if (ChangeReference(FImages, Value))
+        ShownChanged();
     // Every button shows its image from the new list.
     for (int i = 0; i < ControlCount(); ++i)
         Controls(i)->Invalidate();
@@ -107,14 +102,8 @@ void TToolButton::ActionChange(const TCustomAction& Action, bool CheckDefaults) 
 }
 
 void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
-    if (FDropdownMenu == Value)
-        return;
-    Invalidate();
-    if (FDropdownMenu)
-        FDropdownMenu->RemoveFreeNotification(this);
-    FDropdownMenu = Value;
-    if (Value)
-        Value->FreeNotification(this);
+    if (ChangeReference(FDropdownMenu, Value))
+        Invalidate();
 }
 
 void TToolButton::Loaded() {

@@ -4,7 +4,9 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/anchorlayout.h"
 #include "platform/controls/form.h"
+#include "platform/controls/shiftstate.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/capture.h"
@@ -15,20 +17,22 @@
 #include <iterator>
 #include <vector>
 
-ZV_IMPLEMENT_CLASS(TWinControl)
+ZV_IMPLEMENT_CLASS(TWinControl, [](auto& b) {
+    // Published on every windowed control; only the Lazarus library's layout reads it.
+    b.template Object<TControlChildSizing>(
+        "ChildSizing", [](TWinControl& c) { return c.ChildSizing(); },
+        [](TWinControl& c, TControlChildSizing* v) { c.SetChildSizing(v); });
+})
+
+TControlChildSizing* TWinControl::ChildSizing() const {
+    if (!FChildSizing) {
+        FChildSizing = std::make_unique<TControlChildSizing>();
+        FChildSizing->FControl = const_cast<TWinControl*>(this);
+    }
+    return FChildSizing.get();
+}
 
 namespace {
-
-TShiftState KeyboardShiftState() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
-    return s;
-}
 
 bool IsDialogKey(int Key) {
     switch (Key) {
@@ -61,6 +65,13 @@ TWinControl::~TWinControl() {
         Parent()->RemoveControl(this);
     // Children leaving the owner need not be announced to each other while it goes.
     Destroying();
+    // They go from the top down, which needs no index of where each is; the tab order may
+    // run any way, and keeps its own.
+    if (FChildren) {
+        FChildren->Controls.Emptying();
+        FChildren->WinControls.Emptying();
+        ChildWindowsGoing(FHandle);
+    }
     const TChildLists& lists = ChildLists();
     while (!lists.WinControls.empty() || !lists.Controls.empty()) {
         TControl* last = !lists.WinControls.empty()
@@ -100,28 +111,16 @@ void TWinControl::InsertControl(TControl* Control) {
         Realign();
 }
 
-namespace {
-
-// Controls mostly go in the reverse of the order they came (a form closing, an add undone):
-// looked for from the newest, each leaves in constant time.
-template <class T> void EraseNewest(std::vector<T*>& list, const TControl* control) {
-    const auto it = std::find(list.rbegin(), list.rend(), control);
-    if (it != list.rend())
-        list.erase(std::next(it).base());
-}
-
-} // namespace
-
 void TWinControl::RemoveControl(TControl* Control) {
     Invalidate();
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         w->LoseFocusIfContained(true);
-        EraseNewest(Children().WinControls, w);
-        EraseNewest(Children().TabList, w);
+        Children().WinControls.erase(w);
+        Children().TabList.erase(w);
         Control->FParent = nullptr;
         w->RelinkWindow();
     } else {
-        EraseNewest(Children().Controls, Control);
+        Children().Controls.erase(Control);
         Control->FParent = nullptr;
     }
     if (Control->Align() != alNone && !HasState(csDestroying))
@@ -201,14 +200,8 @@ TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWi
 void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
     Invalidate();
     auto move = [TopMost](auto& list, auto* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end())
-            return;
-        list.erase(it);
-        if (TopMost)
-            list.push_back(item);
-        else
-            list.insert(list.begin(), item);
+        if (list.Contains(item))
+            list.Move(item, TopMost ? list.size() : 0);
     };
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         move(Children().WinControls, w);
@@ -223,18 +216,16 @@ void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
 
 void TWinControl::SetChildZIndex(TControl* Control, int Index) {
     auto place = [Index](auto& list, auto* item) -> std::ptrdiff_t {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end())
+        if (!list.erase(item))
             return -1;
-        list.erase(it);
         const std::ptrdiff_t at =
             std::clamp<std::ptrdiff_t>(Index, 0, static_cast<std::ptrdiff_t>(list.size()));
-        list.insert(list.begin() + at, item);
+        list.insert(static_cast<std::size_t>(at), item);
         return at;
     };
     std::ptrdiff_t at = -1;
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-        std::vector<TWinControl*>& list = Children().WinControls;
+        TIndexedList<TWinControl*>& list = Children().WinControls;
         at = place(list, w);
         if (at >= 0 && w->FHandle) {
             if (at == 0)
@@ -249,6 +240,14 @@ void TWinControl::SetChildZIndex(TControl* Control, int Index) {
         return;
     Control->Invalidate();
     Invalidate();
+}
+
+int TWinControl::ChildZIndex(const TControl* Control) const {
+    if (!Control || Control->Parent() != this)
+        return -1;
+    if (auto* w = dynamic_cast<const TWinControl*>(Control))
+        return static_cast<int>(ChildLists().WinControls.IndexOf(const_cast<TWinControl*>(w)));
+    return static_cast<int>(ChildLists().Controls.IndexOf(const_cast<TControl*>(Control)));
 }
 
 TRect TWinControl::ClientAreaInWindow() const {
@@ -339,7 +338,12 @@ void TWinControl::AlignNow() {
     try {
         TRect r = ClientRect();
         AdjustClientRect(r);
+        const TRect client = r;
         AlignControls(r);
+        if (LclLayout()) {
+            LayOutChildTable(*this);
+            LayOutAnchoredControls(*this, client);
+        }
     } catch (...) {
         FControlState &= ~csAligning;
         throw;
@@ -354,6 +358,15 @@ bool TakesRoom(const TControl* c) {
     return c->Visible() || (c->HasState(csDesigning) && !(c->ControlStyle() & csNoDesignVisible));
 }
 
+// The Lazarus library keeps its ChildSizing's room between the sides and aligned children.
+TRect ChildSizingRoom(const TWinControl& Parent) {
+    const TControlChildSizing* made = Parent.ChildSizingIfMade();
+    if (!made)
+        return {};
+    const TControlChildSizing& s = *made;
+    return {s.LeftRightSpacing(), s.TopBottomSpacing(), s.LeftRightSpacing(), s.TopBottomSpacing()};
+}
+
 } // namespace
 
 void TWinControl::AlignControls(TRect& Rect) {
@@ -363,8 +376,8 @@ void TWinControl::AlignControls(TRect& Rect) {
     for (int i = 0; i < ControlCount(); ++i)
         all.push_back(Controls(i));
     // The room the last control aligned to each side keeps on its far side.
-    TRect claimed;
     const bool lcl = LclLayout();
+    TRect claimed = lcl ? ChildSizingRoom(*this) : TRect{};
     auto room = [lcl](int own, int neighbour) {
         return lcl ? std::max(own, neighbour) : own + neighbour;
     };
@@ -465,19 +478,17 @@ void TWinControl::SetFocus() {
 int TWinControl::TabOrder() const {
     if (!Parent())
         return -1;
-    const auto& list = Parent()->ChildLists().TabList;
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    return static_cast<int>(Parent()->ChildLists().TabList.IndexOf(const_cast<TWinControl*>(this)));
 }
 
 void TWinControl::SetTabOrder(int Value) {
     if (!Parent())
         return;
     auto& list = Parent()->Children().TabList;
-    std::erase(list, this);
+    list.erase(this);
     if (Value < 0 || Value > static_cast<int>(list.size()))
         Value = static_cast<int>(list.size());
-    list.insert(list.begin() + Value, this);
+    list.insert(static_cast<std::size_t>(Value), this);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {

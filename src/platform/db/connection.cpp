@@ -174,13 +174,7 @@ void TSQLConnection::SetPassword(const std::string& Value) {
 }
 
 void TSQLConnection::SetTransaction(TComponent* Value) {
-    if (Value == FTransaction)
-        return;
-    if (FTransaction)
-        FTransaction->RemoveFreeNotification(this);
-    FTransaction = Value;
-    if (FTransaction)
-        FTransaction->FreeNotification(this);
+    ChangeReference(FTransaction, Value);
 }
 
 void TSQLConnection::Notification(TComponent* AComponent, TOperation Operation) {
@@ -214,13 +208,7 @@ TSQLTransaction::~TSQLTransaction() {
 }
 
 void TSQLTransaction::SetDataBase(TSQLConnection* Value) {
-    if (Value == FDataBase)
-        return;
-    if (FDataBase)
-        FDataBase->RemoveFreeNotification(this);
-    FDataBase = Value;
-    if (FDataBase)
-        FDataBase->FreeNotification(this);
+    ChangeReference(FDataBase, Value);
 }
 
 void TSQLTransaction::Notification(TComponent* AComponent, TOperation Operation) {

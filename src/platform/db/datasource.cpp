@@ -13,14 +13,8 @@ TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
 TDataSource::~TDataSource() = default;
 
 void TDataSource::SetDataSet(TDataSet* ADataSet) {
-    if (ADataSet == FDataSet)
-        return;
-    if (FDataSet)
-        FDataSet->RemoveFreeNotification(this);
-    FDataSet = ADataSet;
     // The dataset may live in another module, whose destruction no owner broadcast reaches.
-    if (FDataSet)
-        FDataSet->FreeNotification(this);
+    ChangeReference(FDataSet, ADataSet);
 }
 
 void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {

@@ -374,25 +374,13 @@ TSQLQuery::~TSQLQuery() {
 }
 
 void TSQLQuery::SetDatabase(TSQLConnection* Value) {
-    if (Value == FDatabase)
-        return;
-    if (FDatabase)
-        FDatabase->RemoveFreeNotification(this);
-    FDatabase = Value;
     // The connection may live in another module.
-    if (FDatabase)
-        FDatabase->FreeNotification(this);
-    DesignChanged();
+    if (ChangeReference(FDatabase, Value))
+        DesignChanged();
 }
 
 void TSQLQuery::SetTransaction(TSQLTransaction* Value) {
-    if (Value == FTransaction)
-        return;
-    if (FTransaction)
-        FTransaction->RemoveFreeNotification(this);
-    FTransaction = Value;
-    if (FTransaction)
-        FTransaction->FreeNotification(this);
+    ChangeReference(FTransaction, Value);
 }
 
 void TSQLQuery::SetSQL(TStrings* Value) {

@@ -116,13 +116,7 @@ void TField::SetFieldName(const std::string& Value) {
 }
 
 void TField::SetLookupDataSet(TDataSet* Value) {
-    if (Value == FLookupDataSet)
-        return;
-    if (FLookupDataSet)
-        FLookupDataSet->RemoveFreeNotification(this);
-    FLookupDataSet = Value;
-    if (FLookupDataSet)
-        FLookupDataSet->FreeNotification(this);
+    ChangeReference(FLookupDataSet, Value);
 }
 
 void TField::SetSize(int Value) {

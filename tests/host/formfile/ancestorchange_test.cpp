@@ -4,6 +4,7 @@
 
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
+#include "host/formfile/projectfolder.h"
 #include "host/ide/ide.h"
 #include "support/formtestutil.h"
 
@@ -22,10 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string UnitText(std::string_view unit, std::string_view cls, std::string_view ancestor) {
-    return "unit " + std::string(unit) + ";\ninterface\ntype\n  " + std::string(cls) + " = class(" +
-           std::string(ancestor) + ")\n  end;\nimplementation\nend.\n";
-}
+using formtest::UnitText;
 
 constexpr std::string_view kBaseDfm = "object frmBase: TfrmBase\n"
                                       "  Left = 10\n"
@@ -53,7 +51,7 @@ constexpr std::string_view kOrderDfm = "inherited frmOrder: TfrmOrder\n"
                                        "  end\n"
                                        "end\n";
 
-class AncestorChange : public testing::Test {
+class AncestorChange : public formtest::ProjectFolderTest {
 protected:
     void SetUp() override {
         Write("Shop.dpr", "program Shop;\nuses\n  Forms,\n"
@@ -67,22 +65,11 @@ protected:
         Write("Edit.dfm", kEditDfm);
         Write("Order.pas", UnitText("Order", "TfrmOrder", "TfrmEdit"));
         Write("Order.dfm", kOrderDfm);
-        Ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = Store});
+        StartIde();
     }
-    void TearDown() override {
-        Ide.reset();
-        EXPECT_EQ(host::HandedOutReferences(), 0);
-    }
-    void Write(const char* name, std::string_view text) { formtest::WriteFile(Dir / name, text); }
-    std::string Read(const char* name) const { return formtest::ReadFile(Dir / name); }
-    host::TModule* Module(const char* name) const { return Ide->FindModule(Dir / name); }
     template <class T> T* Find(const char* unit, const char* name) const {
         return dynamic_cast<T*>(Module(unit)->Root()->FindComponent(name));
     }
-
-    formtest::ScratchDir Dir;
-    std::shared_ptr<host::TFormFileStore> Store = std::make_shared<host::TFormFileStore>();
-    std::optional<host::TIde> Ide;
 };
 
 TEST_F(AncestorChange, ADesignerChangeShowsInTheOpenDescendantsButWhereTheyOverrideIt) {

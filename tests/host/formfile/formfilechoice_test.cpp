@@ -4,6 +4,7 @@
 
 #include "host/formfile/formfilestore.h"
 #include "host/formfile/placeholder.h"
+#include "host/formfile/projectfolder.h"
 #include "host/ide/ide.h"
 #include "host/project/formresource.h"
 #include "support/formtestutil.h"
@@ -30,18 +31,11 @@ std::string FormFile(std::string_view caption) {
     return "object frmMain: TfrmMain\n  Caption = '" + std::string(caption) + "'\nend\n";
 }
 
-class FormFileChoice : public testing::Test {
+class FormFileChoice : public formtest::ProjectFolderTest {
 protected:
     void SetUp() override {
-        Ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = Store});
+        StartIde();
         Ide->OnNote = [this](const std::string& note) { Notes.push_back(note); };
-    }
-    void TearDown() override {
-        Ide.reset();
-        EXPECT_EQ(host::HandedOutReferences(), 0);
-    }
-    void Write(const std::string& name, std::string_view text) {
-        formtest::WriteFile(Dir / name, text);
     }
     // Every file of the folder with its text.
     std::set<std::string> Files() const {
@@ -59,9 +53,6 @@ protected:
         return Dir / projectFile;
     }
 
-    formtest::ScratchDir Dir;
-    std::shared_ptr<host::TFormFileStore> Store = std::make_shared<host::TFormFileStore>();
-    std::optional<host::TIde> Ide;
     std::vector<std::string> Notes;
 };
 

@@ -5,6 +5,7 @@
 #include "host/designer/designer.h"
 #include "host/formfile/formbinding.h"
 #include "host/formfile/formfilestore.h"
+#include "host/formfile/projectfolder.h"
 #include "host/ide/ide.h"
 #include "support/formtestutil.h"
 
@@ -85,7 +86,7 @@ constexpr std::string_view kDataDfm = "object dmData: TdmData\n"
                                       "  end\n"
                                       "end\n";
 
-class FormStoreProject : public testing::Test {
+class FormStoreProject : public formtest::ProjectFolderTest {
 protected:
     void SetUp() override {
         Write("Orders.dpr", "program Orders;\n"
@@ -102,25 +103,14 @@ protected:
         Write("Data.DFM", kDataDfm);
         Write("Blank.pas", "unit Blank;\ninterface\ntype\n  TfrmBlank = class(TForm)\n  end;\n"
                            "implementation\nend.\n");
-        Ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = Store});
+        StartIde();
     }
-    void TearDown() override {
-        Ide.reset();
-        EXPECT_EQ(host::HandedOutReferences(), 0);
-    }
-    void Write(const char* name, std::string_view text) { formtest::WriteFile(Dir / name, text); }
-    std::string Read(const char* name) const { return formtest::ReadFile(Dir / name); }
-    host::TModule* Module(const char* name) const { return Ide->FindModule(Dir / name); }
     std::set<std::string> Files() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(Dir.Path()))
             names.insert(e.path().filename().string() + ":" + Read(e.path().filename().c_str()));
         return names;
     }
-
-    formtest::ScratchDir Dir;
-    std::shared_ptr<host::TFormFileStore> Store = std::make_shared<host::TFormFileStore>();
-    std::optional<host::TIde> Ide;
 };
 
 TEST_F(FormStoreProject, OpensEachUnitsFormWithReferencesAcrossModules) {

@@ -5,6 +5,7 @@
 #include "formtext/formreader.h"
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
+#include "host/formfile/projectfolder.h"
 #include "host/ide/ide.h"
 #include "support/formtestutil.h"
 
@@ -48,25 +49,14 @@ constexpr std::string_view kMainDfm = "object frmMain: TfrmMain\n"
                                       "  end\n"
                                       "end\n";
 
-class FormStoreBinary : public testing::Test {
+class FormStoreBinary : public formtest::ProjectFolderTest {
 protected:
     void SetUp() override {
         Write("Orders.dpr", "program Orders;\nuses\n  Forms,\n  Main in 'Main.pas' {frmMain};\n"
                             "begin\nend.\n");
         Write("Main.pas", kMainPas);
-        Ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = Store});
+        StartIde();
     }
-    void TearDown() override {
-        Ide.reset();
-        EXPECT_EQ(host::HandedOutReferences(), 0);
-    }
-    void Write(const char* name, std::string_view text) { formtest::WriteFile(Dir / name, text); }
-    std::string Read(const char* name) const { return formtest::ReadFile(Dir / name); }
-    host::TModule* Module(const char* name) const { return Ide->FindModule(Dir / name); }
-
-    formtest::ScratchDir Dir;
-    std::shared_ptr<host::TFormFileStore> Store = std::make_shared<host::TFormFileStore>();
-    std::optional<host::TIde> Ide;
 };
 
 TEST_F(FormStoreBinary, OpensFromAProjectAndAFolderAndSavesInBinary) {

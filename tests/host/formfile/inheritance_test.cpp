@@ -5,6 +5,7 @@
 #include "host/designer/designer.h"
 #include "host/formfile/formfilestore.h"
 #include "host/formfile/placeholder.h"
+#include "host/formfile/projectfolder.h"
 #include "host/ide/ide.h"
 #include "support/formtestutil.h"
 
@@ -22,10 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string UnitText(std::string_view unit, std::string_view cls, std::string_view ancestor) {
-    return "unit " + std::string(unit) + ";\ninterface\ntype\n  " + std::string(cls) + " = class(" +
-           std::string(ancestor) + ")\n  end;\nimplementation\nend.\n";
-}
+using formtest::UnitText;
 
 // Three levels of forms, the base not listed in the project (found in its folder), and a
 // frame whose component has a name the form uses too.
@@ -91,7 +89,7 @@ constexpr std::string_view kFrameDfm = "object fraAddress: TfraAddress\n"
                                        "  end\n"
                                        "end\n";
 
-class Inheritance : public testing::Test {
+class Inheritance : public formtest::ProjectFolderTest {
 protected:
     void SetUp() override {
         Write("Shop.dpr", "program Shop;\nuses\n  Forms,\n"
@@ -107,23 +105,12 @@ protected:
         Write("Order.dfm", kOrderDfm);
         Write("Address.pas", UnitText("Address", "TfraAddress", "TFrame"));
         Write("Address.dfm", kFrameDfm);
-        Ide.emplace(host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = Store});
+        StartIde();
     }
-    void TearDown() override {
-        Ide.reset();
-        EXPECT_EQ(host::HandedOutReferences(), 0);
-    }
-    void Write(const char* name, std::string_view text) { formtest::WriteFile(Dir / name, text); }
-    std::string Read(const char* name) const { return formtest::ReadFile(Dir / name); }
-    host::TModule* Module(const char* name) const { return Ide->FindModule(Dir / name); }
     TComponent* Root(const char* unit) const {
         host::TModule* m = Module(unit);
         return m ? m->Root() : nullptr;
     }
-
-    formtest::ScratchDir Dir;
-    std::shared_ptr<host::TFormFileStore> Store = std::make_shared<host::TFormFileStore>();
-    std::optional<host::TIde> Ide;
 };
 
 TEST_F(Inheritance, AnInheritedFormShowsEachAncestorsValuesUnderItsOwn) {

@@ -16,22 +16,16 @@ TEST(Hints, TheShortHintIsTheTextBeforeTheFirstBar) {
     EXPECT_EQ(GetShortHint("|long only"), "");
 }
 
-class HintOf : public UiTest {
+class HintOf : public UiFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
+        UiFormTest::SetUp();
         Form->SetName("frHints");
         Panel = new TPanel(Form.get());
         Panel->SetParent(Form.get());
         Edit = new TEdit(Form.get());
         Edit->SetParent(Panel);
     }
-    void TearDown() override {
-        Form.reset();
-        UiTest::TearDown();
-    }
-    std::unique_ptr<TForm> Form;
     TPanel* Panel = nullptr;
     TEdit* Edit = nullptr;
 };

@@ -4,11 +4,13 @@
 
 #include "platform/app/application.h"
 #include "platform/app/userinput.h"
+#include "platform/controls/form.h"
 #include "platform/controls/screen.h"
 #include "platform/windows/capture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,4 +53,20 @@ protected:
 
 private:
     int FFormsBefore = 0;
+};
+
+// A UiTest with a form of its own, made before the test's set-up goes on and gone before the
+// check that no form outlived the test.
+class UiFormTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Form = std::make_unique<TForm>(nullptr);
+    }
+    void TearDown() override {
+        Form.reset();
+        UiTest::TearDown();
+    }
+
+    std::unique_ptr<TForm> Form;
 };

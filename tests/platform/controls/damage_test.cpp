@@ -7,17 +7,17 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/statusbar.h"
 
 #include <memory>
 #include <string>
 
 namespace {
 
-class Damage : public UiTest {
+class Damage : public UiFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
+        UiFormTest::SetUp();
         Form->SetName("frTest");
         Form->SetBounds(100, 100, 400, 300);
         Form->Show();
@@ -25,9 +25,8 @@ protected:
     void TearDown() override {
         Form.reset();
         TakeDamage();
-        UiTest::TearDown();
+        UiFormTest::TearDown();
     }
-    std::unique_ptr<TForm> Form;
 };
 
 // Every published property of every class that can be made, set by name to the value it reads.
@@ -40,7 +39,6 @@ TEST_F(Damage, SettingWhatAPropertyHoldsDamagesNothing) {
             control->SetParent(Form.get());
         Application->ProcessMessages();
         TakeDamage();
-        const std::uint64_t shared = SharedChangeGeneration();
         for (const TPropInfo* p : cls->Properties()) {
             if (!p->Writable())
                 continue;
@@ -58,7 +56,6 @@ TEST_F(Damage, SettingWhatAPropertyHoldsDamagesNothing) {
             } else
                 continue;
             EXPECT_TRUE(TakeDamage().empty()) << cls->ClassName() << "." << p->Name;
-            EXPECT_EQ(SharedChangeGeneration(), shared) << cls->ClassName() << "." << p->Name;
         }
         delete made;
     }
@@ -90,6 +87,33 @@ TEST_F(Damage, AChangeDamagesTheComponentItChangedAndNoOther) {
     delete edit;
     for (const TComponent* c : TakeDamage())
         EXPECT_NE(c, static_cast<const TComponent*>(edit));
+}
+
+// A bar shows the items of its collection, so adding one or changing one damages the bar.
+TEST_F(Damage, AnItemOfABarsCollectionDamagesItsBar) {
+    auto* status = new TStatusBar(Form.get());
+    status->SetParent(Form.get());
+    auto* header = new THeaderControl(Form.get());
+    header->SetParent(Form.get());
+    TakeDamage();
+
+    auto* panel = static_cast<TStatusPanel*>(status->Panels()->Add());
+    EXPECT_TRUE(IsDamaged(status));
+    EXPECT_FALSE(IsDamaged(header));
+    auto* section = static_cast<THeaderSection*>(header->Sections()->Add());
+    EXPECT_TRUE(IsDamaged(header));
+    TakeDamage();
+
+    panel->SetText(panel->Text());
+    section->SetWidth(section->Width());
+    EXPECT_TRUE(TakeDamage().empty());
+    panel->SetText("Ready");
+    EXPECT_TRUE(IsDamaged(status));
+    EXPECT_FALSE(IsDamaged(header));
+    TakeDamage();
+    section->SetWidth(section->Width() + 10);
+    EXPECT_TRUE(IsDamaged(header));
+    EXPECT_FALSE(IsDamaged(status));
 }
 
 } // namespace

@@ -47,4 +47,23 @@ TEST(DataAwareControls, ADataSourceOutlivedByNoControlLeavesNoDanglingLink) {
     delete module; // would touch the freed edit if the link were left behind
 }
 
+// A lookup control may show its data from the source that gives its list: re-pointing one of
+// the two leaves the other still told when that source goes.
+TEST(DataAwareControls, ASourceHeldTwiceStaysHeardOfWhileEitherHoldsIt) {
+    TForm form(nullptr);
+    auto* module = new TDataModule(nullptr);
+    auto* shared = new TDataSource(module);
+    auto* other = new TDataSource(module);
+    auto* lookup = new TDBLookupComboBox(&form);
+    lookup->SetDataSource(shared);
+    lookup->SetListSource(shared);
+    lookup->SetDataSource(other);
+    EXPECT_EQ(lookup->ListSource(), shared);
+    delete shared;
+    EXPECT_EQ(lookup->ListSource(), nullptr);
+    EXPECT_EQ(lookup->DataSource(), other);
+    delete module;
+    EXPECT_EQ(lookup->DataSource(), nullptr);
+}
+
 } // namespace

@@ -12,26 +12,20 @@
 
 namespace {
 
-class EditSelection : public UiTest {
+class EditSelection : public UiFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
+        UiFormTest::SetUp();
         Form->SetBounds(100, 100, 400, 300);
         Edit = new TEdit(Form.get());
         Edit->SetParent(Form.get());
         Form->Show();
-    }
-    void TearDown() override {
-        Form.reset();
-        UiTest::TearDown();
     }
     std::string Sel() const {
         return std::to_string(Edit->SelStart()) + "+" + std::to_string(Edit->SelLength()) + " '" +
                Edit->SelText() + "'";
     }
 
-    std::unique_ptr<TForm> Form;
     TEdit* Edit = nullptr;
 };
 

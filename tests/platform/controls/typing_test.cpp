@@ -14,17 +14,12 @@
 
 namespace {
 
-class Typing : public UiTest {
+class Typing : public UiFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
+        UiFormTest::SetUp();
         Form->SetBounds(100, 100, 500, 400);
         Form->Show();
-    }
-    void TearDown() override {
-        Form.reset();
-        UiTest::TearDown();
     }
     template <class T> T* Place(int Top) {
         auto* control = new T(Form.get());
@@ -32,8 +27,6 @@ protected:
         control->SetTop(Top);
         return control;
     }
-
-    std::unique_ptr<TForm> Form;
 };
 
 std::vector<std::string> LinesOf(const TCustomMemo& memo) {

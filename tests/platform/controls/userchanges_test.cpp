@@ -16,18 +16,13 @@
 
 namespace {
 
-class UserChanges : public UiTest {
+class UserChanges : public UiFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
+        UiFormTest::SetUp();
         Form->SetName("frTest");
         Form->SetBounds(100, 100, 400, 300);
         Form->Show();
-    }
-    void TearDown() override {
-        Form.reset();
-        UiTest::TearDown();
     }
     template <class T> T* Add(const char* Name, TWinControl* Parent = nullptr) {
         auto* c = new T(Form.get());
@@ -38,7 +33,6 @@ protected:
     void Record(TNotifyEvent& Event, const std::string& What) {
         Event = [this, What](TObject*) { Log += What + ";"; };
     }
-    std::unique_ptr<TForm> Form;
     std::string Log;
 };
 

@@ -16,19 +16,14 @@ namespace {
 
 constexpr std::uint32_t WM_PROBE = WM_USER + 7;
 
-class WindowProc : public UiTest {
+class WindowProc : public UiFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
+        UiFormTest::SetUp();
         Form->SetBounds(100, 100, 300, 200);
         Panel = Add(10);
         Other = Add(120);
         Form->Show();
-    }
-    void TearDown() override {
-        Form.reset();
-        UiTest::TearDown();
     }
     TPanel* Add(int Left) {
         auto* p = new TPanel(Form.get());
@@ -52,7 +47,6 @@ protected:
         return Log;
     }
 
-    std::unique_ptr<TForm> Form;
     TPanel* Panel = nullptr;
     TPanel* Other = nullptr;
     std::string Log;

@@ -16,18 +16,7 @@
 
 namespace {
 
-class CoordRange : public UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
-    }
-    void TearDown() override {
-        Form.reset();
-        UiTest::TearDown();
-    }
-    std::unique_ptr<TForm> Form;
-};
+class CoordRange : public UiFormTest {};
 
 TEST_F(CoordRange, BoundsFromOutsideAreBroughtIntoTheRange) {
     struct Case {

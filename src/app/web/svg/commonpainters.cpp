@@ -165,13 +165,7 @@ std::string KindCaption(TBitBtnKind kind) {
 }
 
 void BitBtnLook(TPaintContext& p, TBitBtn& button, int w, int h) {
-    p.Svg.Rect(0, 0, w, h, kFace);
-    if (button.Default()) {
-        p.Svg.Rect(0, 0, w, h, "none", "#000");
-        p.Svg.Raised(1, 1, w - 2, h - 2);
-    } else {
-        p.Svg.Raised(0, 0, w, h);
-    }
+    ButtonFace(p, button.Default(), w, h);
     std::string caption = button.Caption();
     if (caption.empty() && button.Kind() != bkCustom)
         caption = KindCaption(button.Kind());
@@ -307,16 +301,21 @@ void StatusPanelsLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
     }
 }
 
+// The three diagonal strokes in the bottom right corner by which a form is sized.
+void SizeGripLook(TPaintContext& p, int w, int h) {
+    for (int i = 0; i < 3; ++i)
+        p.Svg.Raw("<path")
+            .Attr("d", MoveTo(w - 2, h - 10 + 4 * i) + "l" + std::to_string(-8 + 4 * i) + " " +
+                           std::to_string(8 - 4 * i))
+            .Raw(" stroke=\"#808080\"/>");
+}
+
 void StatusBarLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(bar.Color()));
     if (!bar.SimplePanel() && bar.Panels()->Count() > 0) {
         StatusPanelsLook(p, bar, w, h);
         if (bar.SizeGrip())
-            for (int i = 0; i < 3; ++i)
-                p.Svg.Raw("<path")
-                    .Attr("d", MoveTo(w - 2, h - 10 + 4 * i) + "l" + std::to_string(-8 + 4 * i) +
-                                   " " + std::to_string(8 - 4 * i))
-                    .Raw(" stroke=\"#808080\"/>");
+            SizeGripLook(p, w, h);
         return;
     }
     p.Svg.Edge(0, 2, bar.SizeGrip() ? w - 14 : w, h - 2, kShadow, kLight);
@@ -324,11 +323,7 @@ void StatusBarLook(TPaintContext& p, TStatusBar& bar, int w, int h) {
     if (bar.SimplePanel() || !bar.SimpleText().empty())
         p.Svg.Text(4, 2 + (h - 2 - TextHeightOf(font)) / 2, bar.SimpleText(), font, TextColor(bar));
     if (bar.SizeGrip())
-        for (int i = 0; i < 3; ++i)
-            p.Svg.Raw("<path")
-                .Attr("d", MoveTo(w - 2, h - 10 + 4 * i) + "l" + std::to_string(-8 + 4 * i) + " " +
-                               std::to_string(8 - 4 * i))
-                .Raw(" stroke=\"#808080\"/>");
+        SizeGripLook(p, w, h);
 }
 
 // A heading of Width pixels with its text, raised as a button is.
@@ -448,26 +443,36 @@ void TabControlLook(TPaintContext& p, TTabControl& tabs, int w, int h) {
     const TFont& font = *tabs.Font();
     const int row = tabs.TabRowHeight();
     p.Svg.Rect(0, 0, w, h, kFace);
-    p.Svg.Raised(0, row - 2, w, h - row + 2);
-    int x = 2;
+    const int side = tabs.SideTabsWidth();
+    switch (tabs.TabPosition()) {
+    case tpBottom:
+        p.Svg.Raised(0, 0, w, h - row + 2);
+        break;
+    case tpLeft:
+        p.Svg.Raised(side, 0, w - side, h);
+        break;
+    case tpRight:
+        p.Svg.Raised(0, 0, w - side, h);
+        break;
+    default:
+        p.Svg.Raised(0, row - 2, w, h - row + 2);
+    }
     for (int i = 0; i < tabs.Tabs()->Count(); ++i) {
         const std::string caption = StripHotkey(tabs.Tabs()->Strings(i));
-        const int tw = TextWidthOf(font, caption) + 12;
-        const bool current = i == tabs.TabIndex();
-        const int y = current ? 0 : 2;
+        const TRect tab = tabs.TabRect(i);
+        const int x = tab.Left, y = tab.Top, tw = tab.Width();
         p.Svg.Raw("<g");
         if (p.Options.Identities) {
             p.Svg.Attr("data-tab", i);
             p.Role("tab");
         }
         p.Svg.Raw(">");
-        p.Svg.Rect(x, y, tw, row - y, kFace);
+        p.Svg.Rect(x, y, tw, tab.Height(), kFace);
         p.Svg.HLine(x, y, tw - 1, kLight);
-        p.Svg.VLine(x, y, row - y, kLight);
-        p.Svg.VLine(x + tw - 1, y, row - y, kDarkShadow);
+        p.Svg.VLine(x, y, tab.Height(), kLight);
+        p.Svg.VLine(x + tw - 1, y, tab.Height(), kDarkShadow);
         p.Svg.Text(x + 6, y + 3, caption, font, TextColor(tabs));
         p.Svg.Raw("</g>");
-        x += tw;
     }
 }
 
@@ -738,13 +743,7 @@ void UpDownLook(TPaintContext& p, TUpDown& updown, int w, int h) {
 void ColorBoxLook(TPaintContext& p, TColorBox& box, int w, int h) {
     WindowArea(p, box, w, h, true);
     const int button = std::min(16, std::max(0, w - 4));
-    p.Svg.Raw("<g");
-    p.Role("dropdown");
-    p.Svg.Raw(">");
-    p.Svg.Rect(w - 2 - button, 2, button, h - 4, kFace);
-    p.Svg.Raised(w - 2 - button, 2, button, h - 4);
-    const int ax = w - 2 - button / 2;
-    p.Svg.Raw("<path").Attr("d", MoveTo(ax - 3, h / 2 - 1) + "h7l-3.5 4z").Raw("/></g>");
+    DropDownButton(p, button, w, h);
     p.Svg.Rect(4, 4, 20, std::max(0, h - 8), CssColor(box.Selected()), "#000000");
 }
 
@@ -771,15 +770,9 @@ void CtrlGridLook(TPaintContext& p, TDBCtrlGrid& grid, int w, int h) {
 
 void PlaceholderLook(TPaintContext& p, TControl& control, int w, int h) {
     p.Svg.Rect(0, 0, w, h, kFace);
-    p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
-    p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+    DashedOutline(p, w, h);
     const TFont font;
     p.Svg.Text(3, 2, control.Name() + ": " + control.ClassName(), font, kShadow);
-}
-
-template <class T, void (*Look)(TPaintContext&, T&, int, int)>
-void As(TPaintContext& p, TControl& control, int w, int h) {
-    Look(p, static_cast<T&>(control), w, h);
 }
 
 } // namespace

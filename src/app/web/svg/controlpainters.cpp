@@ -95,13 +95,7 @@ void LabelLook(TPaintContext& p, TCustomLabel& label, int w, int h) {
 }
 
 void ButtonLook(TPaintContext& p, TButton& button, int w, int h) {
-    p.Svg.Rect(0, 0, w, h, kFace);
-    if (button.Default()) {
-        p.Svg.Rect(0, 0, w, h, "none", "#000");
-        p.Svg.Raised(1, 1, w - 2, h - 2);
-    } else {
-        p.Svg.Raised(0, 0, w, h);
-    }
+    ButtonFace(p, button.Default(), w, h);
     const TFont& font = *button.Font();
     p.Svg.Text(w / 2, (h - TextHeightOf(font)) / 2, StripHotkey(button.Caption()), font,
                CssColor(button.EnabledInChain() ? font.Color() : clGray), "middle");
@@ -220,15 +214,7 @@ void ComboLook(TPaintContext& p, TControl& control, const std::string& text, int
     p.Svg.Rect(0, 0, w, h, enabled ? CssColor(control.Color()) : kFace);
     p.Svg.Sunken(0, 0, w, h);
     const int button = std::min(16, std::max(0, w - 4));
-    p.Svg.Raw("<g");
-    p.Role("dropdown");
-    p.Svg.Raw(">");
-    p.Svg.Rect(w - 2 - button, 2, button, h - 4, kFace);
-    p.Svg.Raised(w - 2 - button, 2, button, h - 4);
-    const int ax = w - 2 - button / 2;
-    const int ay = h / 2;
-    p.Svg.Raw("<path").Attr("d", MoveTo(ax - 3, ay - 1) + "h7l-3.5 4z");
-    p.Svg.Attr("fill", enabled ? "#000" : kShadow).Raw("/></g>");
+    DropDownButton(p, button, w, h, enabled ? "#000" : kShadow);
     const TFont& font = *control.Font();
     p.Svg.Viewport(3, 2, w - button - 6, h - 4);
     if (p.ShowsFocus(control) && !text.empty()) {
@@ -254,18 +240,9 @@ void ListLook(TPaintContext& p, TControl& control, int w, int h) {
         p.Svg.EndViewport();
         return;
     }
-    const int count = list->Items()->Count();
     const bool focused = p.ShowsFocus(*list);
-    // The items where the list takes a press for them, down to the one the bottom cuts off.
-    for (int i = list->TopIndex(); i < count; ++i) {
-        const TRect r = list->ItemRect(i);
-        if (r.Top > client.Height() || r.Height() <= 0)
-            break;
+    ListItems(p, *list, client.Height(), [&](int i, const TRect& r) {
         const bool selected = list->MultiSelect() ? list->Selected(i) : i == list->ItemIndex();
-        p.Svg.Raw("<g");
-        if (p.Options.Identities)
-            p.Svg.Attr("data-item", i);
-        p.Svg.Raw(">");
         if (selected)
             p.Svg.Rect(r.Left, r.Top, r.Width(), r.Height(), kHighlight);
         p.Svg.Text(r.Left + 2, r.Top + (r.Height() - TextHeightOf(font)) / 2, (*list->Items())[i],
@@ -291,8 +268,7 @@ void ListLook(TPaintContext& p, TControl& control, int w, int h) {
                 .Attr("width", r.Width() - 1)
                 .Attr("height", r.Height() - 1)
                 .Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"1 1\"/>");
-        p.Svg.Raw("</g>");
-    }
+    });
     p.Svg.EndViewport();
 }
 
@@ -372,7 +348,21 @@ void PageControlLook(TPaintContext& p, TPageControl& pages, int w, int h) {
     const int tabHeight = pages.LclLayout() ? pages.DisplayRect().Top - 2 : TextHeightOf(font) + 7;
     const int frameTop = pages.ShowTabs() ? tabHeight - 2 : 0;
     p.Svg.Rect(0, 0, w, h, kFace);
-    p.Svg.Raised(0, frameTop, w, h - frameTop);
+    // Tabs along another side leave the frame that side's room instead.
+    const TRect sheets = pages.DisplayRect();
+    switch (pages.ShowTabs() ? pages.TabPosition() : tpTop) {
+    case tpBottom:
+        p.Svg.Raised(0, 0, w, h - frameTop);
+        break;
+    case tpLeft:
+        p.Svg.Raised(sheets.Left - sheets.Top, 0, w - sheets.Left + sheets.Top, h);
+        break;
+    case tpRight:
+        p.Svg.Raised(0, 0, sheets.Right + sheets.Top, h);
+        break;
+    default:
+        p.Svg.Raised(0, frameTop, w, h - frameTop);
+    }
     for (int i = 0; i < pages.PageCount(); ++i) {
         // Where the page control takes a press for the page.
         const TRect tab = pages.TabRect(i);
@@ -445,9 +435,8 @@ void PictureLook(TPaintContext& p, TControl& control, int w, int h, bool framed)
     if (framed) {
         p.Svg.Rect(0, 0, w, h, CssColor(control.Color()));
         ClientEdge(p, control, w, h);
-    } else if (Designing(control)) {
-        p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
-        p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+    } else {
+        DesignOutline(p, control, w, h);
     }
     // A small landscape: the usual sign of a picture that is not loaded.
     const int cx = w / 2;
@@ -458,16 +447,8 @@ void PictureLook(TPaintContext& p, TControl& control, int w, int h, bool framed)
 
 void UnknownLook(TPaintContext& p, TControl& control, int w, int h) {
     p.Svg.Rect(0, 0, w, h, CssColor(control.Color()));
-    p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
-    p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+    DashedOutline(p, w, h);
     p.Svg.Text(3, 2, control.ClassName(), *control.Font(), kShadow);
-}
-
-// The painters as the table holds them: each takes the control as its own class. The registry
-// finds a painter only for a control of that class or a descendant, so the cast holds.
-template <class T, void (*Look)(TPaintContext&, T&, int, int)>
-void As(TPaintContext& p, TControl& control, int w, int h) {
-    Look(p, static_cast<T&>(control), w, h);
 }
 
 void CheckBoxLook(TPaintContext& p, TCustomCheckBox& check, int w, int h) {
@@ -523,13 +504,7 @@ void ImageLook(TPaintContext& p, TImage& image, int w, int h) {
     }
     const bool center = image.Center();
     DrawImage(p.Svg, *shown, center ? (w - dw) / 2 : 0, center ? (h - dh) / 2 : 0, dw, dh);
-    if (Designing(image))
-        p.Svg.Raw("<rect")
-            .Attr("x", 0)
-            .Attr("y", 0)
-            .Attr("width", w - 1)
-            .Attr("height", h - 1)
-            .Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+    DesignOutline(p, image, w, h);
 }
 
 void DBImageLook(TPaintContext& p, TControl& image, int w, int h) {

@@ -97,14 +97,7 @@ void CheckListBoxLook(TPaintContext& p, TCheckListBox& list, int w, int h) {
         p.Svg.Sunken(0, 0, w, h);
     const TFont& font = *list.Font();
     p.Svg.Viewport(client.Left, client.Top, client.Width(), client.Height());
-    for (int i = list.TopIndex(); i < list.Items()->Count(); ++i) {
-        const TRect r = list.ItemRect(i);
-        if (r.Top > client.Height() || r.Height() <= 0)
-            break;
-        p.Svg.Raw("<g");
-        if (p.Options.Identities)
-            p.Svg.Attr("data-item", i);
-        p.Svg.Raw(">");
+    ListItems(p, list, client.Height(), [&](int i, const TRect& r) {
         CheckSquare(p, r.Left + 2, r.Top + (r.Height() - 13) / 2, list.State(i),
                     list.EnabledInChain());
         const bool selected = i == list.ItemIndex();
@@ -113,8 +106,7 @@ void CheckListBoxLook(TPaintContext& p, TCheckListBox& list, int w, int h) {
             p.Svg.Rect(textLeft, r.Top, std::max(0, r.Width() - 18), r.Height(), kHighlight);
         p.Svg.Text(textLeft + 2, r.Top + (r.Height() - TextHeightOf(font)) / 2, (*list.Items())[i],
                    font, selected ? kLight : TextColor(list));
-        p.Svg.Raw("</g>");
-    }
+    });
     p.Svg.EndViewport();
 }
 
@@ -313,11 +305,6 @@ void ValueListLook(TPaintContext& p, TValueListEditor& editor, int w, int h) {
     }
     p.Svg.VLine(kw, 0, client.Height(), "#c0c0c0");
     p.Svg.EndViewport();
-}
-
-template <class T, void (*Look)(TPaintContext&, T&, int, int)>
-void As(TPaintContext& p, TControl& control, int w, int h) {
-    Look(p, static_cast<T&>(control), w, h);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/web/svg/painters.h"
 
+#include "platform/controls/listbox.h"
 #include "platform/controls/wincontrol.h"
 
 namespace app::web {
@@ -17,11 +18,52 @@ std::string TextColor(const TControl& control) {
     return CssColor(control.EnabledInChain() ? control.Font()->Color() : clGray);
 }
 
-void DesignOutline(TPaintContext& p, const TControl& control, int w, int h) {
-    if (!Designing(control))
-        return;
+void DashedOutline(TPaintContext& p, int w, int h) {
     p.Svg.Raw("<rect").Attr("x", 0).Attr("y", 0).Attr("width", w - 1).Attr("height", h - 1);
     p.Svg.Raw(" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"3 2\"/>");
+}
+
+void DesignOutline(TPaintContext& p, const TControl& control, int w, int h) {
+    if (Designing(control))
+        DashedOutline(p, w, h);
+}
+
+void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
+               const std::function<void(int Index, const TRect& Rect)>& Item) {
+    for (int i = list.TopIndex(); i < list.Items()->Count(); ++i) {
+        const TRect r = list.ItemRect(i);
+        if (r.Top > clientHeight || r.Height() <= 0)
+            break;
+        p.Svg.Raw("<g");
+        if (p.Options.Identities)
+            p.Svg.Attr("data-item", i);
+        p.Svg.Raw(">");
+        Item(i, r);
+        p.Svg.Raw("</g>");
+    }
+}
+
+void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arrow) {
+    p.Svg.Raw("<g");
+    p.Role("dropdown");
+    p.Svg.Raw(">");
+    p.Svg.Rect(w - 2 - button, 2, button, h - 4, kFace);
+    p.Svg.Raised(w - 2 - button, 2, button, h - 4);
+    const int ax = w - 2 - button / 2;
+    p.Svg.Raw("<path").Attr("d", MoveTo(ax - 3, h / 2 - 1) + "h7l-3.5 4z");
+    if (arrow)
+        p.Svg.Attr("fill", arrow);
+    p.Svg.Raw("/></g>");
+}
+
+void ButtonFace(TPaintContext& p, bool isDefault, int w, int h) {
+    p.Svg.Rect(0, 0, w, h, kFace);
+    if (isDefault) {
+        p.Svg.Rect(0, 0, w, h, "none", "#000");
+        p.Svg.Raised(1, 1, w - 2, h - 2);
+    } else {
+        p.Svg.Raised(0, 0, w, h);
+    }
 }
 
 TPainter TPainterRegistry::Find(TClass Class) const {

@@ -10,12 +10,15 @@
 
 #include "platform/classes/object.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 class TComponent;
 class TControl;
+class TCustomListBox;
+struct TRect;
 
 namespace app::web {
 
@@ -56,8 +59,29 @@ private:
 bool Designing(const TComponent& component);
 // The colour of a control's text: its font's, grey while it or a parent is disabled.
 std::string TextColor(const TControl& control);
+// A dashed outline just inside w by h.
+void DashedOutline(TPaintContext& p, int w, int h);
 // The dashed outline the designer gives a control that draws nothing of its own there.
 void DesignOutline(TPaintContext& p, const TControl& control, int w, int h);
+// The items a list box shows, from its top one down to the one that its client height cuts off,
+// each in a group that the page finds by its index; Item draws one in the rectangle where the
+// list takes a press for it.
+void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
+               const std::function<void(int Index, const TRect& Rect)>& Item);
+
+// The drop-down button of a combo box, Button wide at its right, as a part the page finds; Arrow
+// is the arrow's fill, the default black when none.
+void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arrow = nullptr);
+
+// A push button's raised face, inside a black frame when it is the form's default button.
+void ButtonFace(TPaintContext& p, bool isDefault, int w, int h);
+
+// A painter as the table holds it, of one that takes the control as its own class. The registry
+// finds a painter only for a control of that class or a descendant, so the cast holds.
+template <class T, void (*Look)(TPaintContext&, T&, int, int)>
+void As(TPaintContext& p, TControl& control, int w, int h) {
+    Look(p, static_cast<T&>(control), w, h);
+}
 
 // The painters of the platform's controls.
 const TPainterRegistry& ControlPainters();

@@ -3,18 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Ide, fieldListOnOrders, selectFields } from './ide.mjs';
-
-async function withIde(name, body) {
-  const ide = await Ide.open(name);
-  try {
-    await body(ide);
-    assert.deepEqual(ide.errors, [], 'the page raised no script errors');
-  } finally {
-    const end = await ide.close();
-    assert.equal(end.code, 0, `zivuzed serve ended cleanly: ${end.err}`);
-  }
-}
+import { fieldListOnOrders, selectFields, withIde } from './ide.mjs';
 
 // A command of the list's popup menu, opened by a right click on the field's item.
 async function popup(ide, field, caption) {

@@ -3,23 +3,12 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Ide, fieldListOnOrders, selectFields } from './ide.mjs';
+import { fieldListOnOrders, selectFields, withIde } from './ide.mjs';
 
 // The window's stored spacing, as a fresh registry leaves it: between a label and its control,
 // and between rows.
 const CTRL_W_SPACE = 5;
 const CTRL_H_SPACE = 5;
-
-async function withIde(name, body) {
-  const ide = await Ide.open(name);
-  try {
-    await body(ide);
-    assert.deepEqual(ide.errors, [], 'the page raised no script errors');
-  } finally {
-    const end = await ide.close();
-    assert.equal(end.code, 0, `zivuzed serve ended cleanly: ${end.err}`);
-  }
-}
 
 function controlsOf(win) {
   return new Map(win.controls.map((c) => [c.name, c]));

@@ -6,18 +6,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Ide, fieldListOnOrders } from './ide.mjs';
-
-async function withIde(name, body) {
-  const ide = await Ide.open(name);
-  try {
-    await body(ide);
-    assert.deepEqual(ide.errors, [], 'the page raised no script errors');
-  } finally {
-    const end = await ide.close();
-    assert.equal(end.code, 0, `zivuzed serve ended cleanly: ${end.err}`);
-  }
-}
+import { fieldListOnOrders, withIde } from './ide.mjs';
 
 const middle = (c) => ({ x: c.rect[0] + Math.floor(c.rect[2] / 2), y: c.rect[1] + Math.floor(c.rect[3] / 2) });
 

@@ -4,6 +4,7 @@
 // build/web-artefacts/.
 
 import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -215,6 +216,19 @@ export class Ide {
       .locator(`.window [data-name="${controlName}"] > rect[data-role="bounds"]`).first().boundingBox();
     return box && [Math.round(box.x - this.origin.x), Math.round(box.y - this.origin.y),
       Math.round(box.width), Math.round(box.height)];
+  }
+}
+
+// Runs body with the IDE opened under name (options as Ide.open takes them); whatever body does,
+// the page must have raised no script errors and the program must end cleanly.
+export async function withIde(name, body, options) {
+  const ide = await Ide.open(name, options);
+  try {
+    await body(ide);
+    assert.deepEqual(ide.errors, [], 'the page raised no script errors');
+  } finally {
+    const end = await ide.close();
+    assert.equal(end.code, 0, `zivuzed serve ended cleanly: ${end.err}`);
   }
 }
 

@@ -6,18 +6,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Ide } from './ide.mjs';
-
-async function withIde(name, body) {
-  const ide = await Ide.open(name);
-  try {
-    await body(ide);
-    assert.deepEqual(ide.errors, [], 'the page raised no script errors');
-  } finally {
-    const end = await ide.close();
-    assert.equal(end.code, 0, `zivuzed serve ended cleanly: ${end.err}`);
-  }
-}
+import { withIde } from './ide.mjs';
 
 async function selectOnForm(ide, name) {
   const c = (await ide.window('frmMain')).controls.find((x) => x.name === name);

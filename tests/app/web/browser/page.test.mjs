@@ -3,18 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Ide, fieldListOnOrders, selectFields } from './ide.mjs';
-
-async function withIde(name, body, options) {
-  const ide = await Ide.open(name, options);
-  try {
-    await body(ide);
-    assert.deepEqual(ide.errors, [], 'the page raised no script errors');
-  } finally {
-    const end = await ide.close();
-    assert.equal(end.code, 0, `zivuzed serve ended cleanly: ${end.err}`);
-  }
-}
+import { fieldListOnOrders, selectFields, withIde } from './ide.mjs';
 
 // The name of the window drawn at a point of the IDE's screen, as the browser hit-tests it.
 function windowDrawnAt(ide, x, y) {

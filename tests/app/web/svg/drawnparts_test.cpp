@@ -107,17 +107,12 @@ TPoint Centre(const TRect& r) {
     return Point(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
 }
 
-class DrawnParts : public UiTest {
+class DrawnParts : public UiFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        Form = std::make_unique<TForm>(nullptr);
+        UiFormTest::SetUp();
         Form->SetBounds(100, 80, 360, 260);
         Form->Show();
-    }
-    void TearDown() override {
-        Form.reset();
-        UiTest::TearDown();
     }
 
     std::vector<TDrawnPart> Picture() {
@@ -132,8 +127,6 @@ protected:
         UserInput::Click(Point(Form->Left() + windowPoint.X, Form->Top() + windowPoint.Y));
         Run();
     }
-
-    std::unique_ptr<TForm> Form;
 };
 
 TEST_F(DrawnParts, TheFramesPartsAnswerWhereTheyAreDrawn) {
