@@ -96,7 +96,6 @@ class TWinControl : public TControl, public TWindowClient {
     // moves them by as much as the laid-out client area differs from it once reading is done.
     void SetLoadedClientWidth(int Value) { FLoadedClientWidth = Value; }
     void SetLoadedClientHeight(int Value) { FLoadedClientHeight = Value; }
-    // -1 for none stated (or once reading has moved the children).
     int LoadedClientWidth() const { return FLoadedClientWidth; }
     int LoadedClientHeight() const { return FLoadedClientHeight; }
     // The control's size is its ancestor's, from a file that was not read: the places its
