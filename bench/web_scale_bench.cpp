@@ -5,7 +5,8 @@
 //   a hover over a form of 50,000 components against one of 1,000 (target: at most 2x);
 //   a 1-pixel Ctrl+arrow move on a form of 50,000 components against 1,000 (target: at most 2x).
 // Each project is opened once, its gestures run, and the next one opened; a benchmark's time is
-// one round trip from the request to the parsed reply, the median of 5 repetitions of 10.
+// one round trip from the request to the parsed reply, the median of 5 repetitions (of 200
+// pointer moves, or of 10 hovers or key moves).
 
 #include "app/web/session/websession.h"
 #include "app/web/webserver.h"
@@ -210,21 +211,24 @@ int main(int argc, char** argv) {
     int code = 0;
     for (const TProjectSize& size : kSizes) {
         const fs::path project = WriteProject(scratch.Dir / size.Name, size.Forms, size.Components);
-        auto add = [&](const char* what, void (*fn)(benchmark::State&)) {
+        auto add = [&](const char* what, void (*fn)(benchmark::State&), int iterations) {
             benchmark::RegisterBenchmark((std::string(what) + "/" + size.Name).c_str(), fn)
-                // Ten round trips a repetition: on the largest project a gesture still takes a
-                // good part of a second, and the program must end in minutes.
-                ->Iterations(10)
+                ->Iterations(iterations)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         };
+        // A pointer move costs a fraction of a millisecond: enough of them that the first few
+        // after the page's load (which frees the whole state it sent) weigh no more than they
+        // do in a person's session. Ten round trips a repetition elsewhere: on the largest
+        // project a gesture still takes a good part of a second, and the program must end in
+        // minutes.
         if (size.Forms > 1) {
-            add("BM_PointerMove", BM_PointerMove);
+            add("BM_PointerMove", BM_PointerMove, 200);
         } else {
-            add("BM_Hover", BM_Hover);
-            add("BM_KeyMove", BM_KeyMove);
+            add("BM_Hover", BM_Hover, 10);
+            add("BM_KeyMove", BM_KeyMove, 10);
         }
         std::ostringstream out;
         app::web::TWebSession session(
@@ -248,10 +252,13 @@ int main(int argc, char** argv) {
         server.Stop();
         benchmark::ClearRegisteredBenchmarks();
     }
-    const char* suffix = "/iterations:10/repeats:5/manual_time";
-    auto name = [&](const char* base) { return std::string(base) + suffix; };
+    auto name = [&](const char* base, int iterations = 10) {
+        return std::string(base) + "/iterations:" + std::to_string(iterations) +
+               "/repeats:5/manual_time";
+    };
     reporter.Ratio("a pointer move with 2,000 forms open against 100",
-                   name("BM_PointerMove/forms:2000"), name("BM_PointerMove/forms:100"), 2.0);
+                   name("BM_PointerMove/forms:2000", 200), name("BM_PointerMove/forms:100", 200),
+                   2.0);
     reporter.Ratio("a hover on a form of 50,000 components against 1,000",
                    name("BM_Hover/components:50000"), name("BM_Hover/components:1000"), 2.0);
     reporter.Ratio("a 1-pixel move on a form of 50,000 components against 1,000",

@@ -178,6 +178,40 @@ CheckResult RunLclBounds(const std::vector<std::vector<std::filesystem::path>>& 
                           std::move(args));
 }
 
+std::map<std::filesystem::path, TPlaces> ParseLclBounds(const std::string& output) {
+    std::map<std::filesystem::path, TPlaces> forms;
+    TPlaces* current = nullptr;
+    std::map<std::string, std::pair<int, int>> origins;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("form ")) {
+            current = &forms[std::filesystem::path(line.substr(5))];
+            origins.clear();
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string path, cls;
+        TPlace p;
+        int clientWidth, clientHeight, originX, originY, visible;
+        if (!current || line.starts_with(" ") ||
+            !(fields >> path >> cls >> p.Left >> p.Top >> p.Width >> p.Height >> clientWidth >>
+              clientHeight >> originX >> originY >> visible))
+            continue;
+        origins[path] = {originX, originY};
+        const size_t dot = path.rfind('.');
+        const auto parent =
+            dot == std::string::npos ? std::pair{0, 0} : origins[path.substr(0, dot)];
+        p.X = parent.first + p.Left;
+        p.Y = parent.second + p.Top;
+        std::string name = path.substr(dot == std::string::npos ? 0 : dot + 1);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        (*current)[name] = p;
+    }
+    return forms;
+}
+
 CheckResult RunChecker(const std::vector<std::filesystem::path>& files) {
     std::vector<std::string> args{"--print"};
     for (const auto& f : files)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,17 @@ void MakeBinaryWithFreePascal(const std::filesystem::path& text,
 // as its files, base form first, read as the form designer reads them: "form FILE" and a line
 // per control, or "error FILE: MESSAGE". Exit code 3 when the library is not installed.
 CheckResult RunLclBounds(const std::vector<std::vector<std::filesystem::path>>& forms);
+
+// A control as a layout places it: its bounds in its parent's client area, and the top-left
+// corner of its outer bounds in the form's client area.
+struct TPlace {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int X = 0, Y = 0;
+};
+using TPlaces = std::map<std::string, TPlace, std::less<>>;
+
+// What RunLclBounds printed: each form by its last file, its controls by upper-case name.
+std::map<std::filesystem::path, TPlaces> ParseLclBounds(const std::string& output);
 
 // The real form files (.dfm, .lfm) of the shared corpus, sorted; none when the corpus folder is
 // absent, as in a checkout without the shared material beside it.

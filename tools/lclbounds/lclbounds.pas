@@ -19,7 +19,8 @@
   followed by "?". A form whose file does not load prints "error FILE: MESSAGE" instead, and
   the exit status is 1. With LCLBOUNDS_HOLD=SECONDS in the environment each form stays shown
   that long after its lines, for a picture of the screen to be taken; with LCLBOUNDS_READ=1 the
-  lines are printed once more before the form is shown, as reading left it. }
+  lines are printed once more before the form is shown, as reading left it; with
+  LCLBOUNDS_SCALED=1 a form whose DesignTimePPI is not the screen's is scaled to it at load. }
 program lclbounds;
 {$mode objfpc}{$H+}
 uses
@@ -292,6 +293,9 @@ var
   Designing, ReadBounds, Failed: Boolean;
 begin
   ReadBounds := GetEnvironmentVariable('LCLBOUNDS_READ') <> '';
+  { A program that asks for the library's scaling (the project option "Use LCL scaling"), as the
+    Lazarus IDE itself does: a form designed at another pixel density is scaled to the screen's. }
+  Application.Scaled := GetEnvironmentVariable('LCLBOUNDS_SCALED') <> '';
   Application.Initialize;
   RegisterLibrary;
   Designing := False;

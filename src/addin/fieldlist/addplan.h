@@ -1,7 +1,7 @@
 #pragma once
-// The plan of an add: every component the add will create, in creation order, with its class,
-// name, place and what it is bound to. The add computes the plan first, without touching the
-// designer, then carries it out; a preview of a drop shows the same plan.
+// The plan of an add: every component the add creates, in creation order, with its class,
+// name, place and what it is bound to. A preview of a drop computes it without touching the
+// designer; the add follows the same rules on the form itself and leaves the same record.
 
 #include "platform/windows/wintypes.h"
 

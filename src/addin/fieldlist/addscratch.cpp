@@ -63,9 +63,9 @@ bool TAddScratch::Create(TAddStep& Step, int StepIndex, TIFormInterface* Form,
     return true;
 }
 
-TControl* TAddScratch::Copy(int StepIndex) const {
+TComponent* TAddScratch::Component(int StepIndex) const {
     auto it = FCopies.find(StepIndex);
-    return it == FCopies.end() ? nullptr : ClassAs<TControl>(it->second.get());
+    return it == FCopies.end() ? nullptr : it->second.get();
 }
 
 void TAddScratch::Rename(TAddStep& Step, int StepIndex, const std::string& Base) {
@@ -94,21 +94,10 @@ bool TAddScratch::SetCaption(int StepIndex, const std::string& Text) {
     if (it == FCopies.end())
         return false;
     TObject* copy = it->second.get();
-    const TPropInfo* prop = GetPropInfo(copy, "Caption");
+    const TPropInfo* prop = FactsOf(copy->ClassType()).Caption;
     // A Caption is a string wherever a class publishes one.
-    if (!prop || !prop->Writable() || prop->Kind() != tkString)
+    if (!prop || prop->Kind() != tkString)
         return false;
     SetStrProp(copy, prop, Text);
     return true;
-}
-
-TFont* TAddScratch::FontOf(int StepIndex) const {
-    auto it = FCopies.find(StepIndex);
-    if (it == FCopies.end())
-        return nullptr;
-    TObject* copy = it->second.get();
-    const TPropInfo* prop = GetPropInfo(copy, "Font");
-    if (!prop || prop->Kind() != tkClass)
-        return nullptr;
-    return ClassAs<TFont>(GetObjectProp(copy, prop));
 }

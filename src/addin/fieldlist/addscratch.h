@@ -5,41 +5,27 @@
 // (captions, fonts, sizes, a label's autosize) and a record of the names the plan takes, so
 // that the real forms, their names, the selection and every notifier stay untouched.
 
-#include "addin/fieldlist/addplan.h"
+#include "addin/fieldlist/addbuilder.h"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
-class TControl;
-class TFont;
-class TIComponentInterface;
-class TIFormInterface;
-
-class TAddScratch {
+class TAddScratch final : public TAddBuilder {
 public:
     TAddScratch();
-    ~TAddScratch();
-    TAddScratch(const TAddScratch&) = delete;
-    TAddScratch& operator=(const TAddScratch&) = delete;
+    ~TAddScratch() override;
 
-    // Fills Step's class, root, host name, parent and default bounds as create component in
-    // Container on Form (whose root is Root) would make it at (Left, Top). False when the
-    // designer would create nothing; Step is then unchanged.
+    // As create component in Container would make it; nothing is created.
     bool Create(TAddStep& Step, int StepIndex, TIFormInterface* Form,
                 TIComponentInterface* Container, TComponent* Root, const std::string& ClassName,
-                int Left, int Top);
-    // The stand-alone copy of a control step; none for other steps.
-    TControl* Copy(int StepIndex) const;
-    // SetControlName on the step's component: the first of Base, Base1 ... Base100 that the
-    // designer would accept and no other planned component has becomes Step.Name; after 101
-    // refusals the host's name stays.
-    void Rename(TAddStep& Step, int StepIndex, const std::string& Base);
-    // The designer's property setter with a string on "Caption": true when it would take it.
-    bool SetCaption(int StepIndex, const std::string& Text);
-    // The font that get property "Font" hands back for the step's control; none without one.
-    TFont* FontOf(int StepIndex) const;
+                int Left, int Top) override;
+    // The stand-alone copy.
+    TComponent* Component(int StepIndex) const override;
+    // A name the designer would accept and no other planned component has.
+    void Rename(TAddStep& Step, int StepIndex, const std::string& Base) override;
+    bool SetCaption(int StepIndex, const std::string& Text) override;
 
 private:
     // The names the plan's components hold now in Root's module, upper-cased as owners compare

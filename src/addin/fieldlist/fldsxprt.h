@@ -39,7 +39,7 @@ class TMenuItem;
 class TField;
 class TDataSet;
 class TDataSource;
-class TAddScratch;
+class TAddBuilder;
 class TFieldListPlanner;
 
 // One control made by an add, in creation order.
@@ -147,15 +147,13 @@ class TfrFieldList : public TForm {
 
     // Adds the selected fields to the designed form. Point is a screen point; a negative X
     // means there is none. Errors of the add pass to the caller, after the clean-up. The add
-    // makes its plan (PlanAdd), then carries it out (ExecuteAddPlan).
+    // follows the rules PlanAdd follows, on the designed form itself: each component is made
+    // once, then bound, named, sized and placed.
     void AddClick(TObject* Sender, TPoint& Point);
     // What an add into Target's designed form would create, with Selected as the designer's
     // first selected component (none: the root) and Point as AddClick takes it. Changes
     // nothing: no component, name, selection or notifier is touched.
     TAddPlan PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterface> Selected, TPoint Point);
-    // Carries out a plan that PlanAdd made for the selection notifier's form, as one piece:
-    // every component is created, bound, named and placed as the plan says.
-    void ExecuteAddPlan(const TAddPlan& Plan);
     // None, no control, or a control that accepts child controls.
     static bool IsContainer(TIComponentInterface* Intf);
     // Whether a screen point lies in the control's client area.
@@ -212,6 +210,13 @@ class TfrFieldList : public TForm {
     // one and its key field names the field), and remembers which controls do. Waits while an
     // add runs; the add calls it when it is done.
     void UpdateBoundMarks();
+    // After an add that made these components, in creation order: when the marks were up to
+    // date for the designed form and data source as the add began (FreshBefore), only what it
+    // made is walked, so that an add costs what it makes, not what the form holds; else as
+    // UpdateBoundMarks.
+    void AddBoundMarks(const std::vector<TComponent*>& Made, bool FreshBefore);
+    // The marks are those of the designed form and data source shown, and nothing changed since.
+    bool BoundMarksFresh() const;
     // The designed form changed: its marks are made again once the change's messages are done,
     // so that a gesture creating or deleting many controls walks the form once, not once each.
     void BoundMarksChanged();
@@ -298,13 +303,17 @@ class TfrFieldList : public TForm {
 
 private:
     struct TPlanRow;
-    // Plans the control (and label) of one field of the listed data source.
-    void PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector<TPlanRow>& Rows,
-                     TFormNotifier* Target, TIComponentInterface* Container,
-                     const std::string& FieldName);
+    // The add into Target's designed form, made by Builder: on copies for PlanAdd, on the form
+    // itself for AddClick.
+    TAddPlan BuildAdd(TFormNotifier* Target, IntfPtr<TIComponentInterface> Selected, TPoint Point,
+                      TAddBuilder& Builder);
+    // The control (and label) of one field of the listed data source.
+    struct TAddShared;
+    void PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector<TPlanRow>& Rows,
+                     TAddShared& Shared, const std::string& FieldName);
     // A data source on DataSet for a lookup control of a plan: an existing one, a planned
     // one (ListSourceStep), or a new step; none when none can be had.
-    void PlanDataSource(TAddPlan& Plan, TAddScratch& Scratch, TAddStep& Step, TFormNotifier* Target,
+    void PlanDataSource(TAddPlan& Plan, TAddBuilder& Builder, TAddStep& Step, TFormNotifier* Target,
                         TDataSet* DataSet);
     // A data source on DataSet in the designed form's module (Designed) or another tracked
     // module than the listed one; none without one.
@@ -338,6 +347,14 @@ private:
     bool FMarksEnabled = false;
     int FMarkedItems = 0;
     bool FBoundMarksPosted = false;
+    // The designed form changed since the marks were last made.
+    bool FBoundMarksStale = false;
+    // The form and data source the marks were last made for.
+    const TComponent* FBoundRoot = nullptr;
+    const TDataSource* FBoundSource = nullptr;
+    // Marks the listed fields that FBound holds; the marks drawn stay when FBound did not change
+    // and the list is as it was.
+    void ShowBoundMarks(bool BoundChanged);
     // Posted to the list by BoundMarksChanged.
     static constexpr std::uint32_t kBoundMarksMsg = WM_USER + 0x51;
     // What front ends ask for the plan of a drop, while the window exists.

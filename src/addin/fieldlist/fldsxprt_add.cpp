@@ -3,6 +3,7 @@
 
 #include "addin/fieldlist/fldsxprt.h"
 
+#include "addin/fieldlist/addlive.h"
 #include "addin/fieldlist/addscratch.h"
 #include "addin/fieldlist/classas.h"
 
@@ -14,6 +15,7 @@
 #include "platform/controls/checkbox.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/dbgrid.h"
+#include "platform/controls/font.h"
 #include "platform/controls/groupbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/listbox.h"
@@ -211,18 +213,28 @@ void TfrFieldList::lsFieldListDblClick(TObject*) {
 }
 
 void TfrFieldList::AddClick(TObject*, TPoint& Point) {
+    // The components made, in creation order; complete once the add has run to its end.
+    std::vector<TComponent*> made;
+    bool complete = false;
+    const bool marksFresh = BoundMarksFresh();
     FAdding = true;
     struct Cleanup {
         TfrFieldList& W;
+        const std::vector<TComponent*>& Made;
+        const bool& Complete;
+        const bool MarksFresh;
         ~Cleanup() {
             W.FAdding = false;
             W.AddedControls.reset();
             W.FIndexedDataSet = nullptr;
             W.FFieldIndex.clear();
             // The marks waited for the add; what it made is bound now.
-            W.UpdateBoundMarks();
+            if (Complete)
+                W.AddBoundMarks(Made, MarksFresh);
+            else
+                W.UpdateBoundMarks();
         }
-    } cleanup{*this};
+    } cleanup{*this, made, complete, marksFresh};
 
     if (!FSelNotifier || !FDsNotifier)
         return;
@@ -234,11 +246,42 @@ void TfrFieldList::AddClick(TObject*, TPoint& Point) {
     CaptureDsInterfaces();
     if (!SelFormIntf || !SelRoot)
         return;
-    const TAddPlan plan = PlanAdd(FSelNotifier, SelFormIntf->GetSelComponent(0), Point);
-    ExecuteAddPlan(plan);
+    AddedControls = std::make_unique<std::vector<TAddedControl>>();
+    TAddLive live(*AddedControls);
+    // Until the layout is done, the components are created where the column starts.
+    live.OnStarted = [this](const TAddPlan& Plan) {
+        NextLeft = Plan.NextLeft;
+        NextTop = Plan.NextTop;
+    };
+    const TAddPlan plan = BuildAdd(FSelNotifier, SelFormIntf->GetSelComponent(0), Point, live);
+    made.reserve(plan.Steps.size());
+    for (size_t i = 0; i < plan.Steps.size(); ++i)
+        if (TComponent* c = live.Component(static_cast<int>(i)))
+            made.push_back(c);
+    complete = true;
+    if (!plan.Runs)
+        return;
+    NextLeft = plan.NextLeft;
+    NextTop = plan.NextTop;
 }
 
 // --- The plan ---------------------------------------------------------------------------------
+
+// What every field of an add shares: where its components go, what the window's boxes say and
+// the data source chosen.
+struct TfrFieldList::TAddShared {
+    TFormNotifier* Target = nullptr;
+    TIComponentInterface* Container = nullptr;
+    TComponent* Root = nullptr;
+    TIFormInterface* Form = nullptr;
+    std::string WantedClass;
+    std::string DsName;
+    TDataSource* Source = nullptr;
+    // The character width last measured, and in which font: the fields of an add are shown in
+    // one font as a rule.
+    TFont MeasuredFont;
+    int MeasuredWidth = -1;
+};
 
 // A row of the column: a control step, its label step when the label is a TLabel, and the
 // label's width when the row was planned.
@@ -250,6 +293,12 @@ struct TfrFieldList::TPlanRow {
 
 TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterface> Selected,
                                TPoint Point) {
+    TAddScratch scratch;
+    return BuildAdd(Target, std::move(Selected), Point, scratch);
+}
+
+TAddPlan TfrFieldList::BuildAdd(TFormNotifier* Target, IntfPtr<TIComponentInterface> Selected,
+                                TPoint Point, TAddBuilder& Builder) {
     TAddPlan plan;
     // The field index is a cache of the plan's: it goes with it.
     struct Cleanup {
@@ -257,8 +306,6 @@ TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterfa
         ~Cleanup() {
             W.FIndexedDataSet = nullptr;
             W.FFieldIndex.clear();
-            // The marks waited for the add; what it made is bound now.
-            W.UpdateBoundMarks();
         }
     } cleanup{*this};
 
@@ -324,13 +371,28 @@ TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterfa
     plan.Container = container ? ClassAs<TWinControl>(container->GetComponentObject()) : nullptr;
     plan.NextLeft = nextLeft;
     plan.NextTop = nextTop;
+    Builder.Started(plan);
 
-    TAddScratch scratch;
+    // What every field of the add shares, looked up once.
+    TAddShared shared;
+    shared.Target = Target;
+    shared.Container = container.Get();
+    shared.Root = root;
+    shared.Form = formIntf;
+    shared.WantedClass = CmbControl->Text();
+    shared.DsName = CmbDataset->Text();
+    TComponent* dsRoot = FDsNotifier->GetComponent();
+    shared.Source = dsRoot && !shared.DsName.empty()
+                        ? ClassAs<TDataSource>(dsRoot->FindComponent(shared.DsName))
+                        : nullptr;
+
     std::vector<TPlanRow> rows;
     TStrings* items = lsFieldList->Items();
+    // A control and a label for each chosen field, as a rule.
+    plan.Steps.reserve(static_cast<size_t>(2 * std::max(1, lsFieldList->SelCount())));
     for (int i = 0; i < items->Count(); ++i)
         if (lsFieldList->Selected(i))
-            PlanControl(plan, scratch, rows, Target, container.Get(), items->Strings(i));
+            PlanControl(plan, Builder, rows, shared, items->Strings(i));
 
     int widest = 0;
     for (const TPlanRow& row : rows)
@@ -338,20 +400,20 @@ TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterfa
     if (belowStart || P.X >= 0)
         nextLeft = ClampCoord(int64_t{nextLeft} - widest - CTRL_W_SPACE);
 
-    // The copies go through the moves the real controls will make, so that whatever a class
-    // does with its bounds (a label's autosize) shows in the plan.
+    // Copies go through the moves the real controls make, so that whatever a class does with
+    // its bounds (a label's autosize) shows in a plan.
     const int controlsLeft = ClampCoord(int64_t{nextLeft} + widest + CTRL_W_SPACE);
     const int labelsRight = ClampCoord(int64_t{nextLeft} + widest);
     for (const TPlanRow& row : rows) {
         TAddStep& controlStep = plan.Steps[static_cast<size_t>(row.ControlStep)];
-        TControl* control = scratch.Copy(row.ControlStep);
+        TControl* control = Builder.Control(row.ControlStep);
         control->SetBounds(controlsLeft, nextTop, control->Width(), control->Height());
         controlStep.Bounds = control->BoundsRect();
         controlStep.InLayout = true;
         int rowHeight = control->Height();
         if (row.LabelStep >= 0) {
             TAddStep& labelStep = plan.Steps[static_cast<size_t>(row.LabelStep)];
-            TControl* label = scratch.Copy(row.LabelStep);
+            TControl* label = Builder.Control(row.LabelStep);
             label->SetBounds(ClampCoord(int64_t{labelsRight} - label->Width()),
                              ClampCoord(nextTop + (int64_t{rowHeight} - label->Height()) / 2),
                              label->Width(), label->Height());
@@ -366,17 +428,14 @@ TAddPlan TfrFieldList::PlanAdd(TFormNotifier* Target, IntfPtr<TIComponentInterfa
     return plan;
 }
 
-void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector<TPlanRow>& Rows,
-                               TFormNotifier* Target, TIComponentInterface* Container,
-                               const std::string& FieldName) {
-    std::string wantedClass = CmbControl->Text();
-    const std::string dsName = CmbDataset->Text();
+void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector<TPlanRow>& Rows,
+                               TAddShared& Shared, const std::string& FieldName) {
+    std::string wantedClass = Shared.WantedClass;
+    const std::string& dsName = Shared.DsName;
     const std::string identifier = FieldIdentifier(dsName, FieldName);
     std::string captionText = dsName + "." + FieldName;
 
-    TComponent* dsRoot = FDsNotifier->GetComponent();
-    auto* src =
-        dsRoot && !dsName.empty() ? ClassAs<TDataSource>(dsRoot->FindComponent(dsName)) : nullptr;
+    TDataSource* src = Shared.Source;
     if (!src || !src->DataSet())
         return;
     TField* field = FindAddedField(src->DataSet(), FieldName);
@@ -391,42 +450,51 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector
     const int dispWidth = field->DisplayWidth();
 
     // Components are created at the start position; the layout moves them at the end.
-    TComponent* root = Target->GetComponent();
-    TIFormInterface* form = Target->GetFormInterface();
+    TComponent* root = Shared.Root;
+    TIFormInterface* form = Shared.Form;
     const int createLeft = Plan.NextLeft;
     const int createTop = Plan.NextTop;
     const int ci = static_cast<int>(Plan.Steps.size());
     TAddStep made;
-    if (!Scratch.Create(made, ci, form, Container, root, wantedClass, createLeft, createTop) &&
-        !Scratch.Create(made, ci, form, Container, root, "TDBEdit", createLeft, createTop))
+    if (!Builder.Create(made, ci, form, Shared.Container, root, wantedClass, createLeft,
+                        createTop) &&
+        !Builder.Create(made, ci, form, Shared.Container, root, "TDBEdit", createLeft, createTop))
         return;
     Plan.Steps.push_back(std::move(made));
     auto step = [&Plan](int index) -> TAddStep& { return Plan.Steps[static_cast<size_t>(index)]; };
     // A component that is no windowed control stays as the host creates it: unbound, unnamed,
     // unsized and outside the layout.
-    auto* obj = ClassAs<TWinControl>(Scratch.Copy(ci));
+    auto* obj = ClassAs<TWinControl>(Builder.Component(ci));
     if (!obj)
         return;
-    const bool lookupCapable = IsLookupClass(obj->ClassType());
+    const bool lookupCapable = Builder.LookupCapable(obj->ClassType());
 
-    TFont* font = Scratch.FontOf(ci);
-    const int charWidth = CharWidthOf(Canvas(), font ? font : Font());
+    TFont* font = Builder.FontOf(ci);
+    if (!font)
+        font = Font();
+    if (Shared.MeasuredWidth < 0 || !font->SameAs(Shared.MeasuredFont)) {
+        Shared.MeasuredWidth = CharWidthOf(Canvas(), font);
+        Shared.MeasuredFont.Assign(font);
+    }
+    const int charWidth = Shared.MeasuredWidth;
 
     step(ci).Source = src;
     step(ci).DataField = FieldName;
+    Builder.Bind(Plan, ci);
     if (lookupCapable && field->LookupDataSet() && field->FieldKind() != fkLookup) {
         step(ci).Lookup = true;
         step(ci).KeyFields = field->LookupKeyFields();
         step(ci).ResultField = field->LookupResultField();
-        PlanDataSource(Plan, Scratch, step(ci), Target, field->LookupDataSet());
+        PlanDataSource(Plan, Builder, step(ci), Shared.Target, field->LookupDataSet());
+        Builder.WireLookup(Plan, ci);
     }
 
     // A control with a caption of its own (a check box) carries the text and gets no label.
     step(ci).Caption = captionText;
     const bool wantLabel =
-        !Scratch.SetCaption(ci, captionText) && defaults.NeedLabel && chLabel->Checked();
+        !Builder.SetCaption(ci, captionText) && defaults.NeedLabel && chLabel->Checked();
 
-    Scratch.Rename(step(ci), ci, "ed_" + identifier);
+    Builder.Rename(step(ci), ci, "ed_" + identifier);
 
     switch (defaults.Kind()) {
     case eDisplaySize:
@@ -457,29 +525,32 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddScratch& Scratch, std::vector
         const int li = static_cast<int>(Plan.Steps.size());
         TAddStep label;
         label.Kind = TAddStep::skLabel;
-        if (Scratch.Create(label, li, form, Container, root, LabelClass, createLeft, createTop)) {
+        if (Builder.Create(label, li, form, Shared.Container, root, LabelClass, createLeft,
+                           createTop)) {
             label.FocusStep = ci;
             label.Caption = captionText;
             Plan.Steps.push_back(std::move(label));
-            if (auto* asLabel = ClassAs<TLabel>(Scratch.Copy(li))) {
+            Builder.SetFocusControl(Plan, li);
+            if (auto* asLabel = ClassAs<TLabel>(Builder.Component(li))) {
                 asLabel->SetCaption(captionText);
                 step(li).IsTLabel = true;
                 step(li).Bounds = asLabel->BoundsRect();
             }
             const std::string& objName = step(ci).Name;
-            Scratch.Rename(step(li), li,
+            Builder.Rename(step(li), li,
                            "lb_" + objName.substr(std::min<size_t>(3, objName.size())));
             if (step(li).IsTLabel) {
                 row.LabelStep = li;
-                row.LabelWidth = Scratch.Copy(li)->Width();
+                row.LabelWidth = Builder.Control(li)->Width();
             }
         }
     }
     Rows.push_back(row);
     Plan.Steps.back().SelectStep = ci;
+    Builder.FieldDone(Plan, ci, row.LabelStep);
 }
 
-void TfrFieldList::PlanDataSource(TAddPlan& Plan, TAddScratch& Scratch, TAddStep& Step,
+void TfrFieldList::PlanDataSource(TAddPlan& Plan, TAddBuilder& Builder, TAddStep& Step,
                                   TFormNotifier* Target, TDataSet* DataSet) {
     if (TDataSource* hit = FindDataSourceOnForm(FDsNotifier->GetComponent(), DataSet)) {
         Step.ListSource = hit;
@@ -501,132 +572,15 @@ void TfrFieldList::PlanDataSource(TAddPlan& Plan, TAddScratch& Scratch, TAddStep
     const int si = static_cast<int>(Plan.Steps.size());
     TAddStep source;
     source.Kind = TAddStep::skDataSource;
-    if (!Scratch.Create(source, si, form, FDsNotifier->GetComponentInterface(),
+    if (!Builder.Create(source, si, form, FDsNotifier->GetComponentInterface(),
                         FDsNotifier->GetComponent(), "TDataSource", Plan.NextLeft, Plan.NextTop))
         return;
     source.DataSet = DataSet;
-    Scratch.Rename(source, si, "Src_" + DataSet->Name());
+    Builder.Rename(source, si, "Src_" + DataSet->Name());
     // Step lives in Plan.Steps: it is set before the vector grows.
     Step.ListSourceStep = si;
     Plan.Steps.push_back(std::move(source));
-}
-
-// --- Carrying out a plan ------------------------------------------------------------------------
-
-void TfrFieldList::ExecuteAddPlan(const TAddPlan& Plan) {
-    if (!Plan.Runs)
-        return;
-    // NextLeft and NextTop are where the components are created until the layout is done.
-    NextLeft = Plan.Steps.empty() ? Plan.NextLeft : Plan.Steps.front().CreateLeft;
-    NextTop = Plan.Steps.empty() ? Plan.NextTop : Plan.Steps.front().CreateTop;
-    AddedControls = std::make_unique<std::vector<TAddedControl>>();
-    // The container chosen at the start takes every control; none when it has gone.
-    IntfPtr<TIComponentInterface> container =
-        Plan.Container ? SelFormIntf->GetComponentFromHandle(Plan.Container) : nullptr;
-
-    const size_t n = Plan.Steps.size();
-    std::vector<IntfPtr<TIComponentInterface>> made(n);
-    std::vector<TComponent*> objects(n, nullptr);
-    auto object = [&objects](int index) -> TComponent* {
-        return index >= 0 ? objects[static_cast<size_t>(index)] : nullptr;
-    };
-    auto wireLookup = [&](size_t c) {
-        const TAddStep& step = Plan.Steps[c];
-        TObject* obj = objects[c];
-        const std::intptr_t listSource = ObjRef(
-            step.ListSource ? step.ListSource : ClassAs<TDataSource>(object(step.ListSourceStep)));
-        SetProp(obj, "ListSource", prOrd, &listSource);
-        SetProp(obj, "LookupSource", prOrd, &listSource);
-        SetProp(obj, "KeyField", prStr, &step.KeyFields);
-        SetProp(obj, "LookupField", prStr, &step.KeyFields);
-        SetProp(obj, "ListField", prStr, &step.ResultField);
-        SetProp(obj, "LookupDisplay", prStr, &step.ResultField);
-    };
-
-    for (size_t i = 0; i < n; ++i) {
-        const TAddStep& step = Plan.Steps[i];
-        IntfPtr<TIComponentInterface> intf;
-        switch (step.Kind) {
-        case TAddStep::skControl: {
-            intf = SelFormIntf->CreateComponentIn(container.Get(), step.ClassName, step.CreateLeft,
-                                                  step.CreateTop, -1, -1);
-            auto* obj = intf ? ClassAs<TWinControl>(intf->GetComponentObject()) : nullptr;
-            objects[i] = intf ? ClassAs<TComponent>(intf->GetComponentObject()) : nullptr;
-            if (!obj || !step.Source)
-                break;
-            const std::intptr_t srcRef = ObjRef(step.Source);
-            SetProp(obj, "DataSource", prOrd, &srcRef);
-            SetProp(obj, "DataField", prStr, &step.DataField);
-            if (step.Lookup && step.ListSourceStep < static_cast<int>(i))
-                wireLookup(i);
-            intf->SetProperty("Caption", TPropValue::Str(step.Caption));
-            if (!step.NameBase.empty())
-                SetControlName(obj, step.NameBase);
-            if (step.SizedWidth >= 0)
-                obj->SetWidth(step.SizedWidth);
-            if (step.SizedHeight >= 0)
-                obj->SetHeight(step.SizedHeight);
-            break;
-        }
-        case TAddStep::skLabel: {
-            intf = SelFormIntf->CreateComponentIn(container.Get(), step.ClassName, step.CreateLeft,
-                                                  step.CreateTop, -1, -1);
-            auto* label = intf ? ClassAs<TComponent>(intf->GetComponentObject()) : nullptr;
-            objects[i] = label;
-            if (!label)
-                break;
-            const std::intptr_t focusRef = ObjRef(object(step.FocusStep));
-            SetProp(label, "FocusControl", prOrd, &focusRef);
-            if (auto* asLabel = ClassAs<TLabel>(label))
-                asLabel->SetCaption(step.Caption);
-            if (!step.NameBase.empty())
-                SetControlName(label, step.NameBase);
-            break;
-        }
-        case TAddStep::skDataSource: {
-            CaptureDsInterfaces();
-            if (!DsFormIntf)
-                break;
-            intf = DsFormIntf->CreateComponent(DsRootIntf.Get(), step.ClassName, step.CreateLeft,
-                                               step.CreateTop, -1, -1);
-            auto* source = intf ? ClassAs<TDataSource>(intf->GetComponentObject()) : nullptr;
-            objects[i] = source;
-            if (source) {
-                if (!step.NameBase.empty())
-                    SetControlName(source, step.NameBase);
-                source->SetDataSet(step.DataSet);
-            }
-            // The lookup controls waiting for it, given none when it could not be made.
-            for (size_t c = 0; c < i; ++c)
-                if (Plan.Steps[c].Lookup && Plan.Steps[c].ListSourceStep == static_cast<int>(i) &&
-                    ClassAs<TWinControl>(objects[c]))
-                    wireLookup(c);
-            break;
-        }
-        }
-        made[i] = std::move(intf);
-
-        if (step.SelectStep >= 0) {
-            const auto c = static_cast<size_t>(step.SelectStep);
-            auto* control = ClassAs<TWinControl>(objects[c]);
-            if (!control || !made[c])
-                continue;
-            TLabel* labelCtl = nullptr;
-            for (size_t l = c + 1; l <= i; ++l)
-                if (Plan.Steps[l].FocusStep == step.SelectStep && Plan.Steps[l].IsTLabel)
-                    labelCtl = ClassAs<TLabel>(objects[l]);
-            AddedControls->push_back({control, labelCtl, labelCtl ? labelCtl->Width() : 0});
-            made[c]->Select();
-        }
-    }
-
-    for (size_t i = 0; i < n; ++i)
-        if (auto* control = ClassAs<TControl>(objects[i]); control && Plan.Steps[i].InLayout) {
-            const TRect& b = Plan.Steps[i].Bounds;
-            control->SetBounds(b.Left, b.Top, b.Width(), b.Height());
-        }
-    NextLeft = Plan.NextLeft;
-    NextTop = Plan.NextTop;
+    Builder.SetDataSet(Plan, si);
 }
 
 // --- A whole dataset ----------------------------------------------------------------------------

@@ -15,26 +15,47 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/sendmessage.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace {
 
-// The object a published object property refers to; none when the class has no such property.
-TObject* ObjectProp(TComponent* Component, std::string_view Name) {
-    const TPropInfo* prop = GetPropInfo(Component, Name);
-    return prop && prop->Kind() == tkClass ? GetObjectProp(Component, prop) : nullptr;
+// A class's published properties that bind a control: a data source and its field, a list
+// source and its key fields, a lookup source and its field; none where the class has none
+// of that kind.
+struct TBindingProps {
+    const TPropInfo* Source[3] = {};
+    const TPropInfo* Fields[3] = {};
+};
+
+TBindingProps BindingPropsOf(TClass Class) {
+    static constexpr std::string_view names[3][2] = {
+        {"DataSource", "DataField"}, {"ListSource", "KeyField"}, {"LookupSource", "LookupField"}};
+    TBindingProps props;
+    for (int i = 0; i < 3; ++i) {
+        const TPropInfo* source = GetPropInfo(Class, names[i][0]);
+        const TPropInfo* fields = GetPropInfo(Class, names[i][1]);
+        props.Source[i] = source && source->Kind() == tkClass ? source : nullptr;
+        props.Fields[i] = fields && fields->Kind() == tkString ? fields : nullptr;
+    }
+    return props;
 }
 
-std::string StringProp(TComponent* Component, std::string_view Name) {
-    const TPropInfo* prop = GetPropInfo(Component, Name);
-    return prop && prop->Kind() == tkString ? GetStrProp(Component, prop) : std::string();
+// The object a published object property refers to; none without the property.
+TObject* ObjectProp(TComponent* Component, const TPropInfo* Prop) {
+    return Prop ? GetObjectProp(Component, Prop) : nullptr;
+}
+
+std::string StringProp(TComponent* Component, const TPropInfo* Prop) {
+    return Prop ? GetStrProp(Component, Prop) : std::string();
 }
 
 } // namespace
 
 void TfrFieldList::BoundMarksChanged() {
+    FBoundMarksStale = true;
     if (FBoundMarksPosted)
         return;
     FBoundMarksPosted = PostMessage(lsFieldList->Handle(), kBoundMarksMsg, 0, 0);
@@ -42,12 +63,58 @@ void TfrFieldList::BoundMarksChanged() {
         UpdateBoundMarks(); // no queue to wait on: make them now
 }
 
+namespace {
+
+// Adds what the component binds of Source's fields to Bound, after what earlier components of
+// the form bind; whether it binds any.
+bool CollectBindings(TComponent* C, const TDataSource* Source,
+                     std::unordered_map<TClass, TBindingProps>& Props,
+                     std::unordered_map<std::string, std::vector<std::string>>& Bound) {
+    auto [at, added] = Props.try_emplace(C->ClassType());
+    if (added)
+        at->second = BindingPropsOf(C->ClassType());
+    const TBindingProps& p = at->second;
+    bool binds = false;
+    for (int pair = 0; pair < 3; ++pair) {
+        if (ObjectProp(C, p.Source[pair]) != Source)
+            continue;
+        // A list of fields (a lookup's key fields) binds each of them.
+        const std::string fields = StringProp(C, p.Fields[pair]);
+        const std::string_view all = fields;
+        std::size_t start = 0;
+        while (start < all.size()) {
+            std::size_t end = all.find(';', start);
+            if (end == std::string_view::npos)
+                end = all.size();
+            const std::string name = Trim(all.substr(start, end - start));
+            std::vector<std::string>& controls = Bound[UpperCase(name)];
+            if (!name.empty() && (controls.empty() || controls.back() != C->Name())) {
+                controls.push_back(C->Name());
+                binds = true;
+            }
+            start = end + 1;
+        }
+    }
+    return binds;
+}
+
+} // namespace
+
+bool TfrFieldList::BoundMarksFresh() const {
+    return !FBoundMarksStale &&
+           FBoundRoot == (FSelNotifier ? FSelNotifier->GetComponent() : nullptr) &&
+           FBoundSource == ClassAs<TDataSource>(GetCurrentDataSource());
+}
+
 void TfrFieldList::UpdateBoundMarks() {
     if (FAdding)
         return;
+    FBoundMarksStale = false;
     std::unordered_map<std::string, std::vector<std::string>> bound;
     auto* source = ClassAs<TDataSource>(GetCurrentDataSource());
     TComponent* root = FSelNotifier ? FSelNotifier->GetComponent() : nullptr;
+    FBoundRoot = root;
+    FBoundSource = source;
     if (source && root) {
         // A control that names the source as one of its sources has asked the source to tell
         // it of its end: those links are the only candidates, so that a gesture on a form of
@@ -65,35 +132,45 @@ void TfrFieldList::UpdateBoundMarks() {
                 if (TComponent* c = root->Components(i); wanted.contains(c))
                     shown.push_back(c);
         }
-        for (TComponent* c : shown) {
-            auto bind = [&](std::string_view sourceProp, std::string_view fieldProp) {
-                if (ObjectProp(c, sourceProp) != source)
-                    return;
-                // A list of fields (a lookup's key fields) binds each of them.
-                const std::string fields = StringProp(c, fieldProp);
-                std::size_t start = 0;
-                while (start < fields.size()) {
-                    std::size_t end = fields.find(';', start);
-                    if (end == std::string::npos)
-                        end = fields.size();
-                    const std::string name = Trim(fields.substr(start, end - start));
-                    std::vector<std::string>& controls = bound[UpperCase(name)];
-                    if (!name.empty() && (controls.empty() || controls.back() != c->Name()))
-                        controls.push_back(c->Name());
-                    start = end + 1;
-                }
-            };
-            bind("DataSource", "DataField");
-            bind("ListSource", "KeyField");
-            bind("LookupSource", "LookupField");
-        }
+        // A form holds many controls of few classes: each class's properties are looked up
+        // once.
+        std::unordered_map<TClass, TBindingProps> props;
+        for (TComponent* c : shown)
+            CollectBindings(c, source, props, bound);
     }
+    const bool changed = bound != FBound;
+    FBound = std::move(bound);
+    ShowBoundMarks(changed);
+}
+
+void TfrFieldList::AddBoundMarks(const std::vector<TComponent*>& Made, bool FreshBefore) {
+    if (FAdding)
+        return;
+    // The changes of the add itself made the marks stale: the form and data source they were
+    // made for must still be the ones shown.
+    if (!FreshBefore || FBoundRoot != (FSelNotifier ? FSelNotifier->GetComponent() : nullptr) ||
+        FBoundSource != ClassAs<TDataSource>(GetCurrentDataSource())) {
+        UpdateBoundMarks();
+        return;
+    }
+    FBoundMarksStale = false;
+    bool changed = false;
+    if (FBoundSource && FBoundRoot) {
+        std::unordered_map<TClass, TBindingProps> props;
+        // The add's components come after every other one of the form, in the order made.
+        for (TComponent* c : Made)
+            if (c->Owner() == FBoundRoot)
+                changed |= CollectBindings(c, FBoundSource, props, FBound);
+    }
+    ShowBoundMarks(changed);
+}
+
+void TfrFieldList::ShowBoundMarks(bool BoundChanged) {
     TStrings* items = lsFieldList->Items();
     const bool fields = lsFieldList->Enabled();
     // Most changes of a form (a button made, a control moved) bind nothing: the marks stay.
     const bool same =
-        FMarksDrawn && bound == FBound && fields == FMarksEnabled && items->Count() == FMarkedItems;
-    FBound = std::move(bound);
+        FMarksDrawn && !BoundChanged && fields == FMarksEnabled && items->Count() == FMarkedItems;
     if (!same) {
         for (int i = 0; i < items->Count(); ++i)
             lsFieldList->SetItemMarked(i, fields && FBound.contains(UpperCase((*items)[i])));

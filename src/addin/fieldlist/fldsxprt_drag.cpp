@@ -25,7 +25,10 @@
 void TfrFieldList::lsFieldListWndProc(TMessage& Message) {
     if (Message.Msg == kBoundMarksMsg) {
         FBoundMarksPosted = false;
-        UpdateBoundMarks();
+        // An add marks what it made when it ends: the message its changes posted finds the
+        // marks made already, unless something changed since.
+        if (FBoundMarksStale)
+            UpdateBoundMarks();
         return;
     }
     if (Message.Msg == WM_LBUTTONDOWN) {

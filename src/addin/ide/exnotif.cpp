@@ -1,5 +1,6 @@
 #include "addin/ide/exnotif.h"
 
+#include "addin/fieldlist/classas.h"
 #include "addin/fieldlist/fldsxprt.h"
 
 #include "platform/classes/component.h"
@@ -192,7 +193,9 @@ TIComponentInterface* TFormNotifier::GetComponentInterface() {
 
 TComponent* TFormNotifier::GetComponent() {
     TIComponentInterface* root = GetComponentInterface();
-    return root ? dynamic_cast<TComponent*>(root->GetComponentObject()) : nullptr;
+    // Asked for each field of an add: the class test walks the metaclasses, cheaper than a
+    // dynamic_cast across the libraries.
+    return root ? ClassAs<TComponent>(root->GetComponentObject()) : nullptr;
 }
 
 void TFormNotifier::GetInterfaces() {

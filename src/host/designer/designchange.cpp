@@ -190,24 +190,10 @@ namespace {
 
 // The control's place among its parent's controls of its kind (the ones drawn on the parent,
 // which all lie below the windows, or the windows); -1 without a parent. Of its kind, so that
-// controls of the other kind coming or going leave it be; looked for from the top, where a
-// control just made or about to go mostly is, so that a step of many controls does not scan
-// them all for each one.
+// controls of the other kind coming or going leave it be.
 int ZIndexOf(const TControl* control) {
     const TWinControl* parent = control->Parent();
-    if (!parent)
-        return -1;
-    const int windows = parent->WinControlCount();
-    if (ClassCast<TWinControl>(control)) {
-        for (int i = windows; i-- > 0;)
-            if (parent->WinControls(i) == control)
-                return i;
-    } else {
-        for (int i = parent->ControlCount() - windows; i-- > 0;)
-            if (parent->Controls(i) == control)
-                return i;
-    }
-    return -1;
+    return parent ? parent->ChildZIndex(control) : -1;
 }
 
 // Puts the control at index among its parent's controls of its kind: those that belong above
@@ -275,6 +261,9 @@ void TPresenceChange::Remove() {
         if (FKept[i].Outer)
             ++o;
     }
+    for (size_t i = 0; i < FKept.size(); ++i)
+        if (auto* window = dynamic_cast<TWinControl*>(components[i]); window && FKept[i].Outer)
+            FKept[i].TabOrder = window->TabOrder();
     // Last first, each one's place taken as it goes: built again first to last, each goes
     // back among the siblings it had then.
     for (size_t i = FKept.size(); i-- > 0;) {
@@ -321,6 +310,21 @@ void TPresenceChange::Restore() {
     for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
         if (auto* control = ClassCast<TControl>(made[i]))
             MoveToZIndex(control, outer[i]->ZIndex);
+    // Tab orders as they were with all of them there: each read from the text went in among
+    // siblings that lacked the others. Moved out of the way first, then each to its place
+    // from the lowest up, so that none placed moves again.
+    std::vector<std::pair<int, TWinControl*>> tabbed;
+    for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
+        if (auto* window = dynamic_cast<TWinControl*>(made[i]); window && outer[i]->TabOrder >= 0)
+            tabbed.emplace_back(outer[i]->TabOrder, window);
+    if (tabbed.size() > 1) {
+        std::stable_sort(tabbed.begin(), tabbed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [order, window] : tabbed)
+            window->SetTabOrder(-1);
+        for (const auto& [order, window] : tabbed)
+            window->SetTabOrder(order);
+    }
     // Fields back into their datasets, in their places, first to last.
     for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
         if (auto* field = ClassCast<TField>(made[i]); field && !outer[i]->DataSet.empty())

@@ -149,6 +149,7 @@ private:
         bool Outer = true;
         std::string Parent; // empty: the root, or no parent (a non-visual component)
         int ZIndex = -1;    // among the parent's controls of its kind, as it went
+        int TabOrder = -1;  // a window's, while all of them were there
         // A field taken away alone: the dataset whose field list it was in, and its place there.
         std::string DataSet;
         int FieldIndex = -1;

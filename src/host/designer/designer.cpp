@@ -200,10 +200,7 @@ bool TFormDesigner::Holds(const TObject* object) const {
     if (FWatched.contains(object))
         return static_cast<const TComponent*>(object)->Owner() == &FRoot;
     // Anything else may be any address at all: compared only, never touched.
-    for (int i = 0, n = FRoot.ComponentCount(); i < n; ++i)
-        if (FRoot.Components(i) == object)
-            return true;
-    return false;
+    return FRoot.OwnsComponent(object);
 }
 
 TComponent* TFormDesigner::FindComponent(const std::string& name) const {

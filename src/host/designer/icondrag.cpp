@@ -33,8 +33,15 @@ int TIconDrag::Snap(int value, int grid) const {
 
 std::vector<TComponent*> TIconDrag::SelectedIcons() const {
     std::vector<TComponent*> selected;
+    // Laying out the icons walks every component: a selection of controls (a nudge of an
+    // edit on a big form) has none of them to look for.
+    const std::vector<TComponent*> selection = FDesigner.Selection();
+    if (std::none_of(selection.begin(), selection.end(), [](const TComponent* c) {
+            return componenticons::ShownAsIcon(*c, TFilePlace{});
+        }))
+        return selected;
     const auto icons = FDesigner.Icons();
-    for (TComponent* c : FDesigner.Selection())
+    for (TComponent* c : selection)
         if (std::any_of(icons.begin(), icons.end(),
                         [c](const componenticons::TComponentIcon& i) { return i.Component == c; }))
             selected.push_back(c);
@@ -75,8 +82,11 @@ void TIconDrag::Begin() {
     FMoved.clear();
     FStart.clear();
     FChanges.clear();
+    const std::vector<TComponent*> selected = SelectedIcons();
+    if (selected.empty())
+        return;
     const auto icons = FDesigner.Icons();
-    for (TComponent* c : SelectedIcons()) {
+    for (TComponent* c : selected) {
         // A placeholder's place is its file's, which keeps its object as read.
         if (IsPlaceholder(c))
             continue;

@@ -4,6 +4,7 @@
 #include "host/formfile/formprops.h"
 
 #include "platform/classes/component.h"
+#include "platform/controls/anchorside.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -326,8 +327,13 @@ std::string_view TFormBinding::RefName(const TExternalRef& ref) const {
 
 std::string TFormBinding::ReferenceText(uint32_t record, const formprops::TLeaf& leaf) const {
     TObject* value = leaf.Prop->GetObj(leaf.Holder);
-    if (auto* target = dynamic_cast<TComponent*>(value))
+    if (auto* target = dynamic_cast<TComponent*>(value)) {
+        // As the Lazarus IDE writes it: its reader finds the form itself by no other name.
+        if (target == FRoot && FDoc.Flavour() == FormFlavour::Lazarus &&
+            dynamic_cast<TAnchorSide*>(leaf.Holder))
+            return "Owner";
         return formprops::ReferenceText(target, FRoot);
+    }
     // A reference into a module that is closed now reads as it was read.
     std::string text;
     ForEachExternal(record, [&](size_t i) {

@@ -289,7 +289,9 @@ private:
         TComponent* Owner;
     };
     void ApplyLevel(const TLevel& level, const FormObject& object, uint32_t record, int depth);
-    void BuildChild(const TLevel& level, const FormObject& object, uint32_t parent, int depth);
+    // parentOfEarlierFile: the parent was made by a file before the level's.
+    void BuildChild(const TLevel& level, const FormObject& object, uint32_t parent, int depth,
+                    bool parentOfEarlierFile);
     void BuildFrame(const TLevel& level, const FormObject& object, uint32_t record, int depth,
                     const TFormAncestry::TDocuments& files);
     TComponent* Create(const FormObject& object, TComponent* owner, bool frame);
@@ -409,6 +411,8 @@ private:
     std::vector<TAncestorSpan> FAncestorSpans;
     std::unordered_map<std::string, TClass> FClassCache;
     bool FForeignClasses = false;
+    // The pixel density the file was designed at, which the form was scaled from as read.
+    int FDesignPPI = 96;
     std::vector<std::string> FInlinePlaceholders; // the classes noted, while loading
     std::vector<std::string> FNotes;
     // The objects of this file whose children no component stands for (an inline entry of a

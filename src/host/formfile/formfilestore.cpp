@@ -13,6 +13,7 @@
 #include "host/project/formresource.h"
 #include "host/project/idesite.h"
 
+#include "platform/classes/changegeneration.h"
 #include "platform/classes/component.h"
 #include "platform/controls/control.h"
 #include "platform/rtl/filetext.h"
@@ -488,6 +489,8 @@ bool TFormFileStore::SetHandlerName(TComponent& component, std::string_view even
     TEntry* entry = EntryOf(RootOf(component));
     if (!entry || !entry->Binding->SetHandlerName(&component, event, handler))
         return false;
+    // The handler shows in the Object Inspector as the component's.
+    NoteDamage(&component);
     if (made)
         entry->MadeHandlers.push_back(handler);
     return true;

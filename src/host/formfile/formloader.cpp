@@ -6,15 +6,18 @@
 
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formprops.h"
+#include "host/formfile/formscaling.h"
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
 #include "platform/controls/actionlist.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/pagecontrol.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -66,6 +69,25 @@ void MarkLclLayout(TComponent* component, FormFlavour flavour) {
         return;
     if (auto* control = dynamic_cast<TControl*>(component))
         control->SetLclLayout(true);
+}
+
+// A control whose size is its unknown ancestor's takes, in each extent its file does not state,
+// what holds its children's places with as much room after them as before.
+void EncloseChildren(TWinControl& control, const FormObject& object) {
+    if (control.ControlCount() == 0)
+        return;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int i = 0; i < control.ControlCount(); ++i) {
+        const TControl* c = control.Controls(i);
+        left = std::min(left, c->Left());
+        top = std::min(top, c->Top());
+        right = std::max(right, c->Left() + c->Width());
+        bottom = std::max(bottom, c->Top() + c->Height());
+    }
+    if (!object.FindProperty("Width") && !object.FindProperty("ClientWidth"))
+        control.SetClientWidth(right + std::max(0, left));
+    if (!object.FindProperty("Height") && !object.FindProperty("ClientHeight"))
+        control.SetClientHeight(bottom + std::max(0, top));
 }
 
 // What the records of a load come to, to allocate them once.
@@ -132,6 +154,13 @@ std::unique_ptr<TFormBinding> TFormBinding::Load(FormDocument document, TClass a
     // components of its own.
     b.ApplyLevel({&b.FDoc, false, inherits, b.FRoot, b.FRoot}, rootObject, 0, 1);
     b.ResolveReferences();
+    // An inherited form is left at its files' density: its ancestry's values are what its
+    // own file's differ from.
+    if (!inherits) {
+        b.FDesignPPI = formscaling::DesignPPI({&b.FDoc});
+        formscaling::ScaleForm(b.FRoot, b.FDesignPPI);
+    }
+    GiveEmptyPlaceholdersRoom(b.FRoot);
     ComponentLoaded(b.FRoot);
     if (auto* form = dynamic_cast<TCustomForm*>(b.FRoot))
         form->AfterConstruction();
@@ -173,11 +202,11 @@ void TFormBinding::ApplyLevel(const TLevel& level, const FormObject& object, uin
     if (!FBound[record].Placeholder)
         ApplyProperties(record, object, level.Doc->Flavour());
     for (const FormObject& child : object.Children())
-        BuildChild(level, child, record, depth + 1);
+        BuildChild(level, child, record, depth + 1, true);
 }
 
 void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uint32_t parent,
-                              int depth) {
+                              int depth, bool parentOfEarlierFile) {
     if (depth > FormMaxNesting)
         LoadError(*level.Doc, object, "Components nest too deeply");
     if (object.Kind() == FormObjectKind::Inherited && level.Known) {
@@ -213,6 +242,13 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
     TComponent* component = keepsInside ? CreatePlaceholder(level.Owner, object, false)
                                         : Create(object, level.Owner, !frameFiles.empty());
     MarkLclLayout(component, level.Doc->Flavour());
+    // An entry of an ancestor whose files are not known has the ancestor's size unless it
+    // states its own.
+    TWinControl* sizeUnknown = nullptr;
+    if (object.Kind() == FormObjectKind::Inherited &&
+        !(object.FindProperty("Width") && object.FindProperty("Height")))
+        if ((sizeUnknown = dynamic_cast<TWinControl*>(component)))
+            sizeUnknown->SetSizeUnknown(true);
     component->SetDesigning(true, false);
     component->SetLoading(true);
     try {
@@ -236,6 +272,12 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         } catch (const Exception&) {
             // A parent that refuses the child leaves it where the file has it, unparented.
         }
+        // The library reads an inheriting form's files one after the other into one form,
+        // whose windows exist once the first is read; a page control with a window makes the
+        // window of a sheet put into it at once.
+        if (parentOfEarlierFile && level.Known && level.Doc->Flavour() == FormFlavour::Lazarus &&
+            dynamic_cast<TTabSheet*>(component) && dynamic_cast<TPageControl*>(parentComponent))
+            static_cast<TControl*>(component)->SetLclEarlyWindow(true);
     }
     // Only a frame whose files were found is built from them; without them an inline entry
     // is a placeholder of its class, a box when it has its size.
@@ -265,7 +307,9 @@ void TFormBinding::BuildChild(const TLevel& level, const FormObject& object, uin
         return;
     }
     for (const FormObject& child : object.Children())
-        BuildChild(level, child, record, depth + 1);
+        BuildChild(level, child, record, depth + 1, false);
+    if (sizeUnknown)
+        EncloseChildren(*sizeUnknown, object);
 }
 
 void TFormBinding::NoteInlinePlaceholder(const FormDocument& doc, const FormObject& object) {
@@ -323,6 +367,15 @@ void TFormBinding::ApplyProperties(uint32_t record, const FormObject& object, Fo
         // The header names the component; a Name property of the file does not rename it.
         if (SameText(p.Name(), "Name"))
             continue;
+        if (flavour == FormFlavour::Lazarus && p.Value().Kind() == FormValueKind::Integer &&
+            (SameText(p.Name(), "ClientWidth") || SameText(p.Name(), "ClientHeight")))
+            if (auto* control = dynamic_cast<TWinControl*>(component)) {
+                const int value = static_cast<int>(p.Value().AsInteger());
+                if (SameText(p.Name(), "ClientWidth"))
+                    control->SetLoadedClientWidth(value);
+                else
+                    control->SetLoadedClientHeight(value);
+            }
         formprops::TTarget target;
         if (codePage < 0 && HoldsString(p.Value()))
             codePage = FormCodePageOf(object, flavour);
@@ -355,6 +408,9 @@ void TFormBinding::ResolveReferences() {
                 target = frame->FindComponent(text);
             if (!target)
                 target = SameText(text, FRoot->Name()) ? FRoot : FRoot->FindComponent(text);
+            // The Lazarus IDE names the form or frame a file describes by the word Owner.
+            if (!target && SameText(text, "Owner") && FDoc.Flavour() == FormFlavour::Lazarus)
+                target = frame ? frame : FRoot;
             if (!target) {
                 // No component of this module: the root of another one, as the library's
                 // global names are found.

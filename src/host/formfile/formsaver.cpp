@@ -4,6 +4,7 @@
 
 #include "host/formfile/designedroot.h"
 #include "host/formfile/formprops.h"
+#include "host/formfile/formscaling.h"
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/component.h"
@@ -528,7 +529,9 @@ void TFormBinding::SyncProperties(uint32_t record, std::deque<TSnapEntry>& next,
                 set ? given && SameSnapValue(*given, FAncestorValues, now, nextValues) : !given;
         }
         if (!asAncestry) {
-            Materialize(record)->SetProperty(name, formprops::ValueOf(leaf, text));
+            Materialize(record)->SetProperty(
+                name,
+                formscaling::FileValue(leaf, FRoot, FDesignPPI, formprops::ValueOf(leaf, text)));
             wrote = true;
         } else if (FormObject* object = FBound[record].Object;
                    object && object->RemoveProperty(name))

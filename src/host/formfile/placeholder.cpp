@@ -289,3 +289,75 @@ bool IsPlaceholder(const TObject* object) {
 bool KeepsPropertiesAsRead(const TObject* object) {
     return dynamic_cast<const TPlaceholderComponent*>(object) != nullptr;
 }
+
+namespace {
+
+// How a control of this alignment stands to one aligned another way: whether that one is laid
+// out after it in the room it leaves (an alTop's room is what every other but alBottom takes).
+bool ComesAfter(TAlign mine, TAlign other, bool sameSideFurther) {
+    switch (mine) {
+    case alTop:
+    case alBottom:
+        return other == alClient || other == alLeft || other == alRight ||
+               (other == mine && sameSideFurther);
+    case alLeft:
+    case alRight:
+        return other == alClient || (other == mine && sameSideFurther);
+    default:
+        return false;
+    }
+}
+
+// The least room a placeholder needs to be seen and taken hold of in the designer.
+constexpr int kLeastRoom = 16;
+
+} // namespace
+
+void GiveEmptyPlaceholdersRoom(TComponent* root) {
+    for (int i = 0; i < root->ComponentCount(); ++i) {
+        auto* box = dynamic_cast<TPlaceholderControl*>(root->Components(i));
+        // The Lazarus library lays a class it lacks out at the size its file gives.
+        if (!box || !box->Parent() || box->LclLayout() || (box->Width() > 0 && box->Height() > 0))
+            continue;
+        const TAlign align = box->Align();
+        const bool vertical = align == alTop || align == alBottom;
+        const bool across = align == alLeft || align == alRight;
+        // Where the room runs out: the nearest side of a neighbour laid out after it.
+        int room = -1;
+        if ((vertical && box->Height() == 0) || (across && box->Width() == 0)) {
+            const TWinControl* parent = box->Parent();
+            const int start = align == alTop      ? box->Top()
+                              : align == alBottom ? box->Top() + box->Height()
+                              : align == alLeft   ? box->Left()
+                                                  : box->Left() + box->Width();
+            for (int k = 0; k < parent->ControlCount(); ++k) {
+                const TControl* c = parent->Controls(k);
+                if (c == box || c->Align() == alNone)
+                    continue;
+                int edge;
+                switch (align) {
+                case alTop:
+                    edge = c->Top() - start;
+                    break;
+                case alBottom:
+                    edge = start - (c->Top() + c->Height());
+                    break;
+                case alLeft:
+                    edge = c->Left() - start;
+                    break;
+                default:
+                    edge = start - (c->Left() + c->Width());
+                }
+                if (edge > 0 && ComesAfter(align, c->Align(), true) && (room < 0 || edge < room))
+                    room = edge;
+            }
+        }
+        const int width = box->Width() > 0 ? box->Width() : across && room > 0 ? room : kLeastRoom;
+        const int height = box->Height() > 0      ? box->Height()
+                           : vertical && room > 0 ? room
+                                                  : kLeastRoom;
+        const int left = align == alRight ? box->Left() + box->Width() - width : box->Left();
+        const int top = align == alBottom ? box->Top() + box->Height() - height : box->Top();
+        box->SetBounds(left, top, width, height);
+    }
+}

@@ -104,6 +104,11 @@ TClass PlaceholderClass(std::string_view className,
 TFieldType FieldTypeOfClassName(std::string_view className);
 // Whether the object stands for a class the stand-in lacks, of any kind.
 bool IsPlaceholder(const TObject* object);
+// A placeholder control of no width or no height stands as its real class would: an aligned one
+// takes the room its file's aligned neighbours leave it (a ribbon that sizes itself at run time,
+// stored 0 high), any other one the least room that shows it and takes a click. The file keeps
+// its own size. For the controls of root, once read from a Delphi file.
+void GiveEmptyPlaceholdersRoom(TComponent* root);
 // Whether the form file's properties of the object are kept as read, never set on it and never
 // written from it: a placeholder component's.
 bool KeepsPropertiesAsRead(const TObject* object);

@@ -15,6 +15,7 @@
 #include "platform/classes/typinfo.h"
 #include "platform/controls/control.h"
 #include "platform/controls/datamodule.h"
+#include "platform/controls/wincontrol.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/rtl/sysutils.h"
@@ -77,15 +78,19 @@ std::string ValueText(TObject* object, const TPropInfo* prop) {
     }
 }
 
-// A control publishes both libraries' room around it; it shows the one of the library its form
-// is read by, as that library's own inspector does.
+// A control publishes both libraries' room around it, and the Lazarus library's ties of its
+// sides; it shows those of the library its form is read by, as that library's own inspector
+// does.
 bool OtherLibrarys(TObject* holder, const TPropInfo* prop) {
     auto* control = dynamic_cast<TControl*>(holder);
+    if (control && prop->Declarer == TWinControl::ClassInfo())
+        return !control->LclLayout() && SameText(prop->Name, "ChildSizing");
     if (!control || prop->Declarer != TControl::ClassInfo())
         return false;
     if (control->LclLayout())
         return SameText(prop->Name, "Margins") || SameText(prop->Name, "AlignWithMargins");
-    return SameText(prop->Name, "BorderSpacing");
+    const std::string_view name = prop->Name;
+    return SameText(name, "BorderSpacing") || SameText(name.substr(0, 10), "AnchorSide");
 }
 
 bool IsReference(const TPropInfo* prop) {

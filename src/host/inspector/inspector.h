@@ -65,6 +65,8 @@ public:
     // Expands or collapses a set or an object's row; EPropertyError for a row that does not.
     void SetExpanded(const std::string& path, bool expanded);
     bool Expanded(const std::string& path) const;
+    // The paths expanded, upper-cased.
+    const std::set<std::string>& ExpandedPaths() const { return FExpanded; }
     // What a double click on the value does: a Boolean or a set's element toggles, an
     // enumeration steps to its next value, a set or an object expands or collapses, an event
     // gets its handler (CreateHandler). EPropertyError for a value typed freely.

@@ -7,6 +7,9 @@
 
 #include "toolsapi/modules.h"
 
+#include "platform/classes/changegeneration.h"
+#include "platform/classes/persistent.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +41,12 @@ public:
     TFormDesigner* Designer() const { return FDesigner.get(); }
     // The unit's text as read when the module opened; empty for a module built in code.
     const std::string& Source() const { return FSource; }
-    void SetSource(std::string text) { FSource = std::move(text); }
+    // The unit's methods are what the Object Inspector offers the form's events: its root
+    // looks different.
+    void SetSource(std::string text) {
+        if (ChangeField(FSource, std::move(text)))
+            NoteDamage(FRoot.get());
+    }
     // Whether the designer changed the module since it was opened or saved: what closing it
     // asks about.
     bool Modified() const { return FModified; }

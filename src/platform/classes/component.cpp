@@ -225,25 +225,28 @@ TComponent* TComponent::TLinkList::TakeLast() {
 int TComponent::ComponentIndex() const {
     if (!FOwner || !FOwner->FOwned)
         return -1;
-    const auto& list = FOwner->FOwned->Components;
-    auto it = std::find(list.rbegin(), list.rend(), this);
-    return it == list.rend() ? -1 : static_cast<int>(list.rend() - it - 1);
+    return static_cast<int>(FOwner->FOwned->Components.IndexOf(const_cast<TComponent*>(this)));
+}
+
+bool TComponent::OwnsComponent(const TObject* AComponent) const {
+    // The address only makes a key, so it is not converted (a checked cast would read it): a
+    // component's TObject is its primary base, at the same address.
+    return FOwned && AComponent &&
+           FOwned->Components.Contains(
+               reinterpret_cast<TComponent*>(const_cast<TObject*>(AComponent)));
 }
 
 void TComponent::SetComponentIndex(int Value) {
     const int from = ComponentIndex();
     if (from < 0)
         return;
-    std::vector<TComponent*>& list = FOwner->FOwned->Components;
+    TIndexedList<TComponent*>& list = FOwner->FOwned->Components;
     const int to = std::clamp(Value, 0, static_cast<int>(list.size()) - 1);
     if (to == from)
         return;
-    const auto at = list.begin();
-    if (to < from)
-        std::rotate(at + to, at + from, at + from + 1);
-    else
-        std::rotate(at + from, at + from + 1, at + to + 1);
-    NoteSharedChange();
+    list.Move(this, static_cast<std::size_t>(to));
+    // A designed root draws its non-visual components in their order.
+    NoteDamage(this);
 }
 
 // The index holds components and is searched by name: both hash and compare the name, with
@@ -335,21 +338,18 @@ void TComponent::Insert(TComponent* AComponent) {
     Owned().Components.push_back(AComponent);
     AComponent->FOwner = this;
     IndexName(AComponent);
-    // A designed root draws its non-visual components, and lists name what they hold.
-    NoteSharedChange();
+    // A designed root draws its non-visual components.
+    NoteDamage(this);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
     if (!FOwned)
         return;
-    std::vector<TComponent*>& list = FOwned->Components;
-    auto it = std::find(list.rbegin(), list.rend(), AComponent);
-    if (it == list.rend())
+    if (!FOwned->Components.erase(AComponent))
         return;
-    list.erase(std::next(it).base());
     AComponent->FOwner = nullptr;
     UnindexName(AComponent);
-    NoteSharedChange();
+    NoteDamage(this);
 }
 
 void TComponent::IndexName(TComponent* AComponent) {
@@ -420,15 +420,16 @@ void TComponent::ShownChanged() {
     // A component no owner holds is on no root and in no list: nothing shows it.
     if (FOwner) {
         NoteDamage(this);
-        NoteSharedChange();
     }
 }
 
 void NotePropertySet(TObject* Instance) {
-    if (auto* component = dynamic_cast<TComponent*>(Instance))
-        component->ShownChanged();
-    else
-        NoteSharedChange();
+    // Every published set comes here: the class test walks the metaclasses, which costs less
+    // than a dynamic_cast across the libraries.
+    if (Instance && Instance->InheritsFrom(TComponent::ClassInfo()))
+        static_cast<TComponent*>(Instance)->ShownChanged();
+    else if (auto* persistent = dynamic_cast<TPersistent*>(Instance))
+        persistent->NoteShownChange();
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

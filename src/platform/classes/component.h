@@ -2,6 +2,7 @@
 // TComponent: the owner tree, names, and removal notifications.
 
 #include "platform/classes/persistent.h"
+#include "platform/rtl/indexedlist.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,13 +50,16 @@ class TComponent : public TPersistent {
     // DesignInfo); form files hold it as Left and Top.
     int DesignLeft() const { return FDesignLeft; }
     int DesignTop() const { return FDesignTop; }
+    // Its icon moves.
     void SetDesignLeft(int Value) {
-        FDesignLeft = Value;
-        FDesignPlaced = true;
+        if (!std::exchange(FDesignPlaced, true))
+            ShownChanged();
+        ChangeShown(FDesignLeft, Value);
     }
     void SetDesignTop(int Value) {
-        FDesignTop = Value;
-        FDesignPlaced = true;
+        if (!std::exchange(FDesignPlaced, true))
+            ShownChanged();
+        ChangeShown(FDesignTop, Value);
     }
     // Whether a position was ever given (read from a file, set by a designer): a component
     // made in code without one sits nowhere in particular, not at 0, 0.
@@ -73,6 +77,9 @@ class TComponent : public TPersistent {
     // How often an owned component gave up its name (removed, renamed): while this stays the
     // same, a name found taken among the owned components is still taken.
     std::uint64_t NamesReleased() const { return FOwned ? FOwned->NamesReleased : 0; }
+    // Whether AComponent is one of the owned components; it is only compared, never touched,
+    // so it may be any address at all.
+    bool OwnsComponent(const TObject* AComponent) const;
 
     void InsertComponent(TComponent* AComponent);
     void RemoveComponent(TComponent* AComponent);
@@ -169,7 +176,7 @@ private:
 
     // What only owners have: most of a form's components own none.
     struct TOwned {
-        std::vector<TComponent*> Components;
+        TIndexedList<TComponent*> Components;
         std::unique_ptr<TNameIndex> NameIndex; // made with the first owned component named
         std::uint64_t NamesReleased = 0;
     };

@@ -1,9 +1,16 @@
 #include "platform/classes/persistent.h"
 
+#include "platform/classes/changegeneration.h"
+
 #include "platform/classes/published.h"
 #include "platform/rtl/exceptions.h"
 
 ZV_IMPLEMENT_CLASS(TPersistent)
+
+void TPersistent::NoteShownChange() const {
+    if (FShownBy)
+        NoteDamage(FShownBy);
+}
 
 void TPersistent::Assign(TPersistent* Source) {
     if (Source) {

@@ -16,9 +16,19 @@ template <class T, class U> bool ChangeField(T& Field, U&& Value) {
     return true;
 }
 
+class TComponent;
+
 // An object that can copy another of its kind and be streamed through its published properties.
 class TPersistent : public TObject {
     ZV_CLASS(TPersistent, TObject)
+
+    // The component that shows this object as a part of itself (a control's lines, a shape's
+    // pen): a change of the object damages it (changegeneration.h). None for an object that
+    // nothing shows, or whose owner hears of its changes another way.
+    TComponent* ShownBy() const { return FShownBy; }
+    void SetShownBy(TComponent* Value) { FShownBy = Value; }
+    // What a change of the object calls: the component that shows it is damaged.
+    void NoteShownChange() const;
 
     // Copies Source; the default asks Source to AssignTo this, and fails when neither can.
     virtual void Assign(TPersistent* Source);
@@ -34,4 +44,7 @@ class TPersistent : public TObject {
 
 protected:
     virtual void AssignTo(TPersistent* Dest);
+
+private:
+    TComponent* FShownBy = nullptr;
 };

@@ -192,8 +192,7 @@ void TStrings::EndUpdate() {
 }
 
 void TStrings::Changed() {
-    // Whose lines these are the list does not know: every window may show them.
-    NoteSharedChange();
+    NoteShownChange();
     if (FUpdateCount > 0) {
         FChangedInUpdate = true;
         return;

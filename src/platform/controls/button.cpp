@@ -9,6 +9,7 @@ ZV_IMPLEMENT_CLASS(TButtonControl)
 ZV_IMPLEMENT_CLASS(TButton, [](auto& b) {
     using T = TButton;
     PublishAction(b);
+    PublishAlign(b);
     PublishAnchors(b);
     b.Bool("Cancel", &T::Cancel, &T::SetCancel, false);
     PublishCaption(b);

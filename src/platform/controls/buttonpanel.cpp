@@ -2,6 +2,10 @@
 
 #include "platform/controls/defaultsizes.h"
 #include "platform/controls/publishing.h"
+#include "platform/controls/textmetrics.h"
+
+#include <algorithm>
+#include <string>
 
 namespace zv_types {
 
@@ -67,6 +71,8 @@ TButtonPanel::TButtonPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
     SetBounds(0, 0, size.Width, size.Height);
     SetBevelOuter(bvNone);
     SetAlign(alBottom);
+    // The Lazarus library's room around the panel; only its layout reads it.
+    BorderSpacing()->SetAround(6);
     static constexpr TBitBtnKind kKinds[] = {bkOK, bkCancel, bkClose, bkHelp};
     for (size_t i = 0; i < FButtons.size(); ++i) {
         auto* button = new TPanelBitBtn(this);
@@ -88,6 +94,11 @@ void TButtonPanel::SetShowButtons(TPanelButtons Value) {
         PlaceButtons();
 }
 
+void TButtonPanel::SetShowBevel(bool Value) {
+    if (ChangeShown(FShowBevel, Value))
+        PlaceButtons();
+}
+
 void TButtonPanel::SetSpacing(int Value) {
     if (ChangeShown(FSpacing, Value))
         PlaceButtons();
@@ -98,6 +109,8 @@ void TButtonPanel::SetParent(TWinControl* AParent) {
     for (TPanelBitBtn* button : FButtons)
         if (button)
             button->SetDesigning(HasState(csDesigning), false);
+    // Its parent may have made it a Lazarus control.
+    PlaceButtons();
 }
 
 void TButtonPanel::BoundsChanged(const TRect& Old) {
@@ -113,6 +126,46 @@ void TButtonPanel::Notification(TComponent* AComponent, TOperation Operation) {
                 button = nullptr;
 }
 
+bool TButtonPanel::ShowsButton(TPanelButton Which) {
+    TPanelBitBtn* button = FButtons[Which];
+    const bool shown = (FShowButtons & (1u << Which)) != 0;
+    if (button && button->Parent() != (shown ? this : nullptr))
+        button->SetParent(shown ? this : nullptr);
+    return shown && button;
+}
+
+void TButtonPanel::PlaceLclButtons(const TPanelButton* Order) {
+    // The system's push button: at least 75 x 30, else its glyph, the glyph's spacing and its
+    // caption with 13 px of frame and padding on each side.
+    static constexpr const char* kCaptions[] = {"OK", "Cancel", "Close", "Help"};
+    constexpr int kLeast = 75, kHeight = 30, kGlyph = 16, kChrome = 2 * 13;
+    auto width = [&](TPanelButton which) {
+        TPanelBitBtn* button = FButtons[which];
+        const std::string caption = button->DefaultCaption() ? kCaptions[which] : button->Caption();
+        return std::max(kLeast, TextWidthOf(*button->Font(), caption) + kGlyph + button->Spacing() +
+                                    kChrome);
+    };
+    // The panel sizes itself to its buttons, below its bevel and the spacing under it.
+    const int top = FShowBevel ? 2 + FSpacing : 0;
+    if (Height() != top + kHeight) {
+        SetHeight(top + kHeight);
+        return; // placed by the change of size
+    }
+    const TRect client = ClientRect();
+    const int height = std::max(0, client.Height() - top);
+    // From the right: the first flush with the panel's side, each next one Spacing further.
+    int right = client.Right;
+    for (int i = 0; i < 3; ++i) {
+        if (!ShowsButton(Order[i]))
+            continue;
+        const int w = width(Order[i]);
+        FButtons[Order[i]]->SetBounds(right - w, top, w, height);
+        right -= w + FSpacing;
+    }
+    if (ShowsButton(pbHelp))
+        FButtons[pbHelp]->SetBounds(client.Left, top, width(pbHelp), height);
+}
+
 void TButtonPanel::PlaceButtons() {
     // From the right: OK, Cancel, Close by default; Help at the left.
     static constexpr TPanelButton kDefault[] = {pbOK, pbCancel, pbClose};
@@ -121,6 +174,8 @@ void TButtonPanel::PlaceButtons() {
     const TPanelButton* order = FButtonOrder == boCloseOKCancel   ? kOKCancel
                                 : FButtonOrder == boCloseCancelOK ? kCancelOK
                                                                   : kDefault;
+    if (LclLayout())
+        return PlaceLclButtons(order);
     const TRect client = ClientRect();
     // A button that ShowButtons leaves out is not on the panel at all, not merely hidden, so
     // that the designer, which shows hidden controls, shows none of it.

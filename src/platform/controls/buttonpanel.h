@@ -50,7 +50,7 @@ class TButtonPanel : public TCustomPanel {
     TPanelButtons ShowGlyphs() const { return FShowGlyphs; }
     void SetShowGlyphs(TPanelButtons Value) { ChangeShown(FShowGlyphs, Value); }
     bool ShowBevel() const { return FShowBevel; }
-    void SetShowBevel(bool Value) { ChangeShown(FShowBevel, Value); }
+    void SetShowBevel(bool Value);
     int Spacing() const { return FSpacing; }
     void SetSpacing(int Value);
     void SetParent(TWinControl* AParent) override;
@@ -62,6 +62,11 @@ protected:
 private:
     // Puts the buttons of ShowButtons in their row, and takes the others off the panel.
     void PlaceButtons();
+    // The Lazarus library's places, the panel's height with them, for buttons in Order from
+    // the right.
+    void PlaceLclButtons(const TPanelButton* Order);
+    // Whether the button is on the panel: it is there while ShowButtons holds it.
+    bool ShowsButton(TPanelButton Which);
 
     std::array<TPanelBitBtn*, 4> FButtons{};
     TPanelButtons FShowButtons = 0xF;

@@ -13,6 +13,7 @@ ZV_IMPLEMENT_CLASS(TCustomCheckBox)
 ZV_IMPLEMENT_CLASS(TCheckBox, [](auto& b) {
     using T = TCheckBox;
     PublishAction(b);
+    PublishAlign(b);
     b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taRightJustify);
     b.Bool("AllowGrayed", &T::AllowGrayed, &T::SetAllowGrayed, false);
     PublishAnchors(b);

@@ -17,6 +17,7 @@ ZV_IMPLEMENT_CLASS(TCustomComboBox)
 ZV_IMPLEMENT_CLASS(TComboBox, [](auto& b) {
     using T = TComboBox;
     b.Enum("Style", ComboBoxStyleType(), &T::Style, &T::SetStyle, csDropDown);
+    PublishAlign(b);
     PublishAnchors(b);
     PublishColor(b, clWindow);
     b.Int("DropDownCount", &T::DropDownCount, &T::SetDropDownCount, 8);
@@ -46,6 +47,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     SetBounds(0, 0, size.Width, size.Height);
     SetTabStop(true);
     SetColor(clWindow);
+    FItems->SetShownBy(this);
     FItems->OnInserted = [this](int i) {
         if (FItemIndex >= 0 && i <= FItemIndex)
             ++FItemIndex;

@@ -28,7 +28,17 @@ ZV_IMPLEMENT_CLASS(TControl, [](auto& b) {
     b.template Object<TSizeConstraints>("Constraints", &TControl::Constraints,
                                         &TControl::SetConstraints);
     b.template Object<TMargins>("Margins", &TControl::Margins, &TControl::SetMargins);
+    for (auto [name, kind] :
+         {std::pair{"AnchorSideLeft", akLeft}, std::pair{"AnchorSideTop", akTop},
+          std::pair{"AnchorSideRight", akRight}, std::pair{"AnchorSideBottom", akBottom}})
+        b.template Object<TAnchorSide>(
+            name, [kind](TControl& c) { return c.AnchorSide(kind); },
+            [kind](TControl& c, TAnchorSide* v) { c.AnchorSide(kind)->Assign(v); });
 })
+
+struct TControl::TAnchorSides {
+    TAnchorSide Sides[4];
+};
 
 namespace {
 
@@ -137,6 +147,9 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+    // Ties to this control go with it; the library's designer lets the tied sides keep their
+    // places.
+    FAnchorSides.reset();
     if (FLiveId)
         UnregisterLiveObject(FLiveId);
     if (GCaptureControl == this) {
@@ -155,12 +168,6 @@ std::uint64_t TControl::LiveId() const {
 
 void TControl::Invalidate() {
     NoteDamage(this);
-    TWinControl* top = FParent ? FParent : ClassCast<TWinControl>(this);
-    if (!top)
-        return;
-    while (top->FParent)
-        top = top->FParent;
-    top->FPaintGeneration = NextChangeGeneration();
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -210,8 +217,46 @@ void TControl::PartChanged(TControlPart* Part) {
         return;
     }
     Invalidate();
-    if (FParent && FAlign != alNone && !(FParent->FControlState & csAligning))
+    if (dynamic_cast<TControlChildSizing*>(Part)) {
+        if (auto* self = dynamic_cast<TWinControl*>(this); self && LclLayout())
+            self->Realign();
+        return;
+    }
+    const bool tie = dynamic_cast<TAnchorSide*>(Part) != nullptr;
+    if (FParent && (FAlign != alNone || (tie && FParent->LclLayout())) &&
+        !(FParent->FControlState & csAligning))
         FParent->Realign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+    if (FAnchors == Value)
+        return;
+    FAnchors = Value;
+    // A side tied to a control ties only while it is anchored.
+    if (FAnchorSides && FParent && FParent->LclLayout() && !(FParent->FControlState & csAligning))
+        FParent->Realign();
+}
+
+TAnchorSide* TControl::AnchorSide(TAnchorKind Kind) const {
+    if (!FAnchorSides) {
+        FAnchorSides = std::make_unique<TAnchorSides>();
+        for (TAnchorKind k : {akLeft, akTop, akRight, akBottom}) {
+            TAnchorSide& side = FAnchorSides->Sides[k];
+            side.FControl = const_cast<TControl*>(this);
+            side.FOwner = const_cast<TControl*>(this);
+            side.FKind = k;
+        }
+    }
+    return &FAnchorSides->Sides[Kind];
+}
+
+bool TControl::AnchoredToControls() const {
+    if (!FAnchorSides)
+        return false;
+    for (TAnchorKind k : {akLeft, akTop, akRight, akBottom})
+        if ((FAnchors & AnchorBit(k)) && FAnchorSides->Sides[k].Control())
+            return true;
+    return false;
 }
 
 TRect TControl::AlignInsets() const {
@@ -228,7 +273,9 @@ TRect TControl::AlignInsets() const {
 void TControl::BoundsChanged(const TRect& Old) {
     if (Old.Width() != FWidth || Old.Height() != FHeight)
         Resize();
-    if (FParent && FAlign != alNone && !(FParent->FControlState & csAligning))
+    // Siblings tied to this control follow it.
+    if (FParent && (FAlign != alNone || (FAnchoredBy > 0 && FParent->LclLayout())) &&
+        !(FParent->FControlState & csAligning))
         FParent->Realign();
 }
 
@@ -272,6 +319,8 @@ void TControl::SetVisible(bool Value) {
         return;
     FVisible = Value;
     Invalidate();
+    // What the parent shows of its children changed.
+    NoteDamage(FParent);
     VisibleChanged();
     if (FParent && FAlign != alNone)
         FParent->Realign();
@@ -454,6 +503,10 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
         FPopupMenu = nullptr;
         Invalidate();
     }
+    if (Operation == opRemove && FAnchorSides)
+        for (TAnchorSide& side : FAnchorSides->Sides)
+            if (side.Control() == AComponent)
+                side.TargetGone();
 }
 
 void TControl::BringToFront() {
@@ -652,6 +705,18 @@ void TControl::SetMouseCapture(bool Value) {
     SetCaptureControl(Value ? this : nullptr);
 }
 
+bool TControl::LclDefaultFontRoom() const {
+    if (FLclEarlyWindow)
+        return true;
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (c->Font()->HeightAssigned())
+            return false;
+        if (!c->ParentFont())
+            return true;
+    }
+    return true;
+}
+
 bool TControl::BeingRead() const {
     for (const TComponent* c = this; c; c = c->Owner())
         if (c->HasState(csLoading))
@@ -660,10 +725,12 @@ bool TControl::BeingRead() const {
 }
 
 void TControl::AnchorToParentResize(int DX, int DY) {
+    if (!BeingRead())
+        FollowParentResize(DX, DY);
+}
+
+void TControl::FollowParentResize(int DX, int DY) {
     if (FAlign != alNone || (DX == 0 && DY == 0))
-        return;
-    // A form file holds each control's place for its parent's final size.
-    if (BeingRead())
         return;
     int l = FLeft, t = FTop, w = FWidth, h = FHeight;
     if (FAnchors & AnchorBit(akRight)) {

@@ -9,6 +9,7 @@
 // window class would do with a message (a list box selecting, an edit taking the focus).
 
 #include "platform/classes/component.h"
+#include "platform/controls/anchorside.h"
 #include "platform/controls/controlspacing.h"
 #include "platform/controls/controltypes.h"
 #include "platform/controls/font.h"
@@ -142,7 +143,7 @@ class TControl : public TComponent {
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
     TAnchors Anchors() const { return FAnchors; }
-    void SetAnchors(TAnchors Value) { FAnchors = Value; }
+    void SetAnchors(TAnchors Value);
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
     // The popup menu shown on a right click; cleared when the menu goes.
@@ -160,6 +161,18 @@ class TControl : public TComponent {
     // from the parent it is put into.
     bool LclLayout() const { return FLclLayout; }
     void SetLclLayout(bool Value) { FLclLayout = Value; }
+    // The Lazarus library made its window before its own properties were read: so it does for
+    // a tab sheet that an inheriting form's file adds to a page control of an ancestor's file,
+    // and for all the sheet holds. Such gtk2 widgets keep the style they were made with: their
+    // captions and tabs take the default font's room whatever font they have, and a panel's
+    // client area lies inside a 2 pixel frame. A child read into such a parent takes it; one
+    // made there later has its window made after its properties are set.
+    bool LclEarlyWindow() const { return FLclEarlyWindow; }
+    void SetLclEarlyWindow(bool Value) { FLclEarlyWindow = Value; }
+    // Whether the Lazarus library gives its captions and tabs the room of its default font: the
+    // control's font has no height of its own nor from the parent it takes it from, or the
+    // window was made before the font was read.
+    bool LclDefaultFontRoom() const;
     // Delphi's room kept free around an aligned control: its Margins, used only while
     // AlignWithMargins is set.
     bool AlignWithMargins() const { return FAlignWithMargins; }
@@ -171,6 +184,13 @@ class TControl : public TComponent {
     void SetBorderSpacing(TControlBorderSpacing* Value) { FBorderSpacing.Assign(Value); }
     // What alignment leaves free on each side of the control.
     TRect AlignInsets() const;
+    // The Lazarus library's ties of the control's sides to a sibling's or its parent's; made
+    // the first time one is asked for.
+    TAnchorSide* AnchorSide(TAnchorKind Kind) const;
+    // Whether a side in Anchors is tied to another control.
+    bool AnchoredToControls() const;
+    // Whether a side of another control is tied to this one.
+    bool AnchorTarget() const { return FAnchoredBy > 0; }
     // The smallest and largest size the control takes, whatever sets it.
     TSizeConstraints* Constraints() const { return &FConstraints; }
     void SetConstraints(TSizeConstraints* Value) { FConstraints.Assign(Value); }
@@ -252,6 +272,8 @@ protected:
     void InitAutoSize(bool Value) { FAutoSize = Value; }
     // Recomputes an automatic size.
     virtual void AdjustSize() {}
+    // BorderSpacing.InnerBorder was Old: a control that sizes itself grows by twice the change.
+    virtual void InnerBorderChanged(int Old) { (void)Old; }
 
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -270,7 +292,10 @@ protected:
     void ParentColorChanged();
     void ParentShowHintChanged();
     // The parent's client area changed size by (DX, DY): anchors move or stretch the control.
+    // Not while it is being read, as the file holds its place for the parent's final size.
     void AnchorToParentResize(int DX, int DY);
+    // The same, also while it is being read.
+    void FollowParentResize(int DX, int DY);
     // Whether the control, or the form or frame that owns it, is still being read from its
     // file.
     bool BeingRead() const;
@@ -281,8 +306,11 @@ protected:
     friend class TCustomForm;
     friend class TFont;
     friend class TControlPart;
+    friend class TControlBorderSpacing;
+    friend class TAnchorSide;
 
 private:
+    struct TAnchorSides;
     void FontOnChange();
     // One of the control's spacing or size-limit objects changed.
     void PartChanged(TControlPart* Part);
@@ -311,10 +339,14 @@ private:
     TControlState FControlState = 0;
     bool FAutoSize = false;
     bool FLclLayout = false;
+    bool FLclEarlyWindow = false;
     bool FAlignWithMargins = false;
     mutable TMargins FMargins;
     mutable TControlBorderSpacing FBorderSpacing;
     mutable TSizeConstraints FConstraints;
+    mutable std::unique_ptr<TAnchorSides> FAnchorSides;
+    // How many anchor sides of other controls are tied to this one.
+    int FAnchoredBy = 0;
     // Given the first time it is asked for: most controls of a form never are.
     mutable std::uint64_t FLiveId = 0;
 };

@@ -10,7 +10,7 @@ ZV_IMPLEMENT_CLASS(TControlItems)
 void TControlItems::SetSorted(bool Value) {
     if (FSorted == Value)
         return;
-    NoteSharedChange();
+    NoteShownChange();
     FSorted = Value;
     if (!Value)
         return;

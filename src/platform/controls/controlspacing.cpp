@@ -36,6 +36,15 @@ void TControlPart::Changed() {
         FControl->PartChanged(this);
 }
 
+void TControlBorderSpacing::SetInnerBorder(int Value) {
+    const int old = FInnerBorder;
+    if (!ChangeField(FInnerBorder, Value))
+        return;
+    if (TControl* control = PartControl())
+        control->InnerBorderChanged(old);
+    Changed();
+}
+
 void TControlBorderSpacing::Assign(TPersistent* Source) {
     auto* s = dynamic_cast<TControlBorderSpacing*>(Source);
     if (!s)
@@ -50,7 +59,10 @@ void TControlBorderSpacing::Assign(TPersistent* Source) {
     FRight = s->FRight;
     FBottom = s->FBottom;
     FAround = s->FAround;
+    const int old = FInnerBorder;
     FInnerBorder = s->FInnerBorder;
+    if (TControl* control = PartControl(); control && old != FInnerBorder)
+        control->InnerBorderChanged(old);
     Changed();
 }
 

@@ -18,9 +18,12 @@ protected:
             Changed();
     }
     virtual void Changed();
+    // The control that holds the object; none for one on its own.
+    TControl* PartControl() const { return FControl; }
 
 private:
     friend class TControl;
+    friend class TWinControl;
     // Set once by the control that holds the object in itself.
     TControl* FControl = nullptr;
 };
@@ -41,9 +44,10 @@ class TControlBorderSpacing : public TControlPart {
     // Added to every side.
     int Around() const { return FAround; }
     void SetAround(int Value) { SetPart(FAround, Value); }
-    // Room inside the control, between its frame and its content; kept for the file.
+    // Room inside the control, between its frame and its content: the Lazarus library adds it
+    // twice to the size a control takes by itself.
     int InnerBorder() const { return FInnerBorder; }
-    void SetInnerBorder(int Value) { SetPart(FInnerBorder, Value); }
+    void SetInnerBorder(int Value);
 
     void Assign(TPersistent* Source) override;
 

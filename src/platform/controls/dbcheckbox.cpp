@@ -5,6 +5,7 @@
 
 ZV_IMPLEMENT_CLASS(TDBCheckBox, [](auto& b) {
     using T = TDBCheckBox;
+    PublishAlign(b);
     b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taRightJustify);
     b.Bool("AllowGrayed", &T::AllowGrayed, &T::SetAllowGrayed, false);
     PublishAnchors(b);

@@ -6,6 +6,7 @@
 ZV_IMPLEMENT_CLASS(TDBComboBox, [](auto& b) {
     using T = TDBComboBox;
     b.Enum("Style", ComboBoxStyleType(), &T::Style, &T::SetStyle, csDropDown);
+    PublishAlign(b);
     PublishAnchors(b);
     PublishColor(b, clWindow);
     ZV_PUBLISH_DATA_FIELD(b, T);

@@ -5,6 +5,7 @@
 
 ZV_IMPLEMENT_CLASS(TDBEdit, [](auto& b) {
     using T = TDBEdit;
+    PublishAlign(b);
     PublishAnchors(b);
     b.Bool("AutoSelect", &T::AutoSelect, &T::SetAutoSelect, true);
     b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, true);

@@ -7,7 +7,10 @@
 #include <cctype>
 
 ZV_IMPLEMENT_CLASS(TCustomEdit)
-ZV_IMPLEMENT_CLASS(TEdit, [](auto& b) { PublishEditCommon(b); })
+ZV_IMPLEMENT_CLASS(TEdit, [](auto& b) {
+    PublishAlign(b);
+    PublishEditCommon(b);
+})
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks | csFixedHeight);
@@ -23,7 +26,16 @@ void TCustomEdit::AdjustSize() {
         return;
     // The system's single-line edit is as high as a line of its font and its frame.
     int frame = FBorderStyle == bsSingle ? 8 : 0;
+    if (LclLayout())
+        frame += 2 * BorderSpacing()->InnerBorder();
     SetBounds(Left(), Top(), Width(), TextHeightOf(*Font()) + frame);
+}
+
+void TCustomEdit::InnerBorderChanged(int Old) {
+    // A file holds the height its inner border gave; only a later change moves it.
+    if (!LclLayout() || !AutoSize() || FMultiLine || BeingRead())
+        return;
+    SetHeight(Height() + 2 * (BorderSpacing()->InnerBorder() - Old));
 }
 
 TRect TCustomEdit::NonClientInsets() const {

@@ -48,6 +48,7 @@ protected:
     void TextChanged() override;
     void FontChanged() override { AdjustSize(); }
     void AdjustSize() override;
+    void InnerBorderChanged(int Old) override;
     void DoEnter() override;
     void DefaultHandler(TMessage& Message) override;
     void CharTyped(char Key) override;

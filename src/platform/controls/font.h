@@ -50,6 +50,9 @@ class TFont : public TPersistent {
     // (name 'default', size 0, colour clDefault) at run time, where a Delphi file writes every
     // part of a font.
     bool LclDefaults() const;
+    // Whether a height was set on the font or given by a parent's font that had one; a Lazarus
+    // control's font without one is the library's default font, whatever Height says.
+    bool HeightAssigned() const { return (FAssigned & kHeight) != 0; }
 
     void Assign(TPersistent* Source) override;
     bool SameAs(const TFont& Other) const;

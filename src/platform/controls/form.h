@@ -53,6 +53,8 @@ struct TFormFrame {
 };
 TFormFrame FormFrameMetrics(TFormBorderStyle Style);
 constexpr int MenuBarHeight = 19;
+// The Lazarus library's (gtk2) bar is taller.
+constexpr int LclMenuBarHeight = 27;
 
 class TScrollingWinControl : public TWinControl {
     ZV_CLASS(TScrollingWinControl, TWinControl)

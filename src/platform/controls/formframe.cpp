@@ -29,7 +29,7 @@ TRect MenuBarRect(const TCustomForm& Form) {
         return {};
     const TFormFrame frame = FormFrameMetrics(Form.BorderStyle());
     return Bounds(frame.Border, frame.Border + frame.Caption, Form.Width() - 2 * frame.Border,
-                  MenuBarHeight);
+                  Form.LclLayout() ? LclMenuBarHeight : MenuBarHeight);
 }
 
 std::vector<TMenuBarItem> MenuBarItems(const TCustomForm& Form) {

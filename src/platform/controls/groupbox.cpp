@@ -34,7 +34,11 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TRect TCustomGroupBox::CaptionInsets() const {
-    return Rect(2, TextHeightOf(*Font()) + 2, 2, 2);
+    if (!LclLayout())
+        return Rect(2, TextHeightOf(*Font()) + 2, 2, 2);
+    // The Lazarus library leaves a pixel less below the caption; its default font (10 points)
+    // takes 17.
+    return Rect(2, LclDefaultFontRoom() ? 17 : TextHeightOf(*Font()) + 1, 2, 2);
 }
 
 TRect TCustomGroupBox::NonClientInsets() const {

@@ -26,6 +26,7 @@ TImage::TImage(TComponent* AOwner)
     SetControlStyle(ControlStyle() & ~csSetCaption);
     constexpr TDefaultSize size = DefaultSizeOf("TImage");
     SetBounds(0, 0, size.Width, size.Height);
+    FPicture->SetShownBy(this);
     FPicture->OnChange = [this](TObject*) { AdjustSize(); };
 }
 

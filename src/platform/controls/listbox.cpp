@@ -51,6 +51,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     SetBounds(0, 0, size.Width, size.Height);
     SetTabStop(true);
     SetColor(clWindow);
+    FItems->SetShownBy(this);
     FItems->OnInserted = [this](int i) {
         FSelected.insert(FSelected.begin() + i, 0);
         FMarked.insert(FMarked.begin() + i, 0);

@@ -23,12 +23,14 @@ const TTypeInfo* DateFormatInfo() {
 
 ZV_IMPLEMENT_CLASS(TMaskEdit, [](auto& b) {
     using T = TMaskEdit;
+    PublishAlign(b);
     PublishEditCommon(b);
     b.Str("EditMask", &T::EditMask, &T::SetEditMask);
 })
 
 ZV_IMPLEMENT_CLASS(TDateEdit, [](auto& b) {
     using T = TDateEdit;
+    PublishAlign(b);
     PublishEditCommon(b);
     b.Int("ButtonWidth", &T::ButtonWidth, &T::SetButtonWidth, 23);
 })

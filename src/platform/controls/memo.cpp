@@ -75,6 +75,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner)
     InitAutoSize(false);
     constexpr TDefaultSize size = DefaultSizeOf("TMemo");
     SetBounds(0, 0, size.Width, size.Height);
+    FLines->SetShownBy(this);
     FLines->OnChange = [this](TObject*) { LinesChanged(); };
 }
 

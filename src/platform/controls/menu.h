@@ -15,10 +15,7 @@ class TMenu : public TComponent {
     explicit TMenu(TComponent* AOwner);
     ~TMenu() override;
     // A menu is drawn by whatever shows it, owned or not.
-    void ShownChanged() override {
-        NoteDamage(this);
-        NoteSharedChange();
-    }
+    void ShownChanged() override { NoteDamage(this); }
     // The root item, owned by the menu; its sub-items are the menu's commands.
     TMenuItem* Items() const { return FItems; }
     // The first item anywhere in the tree whose name is Name (regardless of case).

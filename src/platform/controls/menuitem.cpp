@@ -59,7 +59,7 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::SetChecked(bool Value) {
     if (FChecked == Value)
         return;
-    NoteSharedChange();
+    NoteDamage(this);
     FChecked = Value;
     if (Value && FRadioItem && FParent)
         for (TMenuItem* sibling : FParent->FItems)
@@ -87,14 +87,14 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
             throw EInvalidOperation("A menu item cannot contain itself");
     if (Index < 0 || Index > Count())
         throw EListError("Menu index out of range (" + IntToStr(Index) + ")");
-    NoteSharedChange();
+    NoteDamage(this);
     FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;
 }
 
 void TMenuItem::Delete(int Index) {
     TMenuItem* item = Items(Index);
-    NoteSharedChange();
+    NoteDamage(this);
     FItems.erase(FItems.begin() + Index);
     item->FParent = nullptr;
 }
@@ -128,7 +128,7 @@ int TMenuItem::MenuIndex() const {
 }
 
 void TMenuItem::SetMenuIndex(int Value) {
-    NoteSharedChange();
+    NoteDamage(this);
     if (!FParent)
         return;
     TMenuItem* parent = FParent;

@@ -19,10 +19,7 @@ class TMenuItem : public TComponent {
     explicit TMenuItem(TComponent* AOwner);
     ~TMenuItem() override;
     // A menu is drawn by whatever shows it, owned or not.
-    void ShownChanged() override {
-        NoteDamage(this);
-        NoteSharedChange();
-    }
+    void ShownChanged() override { NoteDamage(this); }
 
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& Value) { ChangeShown(FCaption, Value); }

@@ -18,6 +18,7 @@ ZV_IMPLEMENT_CLASS(TPageControl, [](auto& b) {
     b.template Object<TCustomImageList>("Images", &T::Images, &T::SetImages);
     b.Bool("ShowTabs", &T::ShowTabs, &T::SetShowTabs, true);
     PublishTabs(b, true);
+    b.Enum("TabPosition", zv_types::TabPosition(), &T::TabPosition, &T::SetTabPosition, tpTop);
     b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
     b.template Event<TTabChangingEvent>("OnChanging", "TTabChangingEvent", &T::OnChanging);
     PublishKeyEvents(b);
@@ -26,6 +27,7 @@ ZV_IMPLEMENT_CLASS(TPageControl, [](auto& b) {
 
 ZV_IMPLEMENT_CLASS(TTabSheet, [](auto& b) {
     using T = TTabSheet;
+    b.Int("BorderWidth", &T::BorderWidth, &T::SetBorderWidth, 0);
     PublishCaption(b);
     PublishEnabled(b);
     PublishFont(b);
@@ -64,10 +66,63 @@ TTabSheet* TPageControl::Pages(int Index) const {
 
 TRect TPageControl::DisplayRect() const {
     // The tabs take the top; the frame 4 pixels on each side. The Lazarus component library
-    // gives its taller tabs 27 pixels and its frame 2.
+    // gives its taller tabs 2 more pixels and its frame 2.
     const int frame = LclLayout() ? 2 : 4;
-    const int tabs = !FShowTabs ? frame : LclLayout() ? LclTabsHeight + 2 : 24;
-    return Rect(frame, tabs, std::max(frame, Width() - frame), std::max(tabs, Height() - frame));
+    const int tabs = !FShowTabs ? frame : LclLayout() ? LclTabsHeight() + 2 : 24;
+    return BesideTabs(
+        Rect(frame, tabs, std::max(frame, Width() - frame), std::max(tabs, Height() - frame)));
+}
+
+TRect TPageControl::BesideTabs(const TRect& TopTabs) const {
+    if (!FShowTabs || FTabPosition == tpTop)
+        return TopTabs;
+    return AreaBesideTabs(FTabPosition, TopTabs, {Width(), Height()}, SideTabsWidth());
+}
+
+int TPageControl::SideTabsWidth() const {
+    // Delphi turns the captions of side tabs on end: they are as wide as a row of tabs along
+    // the top is high. The Lazarus library keeps them level, in its own font, which is about a
+    // third wider than the one text is measured in here.
+    if (!LclLayout())
+        return TextHeightOf(*Font()) + 7;
+    int widest = 0;
+    for (const TTabSheet* page : FPages) {
+        if (!page->TabVisible())
+            continue;
+        int width = TextWidthOf(*Font(), StripHotkey(page->Caption())) * 27 / 20 + 10;
+        if (FImages && page->ImageIndex() >= 0)
+            width += FImages->Width() + 3;
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+TRect TPageControl::PlacedTab(const TRect& TopTab, int Index) const {
+    if (FTabPosition == tpTop)
+        return TopTab;
+    int shown = 0;
+    for (int i = 0; i < Index; ++i)
+        if (FPages[static_cast<std::size_t>(i)]->TabVisible())
+            ++shown;
+    return TabAtPosition(FTabPosition, TopTab, shown, {Width(), Height()}, TopTab.Bottom,
+                         SideTabsWidth());
+}
+
+void TPageControl::SetTabPosition(TTabPosition Value) {
+    if (ChangeShown(FTabPosition, Value))
+        Realign();
+}
+
+int TPageControl::LclTabsHeight() const {
+    if (LclDefaultFontRoom())
+        return 27;
+    return TextHeightOf(*Font()) + 11;
+}
+
+void TPageControl::FontChanged() {
+    // The Lazarus library's tabs grow with their font, and the sheets shrink.
+    if (LclLayout() && FShowTabs)
+        Realign();
 }
 
 void TPageControl::AlignControls(TRect& R) {
@@ -130,7 +185,7 @@ TRect TPageControl::TabRect(int Index) const {
         !FPages[static_cast<std::size_t>(Index)]->TabVisible())
         return {};
     const TFont& font = *Font();
-    const int height = LclLayout() ? LclTabsHeight : TextHeightOf(font) + 7;
+    const int height = LclLayout() ? LclTabsHeight() : TextHeightOf(font) + 7;
     int x = 2;
     for (int i = 0;; ++i) {
         const TTabSheet* page = FPages[static_cast<std::size_t>(i)];
@@ -141,7 +196,7 @@ TRect TPageControl::TabRect(int Index) const {
             width += FImages->Width() + 3;
         if (i == Index) {
             const int top = page == FActivePage ? 0 : 2;
-            return Rect(x, top, x + width, height);
+            return PlacedTab(Rect(x, top, x + width, height), Index);
         }
         x += width;
     }
@@ -156,6 +211,16 @@ void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FImages)
         FImages = nullptr;
+}
+
+void TTabSheet::SetBorderWidth(int Value) {
+    if (ChangeShown(FBorderWidth, std::max(0, Value)))
+        Realign();
+}
+
+TRect TTabSheet::NonClientInsets() const {
+    const int b = LclLayout() ? 0 : FBorderWidth;
+    return Rect(b, b, b, b);
 }
 
 void TTabSheet::SetImageIndex(int Value) {
@@ -250,6 +315,13 @@ void TTabSheet::SetPageIndex(int Value) {
     FPageControl->Invalidate();
     std::erase(pages, this);
     pages.insert(pages.begin() + Value, this);
+}
+
+void TTabSheet::TextChanged() {
+    // Side tabs are as wide as the widest caption.
+    if (FPageControl && FPageControl->ShowTabs() &&
+        (FPageControl->TabPosition() == tpLeft || FPageControl->TabPosition() == tpRight))
+        FPageControl->Realign();
 }
 
 void TTabSheet::VisibleChanged() {

@@ -5,6 +5,7 @@
 // may refuse) and OnChange.
 
 #include "platform/controls/imagelist.h"
+#include "platform/controls/tabposition.h"
 #include "platform/controls/wincontrol.h"
 
 #include <functional>
@@ -43,14 +44,21 @@ class TPageControl : public TWinControl {
     TRect TabRect(int Index) const;
     // The page whose tab lies under a client point; -1 for none.
     int TabAtPos(TPoint Pos) const;
+    // The side the tabs run along; the sheets fill what they leave.
+    TTabPosition TabPosition() const { return FTabPosition; }
+    void SetTabPosition(TTabPosition Value);
+    // How far tabs at the left or right reach across: as wide as the widest tab.
+    int SideTabsWidth() const;
 
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
 
 protected:
-    static constexpr int LclTabsHeight = 25;
+    // How tall the Lazarus library's tabs are: their font's line and the padding.
+    int LclTabsHeight() const;
     bool FocusOnClick() const override { return true; }
     void AlignControls(TRect& Rect) override;
+    void FontChanged() override;
     void DefaultHandler(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -61,7 +69,12 @@ private:
     void RemovePage(TTabSheet* Page);
     void ShowActive();
 
+    // From where the tabs would leave room along the top, to where they run.
+    TRect BesideTabs(const TRect& TopTabs) const;
+    TRect PlacedTab(const TRect& TopTab, int Index) const;
+
     bool FShowTabs = true;
+    TTabPosition FTabPosition = tpTop;
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
 };
@@ -87,16 +100,23 @@ class TTabSheet : public TWinControl {
     // Of its page control's Images; -1 for none.
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
+    // Delphi's frame inside the sheet, outside its client area; the Lazarus library's sheet
+    // (gtk2) has none.
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value);
 
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
 
 protected:
     void VisibleChanged() override;
+    TRect NonClientInsets() const override;
+    void TextChanged() override;
 
 private:
     friend class TPageControl;
     TPageControl* FPageControl = nullptr;
     int FImageIndex = -1;
+    int FBorderWidth = 0;
     bool FTabVisible = true;
 };

@@ -15,6 +15,8 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TRect TCustomPanel::NonClientInsets() const {
+    if (LclLayout() && LclEarlyWindow())
+        return Rect(2, 2, 2, 2);
     // A single border is the system's sunken client edge.
     int e = FBorderStyle == bsSingle ? 2 : 0;
     return Rect(e, e, e, e);

@@ -7,7 +7,7 @@
 ZV_IMPLEMENT_CLASS(TPicture)
 
 void TPicture::SetData(std::string Value, int AWidth, int AHeight) {
-    NoteSharedChange();
+    NoteShownChange();
     FData = std::move(Value);
     FWidth = AWidth;
     FHeight = AHeight;

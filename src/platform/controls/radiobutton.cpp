@@ -6,6 +6,7 @@
 ZV_IMPLEMENT_CLASS(TRadioButton, [](auto& b) {
     using T = TRadioButton;
     PublishAction(b);
+    PublishAlign(b);
     b.Enum("Alignment", zv_types::Alignment(), &T::Alignment, &T::SetAlignment, taRightJustify);
     PublishAnchors(b);
     PublishCaption(b);

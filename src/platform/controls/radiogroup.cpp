@@ -35,6 +35,7 @@ TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
     constexpr TDefaultSize size = DefaultSizeOf("TRadioGroup");
     SetBounds(0, 0, size.Width, size.Height);
     SetTabStop(true);
+    FItems->SetShownBy(this);
     FItems->OnDeleted = [this](int i) {
         if (i == FItemIndex)
             FItemIndex = -1;

@@ -119,6 +119,7 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TRangeControl(AOwner) {
 
 ZV_IMPLEMENT_CLASS(TUpDown, [](auto& b) {
     using T = TUpDown;
+    PublishAlign(b);
     b.template Object<TWinControl>("Associate", &T::Associate, &T::SetAssociate);
     PublishRange(b, 100);
     b.Int("Increment", &T::Increment, &T::SetIncrement, 1);

@@ -16,7 +16,6 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 TScreen::~TScreen() = default;
 
 void TScreen::SetSize(int AWidth, int AHeight) {
-    NoteSharedChange();
     if (AWidth <= 0 || AHeight <= 0)
         throw EInvalidOperation("The screen cannot be " + IntToStr(AWidth) + " x " +
                                 IntToStr(AHeight) + " pixels");
@@ -72,7 +71,11 @@ void TScreen::RemoveDataModule(TDataModule* Module) {
 }
 
 void TScreen::SetActiveForm(TCustomForm* Form) {
-    NoteSharedChange();
+    // A form's caption bar shows whether it is the active one.
+    if (FActiveForm != Form) {
+        NoteDamage(FActiveForm);
+        NoteDamage(Form);
+    }
     if (Form) {
         std::erase(FForms, Form);
         FForms.insert(FForms.begin(), Form);

@@ -1,8 +1,11 @@
 #include "platform/controls/scrollbox.h"
 
 #include "platform/controls/defaultsizes.h"
+#include "platform/controls/hotkey.h"
 #include "platform/controls/publishing.h"
 #include "platform/controls/textmetrics.h"
+
+#include <algorithm>
 
 ZV_IMPLEMENT_CLASS(TScrollBox, [](auto& b) {
     using T = TScrollBox;
@@ -55,6 +58,7 @@ ZV_IMPLEMENT_CLASS(TTabControl, [](auto& b) {
     PublishPopupMenu(b);
     b.Int("TabIndex", &T::TabIndex, &T::SetTabIndex, -1);
     PublishTabs(b, true);
+    b.Enum("TabPosition", zv_types::TabPosition(), &T::TabPosition, &T::SetTabPosition, tpTop);
     b.template Object<TStrings>("Tabs", &T::Tabs, &T::SetTabs);
     PublishVisible(b);
     b.template Event<TNotifyEvent>("OnChange", "TNotifyEvent", &T::OnChange);
@@ -64,6 +68,7 @@ ZV_IMPLEMENT_CLASS(TTabControl, [](auto& b) {
 
 TTabControl::TTabControl(TComponent* AOwner)
     : TCustomControl(AOwner), FTabs(std::make_unique<TStringList>()) {
+    FTabs->SetShownBy(this);
     SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     constexpr TDefaultSize size = DefaultSizeOf("TTabControl");
     SetBounds(0, 0, size.Width, size.Height);
@@ -78,5 +83,37 @@ int TTabControl::TabRowHeight() const {
 }
 
 void TTabControl::AdjustClientRect(TRect& R) const {
+    const TSize size{R.Width(), R.Height()};
     R = Rect(R.Left + 4, R.Top + TabRowHeight() + 2, R.Right - 4, R.Bottom - 4);
+    if (FTabPosition != tpTop)
+        R = AreaBesideTabs(FTabPosition, R, size, SideTabsWidth());
+}
+
+void TTabControl::SetTabPosition(TTabPosition Value) {
+    if (ChangeShown(FTabPosition, Value))
+        Realign();
+}
+
+int TTabControl::SideTabsWidth() const {
+    // As a page control's side tabs (pagecontrol.cpp).
+    if (!LclLayout())
+        return TabRowHeight();
+    int widest = 0;
+    for (int i = 0; i < FTabs->Count(); ++i)
+        widest =
+            std::max(widest, TextWidthOf(*Font(), StripHotkey(FTabs->Strings(i))) * 27 / 20 + 10);
+    return widest;
+}
+
+TRect TTabControl::TabRect(int Index) const {
+    if (Index < 0 || Index >= FTabs->Count())
+        return {};
+    const int row = TabRowHeight();
+    int x = 2;
+    for (int i = 0; i < Index; ++i)
+        x += TextWidthOf(*Font(), StripHotkey(FTabs->Strings(i))) + 12;
+    const int top = Index == FTabIndex ? 0 : 2;
+    const TRect tab =
+        Rect(x, top, x + TextWidthOf(*Font(), StripHotkey(FTabs->Strings(Index))) + 12, row);
+    return TabAtPosition(FTabPosition, tab, Index, {Width(), Height()}, row, SideTabsWidth());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/classes/strings.h"
 #include "platform/controls/graphiccontrol.h"
+#include "platform/controls/tabposition.h"
 
 #include <memory>
 
@@ -40,6 +41,13 @@ class TTabControl : public TCustomControl {
     void SetMultiLine(bool Value) { ChangeShown(FMultiLine, Value); }
     // The height of the row of tabs, in the control's font.
     int TabRowHeight() const;
+    // The side the tabs run along; aligned children fill what they leave.
+    TTabPosition TabPosition() const { return FTabPosition; }
+    void SetTabPosition(TTabPosition Value);
+    // How far tabs at the left or right reach across.
+    int SideTabsWidth() const;
+    // Where the tab of Index lies; empty for none.
+    TRect TabRect(int Index) const;
 
     TEventSlot<TNotifyEvent> OnChange;
 
@@ -51,4 +59,5 @@ private:
     std::unique_ptr<TStrings> FTabs;
     int FTabIndex = -1;
     bool FMultiLine = false;
+    TTabPosition FTabPosition = tpTop;
 };

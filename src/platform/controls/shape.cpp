@@ -76,6 +76,8 @@ ZV_IMPLEMENT_CLASS(TShape, [](auto& b) {
 TShape::TShape(TComponent* AOwner)
     : TGraphicControl(AOwner), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {
     SetControlStyle(ControlStyle() & ~csSetCaption);
+    FPen->SetShownBy(this);
+    FBrush->SetShownBy(this);
     constexpr TDefaultSize size = DefaultSizeOf("TShape");
     SetBounds(0, 0, size.Width, size.Height);
 }

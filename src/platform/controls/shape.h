@@ -26,17 +26,17 @@ class TPen : public TPersistent {
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) {
         if (ChangeField(FColor, Value))
-            NoteSharedChange();
+            NoteShownChange();
     }
     TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle Value) {
         if (ChangeField(FStyle, Value))
-            NoteSharedChange();
+            NoteShownChange();
     }
     int Width() const { return FWidth; }
     void SetWidth(int Value) {
         if (ChangeField(FWidth, Value < 0 ? 0 : Value))
-            NoteSharedChange();
+            NoteShownChange();
     }
     void Assign(TPersistent* Source) override;
 
@@ -52,12 +52,12 @@ class TBrush : public TPersistent {
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) {
         if (ChangeField(FColor, Value))
-            NoteSharedChange();
+            NoteShownChange();
     }
     TBrushStyle Style() const { return FStyle; }
     void SetStyle(TBrushStyle Value) {
         if (ChangeField(FStyle, Value))
-            NoteSharedChange();
+            NoteShownChange();
     }
     void Assign(TPersistent* Source) override;
 

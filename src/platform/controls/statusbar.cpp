@@ -42,6 +42,7 @@ ZV_IMPLEMENT_CLASS(TStatusBar, [](auto& b) {
     using T = TStatusBar;
     b.Enum("Align", zv_types::Align(), &T::Align, &T::SetAlign, alBottom);
     PublishAnchors(b);
+    b.Bool("AutoSize", &T::AutoSize, &T::SetAutoSize, true);
     PublishColor(b, clBtnFace);
     PublishEnabled(b);
     PublishFont(b);
@@ -67,6 +68,24 @@ TStatusBar::TStatusBar(TComponent* AOwner)
     SetBounds(0, 0, size.Width, size.Height);
     SetColor(clBtnFace);
     SetAlign(alBottom);
+    InitAutoSize(true);
+}
+
+void TStatusBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    const bool sized = LclLayout() && AutoSize();
+    // A move passes on the height the bar has, which is no height given.
+    if (!sized || AHeight != Height())
+        FGivenHeight = AHeight;
+    if (sized)
+        AHeight = LclAutoHeight;
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TStatusBar::SetAutoSize(bool Value) {
+    if (AutoSize() == Value)
+        return;
+    TWinControl::SetAutoSize(Value);
+    SetBounds(Left(), Top(), Width(), FGivenHeight);
 }
 
 ZV_IMPLEMENT_CLASS(THeaderControl, [](auto& b) {

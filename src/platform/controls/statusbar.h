@@ -83,9 +83,15 @@ class TStatusBar : public TWinControl {
     void SetSizeGrip(bool Value) { ChangeShown(FSizeGrip, Value); }
     // Of TStatusPanel items.
     TCollection* Panels() const { return FPanels.get(); }
+    // The Lazarus library's bar, sized to its content, is as tall as its system font makes it,
+    // whatever height it is given; without AutoSize it takes the height it was given last.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetAutoSize(bool Value) override;
 
 private:
+    static constexpr int LclAutoHeight = 21;
     std::unique_ptr<TCollection> FPanels;
+    int FGivenHeight = 0;
     std::string FSimpleText;
     bool FSimplePanel = false;
     bool FSizeGrip = true;

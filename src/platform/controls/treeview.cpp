@@ -235,7 +235,7 @@ ZV_IMPLEMENT_CLASS(TTreeNodes)
 
 void TTreeNodes::Assign(TPersistent* Source) {
     if (auto* nodes = dynamic_cast<TTreeNodes*>(Source)) {
-        NoteSharedChange();
+        NoteShownChange();
         FNodes = nodes->FNodes;
         if (OnChange)
             OnChange();
@@ -247,7 +247,7 @@ void TTreeNodes::Assign(TPersistent* Source) {
 bool TTreeNodes::ReadDefinedData(std::string_view Name, std::string Bytes) {
     if (!SameText(Name, "Data") && !SameText(Name, "NodeData") && !SameText(Name, "TreeData"))
         return false;
-    NoteSharedChange();
+    NoteShownChange();
     FNodes = ReadNodes(Name, Bytes);
     if (OnChange)
         OnChange();
@@ -307,7 +307,7 @@ ZV_IMPLEMENT_CLASS(TListItems)
 
 void TListItems::Assign(TPersistent* Source) {
     if (auto* items = dynamic_cast<TListItems*>(Source)) {
-        NoteSharedChange();
+        NoteShownChange();
         FItems = items->FItems;
         if (OnChange)
             OnChange();
@@ -320,7 +320,7 @@ bool TListItems::ReadDefinedData(std::string_view Name, std::string Bytes) {
     const bool lazarus = SameText(Name, "LazData");
     if (!lazarus && !SameText(Name, "Data"))
         return false;
-    NoteSharedChange();
+    NoteShownChange();
     FItems = ReadListItems(lazarus, Bytes);
     if (OnChange)
         OnChange();

@@ -4,6 +4,7 @@
 
 #include "platform/app/application.h"
 #include "platform/classes/published.h"
+#include "platform/controls/anchorlayout.h"
 #include "platform/controls/form.h"
 #include "platform/controls/shiftstate.h"
 #include "platform/rtl/exceptions.h"
@@ -16,7 +17,20 @@
 #include <iterator>
 #include <vector>
 
-ZV_IMPLEMENT_CLASS(TWinControl)
+ZV_IMPLEMENT_CLASS(TWinControl, [](auto& b) {
+    // Published on every windowed control; only the Lazarus library's layout reads it.
+    b.template Object<TControlChildSizing>(
+        "ChildSizing", [](TWinControl& c) { return c.ChildSizing(); },
+        [](TWinControl& c, TControlChildSizing* v) { c.SetChildSizing(v); });
+})
+
+TControlChildSizing* TWinControl::ChildSizing() const {
+    if (!FChildSizing) {
+        FChildSizing = std::make_unique<TControlChildSizing>();
+        FChildSizing->FControl = const_cast<TWinControl*>(this);
+    }
+    return FChildSizing.get();
+}
 
 namespace {
 
@@ -51,6 +65,13 @@ TWinControl::~TWinControl() {
         Parent()->RemoveControl(this);
     // Children leaving the owner need not be announced to each other while it goes.
     Destroying();
+    // They go from the top down, which needs no index of where each is; the tab order may
+    // run any way, and keeps its own.
+    if (FChildren) {
+        FChildren->Controls.Emptying();
+        FChildren->WinControls.Emptying();
+        ChildWindowsGoing(FHandle);
+    }
     const TChildLists& lists = ChildLists();
     while (!lists.WinControls.empty() || !lists.Controls.empty()) {
         TControl* last = !lists.WinControls.empty()
@@ -74,6 +95,8 @@ void TWinControl::InsertControl(TControl* Control) {
     Control->FParent = this;
     if (LclLayout())
         Control->SetLclLayout(true);
+    if (LclEarlyWindow() && Control->BeingRead())
+        Control->SetLclEarlyWindow(true);
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         Children().WinControls.push_back(w);
         Children().TabList.push_back(w);
@@ -88,28 +111,16 @@ void TWinControl::InsertControl(TControl* Control) {
         Realign();
 }
 
-namespace {
-
-// Controls mostly go in the reverse of the order they came (a form closing, an add undone):
-// looked for from the newest, each leaves in constant time.
-template <class T> void EraseNewest(std::vector<T*>& list, const TControl* control) {
-    const auto it = std::find(list.rbegin(), list.rend(), control);
-    if (it != list.rend())
-        list.erase(std::next(it).base());
-}
-
-} // namespace
-
 void TWinControl::RemoveControl(TControl* Control) {
     Invalidate();
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         w->LoseFocusIfContained(true);
-        EraseNewest(Children().WinControls, w);
-        EraseNewest(Children().TabList, w);
+        Children().WinControls.erase(w);
+        Children().TabList.erase(w);
         Control->FParent = nullptr;
         w->RelinkWindow();
     } else {
-        EraseNewest(Children().Controls, Control);
+        Children().Controls.erase(Control);
         Control->FParent = nullptr;
     }
     if (Control->Align() != alNone && !HasState(csDestroying))
@@ -189,14 +200,8 @@ TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWi
 void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
     Invalidate();
     auto move = [TopMost](auto& list, auto* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end())
-            return;
-        list.erase(it);
-        if (TopMost)
-            list.push_back(item);
-        else
-            list.insert(list.begin(), item);
+        if (list.Contains(item))
+            list.Move(item, TopMost ? list.size() : 0);
     };
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         move(Children().WinControls, w);
@@ -211,18 +216,16 @@ void TWinControl::SetZOrder(TControl* Control, bool TopMost) {
 
 void TWinControl::SetChildZIndex(TControl* Control, int Index) {
     auto place = [Index](auto& list, auto* item) -> std::ptrdiff_t {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end())
+        if (!list.erase(item))
             return -1;
-        list.erase(it);
         const std::ptrdiff_t at =
             std::clamp<std::ptrdiff_t>(Index, 0, static_cast<std::ptrdiff_t>(list.size()));
-        list.insert(list.begin() + at, item);
+        list.insert(static_cast<std::size_t>(at), item);
         return at;
     };
     std::ptrdiff_t at = -1;
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-        std::vector<TWinControl*>& list = Children().WinControls;
+        TIndexedList<TWinControl*>& list = Children().WinControls;
         at = place(list, w);
         if (at >= 0 && w->FHandle) {
             if (at == 0)
@@ -237,6 +240,14 @@ void TWinControl::SetChildZIndex(TControl* Control, int Index) {
         return;
     Control->Invalidate();
     Invalidate();
+}
+
+int TWinControl::ChildZIndex(const TControl* Control) const {
+    if (!Control || Control->Parent() != this)
+        return -1;
+    if (auto* w = dynamic_cast<const TWinControl*>(Control))
+        return static_cast<int>(ChildLists().WinControls.IndexOf(const_cast<TWinControl*>(w)));
+    return static_cast<int>(ChildLists().Controls.IndexOf(const_cast<TControl*>(Control)));
 }
 
 TRect TWinControl::ClientAreaInWindow() const {
@@ -304,19 +315,35 @@ void TWinControl::RealignLoaded() {
         FAlignPending = false;
         AlignNow();
     }
+    if (FLoadedClientWidth >= 0 || FLoadedClientHeight >= 0) {
+        const TRect client = ClientRect();
+        const int dx = FLoadedClientWidth < 0 ? 0 : client.Width() - FLoadedClientWidth;
+        const int dy = FLoadedClientHeight < 0 ? 0 : client.Height() - FLoadedClientHeight;
+        FLoadedClientWidth = FLoadedClientHeight = -1;
+        std::vector<TControl*> children;
+        for (int i = 0; i < ControlCount(); ++i)
+            children.push_back(Controls(i));
+        for (TControl* c : children)
+            c->FollowParentResize(dx, dy);
+    }
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* child = dynamic_cast<TWinControl*>(Controls(i)))
             child->RealignLoaded();
 }
 
 void TWinControl::AlignNow() {
-    if (FControlState & csAligning)
+    if ((FControlState & csAligning) || FSizeUnknown)
         return;
     FControlState |= csAligning;
     try {
         TRect r = ClientRect();
         AdjustClientRect(r);
+        const TRect client = r;
         AlignControls(r);
+        if (LclLayout()) {
+            LayOutChildTable(*this);
+            LayOutAnchoredControls(*this, client);
+        }
     } catch (...) {
         FControlState &= ~csAligning;
         throw;
@@ -331,6 +358,15 @@ bool TakesRoom(const TControl* c) {
     return c->Visible() || (c->HasState(csDesigning) && !(c->ControlStyle() & csNoDesignVisible));
 }
 
+// The Lazarus library keeps its ChildSizing's room between the sides and aligned children.
+TRect ChildSizingRoom(const TWinControl& Parent) {
+    const TControlChildSizing* made = Parent.ChildSizingIfMade();
+    if (!made)
+        return {};
+    const TControlChildSizing& s = *made;
+    return {s.LeftRightSpacing(), s.TopBottomSpacing(), s.LeftRightSpacing(), s.TopBottomSpacing()};
+}
+
 } // namespace
 
 void TWinControl::AlignControls(TRect& Rect) {
@@ -340,8 +376,8 @@ void TWinControl::AlignControls(TRect& Rect) {
     for (int i = 0; i < ControlCount(); ++i)
         all.push_back(Controls(i));
     // The room the last control aligned to each side keeps on its far side.
-    TRect claimed;
     const bool lcl = LclLayout();
+    TRect claimed = lcl ? ChildSizingRoom(*this) : TRect{};
     auto room = [lcl](int own, int neighbour) {
         return lcl ? std::max(own, neighbour) : own + neighbour;
     };
@@ -366,7 +402,9 @@ void TWinControl::AlignControls(TRect& Rect) {
         });
         for (TControl* c : list) {
             // Delphi's margins are room inside each control's share, so neighbours' add up; the
-            // Lazarus library keeps the larger of two neighbours' spacings between them.
+            // Lazarus library keeps the larger of two neighbours' spacings between them. Where
+            // the controls of one side reach those of the other, the Lazarus library puts the
+            // next ones against the other side's last rather than beyond it.
             const TRect own = c->AlignInsets();
             const TRect m{room(own.Left, claimed.Left), room(own.Top, claimed.Top),
                           room(own.Right, claimed.Right), room(own.Bottom, claimed.Bottom)};
@@ -375,22 +413,30 @@ void TWinControl::AlignControls(TRect& Rect) {
             case alTop:
                 c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, c->Height());
                 Rect.Top += m.Top + c->Height();
+                if (lcl)
+                    Rect.Top = std::min(Rect.Top, Rect.Bottom);
                 claimed.Top = own.Bottom;
                 break;
             case alBottom:
                 c->SetBounds(Rect.Left + m.Left, Rect.Bottom - m.Bottom - c->Height(), w,
                              c->Height());
                 Rect.Bottom -= m.Bottom + c->Height();
+                if (lcl)
+                    Rect.Bottom = std::max(Rect.Bottom, Rect.Top);
                 claimed.Bottom = own.Top;
                 break;
             case alLeft:
                 c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, c->Width(), h);
                 Rect.Left += m.Left + c->Width();
+                if (lcl)
+                    Rect.Left = std::min(Rect.Left, Rect.Right);
                 claimed.Left = own.Right;
                 break;
             case alRight:
                 c->SetBounds(Rect.Right - m.Right - c->Width(), Rect.Top + m.Top, c->Width(), h);
                 Rect.Right -= m.Right + c->Width();
+                if (lcl)
+                    Rect.Right = std::max(Rect.Right, Rect.Left);
                 claimed.Right = own.Left;
                 break;
             case alClient:
@@ -432,19 +478,17 @@ void TWinControl::SetFocus() {
 int TWinControl::TabOrder() const {
     if (!Parent())
         return -1;
-    const auto& list = Parent()->ChildLists().TabList;
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    return static_cast<int>(Parent()->ChildLists().TabList.IndexOf(const_cast<TWinControl*>(this)));
 }
 
 void TWinControl::SetTabOrder(int Value) {
     if (!Parent())
         return;
     auto& list = Parent()->Children().TabList;
-    std::erase(list, this);
+    list.erase(this);
     if (Value < 0 || Value > static_cast<int>(list.size()))
         Value = static_cast<int>(list.size());
-    list.insert(list.begin() + Value, this);
+    list.insert(static_cast<std::size_t>(Value), this);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {

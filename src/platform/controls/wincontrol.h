@@ -7,7 +7,9 @@
 // Messages from the system arrive at MainWndProc, which runs WindowProc and hands any exception
 // to Application.HandleException, as the library's windows do.
 
+#include "platform/controls/childsizing.h"
 #include "platform/controls/control.h"
+#include "platform/rtl/indexedlist.h"
 #include "platform/windows/windowtree.h"
 
 #include <cstdint>
@@ -22,10 +24,6 @@ class TWinControl : public TControl, public TWindowClient {
     ~TWinControl() override;
 
     HWND Handle() const { return FHandle; }
-    // For a top-level window: the generation of the last change to what it or any control on
-    // it draws (TControl::Invalidate); its picture is current while this and the shared
-    // generation stay as they were.
-    std::uint64_t PaintGeneration() const { return FPaintGeneration; }
     bool HandleAllocated() const { return FHandle != 0; }
 
     void SetParent(TWinControl* AParent) override;
@@ -42,6 +40,12 @@ class TWinControl : public TControl, public TWindowClient {
 
     TRect ClientRect() const override;
     TPoint ClientOrigin() const override;
+    // The Lazarus library's room and table for the children; made the first time it is asked
+    // for.
+    TControlChildSizing* ChildSizing() const;
+    void SetChildSizing(TControlChildSizing* Value) { ChildSizing()->Assign(Value); }
+    // None until it was made.
+    const TControlChildSizing* ChildSizingIfMade() const { return FChildSizing.get(); }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     bool Showing() const override;
 
@@ -59,6 +63,9 @@ class TWinControl : public TControl, public TWindowClient {
     // or the controls drawn on this one), 0 the bottom, in one move: bringing each that belongs
     // above it to the front would cost the square of their number.
     void SetChildZIndex(TControl* Control, int Index);
+    // Where Control is among the children of its kind, as SetChildZIndex counts; -1 for a
+    // control that is not a child of this one.
+    int ChildZIndex(const TControl* Control) const;
     // This control's windowed descendants in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& List) const;
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
@@ -84,6 +91,14 @@ class TWinControl : public TControl, public TWindowClient {
     // first. Anchored children do not move for it: their file places are those of the laid-out
     // parent.
     void RealignLoaded();
+    // The client size a Lazarus file states (its ClientWidth and ClientHeight): the places of
+    // the anchored children are those of a client area of that size, and the Lazarus library
+    // moves them by as much as the laid-out client area differs from it once reading is done.
+    void SetLoadedClientWidth(int Value) { FLoadedClientWidth = Value; }
+    void SetLoadedClientHeight(int Value) { FLoadedClientHeight = Value; }
+    // The control's size is its ancestor's, from a file that was not read: the places its
+    // aligned children have in their file are the only ones known, and they keep them.
+    void SetSizeUnknown(bool Value) { FSizeUnknown = Value; }
 
     void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
@@ -149,17 +164,20 @@ private:
 
     HWND FHandle = 0;
     bool FAlignPending = false;
+    bool FSizeUnknown = false;
+    int FLoadedClientWidth = -1; // none stated
+    int FLoadedClientHeight = -1;
     struct TChildLists {
-        std::vector<TControl*> Controls;       // graphic children, bottom to top
-        std::vector<TWinControl*> WinControls; // windowed children, bottom to top
-        std::vector<TWinControl*> TabList;     // windowed children in tab order
+        TIndexedList<TControl*> Controls;       // graphic children, bottom to top
+        TIndexedList<TWinControl*> WinControls; // windowed children, bottom to top
+        TIndexedList<TWinControl*> TabList;     // windowed children in tab order
     };
     // Made with the first child: most windowed controls of a form have none.
     TChildLists& Children();
     const TChildLists& ChildLists() const;
     std::unique_ptr<TChildLists> FChildren;
+    mutable std::unique_ptr<TControlChildSizing> FChildSizing;
     bool FTabStop = false;
-    std::uint64_t FPaintGeneration = 0;
 };
 
 // The control whose window this is; none for another or no window.

@@ -15,6 +15,7 @@ HWND SetFocus(HWND Wnd) {
     if (old)
         SendMessage(old, WM_KILLFOCUS, static_cast<std::int32_t>(Wnd), 0);
     s.Focus = Wnd;
+    ++s.Generation;
     if (Wnd)
         SendMessage(Wnd, WM_SETFOCUS, static_cast<std::int32_t>(old), 0);
     return old;
@@ -28,6 +29,8 @@ HWND SetActiveWindow(HWND Wnd) {
     TWindowState& s = State();
     HWND old = s.Active;
     s.Active = IsWindow(Wnd) ? Wnd : 0;
+    if (s.Active != old)
+        ++s.Generation;
     return old;
 }
 

@@ -26,7 +26,7 @@ using namespace zv_windows;
 namespace {
 
 // The list a linked window sits in.
-std::vector<HWND>* SiblingList(const TWindowRecord& R) {
+TIndexedList<HWND>* SiblingList(const TWindowRecord& R) {
     if (!R.Linked)
         return nullptr;
     if (R.Parent == 0)
@@ -38,32 +38,27 @@ std::vector<HWND>* SiblingList(const TWindowRecord& R) {
 // Where the top of a window's band is in its sibling list. The top-most windows lie above all
 // others and are few, so the band's top is sought from the top of the list down: from the
 // bottom up, every window opened would cost a walk past all the others.
-std::vector<HWND>::iterator TopOfBand(std::vector<HWND>& list, const TWindowRecord& R) {
+bool TopMostAt(const TIndexedList<HWND>& list, std::size_t i) {
+    const TWindowRecord* r = Find(list[i]);
+    return r && r->TopMost;
+}
+
+std::size_t TopOfBand(const TIndexedList<HWND>& list, const TWindowRecord& R) {
+    std::size_t i = list.size();
     if (R.Parent != 0 || R.TopMost)
-        return list.end();
-    return std::find_if(list.rbegin(), list.rend(),
-                        [](HWND h) {
-                            const TWindowRecord* r = Find(h);
-                            return !(r && r->TopMost);
-                        })
-        .base();
+        return i;
+    while (i > 0 && TopMostAt(list, i - 1))
+        --i;
+    return i;
 }
 
-std::vector<HWND>::iterator BottomOfBand(std::vector<HWND>& list, const TWindowRecord& R) {
+std::size_t BottomOfBand(const TIndexedList<HWND>& list, const TWindowRecord& R) {
+    std::size_t i = 0;
     if (R.Parent != 0 || !R.TopMost)
-        return list.begin();
-    return std::find_if(list.begin(), list.end(), [](HWND h) {
-        const TWindowRecord* r = Find(h);
-        return r && r->TopMost;
-    });
-}
-
-// A window is in its list once. The windows moved are mostly near the top, where the search
-// starts.
-void RemoveFrom(std::vector<HWND>& list, HWND Wnd) {
-    auto it = std::find(list.rbegin(), list.rend(), Wnd);
-    if (it != list.rend())
-        list.erase(std::prev(it.base()));
+        return i;
+    while (i < list.size() && !TopMostAt(list, i))
+        ++i;
+    return i;
 }
 
 TPoint WindowOrigin(const TWindowRecord& R) {
@@ -117,6 +112,7 @@ void DestroyWindowHandle(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     UnlinkWindow(Wnd);
     for (HWND child : r->Children)
         if (TWindowRecord* c = Find(child)) {
@@ -134,16 +130,22 @@ void DestroyWindowHandle(HWND Wnd) {
     s.Windows.erase(Wnd);
 }
 
+void ChildWindowsGoing(HWND Wnd) {
+    if (TWindowRecord* r = Find(Wnd))
+        r->Children.Emptying();
+}
+
 void LinkWindow(HWND Wnd, HWND Parent) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     UnlinkWindow(Wnd);
     if (Parent != 0 && !Find(Parent))
         return;
     r->Parent = Parent;
     r->Linked = true;
-    std::vector<HWND>& list = *SiblingList(*r);
+    TIndexedList<HWND>& list = *SiblingList(*r);
     list.insert(TopOfBand(list, *r), Wnd);
 }
 
@@ -151,8 +153,9 @@ void UnlinkWindow(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     if (!r || !r->Linked)
         return;
-    if (std::vector<HWND>* list = SiblingList(*r))
-        RemoveFrom(*list, Wnd);
+    ++State().Generation;
+    if (TIndexedList<HWND>* list = SiblingList(*r))
+        list->erase(Wnd);
     r->Linked = false;
     r->Parent = 0;
 }
@@ -160,6 +163,10 @@ void UnlinkWindow(HWND Wnd) {
 bool IsWindowLinked(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
     return r && r->Linked;
+}
+
+std::uint64_t WindowTreeGeneration() {
+    return State().Generation;
 }
 
 bool IsWindow(HWND Wnd) {
@@ -193,7 +200,7 @@ HWND GetWindow(HWND Wnd, unsigned Cmd) {
         return GetTopWindow(Wnd);
     if (Cmd == GW_OWNER)
         return 0;
-    std::vector<HWND>* list = SiblingList(*r);
+    const TIndexedList<HWND>* list = SiblingList(*r);
     if (!list || list->empty())
         return 0;
     switch (Cmd) {
@@ -203,12 +210,13 @@ HWND GetWindow(HWND Wnd, unsigned Cmd) {
         return list->front();
     case GW_HWNDNEXT:
     case GW_HWNDPREV: {
-        auto it = std::find(list->begin(), list->end(), Wnd);
-        if (it == list->end())
+        const std::ptrdiff_t at = list->IndexOf(Wnd);
+        if (at < 0)
             return 0;
+        const auto i = static_cast<std::size_t>(at);
         if (Cmd == GW_HWNDNEXT)
-            return it == list->begin() ? 0 : *std::prev(it);
-        return std::next(it) == list->end() ? 0 : *std::next(it);
+            return i == 0 ? 0 : (*list)[i - 1];
+        return i + 1 == list->size() ? 0 : (*list)[i + 1];
     }
     default:
         return 0;
@@ -225,7 +233,7 @@ std::vector<HWND> ChildWindowsTopFirst(HWND Parent) {
 }
 
 HWND FindChildWindowTopFirst(HWND Parent, const std::function<bool(HWND)>& Wanted) {
-    const std::vector<HWND>* list = nullptr;
+    const TIndexedList<HWND>* list = nullptr;
     if (Parent == HWND_DESKTOP)
         list = &State().TopLevel;
     else if (TWindowRecord* p = Find(Parent))
@@ -239,37 +247,40 @@ HWND FindChildWindowTopFirst(HWND Parent, const std::function<bool(HWND)>& Wante
 
 void BringWindowToTop(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
-    std::vector<HWND>* list = r ? SiblingList(*r) : nullptr;
+    TIndexedList<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list)
         return;
-    RemoveFrom(*list, Wnd);
+    ++State().Generation;
+    list->erase(Wnd);
     list->insert(TopOfBand(*list, *r), Wnd);
 }
 
 void SendWindowToBack(HWND Wnd) {
     TWindowRecord* r = Find(Wnd);
-    std::vector<HWND>* list = r ? SiblingList(*r) : nullptr;
+    TIndexedList<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list)
         return;
-    RemoveFrom(*list, Wnd);
+    ++State().Generation;
+    list->erase(Wnd);
     list->insert(BottomOfBand(*list, *r), Wnd);
 }
 
 void PlaceWindowAbove(HWND Wnd, HWND Sibling) {
     TWindowRecord* r = Find(Wnd);
     TWindowRecord* s = Find(Sibling);
-    std::vector<HWND>* list = r ? SiblingList(*r) : nullptr;
+    TIndexedList<HWND>* list = r ? SiblingList(*r) : nullptr;
     if (!list || !s || SiblingList(*s) != list || r->TopMost != s->TopMost || Wnd == Sibling)
         return;
-    RemoveFrom(*list, Wnd);
-    auto at = std::find(list->begin(), list->end(), Sibling);
-    list->insert(std::next(at), Wnd);
+    ++State().Generation;
+    list->erase(Wnd);
+    list->insert(static_cast<std::size_t>(list->IndexOf(Sibling) + 1), Wnd);
 }
 
 void SetWindowTopMost(HWND Wnd, bool TopMost) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return;
+    ++State().Generation;
     r->TopMost = TopMost;
     BringWindowToTop(Wnd);
 }
@@ -295,6 +306,7 @@ bool EnableWindow(HWND Wnd, bool Enable) {
     TWindowRecord* r = Find(Wnd);
     if (!r)
         return false;
+    ++State().Generation;
     bool was = r->SystemDisabled;
     r->SystemDisabled = !Enable;
     return was;

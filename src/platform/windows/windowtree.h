@@ -13,6 +13,7 @@
 #include "platform/windows/messages.h"
 #include "platform/windows/wintypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,9 @@ HWND CreateWindowHandle(TWindowClient* Client);
 // Unlinks the window and its children's links to it, releases capture and focus that it holds
 // and forgets the handle; later calls with it find no window. Children must be destroyed first.
 void DestroyWindowHandle(HWND Wnd);
+// The window's children are about to be destroyed, the topmost first (its control going):
+// their list stops keeping an index that such removals do not need.
+void ChildWindowsGoing(HWND Wnd);
 // Makes the window a child of Parent (HWND_DESKTOP: a top-level window), at the top of its band.
 void LinkWindow(HWND Wnd, HWND Parent);
 // Takes the window out of its parent's list; it keeps its handle.
@@ -52,6 +56,10 @@ void UnlinkWindow(HWND Wnd);
 bool IsWindowLinked(HWND Wnd);
 
 bool IsWindow(HWND Wnd);
+// Moves on whenever a window is linked, unlinked or destroyed, the z-order or a stay-on-top
+// band changes, the system enables or disables a window, or the focus or the active window
+// moves: while it stays, a front end's list of windows and their order is current.
+std::uint64_t WindowTreeGeneration();
 // The parent window; 0 for a top-level or unlinked window.
 HWND GetParent(HWND Wnd);
 // The object behind the window; none for an unknown handle.

@@ -816,4 +816,51 @@ TEST_F(Generation, AnAddToTheListedModuleItselfHoldsTheRebuildOffUntilTheNextTri
     EXPECT_EQ(Window->lsFieldList->SelCount(), 0);
 }
 
+// An add marks what it made without a walk of the whole form; what it leaves must be what such
+// a walk gives, whether the marks were up to date when it began (a bound control the messages
+// were processed for) or not (one whose change had not yet reached the window).
+TEST_F(Generation, AfterAnAddTheMarksAreThoseOfAWalkOfTheWholeForm) {
+    for (const bool processedBefore : {true, false}) {
+        SCOPED_TRACE(processedBefore ? "marks up to date" : "marks behind a change");
+        SelectInDesigner(Form());
+        SelectFields({"ORDER NO", "PAID"});
+        auto* old =
+            static_cast<TDBEdit*>(Designer()->CreateComponent("TDBEdit", Form(), 10, 10, -1, -1));
+        ASSERT_NE(old, nullptr);
+        old->SetName(processedBefore ? "edOld" : "edOlder");
+        old->SetDataSource(
+            static_cast<TDataSource*>(DataModule->Root()->FindComponent("dsOrders")));
+        old->SetDataField("ORDER NO");
+        Designer()->Modified();
+        if (processedBefore)
+            Application->ProcessMessages();
+        TPoint none{-1, -1};
+        Window->AddClick(nullptr, none);
+
+        const std::string added =
+            processedBefore ? "ed_dsOrders_ORDER_NO" : "ed_dsOrders_ORDER_NO1";
+        // In the form's order: the first round's controls, then the second's.
+        std::vector<std::string> expected = {"edOld", "ed_dsOrders_ORDER_NO"};
+        if (!processedBefore)
+            expected.insert(expected.end(), {"edOlder", added});
+        EXPECT_EQ(Window->BoundControls("ORDER NO"), expected);
+
+        TStrings* items = Window->lsFieldList->Items();
+        std::vector<std::vector<std::string>> afterAdd;
+        std::vector<bool> marksAfterAdd;
+        for (int i = 0; i < items->Count(); ++i) {
+            afterAdd.push_back(Window->BoundControls((*items)[i]));
+            marksAfterAdd.push_back(Window->lsFieldList->ItemMarked(i));
+        }
+        Window->UpdateBoundMarks();
+        for (int i = 0; i < items->Count(); ++i) {
+            EXPECT_EQ(Window->BoundControls((*items)[i]), afterAdd[static_cast<size_t>(i)])
+                << (*items)[i];
+            EXPECT_EQ(Window->lsFieldList->ItemMarked(i), marksAfterAdd[static_cast<size_t>(i)])
+                << (*items)[i];
+        }
+        Application->ProcessMessages();
+    }
+}
+
 } // namespace

@@ -175,14 +175,12 @@ TEST_F(DesignInputTest, AGestureDamagesWhatItChangesAndNothingElse) {
     UserInput::MouseMove(Point(from.X + 1, from.Y + 1));
     Application->ProcessMessages();
     TakeDamage();
-    const std::uint64_t shared = SharedChangeGeneration();
     UserInput::MouseMove(Point(from.X + 2, from.Y + 1));
     Application->ProcessMessages();
     std::vector<std::string> damaged;
     for (const TComponent* c : TakeDamage())
         damaged.push_back(c->ClassName() + " " + c->Name());
     EXPECT_EQ(damaged, std::vector<std::string>{});
-    EXPECT_EQ(SharedChangeGeneration(), shared);
     UserInput::MouseUp(Point(from.X + 2, from.Y + 1), mbLeft);
     Application->ProcessMessages();
 

@@ -9,9 +9,12 @@
 #include "platform/app/application.h"
 #include "platform/app/userinput.h"
 #include "platform/controls/dbedit.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/panel.h"
 #include "platform/db/datasource.h"
+#include "platform/windows/windowtree.h"
 #include "support/formtestutil.h"
 
 #include <gtest/gtest.h>
@@ -367,3 +370,107 @@ TEST_F(UndoTest, UndoingAnAlignmentPutsBackEveryBoundItMoved) {
 }
 
 } // namespace
+
+// A form far longer than a few hundred controls, with windows and drawn controls mixed, a tab
+// order that is not the creation order and a z-order that is neither: deletes from its middle
+// and their undo leave every order as it was.
+class BigFormUndoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetName("frmBig");
+        form->SetBounds(0, 0, 800, 600);
+        std::vector<TEdit*> edits;
+        for (int i = 0; i < kControls; ++i) {
+            TControl* c = nullptr;
+            if (i % 3 == 2) {
+                c = new TLabel(form.get());
+                c->SetName("lb" + std::to_string(i));
+            } else {
+                auto* edit = new TEdit(form.get());
+                edit->SetName("ed" + std::to_string(i));
+                edits.push_back(edit);
+                c = edit;
+            }
+            c->SetParent(form.get());
+            c->SetBounds(i % 700, i % 500, 64, 21);
+        }
+        // Tab order runs from the last edit to the first; every seventh control is brought to
+        // the front.
+        for (TEdit* edit : edits)
+            edit->SetTabOrder(0);
+        for (int i = 0; i < kControls; i += 7)
+            static_cast<TControl*>(form->FindComponent(Name(i)))->BringToFront();
+        Ide->OpenModule({"Big", "Big.pas", "frmBig", ""}, std::move(form));
+        Designer = Ide->FindModule("Big.pas")->Designer();
+    }
+    static std::string Name(int i) { return (i % 3 == 2 ? "lb" : "ed") + std::to_string(i); }
+    TWinControl& Root() const { return static_cast<TWinControl&>(Designer->Root()); }
+
+    // Every order a form has: creation, z-order of both kinds, tab order, the windows' order.
+    struct TOrders {
+        std::vector<std::string> Creation, ZOrder, TabOrder, Windows;
+        bool operator==(const TOrders&) const = default;
+    };
+    TOrders Orders() const {
+        TOrders o;
+        for (int i = 0; i < Root().ComponentCount(); ++i)
+            o.Creation.push_back(Root().Components(i)->Name());
+        for (int i = 0; i < Root().ControlCount(); ++i)
+            o.ZOrder.push_back(Root().Controls(i)->Name());
+        std::vector<TWinControl*> tabs;
+        Root().GetTabOrderList(tabs);
+        for (TWinControl* w : tabs)
+            o.TabOrder.push_back(w->Name() + "=" + std::to_string(w->TabOrder()));
+        for (HWND h = GetWindow(Root().Handle(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            o.Windows.push_back(FindControl(h)->Name());
+        return o;
+    }
+    // The creation order less the named ones, which come back after those that stayed.
+    static std::vector<std::string> Without(std::vector<std::string> names,
+                                            const std::vector<std::string>& gone) {
+        std::erase_if(names, [&](const std::string& n) {
+            return std::find(gone.begin(), gone.end(), n) != gone.end();
+        });
+        return names;
+    }
+
+    static constexpr int kControls = 900;
+    std::optional<host::TIde> Ide{
+        std::in_place, host::TIdeOptions{.ShowMainWindow = false, .Packages = {}, .FormStore = {}}};
+    host::TFormDesigner* Designer = nullptr;
+};
+
+TEST_F(BigFormUndoTest, DeletesFromTheMiddleAndTheirUndoKeepEveryOrder) {
+    ASSERT_EQ(Orders().Windows.size(), static_cast<std::size_t>(kControls - kControls / 3));
+    const std::vector<std::vector<int>> deletes = {{450}, {451},           {449},
+                                                   {0},   {kControls - 1}, {300, 301, 302, 610, 7}};
+    for (const std::vector<int>& which : deletes) {
+        const TOrders before = Orders();
+        std::vector<TComponent*> doomed;
+        std::vector<std::string> names;
+        for (int i : which) {
+            names.push_back(Name(i));
+            doomed.push_back(Designer->FindComponent(names.back()));
+        }
+        SCOPED_TRACE(names.front());
+        ASSERT_EQ(Designer->DeleteComponents(doomed), static_cast<int>(which.size()));
+        const TOrders gone = Orders();
+        EXPECT_EQ(gone.Creation, Without(before.Creation, names));
+        EXPECT_EQ(gone.ZOrder, Without(before.ZOrder, names));
+        EXPECT_EQ(gone.Windows, Without(before.Windows, names));
+
+        for (int round = 0; round < 2; ++round) {
+            Ide->UndoHistory().Undo();
+            TOrders back = Orders();
+            EXPECT_EQ(Without(back.Creation, names), Without(before.Creation, names));
+            EXPECT_EQ(back.ZOrder, before.ZOrder);
+            EXPECT_EQ(back.TabOrder, before.TabOrder);
+            EXPECT_EQ(back.Windows, before.Windows);
+            if (round == 0) {
+                Ide->UndoHistory().Redo();
+                EXPECT_EQ(Orders(), gone);
+            }
+        }
+    }
+}

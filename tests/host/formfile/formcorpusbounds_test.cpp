@@ -36,13 +36,30 @@ bool RightJustified(TControl* control) {
            GetEnumProp(control, alignment) == "taRightJustify";
 }
 
+// Where the Lazarus library moves a file's place along one axis: its anchors keep the control's
+// distances to the sides of a parent's client area of the size the parent's file states
+// (Client), however large the laid-out one is (Laid).
+void FollowParent(int& place, int& extent, bool nearSide, bool farSide, std::optional<int> client,
+                  int laid) {
+    if (!client || *client == laid)
+        return;
+    const int d = laid - *client;
+    if (nearSide && farSide)
+        extent += d;
+    else if (farSide)
+        place += d;
+    else if (!nearSide)
+        place += d / 2;
+}
+
 struct TTally {
     int Controls = 0;
     int Placeholders = 0;
 };
 
 // A control of no alignment has its file's Left and Top, and its Width and Height unless its
-// size follows its content (AutoSize: then a right-justified one keeps its right edge); an
+// size follows its content (AutoSize: then a right-justified one keeps its right edge); a
+// Lazarus one anchored to a far side follows its parent's laid-out client area; an
 // aligned one keeps its extent across the side it is
 // aligned to, and lies inside its parent's client area.
 void ExpectBoundsOf(const FormObject& object, TComponent* root, TTally& tally) {
@@ -67,24 +84,33 @@ void ExpectBoundsOf(const FormObject& object, TComponent* root, TTally& tally) {
             const TPropInfo* autoSize = GetPropInfo(control, "AutoSize");
             const bool autoSized = autoSize && GetOrdProp(control, autoSize) != 0;
             switch (control->Align()) {
-            case alNone:
+            case alNone: {
+                int left = IntegerOf(child, "Left").value_or(control->Left());
+                int top = IntegerOf(child, "Top").value_or(control->Top());
+                int width = IntegerOf(child, "Width").value_or(control->Width());
+                int height = IntegerOf(child, "Height").value_or(control->Height());
+                if (TWinControl* parent = control->Parent(); parent && control->LclLayout()) {
+                    const TAnchors a = control->Anchors();
+                    FollowParent(left, width, a & AnchorBit(akLeft), a & AnchorBit(akRight),
+                                 IntegerOf(object, "ClientWidth"), parent->ClientWidth());
+                    FollowParent(top, height, a & AnchorBit(akTop), a & AnchorBit(akBottom),
+                                 IntegerOf(object, "ClientHeight"), parent->ClientHeight());
+                }
                 if (autoSized && RightJustified(control)) {
                     // Sized to its text, it keeps its right edge, as the library's labels do.
-                    if (auto left = IntegerOf(child, "Left"), width = IntegerOf(child, "Width");
-                        left && width) {
-                        EXPECT_EQ(control->Left() + control->Width(), *left + *width);
+                    if (child.FindProperty("Left") && child.FindProperty("Width")) {
+                        EXPECT_EQ(control->Left() + control->Width(), left + width);
                     }
                 } else {
-                    EXPECT_EQ(control->Left(), IntegerOf(child, "Left").value_or(control->Left()));
+                    EXPECT_EQ(control->Left(), left);
                 }
-                EXPECT_EQ(control->Top(), IntegerOf(child, "Top").value_or(control->Top()));
+                EXPECT_EQ(control->Top(), top);
                 if (!autoSized) {
-                    EXPECT_EQ(control->Width(),
-                              IntegerOf(child, "Width").value_or(control->Width()));
-                    EXPECT_EQ(control->Height(),
-                              IntegerOf(child, "Height").value_or(control->Height()));
+                    EXPECT_EQ(control->Width(), width);
+                    EXPECT_EQ(control->Height(), height);
                 }
                 break;
+            }
             case alTop:
             case alBottom:
                 if (!autoSized) {

@@ -23,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,11 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bounds in the parent's client area, and the outer top-left corner in the form's client area.
-struct TPlace {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    int X = 0, Y = 0;
-};
+using formtest::TPlace;
 
 struct TFileBounds {
     std::optional<int> Left, Top, Width, Height;
@@ -123,38 +118,6 @@ struct TLaidOutForm {
     std::map<std::string, TPlace, std::less<>> Ours;
 };
 
-// The library's places of each form's controls, by form file and upper-case name.
-std::map<fs::path, std::map<std::string, TPlace, std::less<>>>
-ParseReference(const std::string& output) {
-    std::map<fs::path, std::map<std::string, TPlace, std::less<>>> forms;
-    std::map<std::string, TPlace, std::less<>>* current = nullptr;
-    std::map<std::string, TPoint> origins;
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.starts_with("form ")) {
-            current = &forms[fs::path(line.substr(5))];
-            origins.clear();
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string path, cls;
-        TPlace p;
-        int clientWidth, clientHeight, originX, originY, visible;
-        if (!current || line.starts_with(" ") ||
-            !(fields >> path >> cls >> p.Left >> p.Top >> p.Width >> p.Height >> clientWidth >>
-              clientHeight >> originX >> originY >> visible))
-            continue;
-        origins[path] = Point(originX, originY);
-        const size_t dot = path.rfind('.');
-        const TPoint parent = dot == std::string::npos ? Point(0, 0) : origins[path.substr(0, dot)];
-        p.X = parent.X + p.Left;
-        p.Y = parent.Y + p.Top;
-        (*current)[UpperCase(path.substr(dot == std::string::npos ? 0 : dot + 1))] = p;
-    }
-    return forms;
-}
-
 struct TCount {
     int Standing = 0;
     int Counted = 0;
@@ -224,7 +187,7 @@ TEST(FormCorpusLayout, ControlsStandWhereTheirFileAndTheLibrarysRulesPutThem) {
     const formtest::CheckResult run = formtest::RunLclBounds(lazarus);
     if (run.ExitCode == 3)
         GTEST_SKIP() << "skipped: the Lazarus component library or Xvfb is not installed";
-    const auto reference = ParseReference(run.Output);
+    const auto reference = formtest::ParseLclBounds(run.Output);
 
     TCount lfm, dfm;
     for (const TLaidOutForm& form : forms) {
@@ -266,7 +229,7 @@ TEST(FormCorpusLayout, ControlsStandWhereTheirFileAndTheLibrarysRulesPutThem) {
     EXPECT_GT(lfm.Counted, 1000);
     EXPECT_GT(dfm.Counted, 300);
     // The share reached so far, kept from falling back; the aim is 99 %.
-    EXPECT_GE(share, 92.8);
+    EXPECT_GE(share, 99.9);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST(LclLayout, AGroupBoxsChildrenStartBelowItsCaptionInALazarusFileOnly) {
     };
     // The Lazarus library's client area lies inside the frame and below the caption; Delphi's
     // is the whole box, which only alignment keeps the caption out of.
-    for (const TCase& c : {TCase{"Unit1.lfm", Point(16, 27), 181, 88},
+    for (const TCase& c : {TCase{"Unit1.lfm", Point(16, 29), 181, 86},
                            TCase{"Unit1.dfm", Point(14, 12), 185, 105}}) {
         SCOPED_TRACE(c.File);
         TLoaded l = Load(kGroupBox, c.File);
@@ -151,7 +151,7 @@ TEST(LclLayout, ALazarusFormsWidthAndHeightAreItsClientsWithTheMenuBar) {
     TForm* form = l.Form();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->ClientWidth(), 879);
-    EXPECT_EQ(form->ClientHeight(), 482 - MenuBarHeight);
+    EXPECT_EQ(form->ClientHeight(), 482 - LclMenuBarHeight);
     // As the Object Inspector shows them.
     EXPECT_EQ(GetOrdProp(form, GetPropInfo(form, "Width")), 879);
     EXPECT_EQ(GetOrdProp(form, GetPropInfo(form, "Height")), 482);
@@ -206,7 +206,7 @@ TEST(LclLayout, ATabSheetFillsWhatTheLibrarysTabsAndFrameLeave) {
         const char* File;
         TRect Sheet;
     };
-    for (const TCase& c : {TCase{kPages, "Unit1.lfm", Bounds(2, 27, 396, 271)},
+    for (const TCase& c : {TCase{kPages, "Unit1.lfm", Bounds(2, 29, 396, 269)},
                            TCase{kPages, "Unit1.dfm", Bounds(4, 24, 392, 272)},
                            TCase{WithoutTabs(), "Unit1.lfm", Bounds(2, 2, 396, 296)}}) {
         SCOPED_TRACE(c.File);
@@ -548,4 +548,90 @@ TEST(LclLayout, AControlsConstraintsLimitTheSizeAlignmentGivesIt) {
     l.Find("Left1")->SetWidth(20);
     EXPECT_EQ(l.Find("Left1")->Width(), 80);
     EXPECT_EQ(l.Written(), kConstraints);
+}
+
+// An inheriting form read without its ancestor's file: the panel's size is the ancestor's.
+std::string InheritedPanel(const char* size) {
+    return std::string("inherited Form2: TForm2\n"
+                       "  ClientWidth = 300\n"
+                       "  inherited EditPanel: TPanel\n") +
+           size +
+           "    object PageControl1: TPageControl\n"
+           "      Left = 4\n"
+           "      Top = 4\n"
+           "      Width = 290\n"
+           "      Height = 422\n"
+           "      Align = alClient\n"
+           "      TabOrder = 0\n"
+           "    end\n"
+           "  end\n"
+           "end\n";
+}
+
+TEST(LclLayout, AnAncestorsControlOfUnknownSizeKeepsItsAlignedChildrenWhereTheFileHasThem) {
+    struct TCase {
+        std::string Text;
+        TRect Pages;
+    };
+    for (const char* file : {"Unit2.dfm", "Unit2.lfm"})
+        for (const TCase& c :
+             {TCase{InheritedPanel("    Width = 298\n"), Bounds(4, 4, 290, 422)},
+              // Its own size given, the panel lays out its children inside its bevel.
+              TCase{InheritedPanel("    Width = 298\n    Height = 430\n"),
+                    Bounds(1, 1, 296, 428)}}) {
+            SCOPED_TRACE(file);
+            TLoaded l = Load(c.Text, file);
+            auto* pages = l.Find("PageControl1");
+            ASSERT_NE(pages, nullptr);
+            EXPECT_EQ(pages->BoundsRect(), c.Pages);
+            // As tall as holds the children, with the room below them that they have above.
+            EXPECT_EQ(l.Find("EditPanel")->Height(), 430);
+            EXPECT_EQ(l.Written(), c.Text);
+        }
+}
+
+constexpr const char* kSheetBorder = "object Form1: TForm1\n"
+                                     "  Left = 10\n"
+                                     "  Height = 300\n"
+                                     "  Top = 10\n"
+                                     "  Width = 400\n"
+                                     "  object PageControl1: TPageControl\n"
+                                     "    Left = 0\n"
+                                     "    Height = 300\n"
+                                     "    Top = 0\n"
+                                     "    Width = 400\n"
+                                     "    ActivePage = TabSheet1\n"
+                                     "    TabIndex = 0\n"
+                                     "    object TabSheet1: TTabSheet\n"
+                                     "      BorderWidth = 4\n"
+                                     "      Caption = 'First'\n"
+                                     "      object Panel1: TPanel\n"
+                                     "        Left = 0\n"
+                                     "        Height = 41\n"
+                                     "        Top = 0\n"
+                                     "        Width = 185\n"
+                                     "        Align = alTop\n"
+                                     "      end\n"
+                                     "    end\n"
+                                     "  end\n"
+                                     "end\n";
+
+TEST(LclLayout, ADelphiSheetsBorderWidthFramesItsClientAreaALazarusOneHasNone) {
+    struct TCase {
+        const char* File;
+        TPoint Panel;
+        int Width;
+    };
+    // The Lazarus library's own places (gtk2): the sheet at 2,29, its border ignored.
+    for (const TCase& c :
+         {TCase{"Unit1.dfm", Point(8, 28), 384}, TCase{"Unit1.lfm", Point(2, 29), 396}}) {
+        SCOPED_TRACE(c.File);
+        TLoaded l = Load(kSheetBorder, c.File);
+        auto* panel = l.Find("Panel1");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(OnForm(panel), c.Panel);
+        EXPECT_EQ(panel->Width(), c.Width);
+        EXPECT_EQ(panel->Left(), 0);
+        EXPECT_EQ(l.Written(), kSheetBorder);
+    }
 }

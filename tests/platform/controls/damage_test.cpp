@@ -39,7 +39,6 @@ TEST_F(Damage, SettingWhatAPropertyHoldsDamagesNothing) {
             control->SetParent(Form.get());
         Application->ProcessMessages();
         TakeDamage();
-        const std::uint64_t shared = SharedChangeGeneration();
         for (const TPropInfo* p : cls->Properties()) {
             if (!p->Writable())
                 continue;
@@ -57,7 +56,6 @@ TEST_F(Damage, SettingWhatAPropertyHoldsDamagesNothing) {
             } else
                 continue;
             EXPECT_TRUE(TakeDamage().empty()) << cls->ClassName() << "." << p->Name;
-            EXPECT_EQ(SharedChangeGeneration(), shared) << cls->ClassName() << "." << p->Name;
         }
         delete made;
     }

@@ -272,6 +272,109 @@ json ApplyStateDelta(const json& base, const json& delta) {
     Unfit("no kind of delta is written " + delta.dump());
 }
 
+namespace {
+
+// The parts a series of deltas changed: the whole ("*"), an object's members ("o"), a keyed
+// array's elements ("k") and whether its order or membership changed ("ids"), or another
+// array's elements by index ("p") and whether its length changed ("n").
+void Touch(json& node, const json& delta) {
+    if (node.contains("*") || !delta.is_object())
+        return;
+    if (delta.contains("{") && !node.contains("k")) {
+        json& members = node["o"];
+        for (const auto& [key, d] : delta["{"].items())
+            Touch(members[key], d);
+        if (const auto removed = delta.find("-"); removed != delta.end())
+            for (const json& key : *removed)
+                if (key.is_string())
+                    members[key.get<std::string>()] = {{"*", true}};
+        return;
+    }
+    if (delta.contains("#") && !node.contains("o") && !node.contains("k")) {
+        const json& positional = delta["#"];
+        json& elements = node["p"];
+        if (elements.is_null())
+            elements = json::object();
+        if (positional.contains("n"))
+            node["n"] = true;
+        if (const auto at = positional.find("at"); at != positional.end())
+            for (const auto& [key, d] : at->items())
+                Touch(elements[key], d);
+        return;
+    }
+    if (delta.contains("[") && !node.contains("o") && !node.contains("p")) {
+        const json& keyed = delta["["];
+        json& elements = node["k"];
+        if (elements.is_null())
+            elements = json::object();
+        if (keyed.contains("ids"))
+            node["ids"] = true;
+        if (const auto at = keyed.find("at"); at != keyed.end())
+            for (const auto& [key, d] : at->items())
+                Touch(elements[key], d);
+        return;
+    }
+    node = {{"*", true}};
+}
+
+json Rebuilt(const json& node, const json& now) {
+    if (node.contains("o") && now.is_object()) {
+        json changed = json::object();
+        json removed = json::array();
+        for (const auto& [key, child] : node["o"].items()) {
+            if (const auto it = now.find(key); it != now.end())
+                changed[key] = Rebuilt(child, *it);
+            else
+                removed.push_back(key);
+        }
+        json delta = {{"{", std::move(changed)}};
+        if (!removed.empty())
+            delta["-"] = std::move(removed);
+        return delta;
+    }
+    if (node.contains("k") && now.is_array()) {
+        json ids = json::array();
+        json at = json::object();
+        const json& elements = node["k"];
+        for (const json& element : now) {
+            const json& id = element.is_object() ? element.value("id", json()) : json();
+            ids.push_back(id);
+            if (const auto it = elements.find(id.dump()); it != elements.end())
+                at[it.key()] = Rebuilt(*it, element);
+        }
+        json keyed = {{"at", std::move(at)}};
+        if (node.contains("ids"))
+            keyed["ids"] = std::move(ids);
+        return {{"[", std::move(keyed)}};
+    }
+    if (node.contains("p") && now.is_array()) {
+        json at = json::object();
+        for (const auto& [key, child] : node["p"].items())
+            if (const std::size_t index = std::stoul(key); index < now.size())
+                at[key] = Rebuilt(child, now[index]);
+        json positional = {{"at", std::move(at)}};
+        if (node.contains("n"))
+            positional["n"] = now.size();
+        return {{"#", std::move(positional)}};
+    }
+    return {{"=", now}};
+}
+
+} // namespace
+
+json DeltaSince(const json& now, const std::vector<const json*>& deltas) {
+    std::vector<const json*> some;
+    for (const json* delta : deltas)
+        if (delta && !delta->is_null())
+            some.push_back(delta);
+    if (some.size() <= 1)
+        return some.empty() ? json() : *some.front();
+    json touched = json::object();
+    for (const json* delta : some)
+        Touch(touched, *delta);
+    return Rebuilt(touched, now);
+}
+
 TStateRevisions::TStateRevisions(std::size_t keep) : FKeep(keep) {
     std::random_device source;
     FMark = std::to_string(source()) + ".";

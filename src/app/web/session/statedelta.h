@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace app::web {
 
@@ -30,6 +31,10 @@ namespace app::web {
 nlohmann::json StateDelta(const nlohmann::json& before, const nlohmann::json& after);
 // Raises std::invalid_argument for a delta that does not fit the base.
 nlohmann::json ApplyStateDelta(const nlohmann::json& base, const nlohmann::json& delta);
+// What changed from a state to now, given the deltas that led from it to now, in order: each
+// part that any of them changed, as it is now. None when none changed anything.
+nlohmann::json DeltaSince(const nlohmann::json& now,
+                          const std::vector<const nlohmann::json*>& deltas);
 
 // The states sent lately, each under a revision of its own, so that a page's next reply can be
 // what changed since the one it has. The revisions carry a mark of this history, so a revision

@@ -6,7 +6,6 @@
 #include "app/script/crashkeeper.h"
 #include "app/script/session.h"
 #include "app/script/targets.h"
-#include "app/web/session/statereply.h"
 #include "app/web/session/webstate.h"
 #include "app/web/svg/svgrender.h"
 
@@ -185,7 +184,7 @@ TWebSession::TWebSession(TWebSessionOptions options, std::ostream& out, std::ost
       FFolder(!FOptions.Root.empty()               ? FOptions.Root
               : fs::is_directory(FOptions.Project) ? FOptions.Project
                                                    : FOptions.Project.parent_path()),
-      FWindows(FOptions.CheckPictures), FPrevious(std::make_unique<TPresenters>()) {
+      FState(FOptions.CheckPictures), FPrevious(std::make_unique<TPresenters>()) {
     TSessionOptions session;
     session.Packages = FOptions.Packages;
     FSession = std::make_unique<TSession>(std::move(session), out, err);
@@ -301,10 +300,6 @@ void TWebSession::KeepForCrash() {
 void TWebSession::Dispatch(TJobPtr job) {
     if (job->Request.Kind == "input" || job->Request.Kind == "open")
         FCrashCopiesStale = true;
-    struct TTrim {
-        TStateRevisions& Revisions;
-        ~TTrim() { Revisions.Trim(); }
-    } trim{FRevisions};
     const TWebRequest& request = job->Request;
     try {
         if (request.Kind == "state") {
@@ -320,7 +315,6 @@ void TWebSession::Dispatch(TJobPtr job) {
         } else if (request.Kind == "input") {
             FPopup.reset();
             QueueInput(request.Body);
-            FKnown = request.Body.value("known", json::object());
             FPending.push_back(std::move(job));
             UserInput::Perform("answer the page", [this] { ReplyPending(); });
         } else {
@@ -498,26 +492,21 @@ void TWebSession::ReplyPending() {
     std::vector<TJobPtr> pending = std::exchange(FPending, {});
     if (pending.empty())
         return;
-    json state = CurrentState(FKnown);
+    UpdateState();
     // Each request gets what changed since the state its page has.
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        TJob& job = *pending[i];
-        job.Reply.set_value(
-            EncodeState(i + 1 < pending.size() ? json(state) : std::move(state), job.Request.Body));
-    }
-    FRevisions.Trim();
+    for (const TJobPtr& job : pending)
+        job->Reply.set_value(EncodeState(job->Request.Body));
 }
 
 TWebReply TWebSession::StateReply(const json& body) {
-    const json known = body.is_object() ? body.value("known", json::object()) : json::object();
-    return EncodeState(CurrentState(known), body);
+    UpdateState();
+    return EncodeState(body);
 }
 
-json TWebSession::CurrentState(const json& known) {
+void TWebSession::UpdateState() {
     host::TIde* ide = FSession->RunningIde();
-    TStateSources sources{ide, &FSession->FormStore(), &FFolder, &known,
-                          FKeepWindows ? &FWindows : nullptr};
-    json state = ScreenState(sources);
+    TStateSources sources{ide, &FSession->FormStore(), &FFolder};
+    json state = json::object();
     if (FBox) {
         json buttons = json::array();
         for (const TMessageBoxButton& b : FBox->Buttons)
@@ -542,11 +531,12 @@ json TWebSession::CurrentState(const json& known) {
     state["notices"] = std::exchange(FNotices, {});
     state["modalLevel"] = ApplicationInstance()->ModalLevel();
     state["dropPreview"] = DropPreviewState();
-    return state;
+    FState.SetRemakeAll(!FKeepWindows);
+    FState.Update(sources, state);
 }
 
-TWebReply TWebSession::EncodeState(json state, const json& body) {
-    json reply = EncodeStateReply(std::move(state), body, FRevisions);
+TWebReply TWebSession::EncodeState(const json& body) {
+    json reply = FState.Reply(body);
     return TWebReply{
         200, "application/json", reply.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
@@ -641,7 +631,6 @@ int TWebSession::AnswerMessage(const TMessageBoxRequest& request) {
             job->Reply.set_value(TWebReply::Error(400, "the message box has no such button"));
             continue;
         }
-        FKnown = r.Body.value("known", json::object());
         FPending.push_back(std::move(job));
         // The rest of the handler that showed the box runs now; the step queued behind its
         // gesture answers this request, or this one does when nothing was queued.

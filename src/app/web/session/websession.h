@@ -16,8 +16,7 @@
 // refused (the box is modal to everything), while state and downloads still work.
 
 #include "app/web/session/pathguard.h"
-#include "app/web/session/statedelta.h"
-#include "app/web/session/windowcache.h"
+#include "app/web/session/statekeeper.h"
 
 #include "platform/windows/wintypes.h"
 
@@ -68,8 +67,8 @@ struct TWebSessionOptions {
     std::filesystem::path Project;
     // The folder the page and the IDE may use (workspace.h); none: the project's own.
     std::filesystem::path Root = {};
-    // Each window's kept parts are made again and compared before they are reused; a
-    // difference stops the program (windowcache.h).
+    // After each reply the whole state is made afresh and compared with the kept one; a
+    // difference stops the program (statekeeper.h).
     bool CheckPictures = false;
 };
 
@@ -90,9 +89,11 @@ public:
     // Any thread: makes Serve return at the loop's next wait; dialogs still open are cancelled.
     void Stop();
 
-    // Any thread: whether the windows' parts are kept between replies (the default) or made
-    // anew for each, as a measure of what keeping them saves.
+    // Any thread: whether a reply builds only what changed (the default) or every window
+    // anew, as a measure of what the damage record saves.
     void SetKeepWindows(bool Value) { FKeepWindows = Value; }
+    // Main thread: what the kept state holds (TStateKeeper::RetainedSize).
+    std::size_t RetainedStateSize() const { return FState.RetainedSize(); }
 
     const TPathGuard& Folder() const { return FFolder; }
     // Main thread, once Serve has returned: the unsaved modules' recovery files (see
@@ -119,10 +120,10 @@ private:
     void Inspector(const nlohmann::json& body);
     void ReplyPending();
     TWebReply StateReply(const nlohmann::json& body);
-    // The state with the pictures the page has ("known") left out.
-    nlohmann::json CurrentState(const nlohmann::json& known);
+    // Brings the kept state up to what the IDE shows.
+    void UpdateState();
     // The reply to a request: the whole state, or what changed since the page's "base".
-    TWebReply EncodeState(nlohmann::json state, const nlohmann::json& body);
+    TWebReply EncodeState(const nlohmann::json& body);
     TWebReply Download(const nlohmann::json& body);
     TWebReply ProjectFile(const nlohmann::json& body);
     void OpenOther(const nlohmann::json& body);
@@ -144,12 +145,8 @@ private:
     // Main thread only from here on.
     // Requests whose gesture the loop is carrying out; answered together when it is done.
     std::vector<TJobPtr> FPending;
-    // The last request's "known" pictures, which the reply may leave out.
-    nlohmann::json FKnown;
-    // The states sent lately, which a reply's delta starts from.
-    TStateRevisions FRevisions;
-    // The windows' pictures and controls, kept while they show the same.
-    TWindowCache FWindows;
+    // The state the replies carry, kept up to date from what changed.
+    TStateKeeper FState;
     std::atomic<bool> FKeepWindows{true};
     // A gesture has come since the copies a crash would keep were made (crashkeeper.h).
     bool FCrashCopiesStale = false;

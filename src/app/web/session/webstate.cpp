@@ -28,6 +28,7 @@
 #include "platform/windows/focus.h"
 #include "platform/windows/windowtree.h"
 
+#include <algorithm>
 #include <functional>
 
 using nlohmann::json;
@@ -62,7 +63,7 @@ TRect ScreenRect(const TControl& control) {
     return Bounds(at.X, at.Y, control.Width(), control.Height());
 }
 
-void ControlJson(TControl& control, std::uint64_t parent, json& out) {
+json OwnControlJson(TControl& control, std::uint64_t parent) {
     json c = {{"id", control.LiveId()},
               {"parent", parent},
               {"name", control.Name()},
@@ -110,7 +111,11 @@ void ControlJson(TControl& control, std::uint64_t parent, json& out) {
         c["popup"] = true;
     if (std::string hint = HintToShow(&control); !hint.empty())
         c["hint"] = std::move(hint);
-    out.push_back(std::move(c));
+    return c;
+}
+
+void ControlJson(TControl& control, std::uint64_t parent, json& out) {
+    out.push_back(OwnControlJson(control, parent));
     if (auto* windowed = dynamic_cast<TWinControl*>(&control))
         for (int i = 0; i < windowed->ControlCount(); ++i)
             ControlJson(*windowed->Controls(i), control.LiveId(), out);
@@ -119,49 +124,6 @@ void ControlJson(TControl& control, std::uint64_t parent, json& out) {
 host::TFormDesigner* DesignerOf(host::TIde* ide, TComponent& root) {
     host::TFormDesigner* designer = ide ? ide->DesignerHolding(&root) : nullptr;
     return designer && &designer->Root() == &root ? designer : nullptr;
-}
-
-// The icons drawn for the root's non-visual components: a data module's window draws its
-// module's, a designed form its own. A move or a rename of one changes what every near icon's
-// caption shows, so all places and names are part of the key.
-void IconKey(TWindowKey& key, TCustomForm& form, const TComponent* iconRoot,
-             const TIconPlace& place) {
-    const TComponent& root = iconRoot ? *iconRoot : form;
-    if (!place || (!iconRoot && !form.HasState(csDesigning)))
-        return;
-    for (int i = 0; i < root.ComponentCount(); ++i)
-        if (TComponent* c = root.Components(i); !dynamic_cast<TControl*>(c)) {
-            key.Icons.push_back(place(*c).Position);
-            key.IconNames.push_back(c->Name());
-        }
-}
-
-// The focused window when it is this window or one of its controls; else none.
-HWND FocusWithin(TCustomForm& form) {
-    TWinControl* focused = FindControl(GetFocus());
-    TWinControl* top = focused;
-    while (top && top->Parent())
-        top = top->Parent();
-    return top == &form ? focused->Handle() : 0;
-}
-
-TWindowParts MakeParts(TCustomForm& form, const TRenderOptions& options) {
-    TWindowParts parts;
-    TWindowPicture picture = RenderWindowFragments(form, options);
-    parts.Svg = std::move(picture.Frame);
-    parts.SvgKey = std::to_string(std::hash<std::string>{}(parts.Svg));
-    parts.Fragments = json::array();
-    for (TPictureFragment& fragment : picture.Fragments) {
-        json f = {
-            {"id", fragment.Id}, {"in", std::move(fragment.In)}, {"svg", std::move(fragment.Svg)}};
-        if (fragment.At)
-            f["at"] = json::array({fragment.At->X, fragment.At->Y});
-        parts.Fragments.push_back(std::move(f));
-    }
-    parts.Controls = json::array();
-    for (int i = 0; i < form.ControlCount(); ++i)
-        ControlJson(*form.Controls(i), form.LiveId(), parts.Controls);
-    return parts;
 }
 
 // The designer's selection by name, in order; the root alone is none.
@@ -191,7 +153,9 @@ void DesignerMarks(host::TFormDesigner& designer, TCustomForm& form, TRenderOpti
         options.RubberBand = client(band);
 }
 
-json WindowJson(TCustomForm& form, const TStateSources& sources) {
+} // namespace
+
+json WindowHead(TCustomForm& form, const TStateSources& sources, TRenderOptions& options) {
     TRect bounds;
     GetWindowRect(form.Handle(), bounds);
     const TPoint origin = form.ClientOrigin();
@@ -208,12 +172,10 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
         {"topMost", IsWindowTopMost(form.Handle())},
         {"sizeable", form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin}};
 
-    TRenderOptions options;
     options.Identities = true;
     options.Active = form.Active();
     options.Focus = true;
     options.IconPlace = IconPlaces(sources.Store);
-    TWindowKey key;
     host::TFormDesigner* designer = DesignerOf(sources.Ide, form);
     if (auto* window = dynamic_cast<host::TDataModuleWindow*>(&form)) {
         designer = &window->Designer();
@@ -224,12 +186,9 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
         w["selection"] = SelectionNames(*designer);
         if (sources.Ide->ActiveDesigner() == designer) {
             for (TComponent* c : designer->Selection())
-                if (c != &designer->Root() && options.Selected.insert(c).second)
-                    key.Selected.push_back(c);
+                if (c != &designer->Root())
+                    options.Selected.insert(c);
             DesignerMarks(*designer, form, options);
-            key.Handles = options.ControlHandles;
-            key.HandlesGrey = options.HandlesGrey;
-            key.RubberBand = options.RubberBand;
         }
     }
     const TRect close = CloseBoxRect(form);
@@ -239,33 +198,47 @@ json WindowJson(TCustomForm& form, const TStateSources& sources) {
         bar.push_back({{"id", item.Item->LiveId()}, {"bounds", RectJson(item.Bounds)}});
     w["menuBar"] = std::move(bar);
     w["menu"] = form.Menu() ? MenuJson(*form.Menu()->Items())["items"] : json::array();
-
-    auto make = [&form, &options] { return MakeParts(form, options); };
-    TWindowParts made;
-    const TWindowParts* parts = nullptr;
-    if (sources.Windows) {
-        key.Own = form.PaintGeneration();
-        key.Shared = SharedChangeGeneration();
-        key.Bounds = bounds;
-        key.Active = options.Active;
-        key.Enabled = IsWindowEnabled(form.Handle());
-        key.Focus = FocusWithin(form);
-        IconKey(key, form, options.IconRoot, options.IconPlace);
-        parts = &sources.Windows->Parts(form, std::move(key), make);
-    } else {
-        made = make();
-        parts = &made;
-    }
-    w["svgKey"] = parts->SvgKey;
-    const std::string id = std::to_string(form.LiveId());
-    const bool known = sources.Known && sources.Known->is_object() && sources.Known->contains(id) &&
-                       (*sources.Known)[id] == parts->SvgKey;
-    if (!known)
-        w["svg"] = parts->Svg;
-    w["fragments"] = parts->Fragments;
-    w["controls"] = parts->Controls;
     return w;
 }
+
+std::string FrameKey(const std::string& svg) {
+    return std::to_string(std::hash<std::string>{}(svg));
+}
+
+json FragmentJson(TPictureFragment fragment) {
+    json f = {
+        {"id", fragment.Id}, {"in", std::move(fragment.In)}, {"svg", std::move(fragment.Svg)}};
+    if (fragment.At)
+        f["at"] = json::array({fragment.At->X, fragment.At->Y});
+    return f;
+}
+
+json ControlState(TControl& control) {
+    const TWinControl* parent = control.Parent();
+    return OwnControlJson(control, parent ? parent->LiveId() : 0);
+}
+
+TWindowState WindowState(TCustomForm& form, const TStateSources& sources) {
+    TRenderOptions options;
+    TWindowState state;
+    state.Window = WindowHead(form, sources, options);
+    TWindowPicture picture = RenderWindowFragments(form, options);
+    state.Selected.assign(options.Selected.begin(), options.Selected.end());
+    std::sort(state.Selected.begin(), state.Selected.end());
+    state.Svg = std::move(picture.Frame);
+    state.Window["svgKey"] = FrameKey(state.Svg);
+    json fragments = json::array();
+    for (TPictureFragment& fragment : picture.Fragments)
+        fragments.push_back(FragmentJson(std::move(fragment)));
+    state.Window["fragments"] = std::move(fragments);
+    json controls = json::array();
+    for (int i = 0; i < form.ControlCount(); ++i)
+        ControlJson(*form.Controls(i), form.LiveId(), controls);
+    state.Window["controls"] = std::move(controls);
+    return state;
+}
+
+namespace {
 
 // The cursor a person sees: the screen's while it is set, else the one of the control under
 // the pointer or of the nearest parent that has one.
@@ -279,7 +252,9 @@ TCursor ShownCursor() {
     return crDefault;
 }
 
-json InspectorJson(host::TIde* ide) {
+} // namespace
+
+json InspectorState(host::TIde* ide) {
     json inspector = {{"root", nullptr},
                       {"selection", ""},
                       {"properties", json::array()},
@@ -308,7 +283,7 @@ json InspectorJson(host::TIde* ide) {
     return inspector;
 }
 
-json ProjectJson(host::TIde* ide, const TPathGuard* folder) {
+json ProjectState(host::TIde* ide, const TPathGuard* folder) {
     const host::TProject* project = ide ? ide->Project() : nullptr;
     if (!project)
         return nullptr;
@@ -327,8 +302,6 @@ json ProjectJson(host::TIde* ide, const TPathGuard* folder) {
             {"file", relative(project->FileName())},
             {"modules", std::move(modules)}};
 }
-
-} // namespace
 
 json MenuJson(TMenuItem& item) {
     json items = json::array();
@@ -356,26 +329,36 @@ TIconPlace IconPlaces(host::TFormFileStore* store) {
     return [store](const TComponent& component) { return store->FilePlaceOf(component); };
 }
 
-json ScreenState(const TStateSources& sources) {
+std::vector<TCustomForm*> ShownWindows() {
+    std::vector<TCustomForm*> forms;
+    const std::vector<HWND> top = ChildWindowsTopFirst(HWND_DESKTOP);
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        if (IsWindowVisible(*it))
+            if (auto* form = dynamic_cast<TCustomForm*>(FindControl(*it)))
+                forms.push_back(form);
+    return forms;
+}
+
+json ScreenMembers(const TStateSources& sources) {
     TScreen* screen = ScreenInstance();
     const TCursor cursor = ShownCursor();
-    json state = {{"screen", {{"width", screen->Width()}, {"height", screen->Height()}}},
-                  {"cursor", {{"id", cursor}, {"name", CursorName(cursor)}}}};
+    return {{"screen", {{"width", screen->Width()}, {"height", screen->Height()}}},
+            {"cursor", {{"id", cursor}, {"name", CursorName(cursor)}}},
+            // Whether closing the page would lose work: the page then asks before it goes.
+            {"unsaved", sources.Ide && sources.Ide->AnyModified()}};
+}
+
+json ScreenState(const TStateSources& sources) {
+    json state = ScreenMembers(sources);
+    state["inspector"] = InspectorState(sources.Ide);
     json windows = json::array();
-    std::vector<HWND> top = ChildWindowsTopFirst(HWND_DESKTOP);
-    for (auto it = top.rbegin(); it != top.rend(); ++it) {
-        if (!IsWindowVisible(*it))
-            continue;
-        if (auto* form = dynamic_cast<TCustomForm*>(FindControl(*it)))
-            windows.push_back(WindowJson(*form, sources));
+    for (TCustomForm* form : ShownWindows()) {
+        TWindowState window = WindowState(*form, sources);
+        window.Window["svg"] = std::move(window.Svg);
+        windows.push_back(std::move(window.Window));
     }
     state["windows"] = std::move(windows);
-    if (sources.Windows)
-        sources.Windows->Sweep();
-    state["inspector"] = InspectorJson(sources.Ide);
-    state["project"] = ProjectJson(sources.Ide, sources.Folder);
-    // Whether closing the page would lose work: the page then asks before it goes.
-    state["unsaved"] = sources.Ide && sources.Ide->AnyModified();
+    state["project"] = ProjectState(sources.Ide, sources.Folder);
     return state;
 }
 

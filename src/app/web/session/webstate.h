@@ -21,15 +21,19 @@
 //    "project": {"file", "modules": [{"unit", "form", "file", "dataModule"}]}}
 //
 // Rectangles are [left, top, width, height] in screen coordinates, window parts in window
-// coordinates. A window's "svg" is its frame; it is left out when the request said it knows
-// the frame of that "svgKey". A change to one control changes its fragment alone.
+// coordinates. A window's "svg" is its frame, named by its "svgKey". A change to one control
+// changes its fragment alone.
 
-#include "app/web/session/windowcache.h"
 #include "app/web/svg/svgrender.h"
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
+class TComponent;
 class TControl;
+class TCustomForm;
 class TMenuItem;
 
 namespace host {
@@ -45,13 +49,38 @@ struct TStateSources {
     host::TIde* Ide = nullptr;
     host::TFormFileStore* Store = nullptr;
     const TPathGuard* Folder = nullptr;
-    // {"window id": "svgKey"} of the pictures the page has.
-    const nlohmann::json* Known = nullptr;
-    // The windows' parts kept from the states before; none makes every window's anew.
-    TWindowCache* Windows = nullptr;
 };
 
+// The whole state, built afresh.
 nlohmann::json ScreenState(const TStateSources& sources);
+
+// The parts the whole state is made of, for a front end that builds again only what changed
+// (statekeeper.h).
+//
+// The shown top-level windows, bottom to top.
+std::vector<TCustomForm*> ShownWindows();
+// "screen", "cursor" and "unsaved".
+nlohmann::json ScreenMembers(const TStateSources& sources);
+nlohmann::json InspectorState(host::TIde* ide);
+nlohmann::json ProjectState(host::TIde* ide, const TPathGuard* folder);
+
+// A window's state: its members with "svgKey", "fragments" and "controls", and apart from them
+// its frame.
+struct TWindowState {
+    nlohmann::json Window;
+    std::string Svg;
+    // The designer's selection its picture shows, in order of address.
+    std::vector<const TComponent*> Selected;
+};
+TWindowState WindowState(TCustomForm& form, const TStateSources& sources);
+// The window's members other than its picture and controls, and the options its picture is
+// drawn with.
+nlohmann::json WindowHead(TCustomForm& form, const TStateSources& sources, TRenderOptions& options);
+std::string FrameKey(const std::string& svg);
+// A piece of the picture and a control's entry (its children's apart) as a window's state
+// holds them.
+nlohmann::json FragmentJson(TPictureFragment fragment);
+nlohmann::json ControlState(TControl& control);
 
 // A menu item and its sub-items: {"id", "name", "caption", "checked", "enabled", "visible",
 // "line", "items"}.

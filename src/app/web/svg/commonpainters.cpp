@@ -443,26 +443,36 @@ void TabControlLook(TPaintContext& p, TTabControl& tabs, int w, int h) {
     const TFont& font = *tabs.Font();
     const int row = tabs.TabRowHeight();
     p.Svg.Rect(0, 0, w, h, kFace);
-    p.Svg.Raised(0, row - 2, w, h - row + 2);
-    int x = 2;
+    const int side = tabs.SideTabsWidth();
+    switch (tabs.TabPosition()) {
+    case tpBottom:
+        p.Svg.Raised(0, 0, w, h - row + 2);
+        break;
+    case tpLeft:
+        p.Svg.Raised(side, 0, w - side, h);
+        break;
+    case tpRight:
+        p.Svg.Raised(0, 0, w - side, h);
+        break;
+    default:
+        p.Svg.Raised(0, row - 2, w, h - row + 2);
+    }
     for (int i = 0; i < tabs.Tabs()->Count(); ++i) {
         const std::string caption = StripHotkey(tabs.Tabs()->Strings(i));
-        const int tw = TextWidthOf(font, caption) + 12;
-        const bool current = i == tabs.TabIndex();
-        const int y = current ? 0 : 2;
+        const TRect tab = tabs.TabRect(i);
+        const int x = tab.Left, y = tab.Top, tw = tab.Width();
         p.Svg.Raw("<g");
         if (p.Options.Identities) {
             p.Svg.Attr("data-tab", i);
             p.Role("tab");
         }
         p.Svg.Raw(">");
-        p.Svg.Rect(x, y, tw, row - y, kFace);
+        p.Svg.Rect(x, y, tw, tab.Height(), kFace);
         p.Svg.HLine(x, y, tw - 1, kLight);
-        p.Svg.VLine(x, y, row - y, kLight);
-        p.Svg.VLine(x + tw - 1, y, row - y, kDarkShadow);
+        p.Svg.VLine(x, y, tab.Height(), kLight);
+        p.Svg.VLine(x + tw - 1, y, tab.Height(), kDarkShadow);
         p.Svg.Text(x + 6, y + 3, caption, font, TextColor(tabs));
         p.Svg.Raw("</g>");
-        x += tw;
     }
 }
 

@@ -348,7 +348,21 @@ void PageControlLook(TPaintContext& p, TPageControl& pages, int w, int h) {
     const int tabHeight = pages.LclLayout() ? pages.DisplayRect().Top - 2 : TextHeightOf(font) + 7;
     const int frameTop = pages.ShowTabs() ? tabHeight - 2 : 0;
     p.Svg.Rect(0, 0, w, h, kFace);
-    p.Svg.Raised(0, frameTop, w, h - frameTop);
+    // Tabs along another side leave the frame that side's room instead.
+    const TRect sheets = pages.DisplayRect();
+    switch (pages.ShowTabs() ? pages.TabPosition() : tpTop) {
+    case tpBottom:
+        p.Svg.Raised(0, 0, w, h - frameTop);
+        break;
+    case tpLeft:
+        p.Svg.Raised(sheets.Left - sheets.Top, 0, w - sheets.Left + sheets.Top, h);
+        break;
+    case tpRight:
+        p.Svg.Raised(0, 0, sheets.Right + sheets.Top, h);
+        break;
+    default:
+        p.Svg.Raised(0, frameTop, w, h - frameTop);
+    }
     for (int i = 0; i < pages.PageCount(); ++i) {
         // Where the page control takes a press for the page.
         const TRect tab = pages.TabRect(i);

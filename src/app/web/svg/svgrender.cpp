@@ -69,6 +69,12 @@ private:
     const TRenderOptions& FOptions;
     std::vector<TPictureFragment>& FFragments;
     bool FPlaced = true;
+    // Leave the children's slots empty: their pieces are drawn apart.
+    bool FAlone = false;
+
+    friend TWindowPicture app::web::RenderWindowFrame(TCustomForm&, const TRenderOptions&);
+    friend TPictureFragment app::web::RenderControlFragment(TControl&, const TRenderOptions&);
+    friend TPictureFragment app::web::RenderDesignerMarks(TCustomForm&, const TRenderOptions&);
 };
 
 // The library does not paint a hidden control, nor a tab sheet behind the active one.
@@ -173,6 +179,8 @@ void TRenderer::MenuBar(TCustomForm& form) {
 void TRenderer::Children(TWinControl& parent) {
     const std::string slot = std::to_string(parent.LiveId());
     Slot(slot);
+    if (FAlone)
+        return;
     for (int i = 0; i < parent.ControlCount(); ++i) {
         TControl& control = *parent.Controls(i);
         if (!Shown(control))
@@ -360,6 +368,40 @@ void Fill(std::string& out, std::string_view text, const TSlots& slots) {
 }
 
 } // namespace
+
+bool DrawnInPicture(TControl& control) {
+    return Shown(control);
+}
+
+TWindowPicture RenderWindowFrame(TCustomForm& form, const TRenderOptions& options) {
+    TWindowPicture picture;
+    picture.Frame.reserve(2048);
+    TRenderer renderer(picture.Frame, options, picture.Fragments);
+    renderer.FAlone = true;
+    renderer.Window(form);
+    return picture;
+}
+
+TPictureFragment RenderDesignerMarks(TCustomForm& form, const TRenderOptions& options) {
+    TPictureFragment marks{form.LiveId(), std::string(kMarksSlot), {}, {}};
+    std::vector<TPictureFragment> none;
+    TRenderer(marks.Svg, options, none).DesignerMarks();
+    return marks;
+}
+
+TPictureFragment RenderControlFragment(TControl& control, const TRenderOptions& options) {
+    TPictureFragment fragment;
+    fragment.Id = control.LiveId();
+    if (const TWinControl* parent = control.Parent())
+        fragment.In = std::to_string(parent->LiveId());
+    std::vector<TPictureFragment> none;
+    TRenderer own(fragment.Svg, options, none);
+    own.FPlaced = false;
+    own.FAlone = true;
+    own.Control(control);
+    fragment.At = Point(control.Left(), control.Top());
+    return fragment;
+}
 
 TWindowPicture RenderWindowFragments(TCustomForm& form, const TRenderOptions& options) {
     TWindowPicture picture;

@@ -25,6 +25,7 @@
 #include <vector>
 
 class TComponent;
+class TControl;
 class TCustomForm;
 
 namespace app::web {
@@ -76,6 +77,15 @@ struct TWindowPicture {
 };
 
 TWindowPicture RenderWindowFragments(TCustomForm& form, const TRenderOptions& options);
+// The frame with the designer's marks, its controls' slots left empty: what changes of the
+// window when none of its controls has.
+TWindowPicture RenderWindowFrame(TCustomForm& form, const TRenderOptions& options);
+// The piece of the designer's marks alone, as RenderWindowFragments makes it.
+TPictureFragment RenderDesignerMarks(TCustomForm& form, const TRenderOptions& options);
+// Whether the control has a piece of its own in its window's picture (its parents' aside).
+bool DrawnInPicture(TControl& control);
+// One control's piece as RenderWindowFragments makes it, its children's slots left empty.
+TPictureFragment RenderControlFragment(TControl& control, const TRenderOptions& options);
 // The pieces put together as one standalone picture.
 std::string AssembledSvg(const TWindowPicture& picture);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 using nlohmann::json;
 using namespace app::web;
@@ -98,6 +99,39 @@ TEST(StateDelta, ADeltaThatDoesNotFitItsBaseIsRefused) {
     for (const auto& [base, delta] : misfits)
         EXPECT_THROW(ApplyStateDelta(json::parse(base), json::parse(delta)), std::invalid_argument)
             << base << " + " << delta;
+}
+
+// States one after another: what all their deltas changed, applied to the first, gives the last.
+TEST(StateDelta, WhatASeriesOfDeltasChangedAppliedToTheFirstGivesTheLast) {
+    const std::vector<std::vector<const char*>> series = {
+        // a member changed twice, another once, one removed and one added
+        {R"({"a": 1, "b": 2, "c": 3})", R"({"a": 5, "b": 2, "c": 3})",
+         R"({"a": 6, "b": 7, "d": 4})"},
+        // a keyed element changed, then another added, then the first removed
+        {R"({"w": [{"id": 1, "x": 1}, {"id": 2, "x": 2}]})",
+         R"({"w": [{"id": 1, "x": 9}, {"id": 2, "x": 2}]})",
+         R"({"w": [{"id": 1, "x": 9}, {"id": 2, "x": 2}, {"id": 3, "x": 3}]})",
+         R"({"w": [{"id": 3, "x": 3}, {"id": 2, "x": 8}]})"},
+        // an element of a plain array changed, then the array grew, then shrank
+        {R"({"p": [1, 2, 3]})", R"({"p": [1, 5, 3]})", R"({"p": [1, 5, 3, 4, 6]})",
+         R"({"p": [7, 5]})"},
+        // a member that was an object becomes a number, and one that changed changes back
+        {R"({"o": {"k": 1}, "n": 1})", R"({"o": {"k": 2}, "n": 2})", R"({"o": 3, "n": 1})"},
+        // nothing changes in one of the steps
+        {R"({"a": [1]})", R"({"a": [1]})", R"({"a": [2]})"},
+    };
+    for (const auto& states : series) {
+        std::vector<json> deltas;
+        for (std::size_t i = 1; i < states.size(); ++i)
+            deltas.push_back(StateDelta(json::parse(states[i - 1]), json::parse(states[i])));
+        std::vector<const json*> pointers;
+        for (const json& d : deltas)
+            pointers.push_back(&d);
+        const json last = json::parse(states.back());
+        const json delta = DeltaSince(last, pointers);
+        EXPECT_EQ(ApplyStateDelta(json::parse(states.front()), delta), last) << states.front();
+    }
+    EXPECT_TRUE(DeltaSince(json::parse(R"({"a": 1})"), {}).is_null());
 }
 
 json State(const std::string& caption, const std::string& svg) {
