@@ -141,6 +141,19 @@ void ScaleForm(TComponent* root, int FromPPI) {
     for (int i = root->ComponentCount() - 1; i >= 0; --i)
         if (auto* c = dynamic_cast<TControl*>(root->Components(i)); c && c->Parent())
             ScaleControl(*c, by);
+    // The client sizes the file states are those its anchored children were placed in: scaled
+    // with them, or the children would follow the difference to the unscaled size.
+    auto scaleStated = [by](TComponent* component) {
+        if (auto* w = dynamic_cast<TWinControl*>(component)) {
+            if (w->LoadedClientWidth() >= 0)
+                w->SetLoadedClientWidth(Scale(w->LoadedClientWidth(), by));
+            if (w->LoadedClientHeight() >= 0)
+                w->SetLoadedClientHeight(Scale(w->LoadedClientHeight(), by));
+        }
+    };
+    scaleStated(root);
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        scaleStated(root->Components(i));
     if (auto* form = dynamic_cast<TCustomForm*>(root)) {
         int64_t width = 0, height = 0;
         if (Published(form, "Width", width) && Published(form, "Height", height)) {

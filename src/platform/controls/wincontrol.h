@@ -96,6 +96,8 @@ class TWinControl : public TControl, public TWindowClient {
     // moves them by as much as the laid-out client area differs from it once reading is done.
     void SetLoadedClientWidth(int Value) { FLoadedClientWidth = Value; }
     void SetLoadedClientHeight(int Value) { FLoadedClientHeight = Value; }
+    int LoadedClientWidth() const { return FLoadedClientWidth; }
+    int LoadedClientHeight() const { return FLoadedClientHeight; }
     // The control's size is its ancestor's, from a file that was not read: the places its
     // aligned children have in their file are the only ones known, and they keep them.
     void SetSizeUnknown(bool Value) { FSizeUnknown = Value; }
