@@ -415,6 +415,9 @@ constexpr std::string_view kHolderHead = "object TextHolder: TTextHolder\r\n";
 
 std::vector<TComponent*> Outermost(std::span<TComponent* const> components,
                                    const TComponent& root) {
+    // One component holds nothing else of the list (a step that made one control).
+    if (components.size() == 1)
+        return {components.front()};
     const std::unordered_set<TComponent*> listed(components.begin(), components.end());
     std::vector<TComponent*> outer;
     for (TComponent* c : components)
@@ -427,13 +430,13 @@ std::string Write(std::span<TComponent* const> components, const TComponent& roo
                   FormFlavour flavour) {
     const std::string_view lineBreak = flavour == FormFlavour::Lazarus ? "\n" : "\r\n";
     std::string text;
-    std::string plain;
     for (TComponent* c : Outermost(components, root)) {
-        plain.clear();
-        if (AppendObject(c, root, flavour, lineBreak, {}, plain)) {
-            (text += plain) += lineBreak;
+        const std::size_t start = text.size();
+        if (AppendObject(c, root, flavour, lineBreak, {}, text)) {
+            text += lineBreak;
             continue;
         }
+        text.resize(start);
         text += WriteThroughDocument(c, root, flavour);
     }
     return text;

@@ -262,7 +262,7 @@ void TPresenceChange::Remove() {
             ++o;
     }
     for (size_t i = 0; i < FKept.size(); ++i)
-        if (auto* window = dynamic_cast<TWinControl*>(components[i]); window && FKept[i].Outer)
+        if (auto* window = ClassCast<TWinControl>(components[i]); window && FKept[i].Outer)
             FKept[i].TabOrder = window->TabOrder();
     // Last first, each one's place taken as it goes: built again first to last, each goes
     // back among the siblings it had then.
@@ -315,7 +315,7 @@ void TPresenceChange::Restore() {
     // from the lowest up, so that none placed moves again.
     std::vector<std::pair<int, TWinControl*>> tabbed;
     for (size_t i = 0; i < made.size() && i < outer.size(); ++i)
-        if (auto* window = dynamic_cast<TWinControl*>(made[i]); window && outer[i]->TabOrder >= 0)
+        if (auto* window = ClassCast<TWinControl>(made[i]); window && outer[i]->TabOrder >= 0)
             tabbed.emplace_back(outer[i]->TabOrder, window);
     if (tabbed.size() > 1) {
         std::stable_sort(tabbed.begin(), tabbed.end(),

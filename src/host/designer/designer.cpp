@@ -157,13 +157,16 @@ std::vector<TComponent*> TFormDesigner::Selection() const {
 }
 
 void TFormDesigner::Select(TComponent* component) {
-    const std::vector<TComponent*> before = FSelection;
+    const bool take = component && Holds(component);
+    // Told without a copy of the selection: a click selects twice.
+    const bool same =
+        take ? FSelection.size() == 1 && FSelection.front() == component : FSelection.empty();
     FSelection.clear();
-    if (component && Holds(component)) {
+    if (take) {
         Watch(component);
         FSelection.push_back(component);
     }
-    if (FSelection != before)
+    if (!same)
         SelectionChanged();
 }
 

@@ -37,9 +37,15 @@ TClass DeclaredClass(const TPropInfo* prop) {
     return prop->PropType ? prop->PropType->ClassType : nullptr;
 }
 
+// Asked for every object property a writer walks: the classes are fetched once.
+TClass ComponentClass() {
+    static const TClass cls = TComponent::ClassInfo();
+    return cls;
+}
+
 bool DeclaresComponent(const TPropInfo* prop) {
     TClass cls = DeclaredClass(prop);
-    return cls && cls->InheritsFrom(TComponent::ClassInfo());
+    return cls && cls->InheritsFrom(ComponentClass());
 }
 
 // A read-only property holding a component that its holder owns: a part of the holder (an
@@ -53,8 +59,9 @@ bool HoldsSubComponent(TObject* holder, const TPropInfo* prop) {
 }
 
 bool DeclaresStrings(const TPropInfo* prop) {
+    static const TClass strings = TStrings::ClassInfo();
     TClass cls = DeclaredClass(prop);
-    return cls && cls->InheritsFrom(TStrings::ClassInfo());
+    return cls && cls->InheritsFrom(strings);
 }
 
 // Left and Top of a component that publishes no position of its own: where it sits on the form
@@ -86,7 +93,7 @@ public:
         : FVisit(visit), FStoredOnly(storedOnly) {}
 
     void Walk(TObject* holder, bool stored, uint64_t key) {
-        const bool isComponent = ClassCast<TComponent>(holder) != nullptr;
+        const bool isComponent = holder && holder->InheritsFrom(ComponentClass());
         for (const TPropInfo* prop : GetPropList(holder)) {
             const TTypeKind kind = prop->Kind();
             if (kind == tkMethod || kind == tkUnknown)
@@ -107,10 +114,12 @@ public:
                         Walk(prop->GetObj(holder), s, k);
                 } else if (DeclaresStrings(prop)) {
                     Emit(holder, prop, TLeafKind::Lines, s, k);
-                } else if (ClassCast<TCollection>(prop->GetObj(holder))) {
-                    Emit(holder, prop, TLeafKind::Collection, s, k);
-                } else if (FPath.size() < kMaxDepth) {
-                    if (TObject* owned = prop->GetObj(holder))
+                } else {
+                    static const TClass collection = TCollection::ClassInfo();
+                    TObject* owned = prop->GetObj(holder);
+                    if (owned && owned->InheritsFrom(collection))
+                        Emit(holder, prop, TLeafKind::Collection, s, k);
+                    else if (FPath.size() < kMaxDepth && owned)
                         Walk(owned, s, k);
                 }
             } else if (prop->Writable()) {

@@ -32,12 +32,13 @@ ZV_IMPLEMENT_CLASS(TControl, [](auto& b) {
          {std::pair{"AnchorSideLeft", akLeft}, std::pair{"AnchorSideTop", akTop},
           std::pair{"AnchorSideRight", akRight}, std::pair{"AnchorSideBottom", akBottom}})
         b.template Object<TAnchorSide>(
-            name, [kind](TControl& c) { return c.StreamedAnchorSide(kind); },
-            [kind](TControl& c, TAnchorSide* v) {
-                // None is what a Delphi control's getter gives: it stays untied.
-                if (v)
-                    c.AnchorSide(kind)->Assign(v);
-            });
+             name, [kind](TControl& c) { return c.StreamedAnchorSide(kind); },
+             [kind](TControl& c, TAnchorSide* v) {
+                 // None is what a Delphi control's getter gives: it stays untied.
+                 if (v)
+                     c.AnchorSide(kind)->Assign(v);
+             })
+            .Stored([kind](TObject* o) { return static_cast<TControl*>(o)->AnchorSideSet(kind); });
 })
 
 struct TControl::TAnchorSides {
@@ -239,6 +240,13 @@ void TControl::SetAnchors(TAnchors Value) {
     // A side tied to a control ties only while it is anchored.
     if (FAnchorSides && FParent && FParent->LclLayout() && !(FParent->FControlState & csAligning))
         FParent->Realign();
+}
+
+bool TControl::AnchorSideSet(TAnchorKind Kind) const {
+    if (!FAnchorSides)
+        return false;
+    const TAnchorSide& side = FAnchorSides->Sides[Kind];
+    return side.Control() || side.Side() != asrTop;
 }
 
 TAnchorSide* TControl::AnchorSide(TAnchorKind Kind) const {

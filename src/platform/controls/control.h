@@ -190,6 +190,9 @@ class TControl : public TComponent {
     // As the published properties give it: none for a control of Delphi's layout that has
     // none yet, unless it is being read.
     TAnchorSide* StreamedAnchorSide(TAnchorKind Kind) const;
+    // Whether the side is tied to a control or to another side than the top: what a form file
+    // writes of it. Asks without making the sides.
+    bool AnchorSideSet(TAnchorKind Kind) const;
     // Whether a side in Anchors is tied to another control.
     bool AnchoredToControls() const;
     // Whether a side of another control is tied to this one.
@@ -217,8 +220,8 @@ class TControl : public TComponent {
     bool MouseCapture() const;
     void SetMouseCapture(bool Value);
 
-    // What the control draws changed: its window's paint generation moves on (see
-    // changegeneration.h). Nothing is drawn here; a front end that keeps pictures draws again.
+    // What the control draws changed: it is damaged (changegeneration.h). Nothing is drawn
+    // here; a front end that keeps pictures draws it again.
     void Invalidate();
     // A control is drawn by its window alone.
     void ShownChanged() override { Invalidate(); }

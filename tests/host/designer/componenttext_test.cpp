@@ -9,6 +9,7 @@
 #include "support/formtestutil.h"
 #include "support/paths.h"
 
+#include "platform/controls/anchorside.h"
 #include "platform/controls/button.h"
 #include "platform/controls/datamodule.h"
 #include "platform/controls/dbedit.h"
@@ -106,6 +107,18 @@ TEST(ComponentText, WritesWhatTheFormDocumentWrites) {
     auto* near = Make<TDBEdit>(&form, &form, "edNear");
     near->SetDataSource(local);
     ExpectSameTextEachAndAll(form, "a made form");
+
+    // A Lazarus anchor side is written when it is tied, and only then.
+    auto* tied = Make<TEdit>(&form, &form, "edTied");
+    tied->AnchorSide(akLeft)->SetControl(edit);
+    auto* right = Make<TEdit>(&form, &form, "edRight");
+    right->AnchorSide(akTop)->SetSide(asrBottom);
+    const std::string text = Write(std::vector<TComponent*>{tied, right, edit}, form);
+    EXPECT_NE(text.find("AnchorSideLeft.Control = edName"), std::string::npos) << text;
+    EXPECT_NE(text.find("AnchorSideTop.Side = asrBottom"), std::string::npos) << text;
+    EXPECT_EQ(text.find("AnchorSideRight"), std::string::npos) << text;
+    EXPECT_EQ(text.find("AnchorSideBottom"), std::string::npos) << text;
+    ExpectSameTextEachAndAll(form, "a made form with anchor sides");
 }
 
 TEST(ComponentText, WritesWhatTheFormDocumentWritesForEveryFormOfTheCorpus) {
