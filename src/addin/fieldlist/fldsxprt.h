@@ -14,6 +14,7 @@
 
 #include "platform/classes/strings.h"
 #include "platform/controls/form.h"
+#include "platform/rtl/nocase.h"
 #include "platform/windows/messages.h"
 #include "toolsapi/components.h"
 
@@ -338,7 +339,8 @@ private:
     bool FAdding = false;
     // The index of FindAddedField; empty outside an add.
     const TDataSet* FIndexedDataSet = nullptr;
-    std::unordered_map<std::string, TField*> FFieldIndex;
+    // Keyed by the fields' own names, which an add does not change.
+    std::unordered_map<std::string_view, TField*, NoCaseHash, NoCaseEqual> FFieldIndex;
     // The bound controls of each listed field, by the field's upper-case name.
     std::unordered_map<std::string, std::vector<std::string>> FBound;
     // Whether the list's marks show FBound for its FMarkedItems items, as enabled or not; the

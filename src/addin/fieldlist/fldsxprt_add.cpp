@@ -151,10 +151,10 @@ TField* TfrFieldList::FindAddedField(TDataSet* DataSet, const std::string& Field
         FFieldIndex.reserve(static_cast<size_t>(DataSet->FieldCount()));
         // The first of equal names wins, as a walk in field order finds it.
         for (TField* f : DataSet->Fields())
-            FFieldIndex.try_emplace(UpperCase(f->FieldName()), f);
+            FFieldIndex.try_emplace(f->FieldName(), f);
         FIndexedDataSet = DataSet;
     }
-    auto it = FFieldIndex.find(UpperCase(FieldName));
+    auto it = FFieldIndex.find(std::string_view(FieldName));
     return it == FFieldIndex.end() ? nullptr : it->second;
 }
 
@@ -455,12 +455,14 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector
     const int createLeft = Plan.NextLeft;
     const int createTop = Plan.NextTop;
     const int ci = static_cast<int>(Plan.Steps.size());
-    TAddStep made;
+    // Filled in place; taken back when nothing is made.
+    TAddStep& made = Plan.Steps.emplace_back();
     if (!Builder.Create(made, ci, form, Shared.Container, root, wantedClass, createLeft,
                         createTop) &&
-        !Builder.Create(made, ci, form, Shared.Container, root, "TDBEdit", createLeft, createTop))
+        !Builder.Create(made, ci, form, Shared.Container, root, "TDBEdit", createLeft, createTop)) {
+        Plan.Steps.pop_back();
         return;
-    Plan.Steps.push_back(std::move(made));
+    }
     auto step = [&Plan](int index) -> TAddStep& { return Plan.Steps[static_cast<size_t>(index)]; };
     // A component that is no windowed control stays as the host creates it: unbound, unnamed,
     // unsized and outside the layout.
@@ -523,13 +525,14 @@ void TfrFieldList::PlanControl(TAddPlan& Plan, TAddBuilder& Builder, std::vector
     TPlanRow row{ci, -1, 0};
     if (wantLabel) {
         const int li = static_cast<int>(Plan.Steps.size());
-        TAddStep label;
+        TAddStep& label = Plan.Steps.emplace_back();
         label.Kind = TAddStep::skLabel;
-        if (Builder.Create(label, li, form, Shared.Container, root, LabelClass, createLeft,
-                           createTop)) {
+        if (!Builder.Create(label, li, form, Shared.Container, root, LabelClass, createLeft,
+                            createTop)) {
+            Plan.Steps.pop_back();
+        } else {
             label.FocusStep = ci;
             label.Caption = captionText;
-            Plan.Steps.push_back(std::move(label));
             Builder.SetFocusControl(Plan, li);
             if (auto* asLabel = ClassAs<TLabel>(Builder.Component(li))) {
                 asLabel->SetCaption(captionText);

@@ -83,8 +83,18 @@ std::string ValueText(TObject* object, const TPropInfo* prop) {
 // does.
 bool OtherLibrarys(TObject* holder, const TPropInfo* prop) {
     auto* control = dynamic_cast<TControl*>(holder);
-    if (control && prop->Declarer == TWinControl::ClassInfo())
-        return !control->LclLayout() && SameText(prop->Name, "ChildSizing");
+    if (control && prop->Declarer == TWinControl::ClassInfo() &&
+        SameText(prop->Name, "ChildSizing")) {
+        // The Lazarus library publishes it on containers; another control shows it only when
+        // its file set it (a radio group's own buttons).
+        const auto* made = static_cast<TWinControl*>(control)->ChildSizingIfMade();
+        const bool set = made && (made->Layout() != cclNone || made->LeftRightSpacing() ||
+                                  made->TopBottomSpacing() || made->HorizontalSpacing() ||
+                                  made->VerticalSpacing() || made->ControlsPerLine() ||
+                                  made->EnlargeHorizontal() || made->EnlargeVertical() ||
+                                  made->ShrinkHorizontal() || made->ShrinkVertical());
+        return !control->LclLayout() || !((control->ControlStyle() & csAcceptsControls) || set);
+    }
     if (!control || prop->Declarer != TControl::ClassInfo())
         return false;
     if (control->LclLayout())

@@ -21,7 +21,7 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
-    FState |= csDestroying;
+    Destroying();
     // Tell the components across owners first: they may still look at this one's name.
     while (!FFreeNotifies.Empty()) {
         TComponent* other = FFreeNotifies.TakeLast();
@@ -32,6 +32,13 @@ TComponent::~TComponent() {
     if (FOwner)
         FOwner->RemoveComponent(this);
     ForgetDamage(this);
+}
+
+void TComponent::Destroying() {
+    FState |= csDestroying;
+    // What it owns goes, mostly last first.
+    if (FOwned)
+        FOwned->Components.Emptying();
 }
 
 TComponent* TComponent::Components(int Index) const {

@@ -92,7 +92,7 @@ class TComponent : public TPersistent {
     void SetLoading(bool Value);
     void SetAncestor(bool Value, bool SetChildren = false);
     // Marks the component as being destroyed before its destructor runs.
-    void Destroying() { FState |= csDestroying; }
+    void Destroying();
 
     // Asks this component to tell AComponent when it goes away (and the other way round), for
     // references across owners. Both sides drop the link when either is destroyed.
@@ -105,9 +105,8 @@ class TComponent : public TPersistent {
     // Names the object for error messages and the Object Inspector: "Owner.Name".
     std::string GetNamePath() const override;
 
-    // What this component shows changed: its name, its state, a property set by name. The
-    // windows that may draw it are drawn again (changegeneration.h): every window for a
-    // component that an owner holds, a control's own window for a control.
+    // What this component shows changed: its name, its state, a property set by name. It is
+    // damaged (changegeneration.h) when an owner holds it: what shows it draws it again.
     virtual void ShownChanged();
 
 protected:

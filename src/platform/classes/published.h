@@ -21,7 +21,7 @@
 class TComponent;
 
 // After a published property of Instance was set: TComponent::ShownChanged for a component,
-// else every window may show the change (changegeneration.h).
+// else the component that shows the object is damaged (TPersistent::ShownBy).
 void NotePropertySet(TObject* Instance);
 
 // Runs a property's setter and tells the object (NotePropertySet) only when what the getter

@@ -217,8 +217,8 @@ class TControl : public TComponent {
     bool MouseCapture() const;
     void SetMouseCapture(bool Value);
 
-    // What the control draws changed: its window's paint generation moves on (see
-    // changegeneration.h). Nothing is drawn here; a front end that keeps pictures draws again.
+    // What the control draws changed: it is damaged (changegeneration.h). Nothing is drawn
+    // here; a front end that keeps pictures draws it again.
     void Invalidate();
     // A control is drawn by its window alone.
     void ShownChanged() override { Invalidate(); }

@@ -65,11 +65,11 @@ TWinControl::~TWinControl() {
         Parent()->RemoveControl(this);
     // Children leaving the owner need not be announced to each other while it goes.
     Destroying();
-    // They go from the top down, which needs no index of where each is; the tab order may
-    // run any way, and keeps its own.
+    // They go from the top down, which needs no index of where each is.
     if (FChildren) {
         FChildren->Controls.Emptying();
         FChildren->WinControls.Emptying();
+        FChildren->TabList.Emptying();
         ChildWindowsGoing(FHandle);
     }
     const TChildLists& lists = ChildLists();

@@ -227,8 +227,9 @@ public:
         if (erase(item))
             insert(index, item);
     }
-    // The list is about to lose its items last first (what holds it is going): it stops
-    // keeping which block holds each, which such removals do not need, until it is empty.
+    // The list is about to lose its items, mostly last first (what holds it is going): it
+    // stops keeping which block holds each, which such removals do not need. One asked for
+    // elsewhere brings the index back, so that no order of removal costs a walk each.
     void Emptying() {
         FWhere.reset();
         FEmptying = FSize > 0;
@@ -242,12 +243,23 @@ private:
     TBlock* BlockOf(const T& item) const {
         if (FWhere)
             return FWhere->Find(item);
+        if (FBlocks.empty())
+            return nullptr;
         // One block, or a list being emptied from its end.
-        for (std::size_t k = FBlocks.size(); k-- > 0;)
-            if (std::find(FBlocks[k]->Items.rbegin(), FBlocks[k]->Items.rend(), item) !=
-                FBlocks[k]->Items.rend())
-                return FBlocks[k].get();
-        return nullptr;
+        TBlock* last = FBlocks.back().get();
+        if (std::find(last->Items.rbegin(), last->Items.rend(), item) != last->Items.rend())
+            return last;
+        if (FBlocks.size() == 1)
+            return nullptr;
+        Reindex();
+        return FWhere->Find(item);
+    }
+    void Reindex() const {
+        FEmptying = false;
+        FWhere = std::make_unique<TWhere>();
+        for (const auto& block : FBlocks)
+            for (const T& item : block->Items)
+                FWhere->Set(item, block.get());
     }
     // The block that holds index (which is within the list).
     std::size_t BlockAt(std::size_t index) const {
@@ -301,7 +313,9 @@ private:
     }
 
     std::vector<std::unique_ptr<TBlock>> FBlocks; // none while the list is empty
-    std::unique_ptr<TWhere> FWhere;               // while there are several blocks
+    // While there are several blocks, unless the list is being emptied; brought back by a
+    // look-up that needs it, which changes nothing the list shows.
+    mutable std::unique_ptr<TWhere> FWhere;
     std::size_t FSize = 0;
-    bool FEmptying = false;
+    mutable bool FEmptying = false;
 };

@@ -4,10 +4,10 @@
 
 #include "app/programrun.h"
 #include "support/paths.h"
+#include "support/streambytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -15,49 +15,7 @@ namespace {
 using apptest::ReadFile;
 using apptest::TProgramEnv;
 
-struct TBytes {
-    std::string b;
-    TBytes& I32(int v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<char>(static_cast<unsigned>(v) >> (8 * i) & 0xFF));
-        return *this;
-    }
-    TBytes& U8(int v) {
-        b.push_back(static_cast<char>(v));
-        return *this;
-    }
-    TBytes& Text(const std::string& s) {
-        I32(static_cast<int>(s.size()));
-        b += s;
-        return *this;
-    }
-    std::string Hex() const {
-        std::string hex;
-        char digits[3];
-        for (size_t i = 0; i < b.size(); ++i) {
-            if (i % 32 == 0)
-                hex += "\n      ";
-            std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(b[i]));
-            hex += digits;
-        }
-        return hex;
-    }
-};
-
-// Two 16 x 16 images, a red square and a blue disc, in the Lazarus library's list format.
-std::string ImageListHex() {
-    TBytes s;
-    s.b = "Li";
-    s.I32(2).I32(16).I32(16);
-    for (int k = 0; k < 2; ++k)
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                const bool inside = k == 0 ? x >= 2 && x < 14 && y >= 2 && y < 14
-                                           : (x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 36;
-                s.U8(k == 0 ? 30 : 200).U8(30).U8(k == 0 ? 200 : 30).U8(inside ? 255 : 0);
-            }
-    return s.Hex();
-}
+using TBytes = testsupport::TStreamBytes;
 
 // Fruit (expanded: Apple, Pear), Nuts (folded: Walnut), Bread.
 std::string TreeHex() {
@@ -191,7 +149,7 @@ std::string LazarusForm() {
     Left = 460
     Top = 200
     Bitmap = {)" +
-           ImageListHex() + R"(
+           testsupport::TwoImageListHex() + R"(
     }
   end
 end

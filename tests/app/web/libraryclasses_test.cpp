@@ -4,48 +4,16 @@
 
 #include "app/programrun.h"
 #include "support/paths.h"
+#include "support/streambytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 using apptest::ReadFile;
 using apptest::TProgramEnv;
-
-// A Lazarus image list of two 16 x 16 images, a red square and a blue disc, as a form file
-// writes its Bitmap: in lines of hex digits.
-std::string ImageListHex() {
-    std::string bytes = "Li";
-    auto le32 = [&bytes](unsigned v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
-    };
-    le32(2);
-    le32(16);
-    le32(16);
-    for (int k = 0; k < 2; ++k)
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                const bool inside = k == 0 ? x >= 2 && x < 14 && y >= 2 && y < 14
-                                           : (x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 36;
-                const unsigned char px[4] = {static_cast<unsigned char>(k == 0 ? 30 : 200), 30,
-                                             static_cast<unsigned char>(k == 0 ? 200 : 30),
-                                             static_cast<unsigned char>(inside ? 255 : 0)};
-                bytes.append(reinterpret_cast<const char*>(px), 4);
-            }
-    std::string hex;
-    char digits[3];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i % 32 == 0)
-            hex += "\n      ";
-        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(bytes[i]));
-        hex += digits;
-    }
-    return hex;
-}
 
 // A 4 x 2 bitmap of two glyphs, as a glyph's data.
 constexpr const char* kGlyphHex =
@@ -324,7 +292,7 @@ std::string DelphiForm() {
     Left = 460
     Top = 420
     Bitmap = {)" +
-           ImageListHex() + R"(}
+           testsupport::TwoImageListHex() + R"(}
   end
   object alMain: TActionList
     Images = ilIcons

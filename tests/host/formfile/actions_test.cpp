@@ -6,6 +6,7 @@
 
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
+#include "host/formfile/loadedform.h"
 #include "support/formtestutil.h"
 
 #include "platform/controls/actionlist.h"
@@ -86,23 +87,10 @@ constexpr const char* kForm = R"(object frmEditor: TfrmEditor
 end
 )";
 
-struct TLoaded {
-    std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root;
-    template <class T> T* Find(const char* name) const {
-        return dynamic_cast<T*>(Root->FindComponent(name));
-    }
-    std::string Written() {
-        Binding->Sync();
-        return WriteFormText(Binding->Document());
-    }
-};
+using TLoaded = formtest::TLoadedForm;
 
 TLoaded Load() {
-    TLoaded l;
-    l.Binding = TFormBinding::Load(ReadFormText(kForm, "Editor.dfm"), TForm::ClassInfo(), nullptr);
-    l.Root = l.Binding->TakeRoot();
-    return l;
+    return formtest::LoadForm(kForm, "Editor.dfm");
 }
 
 TEST(Actions, TheirClientsTakeWhatTheyShowFromThemUnlessTheFileSaysOtherwise) {

@@ -6,6 +6,7 @@
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/designedroot.h"
+#include "host/formfile/loadedform.h"
 #include "host/formfile/placeholder.h"
 #include "support/formtestutil.h"
 
@@ -129,25 +130,12 @@ struct TModules {
     }
 };
 
-struct TLoaded {
-    std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root; // goes first, telling its binding
-    template <class T = TComponent> T* Find(const char* name) const {
-        return dynamic_cast<T*>(Root->FindComponent(name));
-    }
-    std::string Written() {
-        Binding->Sync();
-        return WriteFormText(Binding->Document());
-    }
-};
+using TLoaded = formtest::TLoadedForm;
 
 TLoaded Load(std::string_view text, TModules* modules = nullptr, TClass ancestor = nullptr,
              const char* fileName = "Orders.dfm") {
-    TLoaded l;
-    l.Binding = TFormBinding::Load(ReadFormText(std::string(text), fileName),
-                                   ancestor ? ancestor : TForm::ClassInfo(),
+    TLoaded l = formtest::LoadForm(text, fileName, ancestor ? ancestor : TForm::ClassInfo(),
                                    modules ? modules->Finder() : nullptr);
-    l.Root = l.Binding->TakeRoot();
     if (modules)
         modules->Roots[l.Root->Name()] = l.Root.get();
     return l;

@@ -10,54 +10,16 @@
 #include "platform/controls/form.h"
 #include "platform/controls/grids.h"
 #include "platform/controls/treeview.h"
+#include "support/streambytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Bytes as a stream writes them, little-endian.
-struct TBytes {
-    std::string b;
-    TBytes& I32(int v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<char>(static_cast<unsigned>(v) >> (8 * i) & 0xFF));
-        return *this;
-    }
-    TBytes& I16(int v) {
-        b.push_back(static_cast<char>(v & 0xFF));
-        b.push_back(static_cast<char>(v >> 8 & 0xFF));
-        return *this;
-    }
-    TBytes& U8(int v) {
-        b.push_back(static_cast<char>(v));
-        return *this;
-    }
-    TBytes& Raw(const std::string& s) {
-        b += s;
-        return *this;
-    }
-    TBytes& Utf16(const std::string& ascii) {
-        for (char c : ascii)
-            I16(c);
-        return *this;
-    }
-    // As a form file holds binary data: hex digits in lines of 64.
-    std::string Hex() const {
-        std::string hex;
-        char digits[3];
-        for (size_t i = 0; i < b.size(); ++i) {
-            if (i % 32 == 0)
-                hex += "\n      ";
-            std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(b[i]));
-            hex += digits;
-        }
-        return hex;
-    }
-};
+using TBytes = testsupport::TStreamBytes;
 
 struct TNode {
     std::string Text;

@@ -5,6 +5,7 @@
 
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
+#include "host/formfile/loadedform.h"
 #include "support/formtestutil.h"
 
 #include "platform/controls/form.h"
@@ -39,19 +40,10 @@ std::string Form(const std::string& labelPosition) {
            "end\n";
 }
 
-struct TLoaded {
-    std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root;
-    TLabeledEdit* Edit() const {
-        return dynamic_cast<TLabeledEdit*>(Root->FindComponent("edName"));
-    }
-};
+using TLoaded = formtest::TLoadedForm;
 
 TLoaded Load(const std::string& text) {
-    TLoaded l;
-    l.Binding = TFormBinding::Load(ReadFormText(text, "Person.lfm"), TForm::ClassInfo(), nullptr);
-    l.Root = l.Binding->TakeRoot();
-    return l;
+    return formtest::LoadForm(text, "Person.lfm");
 }
 
 TEST(LabeledEdit, TheLabelStandsWhereItsPositionAndSpacingPutIt) {
@@ -68,7 +60,7 @@ TEST(LabeledEdit, TheLabelStandsWhereItsPositionAndSpacingPutIt) {
     };
     for (const TCase& c : cases) {
         TLoaded l = Load(Form(c.Position));
-        TLabeledEdit* edit = l.Edit();
+        TLabeledEdit* edit = l.Find<TLabeledEdit>("edName");
         ASSERT_NE(edit, nullptr);
         TBoundLabel* label = edit->EditLabel();
         ASSERT_NE(label, nullptr);
@@ -87,7 +79,7 @@ TEST(LabeledEdit, TheLabelStandsWhereItsPositionAndSpacingPutIt) {
 
 TEST(LabeledEdit, TheLabelMovesWithTheEditAndIsWrittenAsItsPart) {
     TLoaded l = Load(Form(""));
-    TLabeledEdit* edit = l.Edit();
+    TLabeledEdit* edit = l.Find<TLabeledEdit>("edName");
     edit->SetBounds(20, 100, 80, 23);
     EXPECT_EQ(edit->EditLabel()->Left(), 20);
     EXPECT_EQ(edit->EditLabel()->Top(), 100 - edit->EditLabel()->Height() - 3);

@@ -5,6 +5,7 @@
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/formbinding.h"
+#include "host/formfile/loadedform.h"
 
 #include "platform/controls/edit.h"
 #include "platform/controls/font.h"
@@ -19,25 +20,10 @@
 
 namespace {
 
-struct TLoaded {
-    std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root;
-    TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
-    TControl* Find(const char* name) const {
-        return dynamic_cast<TControl*>(Root->FindComponent(name));
-    }
-    std::string Written() {
-        Binding->Sync();
-        return WriteFormText(Binding->Document());
-    }
-};
+using TLoaded = formtest::TLoadedForm;
 
 TLoaded Load(std::string_view text, const char* fileName) {
-    TLoaded l;
-    l.Binding =
-        TFormBinding::Load(ReadFormText(std::string(text), fileName), TForm::ClassInfo(), nullptr);
-    l.Root = l.Binding->TakeRoot();
-    return l;
+    return formtest::LoadForm(text, fileName);
 }
 
 // The names of the properties an object's lines set, in file order.
@@ -99,7 +85,7 @@ TEST(LazarusWrite, AFontsSizeWritesOnlyWhatChangedAndWhatTheFileHadInALazarusFil
                            TCase{"Unit1.dfm", "Edit1", delphi}}) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Control);
         TLoaded l = Load(kForm, c.File);
-        TControl* edit = l.Find(c.Control);
+        TControl* edit = l.Find<TControl>(c.Control);
         ASSERT_NE(edit, nullptr);
         edit->Font()->SetSize(12);
         std::vector<std::string> font;
@@ -122,10 +108,10 @@ TEST(LazarusWrite, ANewControlsBoundsAreInTheOrderItsIdeWrites) {
         TLoaded l = Load(kForm, c.File);
         auto* edit = new TEdit(l.Root.get());
         edit->SetName("Edit3");
-        edit->SetParent(l.Form());
+        edit->SetParent(dynamic_cast<TForm*>(l.Root.get()));
         edit->SetBounds(8, 72, 90, 25);
         // A read object keeps its order even when its bounds change.
-        l.Find("Edit1")->SetBounds(9, 9, 81, 24);
+        l.Find<TControl>("Edit1")->SetBounds(9, 9, 81, 24);
         const std::string written = l.Written();
         std::vector<std::string> bounds;
         for (const std::string& name : PropertiesOf(written, "Edit3"))

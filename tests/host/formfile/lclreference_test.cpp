@@ -489,4 +489,18 @@ TEST(LclReference, AControlPutOnSuchASheetOnceTheFormIsReadHasTheUsualStyle) {
     EXPECT_EQ(added->ClientHeight(), 100);
 }
 
+TEST(LclReference, ASheetFollowsItsTabsWhenTheFontChangesAfterReading) {
+    auto binding =
+        TFormBinding::Load(ReadFormText(PagesForm(""), "Form.lfm"), TForm::ClassInfo(), nullptr);
+    std::unique_ptr<TComponent> root = binding->TakeRoot();
+    auto* form = dynamic_cast<TForm*>(root.get());
+    ASSERT_NE(form, nullptr);
+    auto* sheet = dynamic_cast<TControl*>(root->FindComponent("TabSheet1"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->BoundsRect(), Bounds(2, 29, 396, 269));
+    // The places the library gives the same file with this font (see above).
+    form->Font()->SetHeight(-18);
+    EXPECT_EQ(sheet->BoundsRect(), Bounds(2, 34, 396, 264));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "formtext/formreader.h"
 #include "formtext/formwriter.h"
 #include "host/formfile/formbinding.h"
+#include "host/formfile/loadedform.h"
 
 #include "platform/classes/typinfo.h"
 #include "platform/controls/edit.h"
@@ -95,24 +96,10 @@ constexpr std::string_view kThirdParty = "object frmCustomers: TfrmCustomers\r\n
                                          "  end\r\n"
                                          "end\r\n";
 
-struct TLoaded {
-    std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root;
-    template <class T = TComponent> T* Find(const char* name) const {
-        return dynamic_cast<T*>(Root->FindComponent(name));
-    }
-    std::string Written() {
-        Binding->Sync();
-        return WriteFormText(Binding->Document());
-    }
-};
+using TLoaded = formtest::TLoadedForm;
 
 TLoaded Load(std::string_view text) {
-    TLoaded l;
-    l.Binding = TFormBinding::Load(ReadFormText(std::string(text), "Customers.dfm"),
-                                   TForm::ClassInfo(), nullptr);
-    l.Root = l.Binding->TakeRoot();
-    return l;
+    return formtest::LoadForm(text, "Customers.dfm");
 }
 
 // The designer tests classes by their class information: for what stands in, and for the

@@ -460,19 +460,8 @@ void TabControlLook(TPaintContext& p, TTabControl& tabs, int w, int h) {
     for (int i = 0; i < tabs.Tabs()->Count(); ++i) {
         const std::string caption = StripHotkey(tabs.Tabs()->Strings(i));
         const TRect tab = tabs.TabRect(i);
-        const int x = tab.Left, y = tab.Top, tw = tab.Width();
-        p.Svg.Raw("<g");
-        if (p.Options.Identities) {
-            p.Svg.Attr("data-tab", i);
-            p.Role("tab");
-        }
-        p.Svg.Raw(">");
-        p.Svg.Rect(x, y, tw, tab.Height(), kFace);
-        p.Svg.HLine(x, y, tw - 1, kLight);
-        p.Svg.VLine(x, y, tab.Height(), kLight);
-        p.Svg.VLine(x + tw - 1, y, tab.Height(), kDarkShadow);
-        p.Svg.Text(x + 6, y + 3, caption, font, TextColor(tabs));
-        p.Svg.Raw("</g>");
+        TabLook(p, i, tab,
+                [&] { p.Svg.Text(tab.Left + 6, tab.Top + 3, caption, font, TextColor(tabs)); });
     }
 }
 

@@ -368,31 +368,22 @@ void PageControlLook(TPaintContext& p, TPageControl& pages, int w, int h) {
         const TRect tab = pages.TabRect(i);
         if (tab.Width() <= 0)
             continue;
-        const int x = tab.Left;
-        const int y = tab.Top;
-        const int tw = tab.Width();
-        p.Svg.Raw("<g");
-        if (p.Options.Identities) {
-            p.Svg.Attr("data-tab", i);
-            p.Role("tab");
-        }
-        p.Svg.Raw(">");
-        p.Svg.Rect(x, y, tw, tab.Height(), kFace);
-        p.Svg.HLine(x, y, tw - 1, kLight);
-        p.Svg.VLine(x, y, tab.Height(), kLight);
-        p.Svg.VLine(x + tw - 1, y, tab.Height(), kDarkShadow);
-        int textLeft = x + 6;
-        if (const TTabSheet* sheet = pages.Pages(i); pages.Images() && sheet->ImageIndex() >= 0) {
-            // The image before the caption, in the room the tab keeps for it.
-            if (const TShownImageRef image =
-                    ShownListImage(pages.Images()->ImageData(), sheet->ImageIndex()))
-                DrawImage(p.Svg, *image, x + 6, y + (tab.Height() - image->Height) / 2,
-                          image->Width, image->Height);
-            textLeft += pages.Images()->Width() + 3;
-        }
-        p.Svg.Text(textLeft, y + 3, StripHotkey(pages.Pages(i)->Caption()), font,
-                   CssColor(font.Color()));
-        p.Svg.Raw("</g>");
+        TabLook(p, i, tab, [&] {
+            const int x = tab.Left;
+            const int y = tab.Top;
+            int textLeft = x + 6;
+            if (const TTabSheet* sheet = pages.Pages(i);
+                pages.Images() && sheet->ImageIndex() >= 0) {
+                // The image before the caption, in the room the tab keeps for it.
+                if (const TShownImageRef image =
+                        ShownListImage(pages.Images()->ImageData(), sheet->ImageIndex()))
+                    DrawImage(p.Svg, *image, x + 6, y + (tab.Height() - image->Height) / 2,
+                              image->Width, image->Height);
+                textLeft += pages.Images()->Width() + 3;
+            }
+            p.Svg.Text(textLeft, y + 3, StripHotkey(pages.Pages(i)->Caption()), font,
+                       CssColor(font.Color()));
+        });
     }
 }
 

@@ -56,6 +56,21 @@ void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arro
     p.Svg.Raw("/></g>");
 }
 
+void TabLook(TPaintContext& p, int index, const TRect& tab, const std::function<void()>& Caption) {
+    p.Svg.Raw("<g");
+    if (p.Options.Identities) {
+        p.Svg.Attr("data-tab", index);
+        p.Role("tab");
+    }
+    p.Svg.Raw(">");
+    p.Svg.Rect(tab.Left, tab.Top, tab.Width(), tab.Height(), kFace);
+    p.Svg.HLine(tab.Left, tab.Top, tab.Width() - 1, kLight);
+    p.Svg.VLine(tab.Left, tab.Top, tab.Height(), kLight);
+    p.Svg.VLine(tab.Left + tab.Width() - 1, tab.Top, tab.Height(), kDarkShadow);
+    Caption();
+    p.Svg.Raw("</g>");
+}
+
 void ButtonFace(TPaintContext& p, bool isDefault, int w, int h) {
     p.Svg.Rect(0, 0, w, h, kFace);
     if (isDefault) {

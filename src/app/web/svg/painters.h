@@ -73,6 +73,10 @@ void ListItems(TPaintContext& p, TCustomListBox& list, int clientHeight,
 // is the arrow's fill, the default black when none.
 void DropDownButton(TPaintContext& p, int button, int w, int h, const char* arrow = nullptr);
 
+// A tab of a row of tabs, its face where the control takes a press for it, in a group that the
+// page finds by its index; Caption draws what the tab shows on its face.
+void TabLook(TPaintContext& p, int index, const TRect& tab, const std::function<void()>& Caption);
+
 // A push button's raised face, inside a black frame when it is the form's default button.
 void ButtonFace(TPaintContext& p, bool isDefault, int w, int h);
 
