@@ -2,6 +2,7 @@
 #include "platform/classes/changegeneration.h"
 
 #include "platform/classes/published.h"
+#include "platform/classes/typinfo.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
@@ -453,6 +454,28 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
         return;
     FFreeNotifies.Remove(AComponent);
     AComponent->FFreeNotifies.Remove(this);
+}
+
+namespace {
+
+// Whether a published property of From that holds a component holds To. Only properties whose
+// type is a component class are read: their getters return what the field holds, where reading
+// a property of a persistent type may make the object it returns.
+bool RefersTo(TComponent* From, const TComponent* To) {
+    for (const TPropInfo* p : GetPropList(From))
+        if (p->Kind() == tkClass && p->PropType->ClassType &&
+            p->PropType->ClassType->InheritsFrom(TComponent::ClassInfo()) &&
+            GetObjectProp(From, p) == To)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TComponent::Unlink(TComponent* Other) {
+    if (!Other || RefersTo(this, Other) || RefersTo(Other, this))
+        return;
+    Other->RemoveFreeNotification(this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {

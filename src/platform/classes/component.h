@@ -121,18 +121,23 @@ protected:
         return true;
     }
     // How a setter re-points a reference to another component: Field takes Value when it
-    // differs, and this component hears of the new one's end instead of the old one's. True when
-    // it changed.
+    // differs, and this component hears of the new one's end, and no longer of the old one's
+    // unless another reference still links the two. True when it changed.
     template <class T> bool ChangeReference(T*& Field, T* Value) {
         if (Field == Value)
             return false;
-        if (Field)
-            Field->RemoveFreeNotification(this);
+        T* old = Field;
         Field = Value;
+        if (old)
+            Unlink(old);
         if (Value)
             Value->FreeNotification(this);
         return true;
     }
+    // Ends the free notification between this component and Other when no published reference
+    // of either names the other any more: a popup menu that is also a drop-down menu, or a
+    // dataset that is a field's own and its lookup dataset, stays linked while one remains.
+    void Unlink(TComponent* Other);
 
     // Called when a component is inserted into or removed from this component's owner, or a
     // component this one asked to be told about is destroyed. A descendant clears its

@@ -32,8 +32,12 @@ ZV_IMPLEMENT_CLASS(TControl, [](auto& b) {
          {std::pair{"AnchorSideLeft", akLeft}, std::pair{"AnchorSideTop", akTop},
           std::pair{"AnchorSideRight", akRight}, std::pair{"AnchorSideBottom", akBottom}})
         b.template Object<TAnchorSide>(
-             name, [kind](TControl& c) { return c.AnchorSide(kind); },
-             [kind](TControl& c, TAnchorSide* v) { c.AnchorSide(kind)->Assign(v); })
+             name, [kind](TControl& c) { return c.StreamedAnchorSide(kind); },
+             [kind](TControl& c, TAnchorSide* v) {
+                 // None is what a Delphi control's getter gives: it stays untied.
+                 if (v)
+                     c.AnchorSide(kind)->Assign(v);
+             })
             .Stored([kind](TObject* o) { return static_cast<TControl*>(o)->AnchorSideSet(kind); });
 })
 
@@ -256,6 +260,14 @@ TAnchorSide* TControl::AnchorSide(TAnchorKind Kind) const {
         }
     }
     return &FAnchorSides->Sides[Kind];
+}
+
+TAnchorSide* TControl::StreamedAnchorSide(TAnchorKind Kind) const {
+    // A Delphi control is never tied: it makes its sides only for a file that names them, so
+    // that a walk of its properties costs it nothing.
+    if (FAnchorSides || FLclLayout || BeingRead())
+        return AnchorSide(Kind);
+    return nullptr;
 }
 
 bool TControl::AnchoredToControls() const {

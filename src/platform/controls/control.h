@@ -187,6 +187,9 @@ class TControl : public TComponent {
     // The Lazarus library's ties of the control's sides to a sibling's or its parent's; made
     // the first time one is asked for.
     TAnchorSide* AnchorSide(TAnchorKind Kind) const;
+    // As the published properties give it: none for a control of Delphi's layout that has
+    // none yet, unless it is being read.
+    TAnchorSide* StreamedAnchorSide(TAnchorKind Kind) const;
     // Whether the side is tied to a control or to another side than the top: what a form file
     // writes of it. Asks without making the sides.
     bool AnchorSideSet(TAnchorKind Kind) const;

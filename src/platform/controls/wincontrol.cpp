@@ -20,8 +20,16 @@
 ZV_IMPLEMENT_CLASS(TWinControl, [](auto& b) {
     // Published on every windowed control; only the Lazarus library's layout reads it.
     b.template Object<TControlChildSizing>(
-        "ChildSizing", [](TWinControl& c) { return c.ChildSizing(); },
-        [](TWinControl& c, TControlChildSizing* v) { c.SetChildSizing(v); });
+        "ChildSizing",
+        [](TWinControl& c) {
+            // Made for a control of the Lazarus library's layout, or one whose file names it.
+            return c.ChildSizingIfMade() || c.LclLayout() || c.BeingRead() ? c.ChildSizing()
+                                                                           : nullptr;
+        },
+        [](TWinControl& c, TControlChildSizing* v) {
+            if (v)
+                c.SetChildSizing(v);
+        });
 })
 
 TControlChildSizing* TWinControl::ChildSizing() const {

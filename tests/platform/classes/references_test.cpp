@@ -89,4 +89,31 @@ TEST(ComponentReferences, FollowTheComponentTheyNameAcrossOwners) {
     }
 }
 
+// A component that names one target through two references, or a target that names it back,
+// still hears of the target's end when one of the references is re-pointed.
+TEST(ComponentReferences, OneReferenceLetGoKeepsTheOtherFollowingItsTarget) {
+    {
+        TComponent module(nullptr), other(nullptr);
+        auto* button = new TToolButton(&module);
+        auto* menu = new TPopupMenu(&other);
+        SetObjectProp(button, GetPropInfo(button, "DropdownMenu"), menu);
+        SetObjectProp(button, GetPropInfo(button, "PopupMenu"), menu);
+        SetObjectProp(button, GetPropInfo(button, "DropdownMenu"), nullptr);
+        EXPECT_TRUE(Linked(menu, button));
+        delete menu;
+        EXPECT_EQ(GetObjectProp(button, GetPropInfo(button, "PopupMenu")), nullptr);
+    }
+    {
+        TComponent module(nullptr), other(nullptr);
+        auto* connection = new TSQLConnection(&module);
+        auto* transaction = new TSQLTransaction(&other);
+        SetObjectProp(connection, GetPropInfo(connection, "Transaction"), transaction);
+        SetObjectProp(transaction, GetPropInfo(transaction, "DataBase"), connection);
+        SetObjectProp(connection, GetPropInfo(connection, "Transaction"), nullptr);
+        EXPECT_TRUE(Linked(transaction, connection));
+        delete connection;
+        EXPECT_EQ(GetObjectProp(transaction, GetPropInfo(transaction, "DataBase")), nullptr);
+    }
+}
+
 } // namespace
