@@ -7,6 +7,10 @@
 // own as the page's client. Each iteration is timed on its own: "p50_ms" and "p95_ms" are the
 // median and 95th percentile of the round trips; "sent_kB" and "most_sent_kB" what a reply
 // carries over the wire, on average and at most.
+//
+// The memory the process holds after 10,000 gestures of the usual mix is measured against the
+// same after 100: the bytes in use in the allocator, which freed pages still mapped do not
+// count, as resident memory would.
 
 #include "app/demo/demofolder.h"
 #include "app/demo/demoproject.h"
@@ -29,6 +33,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <sstream>
 #include <thread>
 
@@ -386,6 +391,114 @@ BENCHMARK(BM_StateRoundTripFreshConnection)
     ->Iterations(200)
     ->UseRealTime();
 
+// The bytes the allocator has handed out and not had back, over every arena and mapping.
+double HeldBytes() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+double gHeldAfterFew = 0;
+double gHeldAfterMany = 0;
+constexpr int kFewGestures = 100;
+constexpr int kManyGestures = 10000;
+
+// One gesture of the usual mix, the n-th: cycles of a drag of a field from the field list over
+// the form and back onto the list (which adds nothing), a hover over the form, and Ctrl+arrow
+// nudges of one edit right and back.
+class TGestureMix {
+public:
+    explicit TGestureMix(TPage& page) : FPage(page) {
+        const json state = StartDrag(FPage, gToken);
+        // StartDrag leaves the button down; the release on the list ends that drag.
+        const json& list = Control(state, "frFieldList", "lsFieldList");
+        FListX = list["rect"][0].get<int>() + 20;
+        FListY = list["rect"][1].get<int>() + 2 + list["itemHeight"].get<int>() / 2;
+        FDropY = list["rect"][1].get<int>() + 20;
+        FPage.Input({{"op", "up"}, {"x", FListX}, {"y", FDropY}});
+        const json& form = Window(state, "frmMain");
+        FCaptionX = form["bounds"][0].get<int>() + 60;
+        FCaptionY = form["bounds"][1].get<int>() + 10;
+        FClientX = form["client"][0].get<int>();
+        FClientY = form["client"][1].get<int>();
+        FLeft = Control(state, "frmMain", "edBench0")["rect"][0];
+    }
+
+    void Next() {
+        const int step = FStep++ % kCycle;
+        if (step == 0)
+            In({{"op", "down"}, {"x", FListX}, {"y", FListY}});
+        else if (step <= 4)
+            In({{"op", "move"}, {"x", FListX + step}, {"y", FListY}});
+        else if (step <= 12) {
+            const json reply = In({{"op", "move"},
+                                   {"x", FClientX + 40 + (step % 2) * 300},
+                                   {"y", FClientY + 320 + (step % 7) * 10}});
+            if (reply["cursor"]["name"] != "crDrag")
+                throw std::runtime_error("the drag is not over the form");
+        } else if (step == 13)
+            In({{"op", "up"}, {"x", FListX}, {"y", FDropY}});
+        else if (step == 14)
+            In({{"op", "move"}, {"x", FClientX + 200}, {"y", FClientY + 330}});
+        else if (step == 15)
+            In({{"op", "down"}, {"x", FCaptionX}, {"y", FCaptionY}});
+        else if (step == 16)
+            In({{"op", "up"}, {"x", FCaptionX}, {"y", FCaptionY}});
+        else if (step == 17)
+            In({{"op", "pick"}, {"form", "frmMain"}, {"names", {"edBench0"}}});
+        else if (Control(In({{"op", "key"},
+                             {"key", step % 2 ? "ArrowLeft" : "ArrowRight"},
+                             {"shift", {"ctrl"}}}),
+                         "frmMain", "edBench0")["rect"][0] != FLeft + 1 - step % 2)
+            throw std::runtime_error("the nudge did not move the edit");
+    }
+
+private:
+    static constexpr int kCycle = 22;
+    json In(json body) { return FPage.Input(std::move(body)); }
+
+    TPage& FPage;
+    int FStep = 0;
+    int FListX = 0, FListY = 0, FDropY = 0;
+    int FCaptionX = 0, FCaptionY = 0;
+    int FClientX = 0, FClientY = 0;
+    int FLeft = 0;
+};
+
+// The mix's gestures, the memory held after the first 100 and after 10,000.
+void BM_GestureMemory(benchmark::State& state) {
+    TPage page(false, true);
+    page.SetToken(gToken);
+    for (auto _ : state) {
+        try {
+            TGestureMix mix(page);
+            int n = 0;
+            for (; n < kFewGestures; ++n)
+                mix.Next();
+            gHeldAfterFew = HeldBytes();
+            for (; n < kManyGestures; ++n)
+                mix.Next();
+            gHeldAfterMany = HeldBytes();
+        } catch (const std::exception& e) {
+            gHeldAfterFew = 0;
+            state.SkipWithError(e.what());
+        }
+    }
+    state.counters["after_100_MB"] = gHeldAfterFew / 1e6;
+    state.counters["after_10000_MB"] = gHeldAfterMany / 1e6;
+}
+BENCHMARK(BM_GestureMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void MemoryRatio() {
+    if (gHeldAfterFew <= 0)
+        return;
+    const double r = gHeldAfterMany / gHeldAfterFew;
+    constexpr double target = 1.1;
+    std::printf("memory held after 10,000 gestures against 100: %.1f / %.1f MB: %.2fx (target: "
+                "at most %.1fx) %s\n",
+                gHeldAfterMany / 1e6, gHeldAfterFew / 1e6, r, target, r <= target ? "ok" : "OVER");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -419,6 +532,7 @@ int main(int argc, char** argv) {
                      {"a drag move's reply: windows kept against made anew",
                       "BM_DragMoveRoundTripChanges/iterations:400/real_time",
                       "BM_DragMoveRoundTripChangesMadeAnew/iterations:400/real_time", 1.0}});
+                MemoryRatio();
             } catch (const std::exception& e) {
                 std::cerr << "bench: " << e.what() << '\n';
                 code = 1;
