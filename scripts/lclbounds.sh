@@ -13,6 +13,11 @@ if [[ -z "$lazarus" ]] || ! command -v fpc >/dev/null || ! command -v xvfb-run >
     echo "the Lazarus component library (lcl-units, lcl-gtk2), fpc or xvfb is not installed" >&2
     exit 3
 fi
+# One at a time: tests run it side by side, and two builds into the same folder, or two
+# `xvfb-run -a` choosing their display at the same moment, spoil each other.
+mkdir -p "$out"
+exec 9>"$out/lclbounds.lock"
+flock 9
 base=$(dirname "$(dirname "$lazarus")")
 arch=$(ls "$lazarus")
 if [[ ! -x "$out/lclbounds" || "$src" -nt "$out/lclbounds" ]]; then

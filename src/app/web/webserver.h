@@ -11,7 +11,7 @@
 //   GET  /                    the page (with ?token=...: sets the cookie, then redirects)
 //   GET  /app.js, /style.css  the page's files
 //   POST /api/state           {"known", "base"?}: the state (webstate.h), or what changed
-//                             since the state of revision "base" (statereply.h)
+//                             since the state of revision "base" (statekeeper.h)
 //   POST /api/input           {"op", ...}: a gesture (or "screen" with "width" and "height":
 //                             the desktop's new size); the state once the IDE has handled it
 //   POST /api/open            {"path"}: opens another project of the folder; the state

@@ -89,7 +89,7 @@ int TPageControl::SideTabsWidth() const {
     for (const TTabSheet* page : FPages) {
         if (!page->TabVisible())
             continue;
-        int width = TextWidthOf(*Font(), StripHotkey(page->Caption())) * 27 / 20 + 10;
+        int width = TabCaptionWidthOf(*Font(), StripHotkey(page->Caption()), true) + 10;
         if (FImages && page->ImageIndex() >= 0)
             width += FImages->Width() + 3;
         widest = std::max(widest, width);
@@ -191,7 +191,7 @@ TRect TPageControl::TabRect(int Index) const {
         const TTabSheet* page = FPages[static_cast<std::size_t>(i)];
         if (!page->TabVisible())
             continue;
-        int width = TextWidthOf(font, StripHotkey(page->Caption())) + 12;
+        int width = TabCaptionWidthOf(font, StripHotkey(page->Caption()), LclLayout()) + 12;
         if (FImages && page->ImageIndex() >= 0)
             width += FImages->Width() + 3;
         if (i == Index) {

@@ -101,7 +101,7 @@ int TTabControl::SideTabsWidth() const {
     int widest = 0;
     for (int i = 0; i < FTabs->Count(); ++i)
         widest =
-            std::max(widest, TextWidthOf(*Font(), StripHotkey(FTabs->Strings(i))) * 27 / 20 + 10);
+            std::max(widest, TabCaptionWidthOf(*Font(), StripHotkey(FTabs->Strings(i)), true) + 10);
     return widest;
 }
 
@@ -111,9 +111,10 @@ TRect TTabControl::TabRect(int Index) const {
     const int row = TabRowHeight();
     int x = 2;
     for (int i = 0; i < Index; ++i)
-        x += TextWidthOf(*Font(), StripHotkey(FTabs->Strings(i))) + 12;
+        x += TabCaptionWidthOf(*Font(), StripHotkey(FTabs->Strings(i)), LclLayout()) + 12;
     const int top = Index == FTabIndex ? 0 : 2;
-    const TRect tab =
-        Rect(x, top, x + TextWidthOf(*Font(), StripHotkey(FTabs->Strings(Index))) + 12, row);
+    const TRect tab = Rect(
+        x, top,
+        x + TabCaptionWidthOf(*Font(), StripHotkey(FTabs->Strings(Index)), LclLayout()) + 12, row);
     return TabAtPosition(FTabPosition, tab, Index, {Width(), Height()}, row, SideTabsWidth());
 }

@@ -99,6 +99,11 @@ void WrapLine(const TFont& Font, const std::string& Line, int MaxWidth,
 
 } // namespace
 
+int TabCaptionWidthOf(const TFont& Font, std::string_view Text, bool Lcl) {
+    const int width = TextWidthOf(Font, Text);
+    return Lcl ? width * 27 / 20 : width;
+}
+
 int TextWidthOf(const TFont& Font, std::string_view Text) {
     const int em = EmOf(Font);
     const bool bold = (Font.Style() & FontStyleBit(fsBold)) != 0;

@@ -18,6 +18,10 @@ class TFont;
 int TextWidthOf(const TFont& Font, std::string_view Text);
 // Height of one line of text in the font.
 int TextHeightOf(const TFont& Font);
+// Width of a tab's caption. The Lazarus library draws its tabs in its own font, about a third
+// wider than the table measures; its tabs are made for that width, and the picture draws the
+// caption to it, so that a long caption shows whole.
+int TabCaptionWidthOf(const TFont& Font, std::string_view Text, bool Lcl);
 
 // The extent of a caption as a label draws it: lines broken at CR, LF or CR LF; with
 // ShowAccelChar an "&" marks the next character and "&&" shows one "&"; with WordWrap lines

@@ -1,7 +1,6 @@
 #include "app/web/session/statedelta.h"
 
 #include <algorithm>
-#include <random>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -373,29 +372,6 @@ json DeltaSince(const json& now, const std::vector<const json*>& deltas) {
     for (const json* delta : some)
         Touch(touched, *delta);
     return Rebuilt(touched, now);
-}
-
-TStateRevisions::TStateRevisions(std::size_t keep) : FKeep(keep) {
-    std::random_device source;
-    FMark = std::to_string(source()) + ".";
-}
-
-std::string TStateRevisions::Add(json state) {
-    std::string revision = FMark + std::to_string(FNext++);
-    FStates.emplace_back(revision, std::move(state));
-    return revision;
-}
-
-void TStateRevisions::Trim() {
-    while (FStates.size() > FKeep)
-        FStates.pop_front();
-}
-
-const json* TStateRevisions::Find(const std::string& revision) const {
-    for (const auto& [rev, state] : FStates)
-        if (rev == revision)
-            return &state;
-    return nullptr;
 }
 
 } // namespace app::web

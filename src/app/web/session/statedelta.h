@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,27 +34,5 @@ nlohmann::json ApplyStateDelta(const nlohmann::json& base, const nlohmann::json&
 // part that any of them changed, as it is now. None when none changed anything.
 nlohmann::json DeltaSince(const nlohmann::json& now,
                           const std::vector<const nlohmann::json*>& deltas);
-
-// The states sent lately, each under a revision of its own, so that a page's next reply can be
-// what changed since the one it has. The revisions carry a mark of this history, so a revision
-// that another run of the server made never matches.
-class TStateRevisions {
-public:
-    explicit TStateRevisions(std::size_t keep = 8);
-
-    // Keeps the state; returns its revision.
-    std::string Add(nlohmann::json state);
-    // Lets go of the states beyond the number kept. Apart from Add, so that freeing a large
-    // state can wait until the reply that made it old has gone.
-    void Trim();
-    // None for a revision no longer (or never) kept.
-    const nlohmann::json* Find(const std::string& revision) const;
-
-private:
-    std::size_t FKeep;
-    std::string FMark;
-    std::uint64_t FNext = 1;
-    std::deque<std::pair<std::string, nlohmann::json>> FStates;
-};
 
 } // namespace app::web

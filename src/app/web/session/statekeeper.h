@@ -8,6 +8,15 @@
 // is made again whole. The designer's marks and selection are read for the active designer's
 // window in every reply: they change with every press and drag.
 //
+// A reply carries the state to the page. A page that names the revision of the state it has
+// ("base"), when that revision is still kept, gets what changed:
+//
+//   {"rev", "base", "delta": DELTA | null, "pictures": {"window id": svg}}
+//
+// and any other request the whole state with "rev" added. The windows' pictures ("svg",
+// webstate.h) stay out of the deltas: they travel apart, left out when the page has them, and
+// the page puts them back into its windows.
+//
 // What changed travels as a delta (statedelta.h) made from the parts built again, never from a
 // comparison of the whole state; a page whose state is older than the last reply gets the
 // parts any reply since changed, as they are now. Only the current state is kept, and of the
@@ -45,7 +54,7 @@ public:
     // Brings the kept state up to what the IDE shows, with extra's members (the session's own:
     // its message box, popup, notices) in it as they are.
     void Update(const TStateSources& sources, const nlohmann::json& extra);
-    // The reply to a request (statereply.h): what changed since the request's "base" when that
+    // The reply to a request (above): what changed since the request's "base" when that
     // is one of the kept revisions, else the whole state; pictures the request says it has
     // ("known": {"window id": "svgKey"}) left out.
     nlohmann::json Reply(const nlohmann::json& request) const;

@@ -460,8 +460,10 @@ void TabControlLook(TPaintContext& p, TTabControl& tabs, int w, int h) {
     for (int i = 0; i < tabs.Tabs()->Count(); ++i) {
         const std::string caption = StripHotkey(tabs.Tabs()->Strings(i));
         const TRect tab = tabs.TabRect(i);
-        TabLook(p, i, tab,
-                [&] { p.Svg.Text(tab.Left + 6, tab.Top + 3, caption, font, TextColor(tabs)); });
+        TabLook(p, i, tab, [&] {
+            p.Svg.Text(tab.Left + 6, tab.Top + 3, caption, font, TextColor(tabs), "start",
+                       TabCaptionWidthOf(font, caption, tabs.LclLayout()));
+        });
     }
 }
 

@@ -381,8 +381,9 @@ void PageControlLook(TPaintContext& p, TPageControl& pages, int w, int h) {
                               image->Width, image->Height);
                 textLeft += pages.Images()->Width() + 3;
             }
-            p.Svg.Text(textLeft, y + 3, StripHotkey(pages.Pages(i)->Caption()), font,
-                       CssColor(font.Color()));
+            const std::string caption = StripHotkey(pages.Pages(i)->Caption());
+            p.Svg.Text(textLeft, y + 3, caption, font, CssColor(font.Color()), "start",
+                       TabCaptionWidthOf(font, caption, pages.LclLayout()));
         });
     }
 }

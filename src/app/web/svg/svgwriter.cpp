@@ -168,7 +168,7 @@ void TSvg::Etched(int x, int y, int w, int h) {
 }
 
 void TSvg::Text(int x, int y, std::string_view text, const TFont& font, std::string_view color,
-                std::string_view anchor) {
+                std::string_view anchor, int length) {
     if (text.empty())
         return;
     const int line = TextHeightOf(font);
@@ -189,7 +189,7 @@ void TSvg::Text(int x, int y, std::string_view text, const TFont& font, std::str
         Attr("text-anchor", anchor);
     // The width the layout measured: whatever face the viewer substitutes, the text fills the
     // place the control's size was made for.
-    if (const int width = TextWidthOf(font, text); width > 0)
+    if (const int width = length > 0 ? length : TextWidthOf(font, text); width > 0)
         Attr("textLength", width).Raw(" lengthAdjust=\"spacingAndGlyphs\"");
     Raw(" xml:space=\"preserve\">");
     Escaped(text);

@@ -59,9 +59,10 @@ public:
         Edge(x, y, w, h, color, color);
     }
 
-    // One line of text, its top at y; anchor "start", "middle" or "end" at x.
+    // One line of text, its top at y; anchor "start", "middle" or "end" at x. It fills length
+    // pixels, or the width it measures when length is 0.
     void Text(int x, int y, std::string_view text, const TFont& font, std::string_view color,
-              std::string_view anchor = "start");
+              std::string_view anchor = "start", int length = 0);
 
     // A clipping viewport with its own coordinates; close with EndViewport.
     void Viewport(int x, int y, int w, int h);

@@ -2,7 +2,6 @@
 // gives exactly the state after, for any JSON, and it is small where little changed.
 
 #include "app/web/session/statedelta.h"
-#include "app/web/session/statereply.h"
 
 #include <gtest/gtest.h>
 
@@ -132,50 +131,6 @@ TEST(StateDelta, WhatASeriesOfDeltasChangedAppliedToTheFirstGivesTheLast) {
         EXPECT_EQ(ApplyStateDelta(json::parse(states.front()), delta), last) << states.front();
     }
     EXPECT_TRUE(DeltaSince(json::parse(R"({"a": 1})"), {}).is_null());
-}
-
-json State(const std::string& caption, const std::string& svg) {
-    json window = {{"id", 5}, {"caption", caption}, {"svgKey", "key of " + caption}};
-    if (!svg.empty())
-        window["svg"] = svg;
-    return {{"windows", json::array({window})}, {"cursor", "crDefault"}};
-}
-
-TEST(StateReply, TheWholeStateUntilThePageNamesAKeptRevisionThenWhatChanged) {
-    TStateRevisions revisions(2);
-    const json first = EncodeStateReply(State("One", "<svg/>"), json::object(), revisions);
-    ASSERT_TRUE(first.contains("rev"));
-    EXPECT_EQ(first["windows"][0]["svg"], "<svg/>") << "the whole state keeps its pictures";
-    EXPECT_FALSE(first.contains("delta"));
-
-    // The picture travels beside the delta, which knows nothing of it.
-    const json second =
-        EncodeStateReply(State("Two", "<svg>2</svg>"), {{"base", first["rev"]}}, revisions);
-    EXPECT_EQ(second["base"], first["rev"]);
-    EXPECT_NE(second["rev"], first["rev"]);
-    EXPECT_EQ(second["pictures"], json({{"5", "<svg>2</svg>"}}));
-    json kept = first;
-    kept.erase("rev");
-    kept["windows"][0].erase("svg");
-    json expected = State("Two", "<svg>2</svg>");
-    expected["windows"][0].erase("svg");
-    EXPECT_EQ(ApplyStateDelta(kept, second["delta"]), expected);
-
-    // Nothing changed, the picture known: an empty delta.
-    const json third = EncodeStateReply(State("Two", ""), {{"base", second["rev"]}}, revisions);
-    revisions.Trim();
-    EXPECT_TRUE(third["delta"].is_null());
-    EXPECT_TRUE(third["pictures"].empty());
-
-    // A revision no longer kept, or one of another run, gets the whole state again.
-    TStateRevisions otherRun(2);
-    otherRun.Add(json::object());
-    for (const json& stale : {first["rev"], json(otherRun.Add(json::object())), json(7)}) {
-        const json reply = EncodeStateReply(State("Two", ""), {{"base", stale}}, revisions);
-        revisions.Trim();
-        EXPECT_FALSE(reply.contains("delta")) << stale;
-        EXPECT_EQ(reply["windows"][0]["caption"], "Two");
-    }
 }
 
 } // namespace

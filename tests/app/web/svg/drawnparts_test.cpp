@@ -9,16 +9,20 @@
 #include "platform/controls/font.h"
 #include "platform/controls/form.h"
 #include "platform/controls/formframe.h"
+#include "platform/controls/hotkey.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/pagecontrol.h"
 #include "platform/controls/radiogroup.h"
+#include "platform/controls/scrollbox.h"
+#include "platform/controls/textmetrics.h"
 #include "platform/windows/messages.h"
 
 #include <map>
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -295,6 +299,78 @@ TEST_F(DrawnParts, APageControlWithoutTabsDrawsNone) {
     EXPECT_FALSE(Find(Picture(), "data-tab", "0"));
     EXPECT_FALSE(Find(Picture(), "data-tab", "1"));
     EXPECT_EQ(pages->Pages(0)->BoundsRect(), Rect(4, 4, 296, 196));
+}
+
+// Each tab as drawn: its rectangle and its caption's start and drawn length, both in the
+// tab's own group.
+struct TDrawnTab {
+    TRect Tab;
+    int TextLeft = 0, TextLength = 0;
+};
+
+std::vector<TDrawnTab> TabsOf(const std::string& svg) {
+    static const std::regex tab(
+        R"re(<g data-tab="\d+"[^>]*><rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)"[^>]*/>.*?<text x="(-?\d+)"[^>]*textLength="(\d+)")re");
+    std::vector<TDrawnTab> tabs;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), tab), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        tabs.push_back({Bounds(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])),
+                        std::stoi(m[5]), std::stoi(m[6])});
+    }
+    return tabs;
+}
+
+// The Lazarus library's tabs are made for captions in its own, wider font: the caption is
+// drawn to that width and the tab holds it whole, so a long caption is never cut off by its
+// neighbour. Delphi's tabs and captions keep the table's width.
+TEST_F(DrawnParts, ATabHoldsItsCaptionAsDrawnWhole) {
+    const std::vector<std::string> captions{"PaginaGrid", "Dados Complementares", "&Principal"};
+    for (const bool lcl : {false, true})
+        for (const bool pageControl : {true, false})
+            for (const TTabPosition position : {tpTop, tpLeft}) {
+                // Delphi turns side captions on end, across tabs as narrow as a row is high.
+                if (!lcl && position != tpTop)
+                    continue;
+                SCOPED_TRACE(std::string(lcl ? "Lazarus " : "Delphi ") +
+                             (pageControl ? "page control " : "tab control ") +
+                             (position == tpTop ? "top" : "left"));
+                TWinControl* control = nullptr;
+                if (pageControl) {
+                    auto* pages = new TPageControl(Form.get());
+                    for (const std::string& caption : captions) {
+                        auto* sheet = new TTabSheet(Form.get());
+                        sheet->SetCaption(caption);
+                        sheet->SetPageControl(pages);
+                    }
+                    pages->SetTabPosition(position);
+                    control = pages;
+                } else {
+                    auto* tabs = new TTabControl(Form.get());
+                    for (const std::string& caption : captions)
+                        tabs->Tabs()->Add(caption);
+                    tabs->SetTabPosition(position);
+                    control = tabs;
+                }
+                control->SetLclLayout(lcl);
+                control->SetParent(Form.get());
+                control->SetBounds(8, 8, 340, 200);
+                app::web::TRenderOptions options;
+                options.Identities = true;
+                const std::vector<TDrawnTab> drawn =
+                    TabsOf(app::web::RenderWindowSvg(*Form, options));
+                ASSERT_EQ(drawn.size(), captions.size());
+                for (std::size_t i = 0; i < drawn.size(); ++i) {
+                    const TDrawnTab& t = drawn[i];
+                    const int measured = TextWidthOf(*control->Font(), StripHotkey(captions[i]));
+                    EXPECT_EQ(t.TextLength, lcl ? measured * 27 / 20 : measured) << i;
+                    EXPECT_GE(t.TextLeft, t.Tab.Left) << i;
+                    EXPECT_LE(t.TextLeft + t.TextLength, t.Tab.Right) << i;
+                    if (position == tpTop && i + 1 < drawn.size()) {
+                        EXPECT_LE(t.TextLeft + t.TextLength, drawn[i + 1].Tab.Left) << i;
+                    }
+                }
+                delete control;
+            }
 }
 
 } // namespace
