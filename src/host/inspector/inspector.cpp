@@ -11,6 +11,7 @@
 #include "host/project/module.h"
 
 #include "platform/classes/component.h"
+#include "platform/classes/namesgeneration.h"
 #include "platform/classes/strings.h"
 #include "platform/classes/typinfo.h"
 #include "platform/controls/control.h"
@@ -358,8 +359,13 @@ std::vector<std::string> TObjectInspector::ValueChoices(const std::string& name)
             choices.emplace_back(ident);
         break;
     case tkClass: {
-        choices.emplace_back();
         const TClass wanted = prop->PropType->ClassType;
+        std::vector<TComponent*> roots = FIde.OpenRoots();
+        TReferenceChoices& kept = FReferenceChoices;
+        if (kept.First == first && kept.Wanted == wanted && kept.Generation == NamesGeneration() &&
+            kept.Roots == roots)
+            return kept.Choices;
+        choices.emplace_back();
         TComponent* root = first->Owner() ? first->Owner() : first;
         auto offer = [&](TComponent* c) {
             if (c != first && c->ClassType()->InheritsFrom(wanted) && !c->Name().empty())
@@ -368,12 +374,13 @@ std::vector<std::string> TObjectInspector::ValueChoices(const std::string& name)
         for (int i = 0; i < root->ComponentCount(); ++i)
             offer(root->Components(i));
         // Other modules' components, by their module's name.
-        for (TComponent* c : FIde.OpenRoots())
+        for (TComponent* c : roots)
             if (c != root)
                 for (int i = 0; i < c->ComponentCount(); ++i)
                     offer(c->Components(i));
         std::sort(choices.begin() + 1, choices.end(),
                   [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+        kept = {first, wanted, NamesGeneration(), std::move(roots), choices};
         break;
     }
     default:

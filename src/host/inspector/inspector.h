@@ -6,6 +6,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -105,6 +106,16 @@ private:
     TInspectorPage FPage = TInspectorPage::Properties;
     // The paths expanded, upper-cased: they stay expanded for whatever is selected next.
     std::set<std::string> FExpanded;
+    // The components a reference may name, as last offered: a grid of reference rows asks for
+    // them row by row and reply by reply, and finding them walks every open module.
+    struct TReferenceChoices {
+        const TComponent* First = nullptr;
+        const void* Wanted = nullptr;
+        std::uint64_t Generation = 0;
+        std::vector<TComponent*> Roots;
+        std::vector<std::string> Choices;
+    };
+    mutable TReferenceChoices FReferenceChoices;
 };
 
 ZV_DECLARE_EXCEPTION(EPropertyError, Exception);

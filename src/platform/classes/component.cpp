@@ -1,5 +1,6 @@
 #include "platform/classes/component.h"
 #include "platform/classes/changegeneration.h"
+#include "platform/classes/namesgeneration.h"
 
 #include "platform/classes/published.h"
 #include "platform/classes/typinfo.h"
@@ -21,7 +22,18 @@ TComponent::TComponent(TComponent* AOwner) {
         AOwner->InsertComponent(this);
 }
 
+namespace {
+
+std::uint64_t gNamesGeneration = 0;
+
+} // namespace
+
+std::uint64_t NamesGeneration() {
+    return gNamesGeneration;
+}
+
 TComponent::~TComponent() {
+    ++gNamesGeneration;
     Destroying();
     // Tell the components across owners first: they may still look at this one's name.
     while (!FFreeNotifies.Empty()) {
@@ -317,6 +329,7 @@ void TComponent::SetName(const std::string& NewName) {
     if (FOwner)
         FOwner->UnindexName(this);
     FName = NewName;
+    ++gNamesGeneration;
     if (FOwner)
         FOwner->IndexName(this);
     ShownChanged();
@@ -345,6 +358,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
     Owned().Components.push_back(AComponent);
     AComponent->FOwner = this;
+    ++gNamesGeneration;
     IndexName(AComponent);
     // A designed root draws its non-visual components.
     NoteDamage(this);
@@ -356,6 +370,7 @@ void TComponent::Remove(TComponent* AComponent) {
     if (!FOwned->Components.erase(AComponent))
         return;
     AComponent->FOwner = nullptr;
+    ++gNamesGeneration;
     UnindexName(AComponent);
     NoteDamage(this);
 }

@@ -234,6 +234,25 @@ TEST_F(InspectorTest, DataFieldOffersTheFieldsOfItsDataSourcesDataset) {
     EXPECT_TRUE(OI().ValueChoices("DataField").empty());
 }
 
+TEST_F(InspectorTest, AReferenceOffersTheComponentsAsTheyAreAfterEachAddRenameAndDelete) {
+    Select({"edCustomer"});
+    using TNames = std::vector<std::string>;
+    // Asked twice with nothing between, then after each change of the components offered.
+    EXPECT_EQ(OI().ValueChoices("DataSource"), (TNames{"", "dsOrders"}));
+    EXPECT_EQ(OI().ValueChoices("DataSource"), (TNames{"", "dsOrders"}));
+    TComponent* added = Designer()->CreateComponent("TDataSource", nullptr, 80, 200, 0, 0);
+    ASSERT_TRUE(added);
+    Select({"edCustomer"});
+    EXPECT_EQ(OI().ValueChoices("DataSource"), (TNames{"", "DataSource1", "dsOrders"}));
+    added->SetName("aSource");
+    EXPECT_EQ(OI().ValueChoices("DataSource"), (TNames{"", "aSource", "dsOrders"}));
+    EXPECT_TRUE(Designer()->DeleteComponent(added));
+    EXPECT_EQ(OI().ValueChoices("DataSource"), (TNames{"", "dsOrders"}));
+    // Another component, another reference's class.
+    Select({"dsOrders"});
+    EXPECT_EQ(OI().ValueChoices("DataSet"), (TNames{"", "tblOrders"}));
+}
+
 TEST_F(InspectorTest, AHandlerIsMadeInTheUnitAndNamedInTheFormAsOneStep) {
     Select({"btnOK"});
     OI().SetPage(host::TInspectorPage::Events);

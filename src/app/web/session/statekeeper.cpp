@@ -9,6 +9,7 @@
 #include "host/inspector/inspector.h"
 
 #include "platform/classes/changegeneration.h"
+#include "platform/classes/namesgeneration.h"
 #include "platform/controls/form.h"
 #include "platform/controls/menu.h"
 #include "platform/windows/focus.h"
@@ -293,7 +294,24 @@ void TStateKeeper::Update(const TStateSources& sources, const json& extra) {
         inspector.Expanded = oi.ExpandedPaths();
     }
     if (!FStarted || !damage.empty() || !(inspector == FInspector)) {
-        members["inspector"] = InspectorState(sources.Ide);
+        host::TFormDesigner* designer = sources.Ide ? sources.Ide->Inspector().Designer() : nullptr;
+        const void* root = designer ? &designer->Root() : nullptr;
+        const bool sameNames =
+            FStarted && root && root == FNamesRoot && NamesGeneration() == FNamesGeneration &&
+            FMembers.contains("inspector") && FMembers["inspector"].contains("components");
+        FNamesRoot = root;
+        FNamesGeneration = NamesGeneration();
+        if (sameNames) {
+            // A list of every component of a large form costs the gesture that changed none
+            // of them more than the rest of its reply: it stays as it is, out of the compare.
+            json& kept = FMembers["inspector"];
+            json names = std::move(kept["components"]);
+            kept.erase("components");
+            Member(FMembers, "inspector", InspectorState(sources.Ide, false), changed);
+            FMembers["inspector"]["components"] = std::move(names);
+        } else {
+            members["inspector"] = InspectorState(sources.Ide);
+        }
         FInspector = std::move(inspector);
     }
     for (auto& [key, value] : extra.items())

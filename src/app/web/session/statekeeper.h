@@ -138,6 +138,10 @@ private:
         bool operator==(const TInspectorKey&) const = default;
     };
     TInspectorKey FInspector;
+    // The designed module whose components the inspector's list names, and the count of
+    // component names it was made at: a gesture that renames, adds or removes none keeps it.
+    const void* FNamesRoot = nullptr;
+    std::uint64_t FNamesGeneration = 0;
     // The window of the active designer.
     std::uint64_t FDesigning = 0;
     const void* FProject = nullptr;

@@ -254,7 +254,7 @@ TCursor ShownCursor() {
 
 } // namespace
 
-json InspectorState(host::TIde* ide) {
+json InspectorState(host::TIde* ide, bool names) {
     json inspector = {{"root", nullptr},
                       {"selection", ""},
                       {"properties", json::array()},
@@ -271,11 +271,15 @@ json InspectorState(host::TIde* ide) {
     inspector["selection"] = oi.SelectionText();
     for (const auto& [name, value] : oi.Properties())
         inspector["properties"].push_back({name, value});
-    json components = json::array({root.Name()});
-    for (int i = 0; i < root.ComponentCount(); ++i)
-        if (!root.Components(i)->Name().empty())
-            components.push_back(root.Components(i)->Name());
-    inspector["components"] = std::move(components);
+    if (names) {
+        json components = json::array({root.Name()});
+        for (int i = 0; i < root.ComponentCount(); ++i)
+            if (!root.Components(i)->Name().empty())
+                components.push_back(root.Components(i)->Name());
+        inspector["components"] = std::move(components);
+    } else {
+        inspector.erase("components");
+    }
     json selected = json::array();
     for (TComponent* c : oi.Selection())
         selected.push_back(c->Name());

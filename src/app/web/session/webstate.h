@@ -61,7 +61,9 @@ nlohmann::json ScreenState(const TStateSources& sources);
 std::vector<TCustomForm*> ShownWindows();
 // "screen", "cursor" and "unsaved".
 nlohmann::json ScreenMembers(const TStateSources& sources);
-nlohmann::json InspectorState(host::TIde* ide);
+// Without names, the components of the designed module are left out: what keeps the last list
+// and knows that it still holds adds them.
+nlohmann::json InspectorState(host::TIde* ide, bool names = true);
 nlohmann::json ProjectState(host::TIde* ide, const TPathGuard* folder);
 
 // A window's state: its members with "svgKey", "fragments" and "controls", and apart from them

@@ -178,6 +178,36 @@ TEST_F(StateKeeper, AGestureBuildsAgainWhatItChangedAndTheWholeStateStaysTrue) {
     }
 }
 
+TEST_F(StateKeeper, TheInspectorsListOfComponentsFollowsEachAddRenameAndDelete) {
+    UserInput::ClickControl(Find("edName"));
+    Application->ProcessMessages();
+    app::web::TStateKeeper keeper;
+    keeper.Update(Sources, json::object());
+    std::string rev;
+    json page = Whole(keeper, rev);
+    TComponent* added = nullptr;
+    struct TCase {
+        const char* Gesture;
+        std::function<void()> Do;
+    };
+    const TCase cases[] = {
+        {"a nudge, which names no component", [] { UserInput::PressKey(VK_RIGHT, ssCtrl); }},
+        {"a rename", [this] { Find("edInner")->SetName("edRenamed"); }},
+        {"an add", [&] { added = Designer().CreateComponent("TEdit", &Form(), 200, 200, 80, 21); }},
+        {"a nudge after the add", [] { UserInput::PressKey(VK_LEFT, ssCtrl); }},
+        {"a delete", [&] { EXPECT_TRUE(Designer().DeleteComponent(added)); }},
+    };
+    for (const TCase& c : cases) {
+        c.Do();
+        Application->ProcessMessages();
+        Update(keeper, page, rev);
+        const json fresh = Fresh();
+        EXPECT_EQ(keeper.State(), fresh) << c.Gesture;
+        EXPECT_EQ(page, fresh) << c.Gesture;
+    }
+    EXPECT_TRUE(added) << "the add made an edit";
+}
+
 TEST_F(StateKeeper, APageBehindBySomeRepliesGetsWhatAllOfThemChangedAndAStrangerTheWhole) {
     UserInput::ClickControl(Find("edName"));
     Application->ProcessMessages();
