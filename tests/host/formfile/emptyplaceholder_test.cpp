@@ -2,9 +2,7 @@
 // itself at run time) still stands in the designer where its real class stands, and its
 // neighbours stay where the file has them.
 
-#include "formtext/formreader.h"
-#include "formtext/formwriter.h"
-#include "host/formfile/formbinding.h"
+#include "host/formfile/loadedform.h"
 #include "host/formfile/placeholder.h"
 
 #include "platform/controls/form.h"
@@ -16,26 +14,9 @@
 
 namespace {
 
-struct TLoaded {
-    std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root;
-    TControl* Find(const char* name) const {
-        return dynamic_cast<TControl*>(Root->FindComponent(name));
-    }
-    TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
-    std::string Written() {
-        Binding->Sync();
-        return WriteFormText(Binding->Document());
-    }
-};
+using TLoaded = formtest::TLoadedForm;
 
-TLoaded Load(std::string_view text, const char* fileName) {
-    TLoaded l;
-    l.Binding =
-        TFormBinding::Load(ReadFormText(std::string(text), fileName), TForm::ClassInfo(), nullptr);
-    l.Root = l.Binding->TakeRoot();
-    return l;
-}
+using formtest::LoadForm;
 
 constexpr const char* kRibbon = "object Form1: TForm1\n"
                                 "  Left = 10\n"
@@ -84,7 +65,7 @@ TEST(EmptyPlaceholders, TakeTheRoomTheirNeighboursLeaveOrEnoughToBeSeen) {
         TRect Bounds;
     };
     {
-        TLoaded l = Load(kRibbon, "Unit1.dfm");
+        TLoaded l = LoadForm(kRibbon, "Unit1.dfm");
         const int client = l.Form()->ClientHeight();
         // The ribbon down to the panel, the side bar from the panel's right side, the status
         // bar up from the panel's bottom; the unaligned mark as much as shows it.
@@ -94,14 +75,15 @@ TEST(EmptyPlaceholders, TakeTheRoomTheirNeighboursLeaveOrEnoughToBeSeen) {
                                TCase{"Status1", Bounds(0, client - 24, 400, 24)},
                                TCase{"Mark1", Bounds(20, 20, 16, 16)}}) {
             SCOPED_TRACE(c.Name);
-            TControl* control = l.Find(c.Name);
+            TControl* control = l.Find<TControl>(c.Name);
             ASSERT_NE(control, nullptr);
             EXPECT_TRUE(c.Name == std::string("Panel1") || IsPlaceholder(control));
             EXPECT_EQ(control->BoundsRect(), c.Bounds);
         }
         // A click in it finds it.
-        EXPECT_EQ(l.Form()->ControlAtPos(Point(200, 60), false, true), l.Find("dxRibbon1"));
-        EXPECT_EQ(l.Form()->ControlAtPos(Point(25, 25), false, true), l.Find("Mark1"));
+        EXPECT_EQ(l.Form()->ControlAtPos(Point(200, 60), false, true),
+                  l.Find<TControl>("dxRibbon1"));
+        EXPECT_EQ(l.Form()->ControlAtPos(Point(25, 25), false, true), l.Find<TControl>("Mark1"));
         // The file keeps the sizes it stores.
         EXPECT_EQ(l.Written(), kRibbon);
     }

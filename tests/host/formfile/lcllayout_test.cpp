@@ -2,9 +2,7 @@
 // by the Lazarus component library's rules, a Delphi file by Delphi's. Small forms read by the
 // real loader, each showing one rule.
 
-#include "formtext/formreader.h"
-#include "formtext/formwriter.h"
-#include "host/formfile/formbinding.h"
+#include "host/formfile/loadedform.h"
 #include "host/formfile/placeholder.h"
 
 #include "platform/classes/typinfo.h"
@@ -20,33 +18,10 @@
 
 namespace {
 
-struct TLoaded {
-    std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root;
-    template <class T = TControl> T* Find(const char* name) const {
-        return dynamic_cast<T*>(Root->FindComponent(name));
-    }
-    TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
-    std::string Written() {
-        Binding->Sync();
-        return WriteFormText(Binding->Document());
-    }
-};
+using formtest::OnForm;
+using TLoaded = formtest::TLoadedForm;
 
-TLoaded Load(std::string_view text, const char* fileName) {
-    TLoaded l;
-    l.Binding =
-        TFormBinding::Load(ReadFormText(std::string(text), fileName), TForm::ClassInfo(), nullptr);
-    l.Root = l.Binding->TakeRoot();
-    return l;
-}
-
-// Where a control's top-left corner lies in its form's client area.
-TPoint OnForm(const TControl* c) {
-    const TPoint parent = c->Parent()->ClientOrigin();
-    const TPoint form = GetParentForm(c)->ClientOrigin();
-    return Point(parent.X - form.X + c->Left(), parent.Y - form.Y + c->Top());
-}
+using formtest::LoadForm;
 
 constexpr const char* kLabels = "object Form1: TForm1\n"
                                 "  Left = 10\n"
@@ -70,7 +45,7 @@ constexpr const char* kLabels = "object Form1: TForm1\n"
 TEST(LclLayout, AnAutoSizedLabelKeepsItsFilesSizeUntilItsCaptionChanges) {
     for (const char* file : {"Unit1.lfm", "Unit1.dfm"}) {
         SCOPED_TRACE(file);
-        TLoaded l = Load(kLabels, file);
+        TLoaded l = LoadForm(kLabels, file);
         auto* label = l.Find<TLabel>("Label1");
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->AutoSize());
@@ -119,8 +94,8 @@ TEST(LclLayout, AGroupBoxsChildrenStartBelowItsCaptionInALazarusFileOnly) {
     for (const TCase& c : {TCase{"Unit1.lfm", Point(16, 29), 181, 86},
                            TCase{"Unit1.dfm", Point(14, 12), 185, 105}}) {
         SCOPED_TRACE(c.File);
-        TLoaded l = Load(kGroupBox, c.File);
-        auto* edit = l.Find("Edit1");
+        TLoaded l = LoadForm(kGroupBox, c.File);
+        auto* edit = l.Find<TControl>("Edit1");
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->BoundsRect(), Bounds(6, 4, 80, 23));
         EXPECT_EQ(OnForm(edit), c.Edit);
@@ -147,7 +122,7 @@ constexpr const char* kMenuForm = "object Form1: TForm1\n"
                                   "end\n";
 
 TEST(LclLayout, ALazarusFormsWidthAndHeightAreItsClientsWithTheMenuBar) {
-    TLoaded l = Load(kMenuForm, "Unit1.lfm");
+    TLoaded l = LoadForm(kMenuForm, "Unit1.lfm");
     TForm* form = l.Form();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->ClientWidth(), 879);
@@ -162,7 +137,7 @@ TEST(LclLayout, ALazarusFormsWidthAndHeightAreItsClientsWithTheMenuBar) {
     EXPECT_NE(written.find("  ClientWidth = 800\n"), std::string::npos) << written;
 
     // A Delphi form's are its window's.
-    TLoaded d = Load(kMenuForm, "Unit1.dfm");
+    TLoaded d = LoadForm(kMenuForm, "Unit1.dfm");
     EXPECT_EQ(GetOrdProp(d.Form(), GetPropInfo(d.Form(), "Width")), d.Form()->Width());
     EXPECT_EQ(d.Form()->ClientWidth(), 879);
 }
@@ -210,11 +185,11 @@ TEST(LclLayout, ATabSheetFillsWhatTheLibrarysTabsAndFrameLeave) {
                            TCase{kPages, "Unit1.dfm", Bounds(4, 24, 392, 272)},
                            TCase{WithoutTabs(), "Unit1.lfm", Bounds(2, 2, 396, 296)}}) {
         SCOPED_TRACE(c.File);
-        TLoaded l = Load(c.Text, c.File);
+        TLoaded l = LoadForm(c.Text, c.File);
         auto* sheet = l.Find<TTabSheet>("TabSheet1");
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->BoundsRect(), c.Sheet);
-        EXPECT_EQ(OnForm(l.Find("Button1")), Point(c.Sheet.Left + 10, c.Sheet.Top + 10));
+        EXPECT_EQ(OnForm(l.Find<TControl>("Button1")), Point(c.Sheet.Left + 10, c.Sheet.Top + 10));
         auto* pages = l.Find<TPageControl>("PageControl1");
         EXPECT_EQ(pages->TabRect(0).Width() > 0, pages->ShowTabs());
     }
@@ -259,15 +234,15 @@ TEST(LclLayout, ALazarusToolButtonTakesItsBarsButtonSizeOrItsStylesWidth) {
         const char* Name;
         TRect Lazarus;
     };
-    TLoaded l = Load(kToolBar, "Unit1.lfm");
-    TLoaded d = Load(kToolBar, "Unit1.dfm");
+    TLoaded l = LoadForm(kToolBar, "Unit1.lfm");
+    TLoaded d = LoadForm(kToolBar, "Unit1.dfm");
     for (const TCase& c :
          {TCase{"Open", Bounds(1, 2, 32, 30)}, TCase{"Gap", Bounds(33, 2, 8, 30)},
           TCase{"Line", Bounds(41, 2, 5, 30)}, TCase{"Recent", Bounds(46, 2, 32 + 12, 30)}}) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(l.Find(c.Name)->BoundsRect(), c.Lazarus);
+        EXPECT_EQ(l.Find<TControl>(c.Name)->BoundsRect(), c.Lazarus);
         // A Delphi file gives each button its size; without one it keeps the default.
-        EXPECT_EQ(d.Find(c.Name)->Width(), 23);
+        EXPECT_EQ(d.Find<TControl>(c.Name)->Width(), 23);
     }
 }
 
@@ -296,10 +271,10 @@ constexpr const char* kHidden = "object Form1: TForm1\n"
 TEST(LclLayout, AHiddenAlignedControlTakesItsRoomInTheDesigner) {
     for (const char* file : {"Unit1.lfm", "Unit1.dfm"}) {
         SCOPED_TRACE(file);
-        TLoaded l = Load(kHidden, file);
-        EXPECT_FALSE(l.Find("Top1")->Visible());
+        TLoaded l = LoadForm(kHidden, file);
+        EXPECT_FALSE(l.Find<TControl>("Top1")->Visible());
         const TForm* form = l.Form();
-        EXPECT_EQ(l.Find("Rest")->BoundsRect(),
+        EXPECT_EQ(l.Find<TControl>("Rest")->BoundsRect(),
                   Bounds(0, 40, form->ClientWidth(), form->ClientHeight() - 40));
     }
 }
@@ -332,23 +307,23 @@ constexpr const char* kRibbon = "object Form1: TForm1\n"
                                 "end\n";
 
 TEST(LclLayout, APlaceholderContainerLeavesItsChildrenWhereTheFileHasThem) {
-    TLoaded l = Load(kRibbon, "Unit1.dfm");
-    auto* ribbon = l.Find("Ribbon1");
+    TLoaded l = LoadForm(kRibbon, "Unit1.dfm");
+    auto* ribbon = l.Find<TControl>("Ribbon1");
     ASSERT_NE(ribbon, nullptr);
     EXPECT_TRUE(IsPlaceholder(ribbon));
     EXPECT_EQ(ribbon->BoundsRect(), Bounds(0, 0, 400, 160));
-    EXPECT_EQ(l.Find("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
+    EXPECT_EQ(l.Find<TControl>("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
     // A tool bar is aligned to the top unless its file says otherwise.
-    EXPECT_EQ(l.Find("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
+    EXPECT_EQ(l.Find<TControl>("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
 }
 
 TEST(LclLayout, AControlBarsBandsStandWhereTheFileHasThem) {
     std::string text = kRibbon;
     text.replace(text.find("TdxRibbon\n"), 10, "TControlBar\n");
-    TLoaded l = Load(text, "Unit1.dfm");
-    ASSERT_FALSE(IsPlaceholder(l.Find("Ribbon1")));
-    EXPECT_EQ(l.Find("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
-    EXPECT_EQ(l.Find("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
+    TLoaded l = LoadForm(text, "Unit1.dfm");
+    ASSERT_FALSE(IsPlaceholder(l.Find<TControl>("Ribbon1")));
+    EXPECT_EQ(l.Find<TControl>("Tab1")->BoundsRect(), Bounds(0, 24, 300, 100));
+    EXPECT_EQ(l.Find<TControl>("Bar1")->BoundsRect(), Bounds(300, 24, 100, 29));
 }
 
 } // namespace
@@ -414,12 +389,12 @@ TEST(LclLayout, ADelphiControlAlignedWithMarginsKeepsThemFree) {
         TRect Bounds;
     };
     // Delphi's Margins count only with AlignWithMargins, and are 3 on each side unless set.
-    TLoaded l = Load(kMargins, "Unit1.dfm");
+    TLoaded l = LoadForm(kMargins, "Unit1.dfm");
     for (const TCase& c :
          {TCase{"Box1", Bounds(10, 10, 85, 80)}, TCase{"Box2", Bounds(115, 10, 85, 80)},
           TCase{"Box3", Bounds(250, 0, 50, 100)}, TCase{"Edit1", Bounds(213, 3, 34, 94)}}) {
         SCOPED_TRACE(c.Name);
-        auto* control = l.Find(c.Name);
+        auto* control = l.Find<TControl>(c.Name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->BoundsRect(), c.Bounds);
     }
@@ -482,12 +457,12 @@ TEST(LclLayout, ALazarusAlignedControlKeepsItsBorderSpacingTheLargerOfTwoNeighbo
     };
     // The library's own places for this file: Around adds to each side, and between two
     // neighbours the larger of their spacings stands (Top1 keeps 6 below, Left1 wants 7 above).
-    TLoaded l = Load(kBorderSpacing, "Unit1.lfm");
+    TLoaded l = LoadForm(kBorderSpacing, "Unit1.lfm");
     for (const TCase& c :
          {TCase{"Top1", Bounds(6, 6, 288, 40)}, TCase{"Left1", Bounds(9, 53, 60, 142)},
           TCase{"Left2", Bounds(74, 52, 50, 143)}, TCase{"Rest", Bounds(129, 52, 164, 145)}}) {
         SCOPED_TRACE(c.Name);
-        auto* control = l.Find(c.Name);
+        auto* control = l.Find<TControl>(c.Name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->BoundsRect(), c.Bounds);
     }
@@ -535,18 +510,18 @@ TEST(LclLayout, AControlsConstraintsLimitTheSizeAlignmentGivesIt) {
         TRect Bounds;
     };
     // The library's own places for this file.
-    TLoaded l = Load(kConstraints, "Unit1.lfm");
+    TLoaded l = LoadForm(kConstraints, "Unit1.lfm");
     for (const TCase& c :
          {TCase{"Top1", Bounds(0, 0, 150, 40)}, TCase{"Left1", Bounds(0, 40, 80, 160)},
           TCase{"Rest", Bounds(80, 40, 220, 100)}}) {
         SCOPED_TRACE(c.Name);
-        auto* control = l.Find(c.Name);
+        auto* control = l.Find<TControl>(c.Name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->BoundsRect(), c.Bounds);
     }
     // Whatever sets the size later keeps within them too.
-    l.Find("Left1")->SetWidth(20);
-    EXPECT_EQ(l.Find("Left1")->Width(), 80);
+    l.Find<TControl>("Left1")->SetWidth(20);
+    EXPECT_EQ(l.Find<TControl>("Left1")->Width(), 80);
     EXPECT_EQ(l.Written(), kConstraints);
 }
 
@@ -580,12 +555,12 @@ TEST(LclLayout, AnAncestorsControlOfUnknownSizeKeepsItsAlignedChildrenWhereTheFi
               TCase{InheritedPanel("    Width = 298\n    Height = 430\n"),
                     Bounds(1, 1, 296, 428)}}) {
             SCOPED_TRACE(file);
-            TLoaded l = Load(c.Text, file);
-            auto* pages = l.Find("PageControl1");
+            TLoaded l = LoadForm(c.Text, file);
+            auto* pages = l.Find<TControl>("PageControl1");
             ASSERT_NE(pages, nullptr);
             EXPECT_EQ(pages->BoundsRect(), c.Pages);
             // As tall as holds the children, with the room below them that they have above.
-            EXPECT_EQ(l.Find("EditPanel")->Height(), 430);
+            EXPECT_EQ(l.Find<TControl>("EditPanel")->Height(), 430);
             EXPECT_EQ(l.Written(), c.Text);
         }
 }
@@ -626,8 +601,8 @@ TEST(LclLayout, ADelphiSheetsBorderWidthFramesItsClientAreaALazarusOneHasNone) {
     for (const TCase& c :
          {TCase{"Unit1.dfm", Point(8, 28), 384}, TCase{"Unit1.lfm", Point(2, 29), 396}}) {
         SCOPED_TRACE(c.File);
-        TLoaded l = Load(kSheetBorder, c.File);
-        auto* panel = l.Find("Panel1");
+        TLoaded l = LoadForm(kSheetBorder, c.File);
+        auto* panel = l.Find<TControl>("Panel1");
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(OnForm(panel), c.Panel);
         EXPECT_EQ(panel->Width(), c.Width);

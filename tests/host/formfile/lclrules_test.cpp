@@ -3,9 +3,7 @@
 // last test runs on the same forms where the library is installed), and the stand-in IDE's
 // loader must put them there.
 
-#include "formtext/formreader.h"
-#include "formtext/formwriter.h"
-#include "host/formfile/formbinding.h"
+#include "host/formfile/loadedform.h"
 #include "support/formtestutil.h"
 
 #include "platform/classes/typinfo.h"
@@ -25,10 +23,9 @@
 
 namespace {
 
-struct TLoaded {
-    std::unique_ptr<TFormBinding> Binding;
-    std::unique_ptr<TComponent> Root;
-    // A component of the form, or a part that one owns (a button panel's buttons).
+// A loaded form whose controls are looked for among the parts its components own too (a button
+// panel's buttons).
+struct TLoaded : formtest::TLoadedForm {
     TControl* Find(const std::string& name) const { return FindIn(Root.get(), name); }
     static TControl* FindIn(TComponent* owner, const std::string& name) {
         if (auto* c = dynamic_cast<TControl*>(owner->FindComponent(name)))
@@ -38,27 +35,13 @@ struct TLoaded {
                 return c;
         return nullptr;
     }
-    TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
-    std::string Written() {
-        Binding->Sync();
-        return WriteFormText(Binding->Document());
-    }
 };
 
 TLoaded Load(std::string_view text, const char* fileName = "Unit1.lfm") {
-    TLoaded l;
-    l.Binding =
-        TFormBinding::Load(ReadFormText(std::string(text), fileName), TForm::ClassInfo(), nullptr);
-    l.Root = l.Binding->TakeRoot();
-    return l;
+    return {formtest::LoadForm(text, fileName)};
 }
 
-// Where a control's top-left corner lies in its form's client area.
-TPoint OnForm(const TControl* c) {
-    const TPoint parent = c->Parent()->ClientOrigin();
-    const TPoint form = GetParentForm(c)->ClientOrigin();
-    return Point(parent.X - form.X + c->Left(), parent.Y - form.Y + c->Top());
-}
+using formtest::OnForm;
 
 struct TPlace {
     const char* Name;

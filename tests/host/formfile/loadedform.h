@@ -21,6 +21,7 @@ struct TLoadedForm {
     template <class T = TComponent> T* Find(const char* name) const {
         return dynamic_cast<T*>(Root->FindComponent(name));
     }
+    TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
     // The file as the binding writes it once it has taken in the components' changes.
     std::string Written() {
         Binding->Sync();
@@ -38,6 +39,13 @@ inline TLoadedForm LoadForm(std::string_view text, const char* fileName,
                                    std::move(findRoot));
     l.Root = l.Binding->TakeRoot();
     return l;
+}
+
+// Where a control's top-left corner lies in its form's client area.
+inline TPoint OnForm(const TControl* c) {
+    const TPoint parent = c->Parent()->ClientOrigin();
+    const TPoint form = GetParentForm(c)->ClientOrigin();
+    return Point(parent.X - form.X + c->Left(), parent.Y - form.Y + c->Top());
 }
 
 } // namespace formtest
